@@ -1,0 +1,148 @@
+// The local history at scale: paging, deep paging, word search and single puts over a
+// database of 10,000 and 100,000 items. The first page and the put must not grow with size.
+
+#include "store/db/Collection.h"
+#include "store/db/ObjectDatabase.h"
+#include "store/db/QueryParts.h"
+#include "store/local/ClipboardItemLocalDataSource.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+
+using namespace quillet;
+
+namespace {
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<ObjectDatabase> db;
+};
+
+// One database per size, filled once.
+Fixture &fixture(qint64 size) {
+    static std::map<qint64, std::unique_ptr<Fixture>> fixtures;
+    auto &f = fixtures[size];
+    if (!f) {
+        f = std::make_unique<Fixture>();
+        f->db = ObjectDatabase::open(allSchemas(), f->dir.path(), QStringLiteral("Bench%1").arg(size));
+        QList<ClipboardItem> batch;
+        const qint64 base = DateTime::now().microsecondsSinceEpoch() - size * 1000000;
+        for (qint64 i = 0; i < size; ++i) {
+            ClipboardItem item = i % 4 == 0
+                                     ? ClipboardItem::fromUrl(QStringLiteral("https://example.org/article/%1").arg(i))
+                                     : ClipboardItem::fromText(QStringLiteral("Copied note %1: the quick brown fox "
+                                                                              "jumps over the lazy dog")
+                                                                   .arg(i));
+            item.created = DateTime::fromMicrosecondsSinceEpoch(base + i * 1000000);
+            item.modified = item.created;
+            item.copiedCount = i % 13;
+            batch << item;
+            if (batch.size() == 5000) {
+                f->db->clipboardItems().putAll(batch);
+                batch.clear();
+            }
+        }
+        f->db->clipboardItems().putAll(batch);
+    }
+    return *f;
+}
+
+void BM_FirstPageByCreatedDesc(benchmark::State &state) {
+    auto &items = fixture(state.range(0)).db->clipboardItems();
+    for (auto _ : state) {
+        auto page = items.query().where(ItemWhere::deletedAtIsNull()).sortBy("created", false).limit(50).findAll();
+        benchmark::DoNotOptimize(page);
+    }
+}
+
+void BM_DeepPageOffset50000(benchmark::State &state) {
+    auto &items = fixture(state.range(0)).db->clipboardItems();
+    const qint64 offset = qMin<qint64>(50000, state.range(0) / 2);
+    for (auto _ : state) {
+        auto page = items.query().sortBy("created", false).offset(offset).limit(50).findAll();
+        benchmark::DoNotOptimize(page);
+    }
+}
+
+void BM_TextContainsSearch(benchmark::State &state) {
+    auto &items = fixture(state.range(0)).db->clipboardItems();
+    for (auto _ : state) {
+        auto page = items.query()
+                        .where(Condition::anyOf({ItemWhere::textContains("LAZY DOG"), ItemWhere::urlContains("lazy dog")}))
+                        .sortBy("created", false)
+                        .limit(50)
+                        .findAll();
+        benchmark::DoNotOptimize(page);
+    }
+}
+
+void BM_TextContainsNoMatch(benchmark::State &state) {
+    auto &items = fixture(state.range(0)).db->clipboardItems();
+    for (auto _ : state) {
+        auto page = items.query().where(ItemWhere::textContains(QString::fromUtf16(u"Zwölf"))).limit(50).findAll();
+        benchmark::DoNotOptimize(page);
+    }
+}
+
+// The search page: two words over the five searched texts, and a type filter.
+void BM_GetItemsTwoWordsAndType(benchmark::State &state) {
+    Fixture &f = fixture(state.range(0));
+    std::shared_ptr<ObjectDatabase> shared(f.db.get(), [](ObjectDatabase *) {});
+    ClipboardItemLocalDataSource source(shared);
+    ItemListQuery query;
+    query.searchText = QStringLiteral("brown LAZY");
+    query.types = QList<ClipItemType>{ClipItemType::text};
+    for (auto _ : state) {
+        auto page = QCoro::waitFor(source.getItems(query));
+        benchmark::DoNotOptimize(page);
+    }
+}
+
+// The same search when nothing matches: every item is looked at.
+void BM_GetItemsTwoWordsNoMatch(benchmark::State &state) {
+    Fixture &f = fixture(state.range(0));
+    std::shared_ptr<ObjectDatabase> shared(f.db.get(), [](ObjectDatabase *) {});
+    ClipboardItemLocalDataSource source(shared);
+    ItemListQuery query;
+    query.searchText = QStringLiteral("brown zebra");
+    query.types = QList<ClipItemType>{ClipItemType::text, ClipItemType::url};
+    for (auto _ : state) {
+        auto page = QCoro::waitFor(source.getItems(query));
+        benchmark::DoNotOptimize(page);
+    }
+}
+
+void BM_PutOneItem(benchmark::State &state) {
+    auto &items = fixture(state.range(0)).db->clipboardItems();
+    for (auto _ : state) {
+        ClipboardItem item = ClipboardItem::fromText(QStringLiteral("A freshly copied text"));
+        items.put(item);
+        state.PauseTiming();
+        items.remove(item.id);
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_FirstPageByCreatedDesc)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeepPageOffset50000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextContainsSearch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextContainsNoMatch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetItemsTwoWordsAndType)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetItemsTwoWordsNoMatch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PutOneItem)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace quillet {
+
+// Where the program keeps its data: `QUILLET_DATA_DIR` when set, otherwise the platform's
+// application-data folder. Folders are created readable by the user only.
+class Paths {
+public:
+    static QString dataFolder();
+    // A sub-folder of the data folder ("offline/files", "cache"), created when missing.
+    static QString subFolder(const QString &relative);
+    // Creates `path` and its missing parents with mode 0700; false when that fails.
+    static bool makePrivateFolder(const QString &path);
+};
+
+} // namespace quillet

@@ -1,0 +1,7 @@
+#include "store/cache/CacheLogging.h"
+
+namespace quillet {
+
+Q_LOGGING_CATEGORY(lcLocalCache, "quillet.cache")
+
+} // namespace quillet

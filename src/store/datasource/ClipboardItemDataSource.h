@@ -1,0 +1,43 @@
+#pragma once
+
+#include "model/ClipboardItem.h"
+#include "model/Result.h"
+
+#include <QCoro/QCoroTask>
+
+namespace quillet {
+
+// What one page of the item list asks for.
+struct ItemListQuery {
+    Opt<qint64> collectionId = {};
+    Opt<DateTime> from = {};
+    Opt<DateTime> to = {};
+    Opt<QString> searchText = {};
+    Opt<ClipboardSortKey> sortKey = {};
+    SortOrder order = SortOrder::desc;
+    Opt<QList<ClipItemType>> types = {};
+    Opt<QList<TextCategory>> textCategories = {};
+    qint64 offset = 0;
+    qint64 limit = 50; // pages are always 50 items; kept for callers that pass one
+};
+
+inline constexpr qint64 kItemPageSize = 50;
+
+// Items in a store: the local database or the backend table. Every operation throws on
+// failure; the repositories turn errors into failures.
+class ClipboardItemDataSource {
+public:
+    virtual ~ClipboardItemDataSource() = default;
+    // The item, stored: a new item gets its id.
+    virtual QCoro::Task<ClipboardItem> create(ClipboardItem item) = 0;
+    // A copy with `modified` = now, stored.
+    virtual QCoro::Task<ClipboardItem> update(ClipboardItem item) = 0;
+    virtual QCoro::Task<Opt<ClipboardItem>> get(Opt<qint64> id) = 0;
+    virtual QCoro::Task<PagedResult<ClipboardItem>> getItems(ItemListQuery query) = 0;
+    // Whether exactly one stored item was deleted.
+    virtual QCoro::Task<bool> remove(ClipboardItem item) = 0;
+    // Decrypts every stored item that holds cipher text.
+    virtual QCoro::Task<void> decryptAll() = 0;
+};
+
+} // namespace quillet

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "CollectionSchema.h"
+#include "Condition.h"
+#include "Sqlite.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+namespace quillet {
+
+// The table of one collection: the object buffers under their ids, with the plain columns
+// beside them. Knows nothing of entity types.
+class CollectionStore {
+public:
+    struct Record {
+        qint64 id;            // kAutoIncrementId asks for a new id
+        QByteArray object;    // the exact buffer
+        QList<SqlValue> columns; // in the order of the schema's columns
+    };
+    struct Sort {
+        QString property;
+        bool ascending;
+    };
+    struct Selection {
+        Condition where;
+        QList<Sort> sorts;
+        qint64 offset = 0;
+        std::optional<qint64> limit;
+    };
+
+    CollectionStore(SqlConnection &sql, const CollectionSchema &schema, SlotLayout layout);
+
+    const CollectionSchema &schema() const { return m_schema; }
+    const SlotLayout &layout() const { return m_layout; }
+
+    // Creates the table and its indexes when missing.
+    void create();
+    // Stores the records and returns their ids, in order.
+    QList<qint64> put(const QList<Record> &records);
+    std::optional<QByteArray> get(qint64 id);
+    qint64 remove(const QList<qint64> &ids);
+    qint64 clear();
+    // Calls `row(id, buffer)` for every selected object, in order.
+    void select(const Selection &s, const std::function<void(qint64, QByteArrayView)> &row);
+    QList<qint64> selectIds(const Selection &s);
+    qint64 count(const Condition &where);
+
+private:
+    QString whereClause(const Condition &where, QList<SqlValue> &params) const;
+    QString selectSql(const QString &what, const Selection &s, QList<SqlValue> &params) const;
+
+    SqlConnection &m_sql;
+    const CollectionSchema &m_schema;
+    SlotLayout m_layout;
+    QString m_table;
+    QString m_insertNew;
+    QString m_upsert;
+};
+
+} // namespace quillet

@@ -1,0 +1,228 @@
+#include "ObjectDatabase.h"
+
+#include "ObjectBuffer.h"
+#include "StoredCollections.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+namespace quillet {
+
+namespace {
+
+thread_local QHash<QString, ObjectDatabase *> t_openInstances;
+
+bool isAscii(const char *data, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(data[i]) >= 0x80) return false;
+    return true;
+}
+
+// Whether ASCII `haystack` contains the case-folded ASCII `needle`; ASCII folding is lowering.
+bool asciiContainsFolded(QByteArrayView haystack, QByteArrayView needle) {
+    const qsizetype n = haystack.size(), m = needle.size();
+    if (m == 0) return true;
+    const char first = needle[0];
+    const char firstUpper = (first >= 'a' && first <= 'z') ? char(first - 'a' + 'A') : first;
+    for (qsizetype start = 0; start + m <= n; ++start) {
+        const char c0 = haystack[start];
+        if (c0 != first && c0 != firstUpper) continue;
+        qsizetype k = 1;
+        for (; k < m; ++k) {
+            char c = haystack[start + k];
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+            if (c != needle[k]) break;
+        }
+        if (k == m) return true;
+    }
+    return false;
+}
+
+// quillet_contains(obj, word, slot...): whether one of the string slots of the stored
+// object contains the already case-folded word, letter case ignored (Unicode case folding).
+// The slot positions are the program's own numbers; the word is bound.
+void containsFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    const char *blob = static_cast<const char *>(sqlite3_value_blob(argv[0]));
+    const int length = sqlite3_value_bytes(argv[0]);
+    const QByteArrayView needle(reinterpret_cast<const char *>(sqlite3_value_text(argv[1])),
+                                sqlite3_value_bytes(argv[1]));
+    try {
+        ObjectReader reader(blob, length);
+        const bool asciiNeedle = isAscii(needle.data(), needle.size());
+        QString foldedNeedle;
+        for (int i = 2; i < argc; ++i) {
+            const auto raw = reader.rawString(sqlite3_value_int(argv[i]));
+            if (!raw) continue;
+            if (asciiNeedle && isAscii(raw->data(), raw->size())) {
+                if (asciiContainsFolded(*raw, needle)) return sqlite3_result_int(ctx, 1);
+                continue;
+            }
+            if (foldedNeedle.isNull()) foldedNeedle = QString::fromUtf8(needle);
+            if (QString::fromUtf8(*raw).toCaseFolded().contains(foldedNeedle)) return sqlite3_result_int(ctx, 1);
+        }
+        sqlite3_result_int(ctx, 0);
+    } catch (const std::exception &e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+void checkDatabaseOpen(const QString &name, const QList<const CollectionSchema *> &schemas) {
+    if (name.isEmpty() || name.startsWith(QLatin1Char('_')))
+        throw DatabaseError(QStringLiteral("Instance names must not be empty or start with \"_\"."));
+    if (t_openInstances.contains(name)) throw DatabaseError(QStringLiteral("Instance has already been opened."));
+    if (schemas.isEmpty()) throw DatabaseError(QStringLiteral("At least one collection needs to be opened."));
+    QSet<QString> seen;
+    for (const CollectionSchema *s : schemas) {
+        if (seen.contains(s->name)) throw DatabaseError(QStringLiteral("Duplicate collection %1.").arg(s->name));
+        seen.insert(s->name);
+    }
+}
+
+// The slot layout of a collection as recorded in this database. A fresh collection gets the
+// ascending layout; a property the record does not know yet gets a slot after the last one,
+// so buffers written before keep reading (their S ends before the new slot).
+SlotLayout recordedLayout(SqlConnection &sql, const CollectionSchema &schema) {
+    struct Recorded {
+        int type;
+        int slot;
+    };
+    QHash<QString, Recorded> recorded;
+    {
+        SqlStatement st = sql.prepare(
+            QStringLiteral("SELECT property, type, slot FROM _quillet_layout WHERE collection = ?"));
+        st.bind(1, schema.name);
+        while (st.step()) {
+            recorded.insert(st.text(0), Recorded{int(st.int64(1)), int(st.int64(2))});
+        }
+    }
+    if (recorded.isEmpty()) {
+        const SlotLayout layout = SlotLayout::ascending(schema);
+        for (int id = 0; id < schema.properties.size(); ++id) {
+            SqlStatement st = sql.prepare(QStringLiteral(
+                "INSERT INTO _quillet_layout (collection, property, type, slot) VALUES (?, ?, ?, ?)"));
+            st.bind(1, schema.name).bind(2, schema.properties[id].name);
+            st.bind(3, qint64(schema.properties[id].type)).bind(4, qint64(layout.positions[id]));
+            st.step();
+        }
+        return layout;
+    }
+    int end = 2;
+    for (const Recorded &r : std::as_const(recorded)) end = qMax(end, r.slot + slotWidth(PropertyType(r.type)));
+    SlotLayout layout;
+    for (const PropertyDef &p : schema.properties) {
+        auto it = recorded.find(p.name);
+        if (it != recorded.end()) {
+            if (PropertyType(it->type) != p.type)
+                throw DatabaseError(QStringLiteral("Property %1 of %2 is stored with another type")
+                                        .arg(p.name, schema.name));
+            layout.positions << it->slot;
+            continue;
+        }
+        layout.positions << end;
+        SqlStatement st = sql.prepare(
+            QStringLiteral("INSERT INTO _quillet_layout (collection, property, type, slot) VALUES (?, ?, ?, ?)"));
+        st.bind(1, schema.name).bind(2, p.name).bind(3, qint64(p.type)).bind(4, qint64(end));
+        st.step();
+        end += slotWidth(p.type);
+    }
+    layout.staticSize = end;
+    if (end > 0xFFFF) throw DatabaseError(QStringLiteral("Too many properties in %1").arg(schema.name));
+    return layout;
+}
+
+} // namespace
+
+ObjectDatabase::ObjectDatabase(QString name, QString path) : m_name(std::move(name)), m_path(std::move(path)) {}
+
+ObjectDatabase::~ObjectDatabase() {
+    if (t_openInstances.value(m_name) == this) t_openInstances.remove(m_name);
+}
+
+ObjectDatabase *ObjectDatabase::findOpen(const QString &name) { return t_openInstances.value(name); }
+
+std::unique_ptr<ObjectDatabase> ObjectDatabase::open(const QList<const CollectionSchema *> &schemas,
+                                                     const QString &folder, const QString &name, Options options) {
+    checkDatabaseOpen(name, schemas);
+    if (!QDir().mkpath(folder)) throw DatabaseError(QStringLiteral("Cannot create the folder %1").arg(folder));
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".sqlite"));
+    std::unique_ptr<ObjectDatabase> db(new ObjectDatabase(name, path));
+    db->m_sql = std::make_unique<SqlConnection>(path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    SqlConnection &sql = *db->m_sql;
+    sqlite3_busy_timeout(sql.handle(), 10000);
+    sql.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    sql.exec(options.relaxedDurability ? QStringLiteral("PRAGMA synchronous = NORMAL")
+                                       : QStringLiteral("PRAGMA synchronous = FULL"));
+    {
+        SqlStatement st = sql.prepare(QStringLiteral("PRAGMA page_size"));
+        st.step();
+        const qint64 pageSize = qMax<qint64>(512, st.int64(0));
+        sql.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(options.maxSizeMiB * 1024 * 1024 / pageSize));
+    }
+    const int rc = sqlite3_create_function_v2(sql.handle(), "quillet_contains", -1,
+                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                              containsFunction, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) SqlConnection::fail(sql.handle(), rc, QStringLiteral("Registering a function failed"));
+
+    db->write([&] {
+        sql.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS _quillet_layout (collection TEXT NOT NULL, property TEXT "
+                                "NOT NULL, type INTEGER NOT NULL, slot INTEGER NOT NULL, PRIMARY KEY (collection, "
+                                "property))"));
+        for (const CollectionSchema *schema : schemas) {
+            auto store = std::make_shared<CollectionStore>(sql, *schema, recordedLayout(sql, *schema));
+            store->create();
+            db->m_stores.insert(schema->name, store);
+        }
+    });
+    t_openInstances.insert(name, db.get());
+    return db;
+}
+
+void ObjectDatabase::begin(bool write) {
+    m_sql->exec(write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN DEFERRED"));
+    m_transaction = write ? Transaction::Write : Transaction::Read;
+}
+
+void ObjectDatabase::commit() {
+    m_sql->exec(QStringLiteral("COMMIT"));
+    m_transaction = Transaction::None;
+}
+
+void ObjectDatabase::rollback() {
+    m_transaction = Transaction::None;
+    if (!sqlite3_get_autocommit(m_sql->handle())) {
+        char *error = nullptr;
+        sqlite3_exec(m_sql->handle(), "ROLLBACK", nullptr, nullptr, &error);
+        sqlite3_free(error);
+    }
+}
+
+QList<const CollectionSchema *> allSchemas() {
+    return {&ClipboardItemSchema(), &AppConfigSchema(), &SyncStatusSchema(), &ClipCollectionSchema()};
+}
+
+QCoro::Task<std::shared_ptr<ObjectDatabase>> openClipboardDatabase(QList<const CollectionSchema *> schemas,
+                                                                   QString folder) {
+    co_return std::shared_ptr<ObjectDatabase>(ObjectDatabase::open(schemas, folder));
+}
+
+ObjectDatabase *openDatabaseNow(const QList<const CollectionSchema *> &schemas, const QString &folder) {
+    // Kept for the life of the thread and closed when it ends.
+    thread_local std::vector<std::unique_ptr<ObjectDatabase>> owned;
+    if (ObjectDatabase *open = ObjectDatabase::findOpen()) return open;
+    owned.push_back(ObjectDatabase::open(schemas, folder));
+    return owned.back().get();
+}
+
+} // namespace quillet
+
+#include "store/Paths.h"
+
+namespace quillet {
+
+QCoro::Task<std::shared_ptr<ObjectDatabase>> openLocalDatabase() {
+    co_return co_await openClipboardDatabase(allSchemas(), Paths::dataFolder());
+}
+
+} // namespace quillet

@@ -1,0 +1,109 @@
+#include "ClipboardItemLocalDataSource.h"
+
+#include "model/text/TextUtil.h"
+#include "store/db/Collection.h"
+#include "store/db/ObjectDatabase.h"
+#include "store/db/QueryParts.h"
+
+namespace quillet {
+
+namespace {
+
+// The texts a search word may be found in.
+const QStringList kSearchedTexts{QStringLiteral("title"), QStringLiteral("description"), QStringLiteral("url"),
+                                 QStringLiteral("text"), QStringLiteral("fileMimeType")};
+
+constexpr qint64 kDecryptBatch = 50;
+
+} // namespace
+
+ClipboardItemLocalDataSource::ClipboardItemLocalDataSource(std::shared_ptr<ObjectDatabase> database,
+                                                           ItemEncryption *encryption)
+    : m_database(std::move(database)), m_encryption(encryption) {}
+
+QCoro::Task<ClipboardItem> ClipboardItemLocalDataSource::create(ClipboardItem item) {
+    m_database->clipboardItems().put(item);
+    co_return item;
+}
+
+QCoro::Task<ClipboardItem> ClipboardItemLocalDataSource::update(ClipboardItem item) {
+    ClipboardItem copy = item.copyWith({.modified = DateTime::now()});
+    copy.id = item.id;
+    // Run-time fields travel with the copy, although they are not stored.
+    m_database->clipboardItems().put(copy);
+    co_return copy;
+}
+
+QCoro::Task<Opt<ClipboardItem>> ClipboardItemLocalDataSource::get(Opt<qint64> id) {
+    if (!id) co_return std::nullopt;
+    co_return m_database->clipboardItems().get(*id);
+}
+
+QCoro::Task<PagedResult<ClipboardItem>> ClipboardItemLocalDataSource::getItems(ItemListQuery query) {
+    auto q = m_database->clipboardItems().query();
+    if (query.searchText || query.collectionId) {
+        q.where(query.collectionId ? ItemWhere::collectionIdEqualTo(*query.collectionId)
+                                   : ItemWhere::encryptedEqualTo(false));
+        // Every word must be found in one of the item's texts; words may be found in different texts.
+        for (const QString &word : splitWords(query.searchText.value_or(QString())))
+            q.where(Condition::containsAny(kSearchedTexts, word));
+    }
+    if (query.types) q.where(Condition::anyOf(*query.types, ItemWhere::typeEqualTo));
+    if (query.from && query.to) q.where(ItemWhere::createdBetween(*query.from, *query.to));
+    else if (query.from) q.where(ItemWhere::createdGreaterThan(*query.from));
+    else if (query.to) q.where(ItemWhere::createdLessThan(*query.to));
+    if (query.textCategories) q.where(Condition::anyOf(*query.textCategories, ItemWhere::textCategoryEqualTo));
+    q.where(ItemWhere::deletedAtIsNull());
+    q.sortBy(sortProperty(query.sortKey.value_or(ClipboardSortKey::created)), query.order != SortOrder::desc);
+    q.offset(query.offset).limit(kItemPageSize);
+    PagedResult<ClipboardItem> page;
+    page.items = q.findAll();
+    page.hasMore = page.items.size() == kItemPageSize;
+    co_return page;
+}
+
+QCoro::Task<bool> ClipboardItemLocalDataSource::remove(ClipboardItem item) {
+    co_return m_database->clipboardItems().removeAll({item.id}) == 1;
+}
+
+QCoro::Task<void> ClipboardItemLocalDataSource::decryptAll() {
+    if (!m_encryption) co_return;
+    auto &items = m_database->clipboardItems();
+    qint64 lastTried = 0;
+    for (;;) {
+        // Pages past the items already tried, so items that stay encrypted cannot loop forever.
+        const QList<ClipboardItem> batch = items.query()
+                                               .where(ItemWhere::encryptedEqualTo(true))
+                                               .where(Condition::compare(Condition::Kind::Greater,
+                                                                         Condition::idProperty(), lastTried))
+                                               .limit(kDecryptBatch)
+                                               .findAll();
+        if (batch.isEmpty()) co_return;
+        lastTried = batch.last().id;
+
+        // All decryptions of the batch run together; no transaction is held while they run.
+        std::vector<QCoro::Task<ClipboardItem>> running;
+        running.reserve(std::size_t(batch.size()));
+        for (const ClipboardItem &item : batch) running.push_back(m_encryption->decryptItem(item));
+        QList<ClipboardItem> decrypted;
+        for (std::size_t i = 0; i < running.size(); ++i) {
+            ClipboardItem plain = co_await running[i];
+            plain.id = batch[qsizetype(i)].id;
+            decrypted << plain;
+        }
+
+        // One short write: a row is replaced only while it is still the version that was decrypted.
+        m_database->write([&] {
+            QList<ClipboardItem> changed;
+            for (qsizetype i = 0; i < batch.size(); ++i) {
+                if (decrypted[i].encrypted) continue;
+                const Opt<ClipboardItem> stored = items.get(batch[i].id);
+                if (stored && *stored == batch[i]) changed << decrypted[i];
+            }
+            if (!changed.isEmpty()) items.putAll(changed);
+        });
+        if (batch.size() < kDecryptBatch) co_return;
+    }
+}
+
+} // namespace quillet

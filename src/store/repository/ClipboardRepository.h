@@ -1,0 +1,22 @@
+#pragma once
+
+#include "store/datasource/ClipboardItemDataSource.h"
+
+namespace quillet {
+
+// The items of the history, answered as a value or a failure; no error passes beyond it.
+// Registered twice: "offline" over the local database, "cloud" over the backend table.
+class ClipboardRepository {
+public:
+    virtual ~ClipboardRepository() = default;
+    virtual QCoro::Task<Result<ClipboardItem>> create(ClipboardItem item) = 0;
+    virtual QCoro::Task<Result<ClipboardItem>> update(ClipboardItem item) = 0;
+    virtual QCoro::Task<Result<Opt<ClipboardItem>>> get(Opt<qint64> id) = 0;
+    // Pages of 50 whatever the query's limit; newest first unless asked otherwise.
+    virtual QCoro::Task<Result<PagedResult<ClipboardItem>>> getItems(ItemListQuery query = {}) = 0;
+    // True, whether or not the item was found.
+    virtual QCoro::Task<Result<bool>> remove(ClipboardItem item) = 0;
+    virtual QCoro::Task<Result<Unit>> decryptAll() = 0;
+};
+
+} // namespace quillet

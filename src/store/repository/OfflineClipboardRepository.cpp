@@ -1,0 +1,35 @@
+#include "OfflineClipboardRepository.h"
+
+#include "Guarded.h"
+
+namespace quillet {
+
+OfflineClipboardRepository::OfflineClipboardRepository(std::shared_ptr<ClipboardItemDataSource> local)
+    : m_local(std::move(local)) {}
+
+QCoro::Task<Result<ClipboardItem>> OfflineClipboardRepository::create(ClipboardItem item) {
+    co_return co_await guarded(m_local->create(std::move(item)));
+}
+
+QCoro::Task<Result<ClipboardItem>> OfflineClipboardRepository::update(ClipboardItem item) {
+    co_return co_await guarded(m_local->update(std::move(item)));
+}
+
+QCoro::Task<Result<Opt<ClipboardItem>>> OfflineClipboardRepository::get(Opt<qint64> id) {
+    co_return co_await guarded(m_local->get(id));
+}
+
+QCoro::Task<Result<PagedResult<ClipboardItem>>> OfflineClipboardRepository::getItems(ItemListQuery query) {
+    query.limit = kItemPageSize;
+    co_return co_await guarded(m_local->getItems(std::move(query)));
+}
+
+QCoro::Task<Result<bool>> OfflineClipboardRepository::remove(ClipboardItem item) {
+    auto removed = co_await guarded(m_local->remove(std::move(item)));
+    if (removed.isFailure()) co_return removed.failure();
+    co_return true;
+}
+
+QCoro::Task<Result<Unit>> OfflineClipboardRepository::decryptAll() { co_return co_await guarded(m_local->decryptAll()); }
+
+} // namespace quillet

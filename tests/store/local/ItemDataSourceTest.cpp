@@ -1,0 +1,174 @@
+#include "LocalStoreFixture.h"
+
+using namespace quillet;
+using quillet::testsupport::LocalStoreTest;
+
+namespace {
+
+class ItemDataSourceTest : public LocalStoreTest {
+protected:
+    QStringList page(ItemListQuery q) { return labels(run(items->getItems(q)).items); }
+};
+
+// Marks cipher text with a prefix: "enc:" + text. Enough to drive the bulk decryption.
+class PrefixEncryption : public ItemEncryption {
+public:
+    int decryptCalls = 0;
+    QCoro::Task<ClipboardItem> encryptItemForUpload(ClipboardItem item) override {
+        if (item.text) item.text = "enc:" + *item.text;
+        item.encrypted = true;
+        co_return item;
+    }
+    QCoro::Task<ClipboardItem> decryptItem(ClipboardItem item) override {
+        ++decryptCalls;
+        // Items marked "stuck" cannot be decrypted and come back unchanged.
+        if (!item.text || !item.text->startsWith("enc:") || item.title == QStringLiteral("stuck")) co_return item;
+        item.text = item.text->mid(4);
+        item.encrypted = false;
+        co_return item;
+    }
+};
+
+ClipboardItem encrypted(const QString &plain, const char *title = nullptr) {
+    ClipboardItem i = ClipboardItem::fromText("enc:" + plain);
+    i.encrypted = true;
+    if (title) i.title = QString::fromLatin1(title);
+    return i;
+}
+
+} // namespace
+
+TEST_F(ItemDataSourceTest, CreateUpdateGetDelete) {
+    ClipboardItem item = run(items->create(ClipboardItem::fromText("hello")));
+    EXPECT_TRUE(item.isPersisted());
+    EXPECT_EQ(run(items->get(item.id)), item);
+    EXPECT_FALSE(run(items->get(std::nullopt)));
+    EXPECT_FALSE(run(items->get(item.id + 100)));
+
+    item.uploading = true; // run-time values travel with the answer, never into the row
+    const DateTime before = DateTime::now();
+    const ClipboardItem updated = run(items->update(item));
+    EXPECT_EQ(updated.id, item.id);
+    EXPECT_FALSE(updated.modified.isBefore(before));
+    EXPECT_TRUE(updated.uploading);
+    EXPECT_EQ(run(items->get(item.id))->modified, updated.modified);
+    EXPECT_FALSE(run(items->get(item.id))->uploading);
+
+    const ClipboardItem fresh = run(items->update(ClipboardItem::fromText("never stored")));
+    EXPECT_TRUE(fresh.isPersisted());
+    EXPECT_EQ(run(items->get(fresh.id))->text, QStringLiteral("never stored"));
+
+    EXPECT_TRUE(run(items->remove(item)));
+    EXPECT_FALSE(run(items->remove(item)));
+    EXPECT_FALSE(run(items->remove(ClipboardItem::fromText("not stored"))));
+}
+
+TEST_F(ItemDataSourceTest, Filters) {
+    const QList<ClipboardItem> stored = store({
+        with(ClipboardItem::fromText("Alpha note"), [](auto &i) { i.collectionId = 1; }),
+        with(ClipboardItem::fromText("#FF0000", TextCategory::color), [](auto &) {}),
+        with(ClipboardItem::fromText("me@example.org", TextCategory::email), [](auto &) {}),
+        with(ClipboardItem::fromUrl("https://example.org/alpha"), [](auto &i) { i.title = QStringLiteral("Docs"); }),
+        with(ClipboardItem::fromText("secret"), [](auto &i) { i.encrypted = true; }),
+        with(ClipboardItem::fromText("gone alpha"), [](auto &i) { i.deletedAt = DateTime::now(); }),
+        with(ClipboardItem::fromFile("/f/a.pdf", ".pdf", "application/pdf", QStringLiteral("a.pdf"), 10), [](auto &i) { i.collectionId = 1; }),
+    });
+    struct Case {
+        const char *name;
+        ItemListQuery query;
+        QStringList expected;
+    } cases[] = {
+        {"everything, newest first, encrypted included, deleted never",
+         {},
+         {"a.pdf", "secret", "https://example.org/alpha", "me@example.org", "#FF0000", "Alpha note"}},
+        {"collection", {.collectionId = 1}, {"a.pdf", "Alpha note"}},
+        {"search skips encrypted items", {.searchText = QStringLiteral("e")}, {"https://example.org/alpha", "me@example.org", "Alpha note"}},
+        {"a search of separators lists every unencrypted item", {.searchText = QStringLiteral(" ,;- ")},
+         {"a.pdf", "https://example.org/alpha", "me@example.org", "#FF0000", "Alpha note"}},
+        {"word in url or text", {.searchText = QStringLiteral("ALPHA")}, {"https://example.org/alpha", "Alpha note"}},
+        {"words in different fields", {.searchText = QStringLiteral("docs example")}, {"https://example.org/alpha"}},
+        {"every word must match", {.searchText = QStringLiteral("alpha missing")}, {}},
+        {"mime type is searched", {.searchText = QStringLiteral("PDF")}, {"a.pdf"}},
+        {"search inside a collection", {.collectionId = 1, .searchText = QStringLiteral("note")}, {"Alpha note"}},
+        {"types", {.types = QList<ClipItemType>{ClipItemType::url, ClipItemType::file}}, {"a.pdf", "https://example.org/alpha"}},
+        {"no types is no filter", {.types = QList<ClipItemType>{}},
+         {"a.pdf", "secret", "https://example.org/alpha", "me@example.org", "#FF0000", "Alpha note"}},
+        {"categories", {.textCategories = QList<TextCategory>{TextCategory::email, TextCategory::phone}}, {"me@example.org"}},
+        {"from and to equal", {.from = stored[2].created, .to = stored[2].created}, {"me@example.org"}},
+        {"from only", {.from = stored[4].created}, {"a.pdf", "secret"}},
+        {"to only", {.to = stored[1].created}, {"#FF0000", "Alpha note"}},
+        {"ascending", {.order = SortOrder::asc, .types = QList<ClipItemType>{ClipItemType::text}},
+         {"Alpha note", "#FF0000", "me@example.org", "secret"}},
+    };
+    for (const Case &c : cases) EXPECT_EQ(page(c.query), c.expected) << c.name;
+}
+
+TEST_F(ItemDataSourceTest, SortKeys) {
+    store({
+        with(ClipboardItem::fromText("a"), [](auto &i) { i.copiedCount = 5; i.lastCopied = DateTime::fromMicrosecondsSinceEpoch(10); }),
+        with(ClipboardItem::fromText("b"), [](auto &i) { i.copiedCount = 9; }),
+        with(ClipboardItem::fromText("c"), [](auto &i) { i.copiedCount = 1; i.lastCopied = DateTime::fromMicrosecondsSinceEpoch(20); }),
+    });
+    EXPECT_EQ(page({.sortKey = ClipboardSortKey::copyCount}), QStringList({"b", "a", "c"}));
+    EXPECT_EQ(page({.sortKey = ClipboardSortKey::lastCopied}), QStringList({"c", "a", "b"}));
+    EXPECT_EQ(page({.sortKey = ClipboardSortKey::created, .order = SortOrder::asc}), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(page({.sortKey = ClipboardSortKey::modified}), QStringList({"c", "b", "a"}));
+}
+
+TEST_F(ItemDataSourceTest, PagesOfFifty) {
+    QList<ClipboardItem> many;
+    for (int i = 0; i < 50; ++i) many << ClipboardItem::fromText(QStringLiteral("item %1").arg(i));
+    store(many);
+    const PagedResult<ClipboardItem> first = run(items->getItems({.limit = 10}));
+    EXPECT_EQ(first.items.size(), 50);
+    EXPECT_TRUE(first.hasMore);
+    const PagedResult<ClipboardItem> second = run(items->getItems({.offset = 50}));
+    EXPECT_TRUE(second.items.isEmpty());
+    EXPECT_FALSE(second.hasMore);
+    store({ClipboardItem::fromText("one more")}, 1809287200000000);
+    const PagedResult<ClipboardItem> third = run(items->getItems({.offset = 50}));
+    EXPECT_EQ(labels(third.items), QStringList({"item 0"}));
+    EXPECT_FALSE(third.hasMore);
+}
+
+TEST_F(ItemDataSourceTest, DecryptAllEndsAndKeepsWhatCannotBeDecrypted) {
+    PrefixEncryption encryption;
+    items->setEncryption(&encryption);
+    QList<ClipboardItem> list;
+    for (int i = 0; i < 120; ++i) list << encrypted(QStringLiteral("plain %1").arg(i), i % 7 == 0 ? "stuck" : nullptr);
+    list << ClipboardItem::fromText("already plain");
+    list = store(list);
+    run(items->decryptAll());
+    // Every item was tried once; those that could not be decrypted stay as they were.
+    EXPECT_EQ(encryption.decryptCalls, 120);
+    const auto stillEncrypted = db->clipboardItems().query().where(ItemWhere::encryptedEqualTo(true)).findAll();
+    EXPECT_EQ(stillEncrypted.size(), 18);
+    for (const ClipboardItem &i : stillEncrypted) EXPECT_TRUE(i.text->startsWith("enc:"));
+    EXPECT_EQ(db->clipboardItems().query().where(ItemWhere::encryptedEqualTo(false)).count(), 103);
+    EXPECT_EQ(run(items->get(list[1].id))->text, QStringLiteral("plain 1"));
+    EXPECT_EQ(run(items->get(list[1].id))->modified, list[1].modified);
+}
+
+TEST_F(ItemDataSourceTest, DecryptAllLeavesARowChangedMeanwhile) {
+    // Decrypts after the row was edited elsewhere: the edit wins.
+    class EditingEncryption : public PrefixEncryption {
+    public:
+        std::function<void()> onDecrypt;
+        QCoro::Task<ClipboardItem> decryptItem(ClipboardItem item) override {
+            if (onDecrypt) std::exchange(onDecrypt, nullptr)();
+            co_return co_await PrefixEncryption::decryptItem(item);
+        }
+    } encryption;
+    QList<ClipboardItem> list = store({encrypted("one"), encrypted("two")});
+    encryption.onDecrypt = [&] {
+        ClipboardItem edited = list[1].copyWith({.title = QStringLiteral("edited")});
+        edited.id = list[1].id;
+        db->clipboardItems().put(edited);
+    };
+    items->setEncryption(&encryption);
+    run(items->decryptAll());
+    EXPECT_EQ(run(items->get(list[0].id))->text, QStringLiteral("one"));
+    const ClipboardItem second = *run(items->get(list[1].id));
+    EXPECT_EQ(second.title, QStringLiteral("edited"));
+    EXPECT_TRUE(second.encrypted);
+}

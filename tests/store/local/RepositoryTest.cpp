@@ -1,0 +1,101 @@
+#include "LocalStoreFixture.h"
+
+#include "store/repository/AppConfigRepository.h"
+#include "store/repository/ClipCollectionRepository.h"
+#include "store/repository/OfflineClipboardRepository.h"
+
+using namespace quillet;
+using quillet::testsupport::LocalStoreTest;
+
+namespace {
+
+class RepositoryTest : public LocalStoreTest {
+protected:
+    void corruptRow(const char *table, qint64 id) {
+        db->sql().exec(QStringLiteral("UPDATE \"%1\" SET obj = x'0100' WHERE id = %2").arg(QLatin1String(table)).arg(id));
+    }
+};
+
+// Fails the bulk decryption by throwing plain text, as a neighbour might.
+class ThrowingEncryption : public ItemEncryption {
+public:
+    QCoro::Task<ClipboardItem> encryptItemForUpload(ClipboardItem item) override { co_return item; }
+    QCoro::Task<ClipboardItem> decryptItem(ClipboardItem) override {
+        throw QStringLiteral("the vault is locked");
+        co_return ClipboardItem();
+    }
+};
+
+} // namespace
+
+TEST_F(RepositoryTest, OfflineRepositoryAnswersValuesOrFailures) {
+    OfflineClipboardRepository repo(items);
+    const Result<ClipboardItem> created = run(repo.create(ClipboardItem::fromText("x")));
+    ASSERT_TRUE(created.isValue());
+    EXPECT_TRUE(run(repo.get(created.value().id)).value().has_value());
+
+    // Deleting what is not stored still answers true.
+    EXPECT_TRUE(run(repo.remove(ClipboardItem::fromText("never stored"))).value());
+    EXPECT_TRUE(run(repo.remove(created.value())).value());
+
+    QList<ClipboardItem> many;
+    for (int i = 0; i < 60; ++i) many << ClipboardItem::fromText(QStringLiteral("n%1").arg(i));
+    many = store(many);
+    EXPECT_EQ(run(repo.getItems({.limit = 10})).value().items.size(), 50);
+
+    // An engine error becomes a failure instead of an exception.
+    corruptRow("ClipboardItem", many[59].id);
+    const auto broken = run(repo.getItems());
+    ASSERT_TRUE(broken.isFailure());
+    EXPECT_EQ(broken.failure().code(), "FormatError");
+    EXPECT_TRUE(run(repo.get(many[59].id)).isFailure());
+
+    // Plain text thrown by a neighbour arrives as the failure's message.
+    ThrowingEncryption throwing;
+    items->setEncryption(&throwing);
+    ClipboardItem enc = ClipboardItem::fromText("cipher");
+    enc.encrypted = true;
+    db->clipboardItems().put(enc);
+    const Result<Unit> decrypted = run(repo.decryptAll());
+    ASSERT_TRUE(decrypted.isFailure());
+    EXPECT_EQ(decrypted.failure().message(), "the vault is locked");
+}
+
+TEST_F(RepositoryTest, CollectionRepositoryWithoutBackend) {
+    ClipCollectionRepository repo(nullptr, collections);
+    ClipCollection c;
+    c.created = c.modified = DateTime::fromMicrosecondsSinceEpoch(5);
+    c.title = QStringLiteral("Local");
+    c.emoji = QStringLiteral("x");
+    const ClipCollection created = run(repo.createCollection(c)).value();
+    EXPECT_TRUE(created.isPersisted());
+    EXPECT_TRUE(created.modified.isAfter(c.modified));
+    EXPECT_EQ(run(repo.getCollectionById(created.id)).value(), created);
+    EXPECT_FALSE(run(repo.getCollectionById(created.id + 9)).value());
+    ClipCollection edit = created.copyWith({.title = QStringLiteral("Renamed")});
+    edit.id = created.id;
+    EXPECT_EQ(run(repo.updateCollection(edit)).value().title, "Renamed");
+    EXPECT_EQ(run(repo.getCollections(10)).value().items.size(), 1);
+    EXPECT_TRUE(run(repo.deleteCollection(edit)).value());
+    EXPECT_TRUE(run(repo.getCollections(10)).value().items.isEmpty());
+
+    corruptRow("ClipCollection", run(repo.createCollection(c)).value().id);
+    EXPECT_TRUE(run(repo.getCollections(10)).isFailure());
+}
+
+TEST_F(RepositoryTest, SettingsRowIsCreatedOnceWithDefaults) {
+    LocalAppConfigRepository repo(db);
+    const AppConfig first = run(repo.getConfig()).value();
+    EXPECT_EQ(first.id, 1);
+    EXPECT_EQ(first, AppConfig());
+    EXPECT_EQ(db->appConfigs().count(), 1);
+
+    AppConfig changed = first.copyWith({.themeMode = ThemeMode::dark});
+    // A record that never had the row's id still lands in row 1.
+    EXPECT_EQ(run(repo.saveConfig(changed)).value().id, 1);
+    EXPECT_EQ(db->appConfigs().count(), 1);
+    EXPECT_EQ(run(repo.getConfig()).value().themeMode, ThemeMode::dark);
+
+    corruptRow("AppConfig", 1);
+    EXPECT_TRUE(run(repo.getConfig()).isFailure());
+}

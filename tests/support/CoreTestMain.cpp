@@ -1,0 +1,11 @@
+// Test entry point for tests that need a Qt event loop (coroutines, queued calls, threads).
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+int main(int argc, char **argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
