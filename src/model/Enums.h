@@ -33,6 +33,8 @@ namespace quillet {
     X(tonalSpot) X(fidelity) X(monochrome) X(neutral) X(vibrant) X(expressive) X(content) X(rainbow) X(fruitSalad)
 
 // `linux` is a predefined macro in GNU mode; the project builds in strict C++20 mode where it is not.
+// moc cannot expand these declarations and needs none of them.
+#ifndef Q_MOC_RUN
 QUILLET_ENUM(ClipItemType, QUILLET_CLIP_ITEM_TYPE)
 QUILLET_ENUM(TextCategory, QUILLET_TEXT_CATEGORY)
 QUILLET_ENUM(PlatformOS, QUILLET_PLATFORM_OS)
@@ -42,6 +44,7 @@ QUILLET_ENUM(EncDecType, QUILLET_ENC_DEC_TYPE)
 QUILLET_ENUM(MenuItemType, QUILLET_MENU_ITEM_TYPE)
 QUILLET_ENUM(ThemeMode, QUILLET_THEME_MODE)
 QUILLET_ENUM(SchemeVariant, QUILLET_SCHEME_VARIANT)
+#endif
 
 // The external name of a value ("url").
 template <DescribedEnum E> QString enumName(E e) {

@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
+#include <QUrl>
 
 namespace quillet {
 
@@ -79,36 +81,44 @@ void checkDatabaseOpen(const QString &name, const QList<const CollectionSchema *
     }
 }
 
+struct RecordedSlot {
+    int type;
+    int slot;
+};
+
+QHash<QString, RecordedSlot> readLayoutRecord(SqlConnection &sql, const CollectionSchema &schema) {
+    QHash<QString, RecordedSlot> recorded;
+    SqlStatement st =
+        sql.prepare(QStringLiteral("SELECT property, type, slot FROM _quillet_layout WHERE collection = ?"));
+    st.bind(1, schema.name);
+    while (st.step()) recorded.insert(st.text(0), RecordedSlot{int(st.int64(1)), int(st.int64(2))});
+    return recorded;
+}
+
+void recordSlot(SqlConnection &sql, const CollectionSchema &schema, const PropertyDef &p, int slot) {
+    SqlStatement st = sql.prepare(
+        QStringLiteral("INSERT INTO _quillet_layout (collection, property, type, slot) VALUES (?, ?, ?, ?)"));
+    st.bind(1, schema.name).bind(2, p.name).bind(3, qint64(p.type)).bind(4, qint64(slot));
+    st.step();
+}
+
 // The slot layout of a collection as recorded in this database. A fresh collection gets the
 // ascending layout; a property the record does not know yet gets a slot after the last one,
-// so buffers written before keep reading (their S ends before the new slot).
-SlotLayout recordedLayout(SqlConnection &sql, const CollectionSchema &schema) {
-    struct Recorded {
-        int type;
-        int slot;
-    };
-    QHash<QString, Recorded> recorded;
-    {
-        SqlStatement st = sql.prepare(
-            QStringLiteral("SELECT property, type, slot FROM _quillet_layout WHERE collection = ?"));
-        st.bind(1, schema.name);
-        while (st.step()) {
-            recorded.insert(st.text(0), Recorded{int(st.int64(1)), int(st.int64(2))});
-        }
-    }
+// so buffers written before keep reading (their S ends before the new slot). With
+// `recordNew` false nothing is written: a collection without a record is an error, and an
+// unrecorded property gets the slot it would get, which no stored buffer reaches.
+SlotLayout recordedLayout(SqlConnection &sql, const CollectionSchema &schema, bool recordNew = true) {
+    const QHash<QString, RecordedSlot> recorded = readLayoutRecord(sql, schema);
     if (recorded.isEmpty()) {
+        if (!recordNew)
+            throw DatabaseError(QStringLiteral("The database has no recorded slot layout for %1").arg(schema.name));
         const SlotLayout layout = SlotLayout::ascending(schema);
-        for (int id = 0; id < schema.properties.size(); ++id) {
-            SqlStatement st = sql.prepare(QStringLiteral(
-                "INSERT INTO _quillet_layout (collection, property, type, slot) VALUES (?, ?, ?, ?)"));
-            st.bind(1, schema.name).bind(2, schema.properties[id].name);
-            st.bind(3, qint64(schema.properties[id].type)).bind(4, qint64(layout.positions[id]));
-            st.step();
-        }
+        for (int id = 0; id < schema.properties.size(); ++id)
+            recordSlot(sql, schema, schema.properties[id], layout.positions[id]);
         return layout;
     }
     int end = 2;
-    for (const Recorded &r : std::as_const(recorded)) end = qMax(end, r.slot + slotWidth(PropertyType(r.type)));
+    for (const RecordedSlot &r : recorded) end = qMax(end, r.slot + slotWidth(PropertyType(r.type)));
     SlotLayout layout;
     for (const PropertyDef &p : schema.properties) {
         auto it = recorded.find(p.name);
@@ -120,15 +130,33 @@ SlotLayout recordedLayout(SqlConnection &sql, const CollectionSchema &schema) {
             continue;
         }
         layout.positions << end;
-        SqlStatement st = sql.prepare(
-            QStringLiteral("INSERT INTO _quillet_layout (collection, property, type, slot) VALUES (?, ?, ?, ?)"));
-        st.bind(1, schema.name).bind(2, p.name).bind(3, qint64(p.type)).bind(4, qint64(end));
-        st.step();
+        if (recordNew) recordSlot(sql, schema, p, end);
         end += slotWidth(p.type);
     }
     layout.staticSize = end;
     if (end > 0xFFFF) throw DatabaseError(QStringLiteral("Too many properties in %1").arg(schema.name));
     return layout;
+}
+
+void registerFunctions(SqlConnection &sql) {
+    const int rc = sqlite3_create_function_v2(sql.handle(), "quillet_contains", -1,
+                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                              containsFunction, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) SqlConnection::fail(sql.handle(), rc, QStringLiteral("Registering a function failed"));
+}
+
+bool hasLayoutTable(SqlConnection &sql) {
+    SqlStatement st = sql.prepare(
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '_quillet_layout'"));
+    return st.step();
+}
+
+// The connection opens plain paths read-write and creating; a URI file name with
+// mode=ro makes SQLite open the file exactly as with SQLITE_OPEN_READONLY.
+QString readOnlyUri(const QString &path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(absolute, "/")) +
+           QStringLiteral("?mode=ro");
 }
 
 } // namespace
@@ -144,6 +172,7 @@ ObjectDatabase *ObjectDatabase::findOpen(const QString &name) { return t_openIns
 std::unique_ptr<ObjectDatabase> ObjectDatabase::open(const QList<const CollectionSchema *> &schemas,
                                                      const QString &folder, const QString &name, Options options) {
     checkDatabaseOpen(name, schemas);
+    if (options.readOnly) return openReadOnly(schemas, folder, name);
     if (!QDir().mkpath(folder)) throw DatabaseError(QStringLiteral("Cannot create the folder %1").arg(folder));
     const QString path = QDir(folder).filePath(name + QStringLiteral(".sqlite"));
     std::unique_ptr<ObjectDatabase> db(new ObjectDatabase(name, path));
@@ -160,10 +189,7 @@ std::unique_ptr<ObjectDatabase> ObjectDatabase::open(const QList<const Collectio
         const qint64 pageSize = qMax<qint64>(512, st.int64(0));
         sql.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(options.maxSizeMiB * 1024 * 1024 / pageSize));
     }
-    const int rc = sqlite3_create_function_v2(sql.handle(), "quillet_contains", -1,
-                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                              containsFunction, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) SqlConnection::fail(sql.handle(), rc, QStringLiteral("Registering a function failed"));
+    registerFunctions(sql);
 
     db->write([&] {
         sql.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS _quillet_layout (collection TEXT NOT NULL, property TEXT "
@@ -177,6 +203,39 @@ std::unique_ptr<ObjectDatabase> ObjectDatabase::open(const QList<const Collectio
     });
     t_openInstances.insert(name, db.get());
     return db;
+}
+
+std::unique_ptr<ObjectDatabase> ObjectDatabase::openReadOnly(const QList<const CollectionSchema *> &schemas,
+                                                             const QString &folder, const QString &name) {
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".sqlite"));
+    if (!QFileInfo(path).isFile()) throw DatabaseError(QStringLiteral("The database file %1 does not exist").arg(path));
+    if (!sqlite3_compileoption_used("USE_URI"))
+        throw DatabaseError(QStringLiteral("This SQLite library takes no URI file names, so %1 cannot be opened "
+                                           "read-only")
+                                .arg(path));
+    std::unique_ptr<ObjectDatabase> db(new ObjectDatabase(name, path));
+    db->m_readOnly = true;
+    db->m_sql = std::make_unique<SqlConnection>(readOnlyUri(path));
+    SqlConnection &sql = *db->m_sql;
+    if (sqlite3_db_readonly(sql.handle(), "main") != 1)
+        throw DatabaseError(QStringLiteral("The database %1 did not open read-only").arg(path));
+    sqlite3_busy_timeout(sql.handle(), 10000);
+    registerFunctions(sql);
+
+    db->read([&] {
+        if (!hasLayoutTable(sql))
+            throw DatabaseError(QStringLiteral("The database %1 has no recorded slot layout").arg(path));
+        for (const CollectionSchema *schema : schemas) {
+            auto store = std::make_shared<CollectionStore>(sql, *schema, recordedLayout(sql, *schema, false));
+            db->m_stores.insert(schema->name, store);
+        }
+    });
+    t_openInstances.insert(name, db.get());
+    return db;
+}
+
+void ObjectDatabase::refuseWrite() const {
+    throw DatabaseError(QStringLiteral("The database %1 is open read-only and cannot be written").arg(m_name));
 }
 
 void ObjectDatabase::begin(bool write) {

@@ -30,6 +30,9 @@ inline const QString kDatabaseInstanceName = QStringLiteral("Quillet-Clipboard-D
 struct DatabaseOptions {
     qint64 maxSizeMiB = 1024;
     bool relaxedDurability = true; // a commit need not wait for the disk
+    // Opens an existing file for reading only (SQLITE_OPEN_READONLY): nothing is created or
+    // recorded, the slot layouts are the ones recorded in the file, and every write fails.
+    bool readOnly = false;
 };
 
 class ObjectDatabase {
@@ -37,7 +40,8 @@ public:
     using Options = DatabaseOptions;
 
     // Checks the open, opens the file `<folder>/<name>.sqlite` and enters the database in
-    // the calling thread's table of open instances. Throws DatabaseError.
+    // the calling thread's table of open instances. Throws DatabaseError, also when a
+    // read-only open finds no file or no recorded layout.
     static std::unique_ptr<ObjectDatabase> open(const QList<const CollectionSchema *> &schemas, const QString &folder,
                                                 const QString &name = kDatabaseInstanceName,
                                                 DatabaseOptions options = DatabaseOptions());
@@ -61,16 +65,21 @@ public:
     // already open on this connection it simply runs.
     template <class F> auto read(F &&work) { return transact(false, std::forward<F>(work)); }
     // Runs `work`, whose changes become visible together, or not at all when it throws
-    // (the error is passed on). A write cannot start inside a read transaction.
+    // (the error is passed on). A write cannot start inside a read transaction, nor on a
+    // database opened read-only.
     template <class F> auto write(F &&work) { return transact(true, std::forward<F>(work)); }
 
     bool inTransaction() const { return m_transaction != Transaction::None; }
+    bool isReadOnly() const { return m_readOnly; }
     SqlConnection &sql() { return *m_sql; }
 
 private:
     enum class Transaction { None, Read, Write };
 
     ObjectDatabase(QString name, QString path);
+    static std::unique_ptr<ObjectDatabase> openReadOnly(const QList<const CollectionSchema *> &schemas,
+                                                        const QString &folder, const QString &name);
+    [[noreturn]] void refuseWrite() const;
     void begin(bool write);
     void commit();
     void rollback();
@@ -82,6 +91,7 @@ private:
     QHash<QString, std::shared_ptr<CollectionStore>> m_stores;
     QHash<QString, std::shared_ptr<void>> m_collections;
     Transaction m_transaction = Transaction::None;
+    bool m_readOnly = false;
 };
 
 // The asynchronous open of the main database.
@@ -94,6 +104,7 @@ QList<const CollectionSchema *> allSchemas();
 
 template <class F> auto ObjectDatabase::transact(bool write, F &&work) {
     using R = std::invoke_result_t<F>;
+    if (write && m_readOnly) refuseWrite();
     if (m_transaction != Transaction::None) {
         if (write && m_transaction == Transaction::Read)
             throw DatabaseError(QStringLiteral("A write cannot start inside a read transaction"));

@@ -75,7 +75,7 @@ template <class E> PropertyBinding<E> reqDate(const char *name, DateTime E::*m) 
                 auto p = std::get_if<qint64>(&v);
                 e.*m = p ? DateTime::fromMicrosecondsSinceEpoch(*p, false) : fixedDefaultDate();
             },
-            {}};
+            qint64(0)}; // the fixed default date
 }
 
 template <class E> PropertyBinding<E> boolean(const char *name, bool E::*m, bool missing = false) {

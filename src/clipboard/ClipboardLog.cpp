@@ -1,0 +1,5 @@
+#include "ClipboardLog.h"
+
+namespace quillet {
+Q_LOGGING_CATEGORY(clipboardLog, "quillet.clipboard")
+}

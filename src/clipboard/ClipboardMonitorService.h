@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ClipboardPort.h"
+#include "model/ClipContent.h"
+
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+#include <map>
+
+namespace quillet {
+
+using CapturedContents = QList<Opt<ClipContent>>;
+
+// The one place that learns the user copied something: listens to the clipboard's change
+// notifications, reads the clipboard shortly after each, picks one format per clipboard item
+// and publishes the converted contents. It also performs the program's own writes, during
+// which (and for 100 ms after) change notifications are ignored.
+class ClipboardMonitorService : public QObject {
+    Q_OBJECT
+public:
+    using Subscriber = std::function<void(const CapturedContents &)>;
+
+    explicit ClipboardMonitorService(std::shared_ptr<ClipboardPort> port, QObject *parent = nullptr);
+
+    // Idempotent. `onChange` runs for every change notification not ignored; without it the
+    // monitor reads at once. The stream of contents exists before the first await.
+    QCoro::Task<void> start(std::function<void()> onChange = {});
+    QCoro::Task<void> stop();
+    bool isWatching() const { return m_isWatching; }
+
+    // Subscribes to the contents published while watching; the subscription ends at stop.
+    int subscribe(Subscriber subscriber);
+    void unsubscribe(int handle) { m_subscribers.erase(handle); }
+
+    // Reads the clipboard after the read delay. With `returnResult` the list is answered,
+    // otherwise published (and none answered). Throws when a conversion failed.
+    QCoro::Task<Opt<CapturedContents>> read(bool returnResult = false);
+
+    // Converts (item reader, chosen format) pairs of a drop, each with its own reader.
+    QCoro::Task<CapturedContents> convertDropItems(QList<std::pair<std::shared_ptr<ClipboardReader>, ClipboardFormat>> items);
+
+    // The program's own clipboard write; notifications are ignored until 100 ms after it,
+    // also when it failed (the error is passed on).
+    QCoro::Task<void> write(QList<ClipboardWriterItem> items);
+
+    bool ignoresChanges() const { return m_ignoreChanges; }
+    // The wait between a change and the read (the copying program may still be filling the
+    // clipboard). Benchmarks set it to zero.
+    void setReadDelay(std::chrono::milliseconds delay) { m_readDelay = delay; }
+    ClipboardPort &port() { return *m_port; }
+
+private:
+    void onPortChanged();
+    QCoro::Task<CapturedContents> convertChosenFormats(std::shared_ptr<ClipboardReader> reader,
+                                                       QList<ClipboardFormat> formats);
+    void publish(const CapturedContents &contents);
+
+    std::shared_ptr<ClipboardPort> m_port;
+    bool m_ignoreChanges = false;
+    int m_writesInFlight = 0;
+    bool m_isWatching = false;
+    std::function<void()> m_onChange;
+    std::map<int, Subscriber> m_subscribers;
+    int m_nextHandle = 0;
+    std::chrono::milliseconds m_readDelay{100};
+};
+
+} // namespace quillet

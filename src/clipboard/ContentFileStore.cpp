@@ -1,0 +1,92 @@
+#include "ContentFileStore.h"
+
+#include "ClipboardLog.h"
+#include "model/Errors.h"
+#include "model/text/TextUtil.h"
+#include "store/Paths.h"
+#include "store/worker/RunInWorker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QSaveFile>
+
+namespace quillet::contentfiles {
+
+QString offlineStorageDirectory(const QString &subFolder) {
+    const QString offline = Paths::subFolder(QStringLiteral("offline"));
+    if (subFolder.isEmpty()) return offline;
+    const QString folder = QDir(offline).filePath(subFolder);
+    if (!Paths::makePrivateFolder(folder)) throw Error(QStringLiteral("Cannot create the folder ") + folder);
+    return folder;
+}
+
+QString storedFileName(const Opt<QString> &baseName, const QString &extension) {
+    return newItemId() + QLatin1Char('_') + baseName.value_or(QString()) + QLatin1Char('.') + extension;
+}
+
+Opt<QString> lookupMimeType(const QString &path, const QByteArray &header) {
+    static const QMimeDatabase db;
+    const QMimeType type = header.isEmpty() ? db.mimeTypeForFile(path, QMimeDatabase::MatchExtension)
+                                            : db.mimeTypeForFileNameAndData(path, header);
+    if (!type.isValid() || type.isDefault()) return std::nullopt;
+    return type.name();
+}
+
+QCoro::Task<bool> copyFileInWorker(QString source, QString target) {
+    // Named before the await: GCC 12 destroys braced temporaries of a co_await expression twice.
+    WorkerTask copy = [](const QVariant &pair) -> QVariant {
+            const QStringList paths = pair.toStringList();
+            QFile::remove(paths[1]);
+            if (!QFile::copy(paths[0], paths[1])) {
+                qCCritical(clipboardLog) << "Failed to copy file in isolate:" << paths[0];
+                return false;
+            }
+            QFile::setPermissions(paths[1], QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            return true;
+    };
+    const QVariant paths = QStringList{source, target};
+    const QVariant answer = co_await runInWorker(copy, paths, QStringLiteral("Copy File"));
+    co_return answer.toBool();
+}
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Error(QStringLiteral("Cannot write the file %1: %2").arg(path, file.errorString()));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+} // namespace
+
+QCoro::Task<Stored> storeContentFile(QString extension, Opt<QString> baseName, QString subFolder, Source source) {
+    const QString target = QDir(offlineStorageDirectory(subFolder)).filePath(storedFileName(baseName, extension));
+    Stored out;
+    if (const auto *bytes = std::get_if<QByteArray>(&source)) {
+        writeFile(target, *bytes);
+        out.file = target;
+        out.mimeType = lookupMimeType(target, bytes->left(100));
+        out.size = bytes->size();
+    } else if (const auto *text = std::get_if<QString>(&source)) {
+        writeFile(target, text->toUtf8());
+        out.file = target;
+        out.mimeType = QStringLiteral("text/plain");
+        out.size = text->size();
+    } else {
+        const QString from = std::get<ExistingFile>(source).path;
+        if (!co_await copyFileInWorker(from, target)) co_return out;
+        out.file = target;
+        out.mimeType = lookupMimeType(from);
+        out.size = QFileInfo(from).size();
+    }
+    co_return out;
+}
+
+void deleteContentFile(const ClipContent &content) {
+    if (content.file() && QFileInfo(*content.file()).isFile()) QFile::remove(*content.file());
+}
+
+} // namespace quillet::contentfiles

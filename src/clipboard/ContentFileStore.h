@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/ClipContent.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <variant>
+
+namespace quillet {
+
+// Copies of captured files and media live in the program's own folders:
+// <data folder>/offline/files and <data folder>/offline/medias.
+namespace contentfiles {
+
+inline const QString kFiles = QStringLiteral("files");
+inline const QString kMedias = QStringLiteral("medias");
+
+// The "offline" folder (joined with `subFolder` when given), created when missing.
+QString offlineStorageDirectory(const QString &subFolder = {});
+
+// "<uuid>_<base>.<extension>"
+QString storedFileName(const Opt<QString> &baseName, const QString &extension);
+
+// The MIME type by the file name and, when given, its first bytes; none when nothing fits.
+Opt<QString> lookupMimeType(const QString &path, const QByteArray &header = {});
+
+struct ExistingFile {
+    QString path;
+};
+using Source = std::variant<QByteArray, QString, ExistingFile>;
+
+struct Stored {
+    Opt<QString> file;
+    Opt<QString> mimeType;
+    qint64 size = 0;
+};
+
+// Stores one source under a new name in the sub-folder. Bytes: MIME type from the name and
+// the first 100 bytes, size in bytes. Text: written as UTF-8, "text/plain", size in UTF-16
+// units. An existing file: copied on a worker thread; MIME type from the source's name, size
+// of the source; no stored file when the copy fails. Throws when the folder or the file
+// cannot be written.
+QCoro::Task<Stored> storeContentFile(QString extension, Opt<QString> baseName, QString subFolder, Source source);
+
+// Copies a file on a one-shot worker thread ("compute:Copy File"); false when the copy failed.
+QCoro::Task<bool> copyFileInWorker(QString source, QString target);
+
+// Deletes the content's stored file, when it has one and it exists.
+void deleteContentFile(const ClipContent &content);
+
+} // namespace contentfiles
+} // namespace quillet

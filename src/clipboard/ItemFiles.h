@@ -1,0 +1,10 @@
+#pragma once
+
+#include "model/ClipboardItem.h"
+
+namespace quillet {
+
+// Deletes the item's local file copy, when it has one and the file exists.
+void deleteLocalFile(const ClipboardItem &item);
+
+} // namespace quillet

@@ -1,0 +1,179 @@
+#include "OfflinePersistanceHolder.h"
+
+#include "ClipboardLog.h"
+#include "ContentFileStore.h"
+#include "ItemFiles.h"
+#include "store/repository/Guarded.h"
+
+#include <QCoro/QCoroTimer>
+#include <QTimer>
+
+namespace quillet {
+
+namespace {
+constexpr qsizetype kFileTextLimit = 1024;
+}
+
+OfflinePersistanceHolder::OfflinePersistanceHolder(std::shared_ptr<CurrentUser> user,
+                                                   std::shared_ptr<ClipboardRepository> repository,
+                                                   std::shared_ptr<ClipboardMonitorService> monitor,
+                                                   std::shared_ptr<AppConfigHolder> config, QString deviceId,
+                                                   QObject *parent)
+    : QObject(parent), m_user(std::move(user)), m_repository(std::move(repository)), m_monitor(std::move(monitor)),
+      m_config(std::move(config)), m_deviceId(std::move(deviceId)) {}
+
+OfflinePersistanceHolder::~OfflinePersistanceHolder() { stopWatchingClipboard(); }
+
+QCoro::Task<void> OfflinePersistanceHolder::startWatchingClipboard() {
+    if (m_isWatching) co_return;
+    m_isWatching = true;
+    QPointer<OfflinePersistanceHolder> self(this);
+    m_subscription = m_monitor->subscribe([self](const CapturedContents &contents) {
+        if (self) self->addCapturedContents(contents, false);
+    });
+    std::function<void()> onChange = [self] {
+        if (self) self->handleClipboardChange();
+    };
+    co_await m_monitor->start(std::move(onChange));
+}
+
+void OfflinePersistanceHolder::stopWatchingClipboard() {
+    if (!m_isWatching) return;
+    m_isWatching = false;
+    m_monitor->unsubscribe(m_subscription);
+    m_monitor->stop();
+}
+
+QCoro::Task<void> OfflinePersistanceHolder::handleClipboardChange() {
+    emitState(OfflinePersistanceState::Initial{});
+    if (m_config->isCopyingPaused()) {
+        qCInfo(clipboardLog) << "Copying is paused!";
+        const OfflinePersistanceState paused = OfflinePersistanceState::Error{Failure::copyPaused(), std::nullopt};
+        emitState(paused);
+        co_return;
+    }
+    try {
+        co_await m_monitor->read(false);
+    } catch (const std::exception &e) {
+        // A failed read ends the change without a state.
+        qCWarning(clipboardLog) << "Reading the clipboard failed:" << e.what();
+    }
+}
+
+ClipboardItem OfflinePersistanceHolder::buildItemFromContent(const ClipContent &content) const {
+    const Opt<QString> userId = m_user ? m_user->signedInUserId() : std::nullopt;
+    switch (content.type()) {
+    case ClipItemType::text:
+        return ClipboardItem::fromText(content.textValue().value_or(QString()), content.textCategory(), userId);
+    case ClipItemType::media:
+        return ClipboardItem::fromMedia(content.file().value_or(QString()), content.extension().value_or(QString()),
+                                        content.mimeType().value_or(QString()), content.name(), content.size(), userId);
+    case ClipItemType::file: {
+        Opt<QString> text = content.textValue();
+        if (text) *text = text->left(kFileTextLimit);
+        return ClipboardItem::fromFile(content.file().value_or(QString()), content.extension().value_or(QString()),
+                                       content.mimeType().value_or(QString()), content.name(), content.size(), text,
+                                       userId);
+    }
+    case ClipItemType::url:
+        return ClipboardItem::fromUrl(content.urlValue().value_or(QUrl()).toString(), userId);
+    }
+    return ClipboardItem::fromText(QString(), std::nullopt, userId);
+}
+
+QCoro::Task<void> OfflinePersistanceHolder::addCapturedContents(CapturedContents contents, bool userIntent) {
+    QPointer<OfflinePersistanceHolder> self(this);
+    for (qsizetype i = 0; i < contents.size(); ++i) {
+        if (!self) co_return;
+        if (!contents[i]) continue;
+        const ClipContent &content = *contents[i];
+        const bool isFile = content.type() == ClipItemType::file || content.type() == ClipItemType::media;
+        if (!userIntent && isFile && content.size() > m_config->config().dontCopyOver) {
+            qCInfo(clipboardLog) << "Auto copy is disabled for files over the limit.";
+            // The refused content and the ones after it are not stored: none keeps a file.
+            for (qsizetype rest = i; rest < contents.size(); ++rest)
+                if (contents[rest]) contentfiles::deleteContentFile(*contents[rest]);
+            const OfflinePersistanceState refused =
+                OfflinePersistanceState::Error{Failure::autoCopyRestriction(), std::nullopt};
+            emitState(refused);
+            co_return;
+        }
+        ClipboardItem item;
+        try {
+            item = buildItemFromContent(content);
+        } catch (const std::exception &e) {
+            // A link that cannot be decoded: reported like a failed save.
+            const OfflinePersistanceState failed = OfflinePersistanceState::Error{Failure::fromCurrentException(), std::nullopt};
+            emitState(failed);
+            contentfiles::deleteContentFile(content);
+            continue;
+        }
+        if (userIntent) {
+            const qint64 id = item.id;
+            item = item.copyWith({.userIntent = true});
+            item.id = id;
+        }
+        co_await saveItem(std::move(item));
+    }
+}
+
+QCoro::Task<void> OfflinePersistanceHolder::saveItem(ClipboardItem item, bool synced, Opt<QStringList> updatedFields) {
+    QPointer<OfflinePersistanceHolder> self(this);
+    ClipboardItem copy = item.copyWith({.deviceId = m_deviceId});
+    copy.id = item.id;
+    const bool isNew = !copy.isPersisted();
+    if (isNew) emitState(OfflinePersistanceState::CreatingItem{copy});
+    else emitState(OfflinePersistanceState::UpdatingItem{copy});
+    // Two plain awaits: GCC 12 mishandles co_await inside a conditional expression.
+    Opt<Result<ClipboardItem>> stored;
+    if (isNew) stored.emplace(co_await m_repository->create(copy));
+    else stored.emplace(co_await m_repository->update(copy));
+    if (!self) co_return;
+    if (stored->isFailure()) {
+        const OfflinePersistanceState failed = OfflinePersistanceState::Error{stored->failure(), copy};
+        emitState(failed);
+        co_return;
+    }
+    const OfflinePersistanceState saved =
+        OfflinePersistanceState::Saved{stored->value(), isNew, synced, std::move(updatedFields)};
+    emitState(saved);
+}
+
+QCoro::Task<void> OfflinePersistanceHolder::captureFromClipboard() {
+    Opt<CapturedContents> contents;
+    try {
+        contents = co_await m_monitor->read(true);
+    } catch (const std::exception &e) {
+        qCWarning(clipboardLog) << "Reading the clipboard failed:" << e.what();
+        co_return;
+    }
+    if (contents) co_await addCapturedContents(std::move(*contents), true);
+}
+
+QCoro::Task<Opt<ClipboardItem>> OfflinePersistanceHolder::getItemById(qint64 id) {
+    const Result<Opt<ClipboardItem>> found = co_await m_repository->get(id);
+    if (found.isFailure()) co_return std::nullopt;
+    co_return found.value();
+}
+
+QCoro::Task<void> OfflinePersistanceHolder::deleteIfNeverSynced(ClipboardItem item) {
+    if (item.lastSynced) co_return;
+    emitState(OfflinePersistanceState::DeletingItem{item});
+    deleteLocalFile(item);
+    co_await m_repository->remove(item);
+    emitState(OfflinePersistanceState::DeletedItem{item});
+}
+
+QCoro::Task<void> OfflinePersistanceHolder::decryptAll() {
+    QPointer<OfflinePersistanceHolder> self(this);
+    emitState(OfflinePersistanceState::Decrypting{});
+    QTimer wait;
+    wait.setSingleShot(true);
+    wait.start(3000);
+    co_await wait;
+    if (!self) co_return;
+    co_await m_repository->decryptAll();
+    if (self) emitState(OfflinePersistanceState::Decrypted{});
+}
+
+} // namespace quillet

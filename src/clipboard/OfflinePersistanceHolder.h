@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ClipboardMonitorService.h"
+#include "model/state/PersistenceStates.h"
+#include "model/state/StateHolder.h"
+#include "store/CurrentUser.h"
+#include "store/repository/ClipboardRepository.h"
+#include "store/settings/AppConfigHolder.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace quillet {
+
+// Turns captured contents into stored items: starts and stops the clipboard monitor,
+// applies the pause and the automatic size limit, builds items with the current user and
+// device and saves new and changed items, announcing every save as a state.
+class OfflinePersistanceHolder : public QObject, public StateHolder<OfflinePersistanceState> {
+    Q_OBJECT
+public:
+    OfflinePersistanceHolder(std::shared_ptr<CurrentUser> user, std::shared_ptr<ClipboardRepository> repository,
+                             std::shared_ptr<ClipboardMonitorService> monitor, std::shared_ptr<AppConfigHolder> config,
+                             QString deviceId, QObject *parent = nullptr);
+    ~OfflinePersistanceHolder() override;
+
+    QCoro::Task<void> startWatchingClipboard();
+    void stopWatchingClipboard();
+    void close() { stopWatchingClipboard(); }
+    bool isWatching() const { return m_isWatching; }
+
+    // The monitor's change callback: nothing is read while copying is paused.
+    QCoro::Task<void> handleClipboardChange();
+    // Stores the contents one after another. Without `userIntent`, a file or media content over
+    // the copy limit stops the list.
+    QCoro::Task<void> addCapturedContents(CapturedContents contents, bool userIntent = false);
+    ClipboardItem buildItemFromContent(const ClipContent &content) const;
+    QCoro::Task<void> saveItem(ClipboardItem item, bool synced = false, Opt<QStringList> updatedFields = {});
+    // Reads the clipboard now and stores what it holds as added by the user.
+    QCoro::Task<void> captureFromClipboard();
+    QCoro::Task<Opt<ClipboardItem>> getItemById(qint64 id);
+    // Deletes an item (and its file) that never reached the backend; a synced one is left alone.
+    QCoro::Task<void> deleteIfNeverSynced(ClipboardItem item);
+    // Decrypts every encrypted row, 3 s after it is asked.
+    QCoro::Task<void> decryptAll();
+
+    ClipboardMonitorService &monitor() { return *m_monitor; }
+
+private:
+    std::shared_ptr<CurrentUser> m_user;
+    std::shared_ptr<ClipboardRepository> m_repository;
+    std::shared_ptr<ClipboardMonitorService> m_monitor;
+    std::shared_ptr<AppConfigHolder> m_config;
+    QString m_deviceId;
+    bool m_isWatching = false;
+    int m_subscription = 0;
+};
+
+} // namespace quillet

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+
+namespace quillet::x11 {
+
+// Why there is no display to read from, for the error a request fails with.
+QString noDisplayMessage();
+
+// One question to the owner of the CLIPBOARD selection.
+struct SelectionRequest {
+    enum class Kind { Targets, Read };
+
+    quint64 id = 0;
+    Kind kind = Kind::Targets;
+    QString target; // for Read: the atom name to convert to
+    std::chrono::steady_clock::time_point deadline;
+    // Set by the main thread once nobody waits for the answer any more (its timer fired);
+    // the worker then drops the request, even halfway through an incremental transfer.
+    std::shared_ptr<std::atomic_bool> abandoned;
+};
+
+// The worker's answer to one request.
+struct SelectionReply {
+    enum class Outcome {
+        Answered, // targets or data hold the answer
+        Refused,  // the owner, or the server for want of one, answered with property None
+        TimedOut, // the deadline passed before the owner answered
+        Failed,   // no display, or the connection to it broke; message says which
+    };
+
+    quint64 id = 0;
+    Outcome outcome = Outcome::Failed;
+    QStringList targets;
+    QByteArray data;
+    QString message;
+};
+
+} // namespace quillet::x11

@@ -1,0 +1,158 @@
+#include "clipboard/x11/X11SelectionReader.h"
+
+#include "clipboard/ClipboardLog.h"
+#include "clipboard/x11/X11SelectionWorker.h"
+#include "model/Errors.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QTimer>
+
+#include <xcb/xcb.h>
+
+#include <utility>
+
+namespace quillet {
+
+using x11::SelectionReply;
+using x11::SelectionRequest;
+
+namespace {
+TimeoutError unansweredError(const QString &what, std::chrono::milliseconds timeout) {
+    qCDebug(clipboardLog).noquote() << "The clipboard owner did not answer for" << what << "in time";
+    return TimeoutError(
+        QStringLiteral("The clipboard owner did not answer for %1 within %2 ms").arg(what).arg(timeout.count()));
+}
+} // namespace
+
+X11SelectionReader::X11SelectionReader(QObject *parent) : QObject(parent) {
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &X11SelectionReader::shutdown);
+}
+
+X11SelectionReader::~X11SelectionReader() {
+    shutdown();
+}
+
+bool X11SelectionReader::available() {
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const bool opened = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return opened;
+}
+
+QCoro::Task<QStringList> X11SelectionReader::targets(std::chrono::milliseconds timeout) {
+    const Completion<SelectionReply> answer = enqueue(SelectionRequest::Kind::Targets, QString(), timeout);
+    const SelectionReply reply = co_await answer;
+    co_return reply.targets;
+}
+
+QCoro::Task<std::optional<QByteArray>> X11SelectionReader::read(QString target, std::chrono::milliseconds timeout) {
+    const Completion<SelectionReply> answer = enqueue(SelectionRequest::Kind::Read, target, timeout);
+    const SelectionReply reply = co_await answer;
+    if (reply.outcome == SelectionReply::Outcome::Refused)
+        co_return std::nullopt;
+    co_return reply.data;
+}
+
+void X11SelectionReader::shutdown() {
+    m_shutDown = true;
+    if (m_worker) {
+        m_worker->stop();
+        m_worker->wait();
+        m_worker.reset();
+    }
+    // The worker delivers nothing once stopped; replies it posted before are dropped with
+    // this object, or find nothing pending in onReply().
+    for (auto &[id, pending] : std::exchange(m_pending, {})) {
+        pending.answer.fail(Error(
+            QStringLiteral("The clipboard reader was shut down before the owner answered for %1").arg(pending.what)));
+    }
+}
+
+Completion<SelectionReply> X11SelectionReader::enqueue(SelectionRequest::Kind kind, const QString &target,
+                                                       std::chrono::milliseconds timeout) {
+    if (m_shutDown)
+        throw Error(QStringLiteral("The clipboard reader has been shut down"));
+
+    SelectionRequest request;
+    request.id = m_nextId++;
+    request.kind = kind;
+    request.target = target;
+    request.deadline = std::chrono::steady_clock::now() + timeout;
+    request.abandoned = std::make_shared<std::atomic_bool>(false);
+
+    Pending pending;
+    pending.abandoned = request.abandoned;
+    pending.what = kind == SelectionRequest::Kind::Targets ? QStringLiteral("its targets")
+                                                           : QStringLiteral("\"%1\"").arg(target);
+    pending.timeout = timeout;
+    const Completion<SelectionReply> answer = pending.answer;
+    const quint64 id = request.id;
+
+    // A worker whose display went away has ended; the next request gets a new one, which
+    // tries the display again. The reply comes through the event loop, so it cannot come
+    // before the request is recorded below.
+    if (!m_worker || !m_worker->submit(request)) {
+        replaceWorker();
+        m_worker->submit(std::move(request));
+    }
+    m_pending.emplace(id, std::move(pending));
+    // The worker keeps the same deadline; this timer holds the promise even while the
+    // worker is busy with an earlier request.
+    QTimer::singleShot(std::max(timeout, std::chrono::milliseconds::zero()), Qt::PreciseTimer, this,
+                       [this, id] { expire(id); });
+    return answer;
+}
+
+void X11SelectionReader::replaceWorker() {
+    if (m_worker) {
+        m_worker->stop();
+        m_worker->wait();
+    }
+    // The worker hands replies over from its own thread; they are queued to this object,
+    // which outlives the worker (shutdown() waits for it), so the call is always safe.
+    m_worker = std::make_unique<x11::X11SelectionWorker>([this](SelectionReply reply) {
+        QMetaObject::invokeMethod(
+            this, [this, reply = std::move(reply)]() mutable { onReply(std::move(reply)); }, Qt::QueuedConnection);
+    });
+    m_worker->setObjectName(QStringLiteral("X11 clipboard reader"));
+    m_worker->start();
+}
+
+void X11SelectionReader::onReply(SelectionReply reply) {
+    const auto found = m_pending.find(reply.id);
+    if (found == m_pending.end())
+        return; // already timed out here
+    Pending pending = std::move(found->second);
+    m_pending.erase(found);
+
+    switch (reply.outcome) {
+    case SelectionReply::Outcome::Answered:
+    case SelectionReply::Outcome::Refused:
+        pending.answer.complete(std::move(reply));
+        break;
+    case SelectionReply::Outcome::TimedOut:
+        pending.answer.fail(unansweredError(pending.what, pending.timeout));
+        break;
+    case SelectionReply::Outcome::Failed:
+        qCWarning(clipboardLog).noquote() << reply.message;
+        pending.answer.fail(Error(reply.message));
+        break;
+    }
+}
+
+void X11SelectionReader::expire(quint64 id) {
+    const auto found = m_pending.find(id);
+    if (found == m_pending.end())
+        return;
+    Pending pending = std::move(found->second);
+    m_pending.erase(found);
+    // The worker drops it, even halfway through a transfer, and goes on with the next one.
+    pending.abandoned->store(true);
+    if (m_worker)
+        m_worker->wakeUp();
+    pending.answer.fail(unansweredError(pending.what, pending.timeout));
+}
+
+} // namespace quillet

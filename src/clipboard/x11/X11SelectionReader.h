@@ -1,0 +1,86 @@
+#pragma once
+
+#include "clipboard/x11/X11SelectionMessages.h"
+#include "store/worker/Completion.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace quillet {
+
+namespace x11 {
+class X11SelectionWorker;
+} // namespace x11
+
+// Reads the X11 CLIPBOARD selection without blocking the main thread.
+//
+// Qt converts another program's selection synchronously on the main thread, which stalls
+// the whole application while a slow owner thinks and for seconds when it never answers.
+// This reader asks on a worker thread of its own instead, with its own connection to the
+// display and an invisible window, and answers through coroutines on the main thread.
+//
+// Requests are served one after the other, in the order they were made; each may wait at
+// most its timeout, counted from the call: a request still queued behind a silent owner when
+// its time is up fails then too. A request that times out takes the worker's requestor
+// window with it, so an owner that answers late, or goes on with a transfer, writes into a
+// window that is gone and never into the next answer. Large values come in INCR chunks,
+// within the same timeout. The selection this very process owns (through QClipboard) reads
+// as well, as Qt's main-thread connection answers while the worker waits.
+//
+// The worker starts with the first request. It is stopped and waited for when the reader
+// is destroyed or the application is about to quit; the requests still pending then fail.
+// Main thread only.
+class X11SelectionReader : public QObject {
+    Q_OBJECT
+
+public:
+    explicit X11SelectionReader(QObject *parent = nullptr);
+    ~X11SelectionReader() override;
+
+    // True when an X display can be opened (DISPLAY is set and reachable).
+    static bool available();
+
+    // The atom names of the targets the current owner of CLIPBOARD offers, in its order;
+    // empty when nobody owns the selection or the owner will not list them. Throws
+    // TimeoutError when the owner does not answer in time, Error when there is no display.
+    QCoro::Task<QStringList> targets(std::chrono::milliseconds timeout);
+
+    // The bytes of the selection converted to `target` (an atom name such as "image/png" or
+    // "UTF8_STRING"); none when the owner refuses that conversion or nobody owns the
+    // selection. Throws like targets().
+    QCoro::Task<std::optional<QByteArray>> read(QString target, std::chrono::milliseconds timeout);
+
+    // Stops the worker, waits for it and fails the pending requests; requests made later
+    // fail at once. Done by the destructor and at QCoreApplication::aboutToQuit.
+    void shutdown();
+
+private:
+    struct Pending {
+        Completion<x11::SelectionReply> answer;
+        std::shared_ptr<std::atomic_bool> abandoned;
+        QString what; // "the targets", "\"image/png\"": for the error texts
+        std::chrono::milliseconds timeout;
+    };
+
+    Completion<x11::SelectionReply> enqueue(x11::SelectionRequest::Kind kind, const QString &target,
+                                            std::chrono::milliseconds timeout);
+    void replaceWorker();
+    void onReply(x11::SelectionReply reply);
+    void expire(quint64 id);
+
+    std::unique_ptr<x11::X11SelectionWorker> m_worker;
+    std::map<quint64, Pending> m_pending;
+    quint64 m_nextId = 1;
+    bool m_shutDown = false;
+};
+
+} // namespace quillet
