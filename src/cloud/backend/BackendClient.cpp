@@ -1,0 +1,279 @@
+#include "BackendClient.h"
+
+#include "BackendError.h"
+#include "model/Errors.h"
+#include "model/json/IsoDateConverter.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QFile>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QNetworkReply>
+#include <QSaveFile>
+
+namespace quillet {
+
+namespace {
+
+Q_LOGGING_CATEGORY(backendLog, "quillet.backend")
+
+// Refreshed this long before the access token ends.
+constexpr qint64 kRefreshMarginSeconds = 60;
+
+bool isSocketError(QNetworkReply::NetworkError e) {
+    switch (e) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isLoopback(const QUrl &url) {
+    const QString host = url.host();
+    if (host == QLatin1String("localhost")) return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+QJsonObject parseObject(const QByteArray &body) {
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    if (!doc.isObject()) throw FormatError(QStringLiteral("The backend's answer is not a JSON object"));
+    return doc.object();
+}
+
+} // namespace
+
+BackendSettings BackendSettings::load(const QString &configFile) {
+    BackendSettings s;
+    s.url = QUrl(qEnvironmentVariable("SUPABASE_URL"));
+    s.key = qEnvironmentVariable("SUPABASE_KEY");
+    if (s.isConfigured()) return s;
+    QFile file(configFile);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QJsonObject o = QJsonDocument::fromJson(file.readAll()).object();
+        if (s.url.isEmpty()) s.url = QUrl(o.value(QStringLiteral("supabase_url")).toString());
+        if (s.key.isEmpty()) s.key = o.value(QStringLiteral("supabase_key")).toString();
+    }
+    return s;
+}
+
+BackendSession BackendSession::fromJson(const QJsonObject &o) {
+    BackendSession s;
+    s.accessToken = o.value(QStringLiteral("access_token")).toString();
+    if (s.accessToken.isEmpty()) throw FormatError(QStringLiteral("The session has no access token"));
+    s.tokenType = o.value(QStringLiteral("token_type")).toString();
+    s.expiresIn = o.value(QStringLiteral("expires_in")).toInteger();
+    const qint64 at = o.value(QStringLiteral("expires_at")).toInteger();
+    s.expiresAt = at > 0 ? DateTime::fromMicrosecondsSinceEpoch(at * 1000000, true)
+                         : DateTime::nowUtc().addSeconds(s.expiresIn);
+    s.refreshToken = o.value(QStringLiteral("refresh_token")).toString();
+    s.user = o.value(QStringLiteral("user")).toObject();
+    return s;
+}
+
+QJsonObject BackendSession::toJson() const {
+    return QJsonObject{{"access_token", accessToken},
+                       {"token_type", tokenType},
+                       {"expires_in", expiresIn},
+                       {"expires_at", expiresAt.microsecondsSinceEpoch() / 1000000},
+                       {"refresh_token", refreshToken},
+                       {"user", user}};
+}
+
+BackendClient::BackendClient(BackendSettings settings, QString userAgent, QString sessionFile, QObject *parent)
+    : QObject(parent), m_settings(std::move(settings)), m_userAgent(std::move(userAgent)),
+      m_sessionFile(std::move(sessionFile)) {
+    loadSession();
+}
+
+Opt<QString> BackendClient::currentUserId() const {
+    if (!m_session) return std::nullopt;
+    const QString id = m_session->user.value(QStringLiteral("id")).toString();
+    return id.isEmpty() ? std::nullopt : Opt<QString>(id);
+}
+
+void BackendClient::loadSession() {
+    QFile file(m_sessionFile);
+    if (m_sessionFile.isEmpty() || !file.open(QIODevice::ReadOnly)) return;
+    try {
+        m_session = BackendSession::fromJson(parseObject(file.readAll()));
+    } catch (const std::exception &) {
+        qCWarning(backendLog) << "The stored session could not be read; signing in again is needed";
+    }
+}
+
+void BackendClient::setSession(Opt<BackendSession> session) {
+    m_session = std::move(session);
+    if (m_sessionFile.isEmpty()) return;
+    if (!m_session) {
+        QFile::remove(m_sessionFile);
+        return;
+    }
+    QSaveFile file(m_sessionFile);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(backendLog) << "The session could not be stored:" << file.errorString();
+        return;
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(QJsonDocument(m_session->toJson()).toJson(QJsonDocument::Compact));
+    if (!file.commit()) qCWarning(backendLog) << "The session could not be stored:" << file.errorString();
+}
+
+QCoro::Task<QByteArray> BackendClient::sendOnce(Request r) {
+    if (!m_settings.isConfigured()) throw Error(QStringLiteral("The backend is not configured"));
+    QUrl url = m_settings.url;
+    url.setPath(url.path().chopped(url.path().endsWith('/') ? 1 : 0) + r.path);
+    if (!r.query.isEmpty()) url.setQuery(r.query, QUrl::StrictMode);
+    const bool bearer = r.authenticated && m_session;
+    if (bearer && url.scheme() != QLatin1String("https") && !isLoopback(url))
+        throw Error(QStringLiteral("Refusing to send a session over an unencrypted connection"));
+
+    QNetworkRequest request(url);
+    request.setRawHeader("apikey", m_settings.key.toUtf8());
+    request.setRawHeader("Authorization", "Bearer " + (bearer ? m_session->accessToken : m_settings.key).toUtf8());
+    request.setHeader(QNetworkRequest::UserAgentHeader, m_userAgent);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    for (const auto &[name, value] : r.headers) request.setRawHeader(name, value);
+    request.setTransferTimeout(int(r.timeout.count()));
+
+    QNetworkReply *reply = m_network.sendCustomRequest(request, r.method, r.body);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owned(reply, [](QNetworkReply *p) { p->deleteLater(); });
+    co_await qCoro(reply).waitForFinished();
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray body = reply->readAll();
+    if (status == 0) {
+        const QString what = reply->errorString();
+        if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
+            throw TimeoutError(QStringLiteral("The backend did not answer in time"));
+        if (isSocketError(reply->error())) throw NetworkClientError(what, SocketError(what));
+        throw NetworkClientError(what);
+    }
+    if (status < 200 || status >= 300) {
+        const QJsonObject error = QJsonDocument::fromJson(body).object();
+        QString message = error.value(QStringLiteral("message")).toString();
+        if (message.isEmpty()) message = error.value(QStringLiteral("error_description")).toString();
+        if (message.isEmpty()) message = error.value(QStringLiteral("msg")).toString();
+        if (message.isEmpty()) message = QStringLiteral("The backend answered %1").arg(status);
+        QString code = error.value(QStringLiteral("code")).toVariant().toString();
+        if (code.isEmpty()) code = error.value(QStringLiteral("error_code")).toString();
+        if (code.isEmpty()) code = error.value(QStringLiteral("error")).toString();
+        throw BackendError(status, message, code);
+    }
+    co_return body;
+}
+
+QCoro::Task<void> BackendClient::refreshIfExpiring() {
+    if (!m_session || m_session->refreshToken.isEmpty()) co_return;
+    if (m_session->expiresAt.isAfter(DateTime::nowUtc().addSeconds(kRefreshMarginSeconds))) co_return;
+    co_await refreshSession();
+}
+
+QCoro::Task<QByteArray> BackendClient::send(Request r) {
+    if (r.authenticated) co_await refreshIfExpiring();
+    bool retry = false;
+    try {
+        co_return co_await sendOnce(r);
+    } catch (const BackendError &e) {
+        // One refresh after an answer that the session is no longer valid.
+        if (e.status() != 401 || !r.authenticated || !m_session || m_session->refreshToken.isEmpty()) throw;
+        retry = true;
+    }
+    if (retry) co_await refreshSession();
+    co_return co_await sendOnce(r);
+}
+
+QCoro::Task<BackendSession> BackendClient::signInWithPassword(QString email, QString password) {
+    Request r{"POST", "/auth/v1/token", "grant_type=password",
+              QJsonDocument(QJsonObject{{"email", email}, {"password", password}}).toJson(QJsonDocument::Compact),
+              {}, false};
+    const QByteArray body = co_await sendOnce(r);
+    BackendSession session = BackendSession::fromJson(parseObject(body));
+    setSession(session);
+    co_return session;
+}
+
+QCoro::Task<Opt<BackendSession>> BackendClient::signUp(QString email, QString password, QString displayName) {
+    const QJsonObject payload{{"email", email}, {"password", password}, {"data", QJsonObject{{"display_name", displayName}}}};
+    Request r{"POST", "/auth/v1/signup", {}, QJsonDocument(payload).toJson(QJsonDocument::Compact), {}, false};
+    const QJsonObject answer = parseObject(co_await sendOnce(r));
+    if (!answer.contains(QStringLiteral("access_token"))) co_return std::nullopt;
+    BackendSession session = BackendSession::fromJson(answer);
+    setSession(session);
+    co_return session;
+}
+
+QCoro::Task<BackendSession> BackendClient::refreshSession() {
+    if (!m_session || m_session->refreshToken.isEmpty()) throw Error(QStringLiteral("Not signed in"));
+    const QJsonObject payload{{"refresh_token", m_session->refreshToken}};
+    Request r{"POST", "/auth/v1/token", "grant_type=refresh_token", QJsonDocument(payload).toJson(QJsonDocument::Compact),
+              {}, false};
+    BackendSession session = BackendSession::fromJson(parseObject(co_await sendOnce(r)));
+    setSession(session);
+    co_return session;
+}
+
+QCoro::Task<QJsonObject> BackendClient::getUser() {
+    Request r{"GET", "/auth/v1/user", {}, {}, {}, true};
+    co_return parseObject(co_await send(r));
+}
+
+QCoro::Task<QJsonObject> BackendClient::updateUser(QJsonObject attributes) {
+    Request r{"PUT", "/auth/v1/user", {}, QJsonDocument(attributes).toJson(QJsonDocument::Compact), {}, true};
+    const QJsonObject user = parseObject(co_await send(r));
+    if (m_session) {
+        BackendSession updated = *m_session;
+        updated.user = user;
+        setSession(updated);
+    }
+    co_return user;
+}
+
+QCoro::Task<void> BackendClient::signOut() {
+    if (m_session) {
+        Request r{"POST", "/auth/v1/logout", {}, {}, {}, true};
+        try {
+            co_await sendOnce(r);
+        } catch (const std::exception &e) {
+            qCWarning(backendLog) << "Signing out at the backend failed; the local session is cleared anyway";
+        }
+    }
+    setSession(std::nullopt);
+}
+
+QCoro::Task<QJsonArray> BackendClient::select(TableQuery query) {
+    Request r{"GET", "/rest/v1/" + query.table(), query.queryString(), {}, {}, true};
+    const QJsonDocument doc = QJsonDocument::fromJson(co_await send(r));
+    if (!doc.isArray()) throw FormatError(QStringLiteral("The backend's answer is not a list of rows"));
+    co_return doc.array();
+}
+
+QCoro::Task<QJsonArray> BackendClient::insert(QString table, QJsonObject row) {
+    Request r{"POST", "/rest/v1/" + table, {}, QJsonDocument(row).toJson(QJsonDocument::Compact),
+              {{"Prefer", "return=representation"}}, true};
+    const QJsonDocument doc = QJsonDocument::fromJson(co_await send(r));
+    if (!doc.isArray()) throw FormatError(QStringLiteral("The backend's answer is not a list of rows"));
+    co_return doc.array();
+}
+
+QCoro::Task<void> BackendClient::updateById(QString table, qint64 id, QJsonObject values) {
+    Request r{"PATCH", "/rest/v1/" + table, QStringLiteral("id=eq.%1").arg(id),
+              QJsonDocument(values).toJson(QJsonDocument::Compact), {}, true};
+    co_await send(r);
+}
+
+QCoro::Task<QByteArray> BackendClient::invokeFunction(QString name, QByteArray method, Opt<QJsonObject> body,
+                                                      std::chrono::milliseconds timeout) {
+    Request r{method, "/functions/v1/" + encodeQueryPart(name), {},
+              body ? QJsonDocument(*body).toJson(QJsonDocument::Compact) : QByteArray(), {}, true, timeout};
+    co_return co_await send(r);
+}
+
+} // namespace quillet

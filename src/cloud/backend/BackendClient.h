@@ -1,0 +1,95 @@
+#pragma once
+
+#include "TableQuery.h"
+#include "model/DateTime.h"
+#include "model/Field.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QUrl>
+
+#include <chrono>
+
+namespace quillet {
+
+// Where the hosted backend is: its URL and public key, the settings "supabase_url" and
+// "supabase_key". Nothing is built in: they come from the environment or the config file.
+struct BackendSettings {
+    QUrl url;
+    QString key;
+    bool isConfigured() const { return url.isValid() && !url.isEmpty() && !key.isEmpty(); }
+    // SUPABASE_URL / SUPABASE_KEY, else {"supabase_url", "supabase_key"} of `configFile`.
+    static BackendSettings load(const QString &configFile);
+};
+
+// A signed-in session. Holds secrets: never log it.
+struct BackendSession {
+    QString accessToken;
+    QString tokenType;
+    qint64 expiresIn = 0;
+    DateTime expiresAt;
+    QString refreshToken;
+    QJsonObject user;
+
+    static BackendSession fromJson(const QJsonObject &o);
+    QJsonObject toJson() const;
+};
+
+// The client of the hosted backend: e-mail sign-in with sessions that are refreshed and kept
+// across restarts, table reads, inserts and updates, and server functions.
+class BackendClient : public QObject {
+    Q_OBJECT
+public:
+    // `sessionFile` keeps the session across restarts (written readable by the user only).
+    BackendClient(BackendSettings settings, QString userAgent, QString sessionFile, QObject *parent = nullptr);
+
+    const Opt<BackendSession> &session() const { return m_session; }
+    Opt<QString> currentUserId() const;
+
+    QCoro::Task<BackendSession> signInWithPassword(QString email, QString password);
+    // None while the e-mail is not confirmed (the answer carries no session).
+    QCoro::Task<Opt<BackendSession>> signUp(QString email, QString password, QString displayName);
+    QCoro::Task<BackendSession> refreshSession();
+    QCoro::Task<QJsonObject> getUser();
+    // {"data": {...}} merges metadata; {"password": ...} changes the password.
+    QCoro::Task<QJsonObject> updateUser(QJsonObject attributes);
+    // Clears the stored session even when the server cannot be reached.
+    QCoro::Task<void> signOut();
+
+    QCoro::Task<QJsonArray> select(TableQuery query);
+    // Inserts and answers the inserted rows.
+    QCoro::Task<QJsonArray> insert(QString table, QJsonObject row);
+    QCoro::Task<void> updateById(QString table, qint64 id, QJsonObject values);
+    // Calls a server function; answers its body.
+    QCoro::Task<QByteArray> invokeFunction(QString name, QByteArray method, Opt<QJsonObject> body,
+                                           std::chrono::milliseconds timeout);
+
+    static constexpr std::chrono::milliseconds kRequestTimeout{30000};
+
+private:
+    struct Request {
+        QByteArray method;
+        QString path;
+        QString query;
+        QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        bool authenticated = true;
+        std::chrono::milliseconds timeout = kRequestTimeout;
+    };
+    QCoro::Task<QByteArray> send(Request request);
+    QCoro::Task<QByteArray> sendOnce(Request request);
+    QCoro::Task<void> refreshIfExpiring();
+    void setSession(Opt<BackendSession> session);
+    void loadSession();
+
+    BackendSettings m_settings;
+    QString m_userAgent;
+    QString m_sessionFile;
+    Opt<BackendSession> m_session;
+    QNetworkAccessManager m_network;
+};
+
+} // namespace quillet

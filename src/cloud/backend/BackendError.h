@@ -1,0 +1,21 @@
+#pragma once
+
+#include "model/Errors.h"
+
+namespace quillet {
+
+// A refused request of the hosted backend: the HTTP status and the server's message and code.
+class BackendError : public Error {
+public:
+    BackendError(int status, QString message, QString code = {})
+        : Error(std::move(message)), m_status(status), m_code(std::move(code)) {}
+    int status() const { return m_status; }
+    const QString &code() const { return m_code; }
+    QString typeName() const override { return QStringLiteral("BackendError"); }
+
+private:
+    int m_status;
+    QString m_code;
+};
+
+} // namespace quillet

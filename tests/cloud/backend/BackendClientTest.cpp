@@ -1,0 +1,176 @@
+#include "cloud/backend/BackendClient.h"
+#include "cloud/backend/BackendError.h"
+#include "model/Failure.h"
+#include "servers/backend/TestBackend.h"
+#include "support/AwaitTask.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+using namespace quillet;
+using namespace quillet::testsupport;
+using quillet::testbackend::BackendFault;
+using quillet::testbackend::TestBackend;
+
+namespace {
+
+QStringList g_log;
+void captureLog(QtMsgType, const QMessageLogContext &, const QString &message) { g_log << message; }
+
+class BackendClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(backend.start());
+        userId = backend.addUser("ann@example.org", "correct horse", QJsonObject{{"display_name", "Ann"}});
+        client = makeClient();
+        g_log.clear();
+        previousHandler = qInstallMessageHandler(captureLog);
+    }
+    void TearDown() override { qInstallMessageHandler(previousHandler); }
+    std::unique_ptr<BackendClient> makeClient() {
+        return std::make_unique<BackendClient>(BackendSettings{backend.url(), backend.apiKey()}, "Quillet/test",
+                                               dir.filePath("session.json"));
+    }
+    void signIn() { awaitTask(client->signInWithPassword("ann@example.org", "correct horse")); }
+    void expectNoSecretInLog() {
+        for (const QString &line : g_log) {
+            if (client->session()) {
+                EXPECT_FALSE(line.contains(client->session()->accessToken)) << line.toStdString();
+                EXPECT_FALSE(line.contains(client->session()->refreshToken)) << line.toStdString();
+            }
+            EXPECT_FALSE(line.contains("correct horse")) << line.toStdString();
+        }
+    }
+
+    TestBackend backend;
+    QTemporaryDir dir;
+    QString userId;
+    std::unique_ptr<BackendClient> client;
+    QtMessageHandler previousHandler = nullptr;
+};
+
+} // namespace
+
+TEST_F(BackendClientTest, SignInStoresTheSessionPrivately) {
+    signIn();
+    ASSERT_TRUE(client->session());
+    EXPECT_EQ(client->currentUserId(), userId);
+    const QFileInfo file(dir.filePath("session.json"));
+    ASSERT_TRUE(file.exists());
+    EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    // A new client (a restart) finds the session.
+    EXPECT_EQ(makeClient()->currentUserId(), userId);
+    const auto request = backend.requests().last();
+    EXPECT_EQ(request.query, "grant_type=password");
+    EXPECT_EQ(request.header("apikey"), backend.apiKey().toUtf8());
+    EXPECT_EQ(request.header("user-agent"), "Quillet/test");
+    expectNoSecretInLog();
+}
+
+TEST_F(BackendClientTest, WrongPasswordIsTheServersError) {
+    try {
+        awaitTask(client->signInWithPassword("ann@example.org", "wrong"));
+        ADD_FAILURE() << "signed in with a wrong password";
+    } catch (const BackendError &e) {
+        EXPECT_EQ(e.status(), 400);
+        EXPECT_EQ(e.message(), "Invalid login credentials");
+        EXPECT_EQ(e.code(), "invalid_grant");
+    }
+    EXPECT_FALSE(client->session());
+}
+
+TEST_F(BackendClientTest, SignUpWithAndWithoutASession) {
+    EXPECT_TRUE(awaitTask(client->signUp("bob@example.org", "pw-123456", "Bob")));
+    backend.setSignupReturnsSession(false);
+    BackendClient second(BackendSettings{backend.url(), backend.apiKey()}, "ua", dir.filePath("second.json"));
+    EXPECT_FALSE(awaitTask(second.signUp("cy@example.org", "pw-123456", "Cy")));
+    EXPECT_FALSE(second.session());
+    EXPECT_FALSE(QFile::exists(dir.filePath("second.json")));
+}
+
+TEST_F(BackendClientTest, QueriesAreEncodedAndOwnRowsOnly) {
+    signIn();
+    const QString otherUser = backend.addUser("zed@example.org", "pw");
+    backend.insertRow("clipboard_items", QJsonObject{{"userId", otherUser}, {"deviceId", "x"}, {"modified", "2024-03-01T10:00:00.000Z"}});
+    const QJsonArray inserted = awaitTask(client->insert("clipboard_items", QJsonObject{{"userId", userId}, {"deviceId", "a&b+c"}, {"modified", "2024-03-01T10:00:00.000Z"}, {"text", "mine"}}));
+    ASSERT_EQ(inserted.size(), 1);
+    const qint64 id = inserted[0].toObject().value("id").toInteger();
+    EXPECT_GT(id, 0);
+
+    TableQuery query("clipboard_items");
+    query.eq("userId", userId).neq("deviceId", "a&b+c #1").orderDescNullsLast("modified").range(0, 50);
+    const QJsonArray rows = awaitTask(client->select(query));
+    EXPECT_EQ(backend.requests().last().query,
+              "select=*&userId=eq." + userId + "&deviceId=neq.a%26b%2Bc%20%231&order=modified.desc.nullslast&offset=0&limit=50");
+    ASSERT_EQ(rows.size(), 1); // neq matches our row, not the other user's
+    EXPECT_EQ(rows[0].toObject().value("text").toString(), "mine");
+
+    awaitTask(client->updateById("clipboard_items", id, QJsonObject{{"text", "edited"}}));
+    EXPECT_EQ(backend.requests().last().query, QStringLiteral("id=eq.%1").arg(id));
+    EXPECT_EQ(awaitTask(client->select(TableQuery("clipboard_items")))[0].toObject().value("text").toString(), "edited");
+
+    // Another user's row cannot be written.
+    EXPECT_THROW(awaitTask(client->insert("clipboard_items", QJsonObject{{"userId", otherUser}})), BackendError);
+}
+
+TEST_F(BackendClientTest, AnExpiredTokenIsRefreshedOnceAndTheRequestRepeated) {
+    signIn();
+    const QString before = client->session()->accessToken;
+    backend.expireAccessTokens();
+    const QJsonObject user = awaitTask(client->getUser());
+    EXPECT_EQ(user.value("id").toString(), userId);
+    EXPECT_NE(client->session()->accessToken, before);
+    expectNoSecretInLog();
+
+    // A token about to end is refreshed before the request.
+    backend.setTokenLifetime(5);
+    signIn();
+    backend.clearRequests();
+    awaitTask(client->getUser());
+    ASSERT_GE(backend.requests().size(), 2);
+    EXPECT_EQ(backend.requests().first().query, "grant_type=refresh_token");
+}
+
+TEST_F(BackendClientTest, MetadataIsMerged) {
+    signIn();
+    const QJsonObject user = awaitTask(client->updateUser(QJsonObject{{"data", QJsonObject{{"enc2KeyId", "k1"}}}}));
+    const QJsonObject metadata = user.value("user_metadata").toObject();
+    EXPECT_EQ(metadata.value("enc2KeyId").toString(), "k1");
+    EXPECT_EQ(metadata.value("display_name").toString(), "Ann");
+}
+
+TEST_F(BackendClientTest, SignOutClearsTheSessionEvenWhenTheServerFails) {
+    signIn();
+    backend.injectFault(BackendFault::respond("POST", "/auth/v1/logout", 500, R"({"message":"down"})"));
+    awaitTask(client->signOut());
+    EXPECT_FALSE(client->session());
+    EXPECT_FALSE(QFile::exists(dir.filePath("session.json")));
+    EXPECT_FALSE(makeClient()->session());
+}
+
+TEST_F(BackendClientTest, NoServerMeansNoInternet) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    BackendClient offline(BackendSettings{QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), "key"}, "ua", {});
+    try {
+        awaitTask(offline.signInWithPassword("a@b.c", "pw"));
+        ADD_FAILURE() << "signed in without a server";
+    } catch (...) {
+        EXPECT_EQ(Failure::fromCurrentException(), Failure::noInternet());
+    }
+}
+
+TEST_F(BackendClientTest, SessionsNeverTravelOverPlainHttpToOtherHosts) {
+    signIn();
+    QFile::copy(dir.filePath("session.json"), dir.filePath("copy.json"));
+    BackendClient remote(BackendSettings{QUrl("http://backend.example.invalid"), "key"}, "ua", dir.filePath("copy.json"));
+    ASSERT_TRUE(remote.session());
+    EXPECT_THROW(awaitTask(remote.getUser()), Error);
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+// A stand-in for the hosted backend that the cloud client's tests run against: the auth
+// endpoints under /auth/v1/ and the REST tables under /rest/v1/ ("clipboard_items",
+// "clip_collections", "drive_credentials"). It listens on 127.0.0.1 on a free port and
+// serves from a thread of its own, so a client that blocks the test's event loop still
+// gets its answers. Every public member may be called from any thread.
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <memory>
+
+namespace quillet::testbackend {
+
+// One request as it arrived, for tests that check what the client sent.
+struct LoggedRequest {
+    QByteArray method;                             // "GET", "POST", ...
+    QString path;                                  // "/rest/v1/clipboard_items"
+    QString query;                                 // the query string as sent, without '?'
+    QList<QPair<QByteArray, QByteArray>> headers;  // as sent
+    QByteArray body;
+
+    // The value of the first header named `name` (letter case ignored); empty when absent.
+    QByteArray header(const QByteArray &name) const;
+};
+
+// A fault the server answers on a route instead of (or before) its normal answer.
+struct BackendFault {
+    enum class Kind {
+        Respond,        // answer `status` with `body`
+        Delay,          // answer normally after `delay`
+        Drop,           // close the connection without an answer
+        MalformedJson,  // answer 200 with a body that is not JSON
+    };
+    Kind kind = Kind::Respond;
+    QByteArray method;   // empty: any method
+    QString pathPrefix;  // matched against the path, e.g. "/rest/v1/clipboard_items"
+    int status = 500;
+    QByteArray body;
+    std::chrono::milliseconds delay{0};
+    int times = -1;      // how many matching requests it hits; -1: all of them
+
+    static BackendFault respond(QByteArray method, QString pathPrefix, int status, QByteArray body = {});
+    static BackendFault delayed(QByteArray method, QString pathPrefix, std::chrono::milliseconds delay);
+    static BackendFault drop(QByteArray method, QString pathPrefix);
+    static BackendFault malformedJson(QByteArray method, QString pathPrefix);
+    // Fails the first `n` matching requests with `status`, then the route answers normally.
+    static BackendFault failTimes(QByteArray method, QString pathPrefix, int n, int status, QByteArray body = {});
+};
+
+class TestBackend {
+public:
+    TestBackend();
+    ~TestBackend();
+    TestBackend(const TestBackend &) = delete;
+    TestBackend &operator=(const TestBackend &) = delete;
+
+    // Starts listening on 127.0.0.1 (a free port) in the server's own thread; false when it
+    // cannot listen.
+    bool start();
+    // "http://127.0.0.1:<port>" once started.
+    QUrl url() const;
+    // The key every request must carry in its "apikey" header.
+    QString apiKey() const;
+
+    // Adds a confirmed user; answers its id.
+    QString addUser(const QString &email, const QString &password, const QJsonObject &metadata = {});
+    // The user's metadata as the server holds it (empty when there is no such user).
+    QJsonObject userMetadata(const QString &userId) const;
+    // Lifetime of access tokens issued from now on (default 3600 s).
+    void setTokenLifetime(std::chrono::milliseconds lifetime);
+    void setTokenLifetime(int seconds) { setTokenLifetime(std::chrono::seconds(seconds)); }
+    // Makes every access token issued so far expired.
+    void expireAccessTokens();
+    // When false, sign-up answers the new user without a session (as for an unconfirmed
+    // e-mail). Default true.
+    void setSignupReturnsSession(bool returnsSession);
+
+    // Seeds a row without any owner check; answers its id. Throws std::invalid_argument for
+    // an unknown table, a bad key or an id already taken.
+    qint64 insertRow(const QString &table, const QJsonObject &row);
+    // Every row of the table, of all users, by id. Throws std::invalid_argument for an
+    // unknown table.
+    QJsonArray rows(const QString &table) const;
+
+    void injectFault(const BackendFault &fault);
+    void clearFaults();
+
+    QList<LoggedRequest> requests() const;
+    void clearRequests();
+
+private:
+    struct State;
+    class Server;
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace quillet::testbackend
