@@ -1,0 +1,35 @@
+#pragma once
+
+#include "store/datasource/ClipboardItemDataSource.h"
+
+namespace quillet {
+
+class BackendClient;
+
+// Items in the backend table "clipboard_items", one row at a time. Rows are never removed:
+// a delete marks the row and empties its text and link.
+class ClipboardItemRemoteDataSource : public ClipboardItemDataSource {
+public:
+    explicit ClipboardItemRemoteDataSource(BackendClient &client) : m_client(client) {}
+
+    QCoro::Task<ClipboardItem> createRemoteItem(ClipboardItem item);
+    QCoro::Task<ClipboardItem> updateRemoteItem(ClipboardItem item);
+    QCoro::Task<bool> softDeleteRemoteItem(ClipboardItem item);
+    QCoro::Task<PagedResult<ClipboardItem>> fetchRemoteItemsPage(qint64 offset);
+
+    QCoro::Task<ClipboardItem> create(ClipboardItem item) override { return createRemoteItem(std::move(item)); }
+    QCoro::Task<ClipboardItem> update(ClipboardItem item) override { return updateRemoteItem(std::move(item)); }
+    // Single rows are not read from the backend.
+    QCoro::Task<Opt<ClipboardItem>> get(Opt<qint64> id) override;
+    // The whole table newest first, 50 rows from the offset; the other arguments do not apply.
+    QCoro::Task<PagedResult<ClipboardItem>> getItems(ItemListQuery query) override {
+        return fetchRemoteItemsPage(query.offset);
+    }
+    QCoro::Task<bool> remove(ClipboardItem item) override { return softDeleteRemoteItem(std::move(item)); }
+    QCoro::Task<void> decryptAll() override;
+
+private:
+    BackendClient &m_client;
+};
+
+} // namespace quillet

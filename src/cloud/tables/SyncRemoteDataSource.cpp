@@ -1,0 +1,116 @@
+#include "SyncRemoteDataSource.h"
+
+#include "BackendTables.h"
+#include "cloud/backend/BackendClient.h"
+#include "model/Errors.h"
+#include "store/repository/Guarded.h"
+
+#include <vector>
+
+namespace quillet {
+
+namespace {
+
+// The owner filter comes first.
+TableQuery syncQuery(const QString &table, const SyncQuery &q) {
+    TableQuery query(table);
+    query.eq(QStringLiteral("userId"), q.userId);
+    return query;
+}
+
+void otherDevice(TableQuery &query, const SyncQuery &q) {
+    if (q.deviceId && !q.deviceId->isEmpty()) query.neq(QStringLiteral("deviceId"), *q.deviceId);
+}
+
+void page(TableQuery &query, const SyncQuery &q, qint64 size) {
+    query.orderDescNullsLast(QStringLiteral("modified")).range(q.offset, size);
+}
+
+template <class T, class Read> QCoro::Task<PagedResult<T>> readPage(BackendClient &client, TableQuery query, qint64 size, Read read) {
+    const QJsonArray rows = co_await client.select(query);
+    PagedResult<T> out;
+    for (const QJsonValue &row : rows) out.items << read(row.toObject());
+    out.hasMore = out.items.size() == size;
+    co_return out;
+}
+
+ClipboardItem pulledItem(const QJsonObject &row) {
+    ClipboardItem item = ClipboardItem::fromJson(row);
+    item.lastSynced = DateTime::now();
+    return item;
+}
+
+ClipCollection collectionRowToLocal(const QJsonObject &row) {
+    ClipCollection c = ClipCollection::fromJson(row);
+    c.lastSynced = DateTime::now();
+    return c;
+}
+
+} // namespace
+
+QCoro::Task<PagedResult<ClipboardItem>> SyncRemoteDataSource::fetchChangedItemsPage(SyncQuery q) {
+    if (!q.since) throw ArgumentError(QStringLiteral("A changed-items read needs the time of the last pass"));
+    TableQuery query = syncQuery(kItemsTable, q);
+    query.isNull(QStringLiteral("deletedAt")).gt(QStringLiteral("modified"), filterTime(*q.since));
+    otherDevice(query, q);
+    page(query, q, kSyncItemPage);
+    co_return co_await readPage<ClipboardItem>(m_client, query, kSyncItemPage, pulledItem);
+}
+
+QCoro::Task<PagedResult<ClipboardItem>> SyncRemoteDataSource::fetchDeletedItemsPage(SyncQuery q) {
+    if (!q.since) {
+        const PagedResult<ClipboardItem> none;
+        co_return none;
+    }
+    TableQuery query = syncQuery(kItemsTable, q);
+    query.gte(QStringLiteral("deletedAt"), filterTime(*q.since));
+    otherDevice(query, q);
+    page(query, q, kSyncItemPage);
+    co_return co_await readPage<ClipboardItem>(m_client, query, kSyncItemPage, &ClipboardItem::fromJson);
+}
+
+QCoro::Task<PagedResult<ClipCollection>> SyncRemoteDataSource::fetchChangedCollectionsPage(SyncQuery q) {
+    TableQuery query = syncQuery(kCollectionsTable, q);
+    query.isNull(QStringLiteral("deletedAt"));
+    if (q.since) query.gt(QStringLiteral("modified"), filterTime(*q.since));
+    otherDevice(query, q);
+    page(query, q, kSyncCollectionPage);
+    co_return co_await readPage<ClipCollection>(m_client, query, kSyncCollectionPage, collectionRowToLocal);
+}
+
+QCoro::Task<PagedResult<ClipCollection>> SyncRemoteDataSource::fetchDeletedCollectionsPage(SyncQuery q) {
+    if (!q.since) {
+        const PagedResult<ClipCollection> none;
+        co_return none;
+    }
+    TableQuery query = syncQuery(kCollectionsTable, q);
+    query.gte(QStringLiteral("deletedAt"), filterTime(*q.since));
+    otherDevice(query, q);
+    page(query, q, kSyncCollectionPage);
+    co_return co_await readPage<ClipCollection>(m_client, query, kSyncCollectionPage, &ClipCollection::fromJson);
+}
+
+QCoro::Task<PagedResult<ClipboardItem>> SyncRepository::changedAndDecrypted(SyncQuery query) {
+    const PagedResult<ClipboardItem> page = co_await m_remote->fetchChangedItemsPage(std::move(query));
+    std::vector<QCoro::Task<ClipboardItem>> running;
+    for (const ClipboardItem &item : page.items) running.push_back(m_encryption->decryptItem(item));
+    PagedResult<ClipboardItem> out;
+    out.hasMore = page.hasMore;
+    for (auto &task : running) out.items << co_await task;
+    co_return out;
+}
+
+QCoro::Task<Result<PagedResult<ClipboardItem>>> SyncRepository::fetchChangedItems(SyncQuery q) {
+    co_return co_await guarded(changedAndDecrypted(std::move(q)));
+}
+QCoro::Task<Result<PagedResult<ClipboardItem>>> SyncRepository::fetchDeletedItems(SyncQuery q) {
+    co_return co_await guarded(m_remote->fetchDeletedItemsPage(std::move(q)));
+}
+QCoro::Task<Result<PagedResult<ClipCollection>>> SyncRepository::fetchChangedCollections(SyncQuery q) {
+    co_return co_await guarded(m_remote->fetchChangedCollectionsPage(std::move(q)));
+}
+QCoro::Task<Result<PagedResult<ClipCollection>>> SyncRepository::fetchDeletedCollections(SyncQuery q) {
+    co_return co_await guarded(m_remote->fetchDeletedCollectionsPage(std::move(q)));
+}
+
+} // namespace quillet
