@@ -5,6 +5,8 @@
 #include "model/json/IsoDateConverter.h"
 
 #include <QCoro/QCoroNetworkReply>
+#include <QCryptographicHash>
+#include <QRandomGenerator>
 #include <QFile>
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -246,6 +248,37 @@ QCoro::Task<void> BackendClient::signOut() {
         }
     }
     setSession(std::nullopt);
+}
+
+QCoro::Task<void> BackendClient::resetPasswordForEmail(QString email) {
+    // 64 random bytes, base64url: a verifier of 86 characters from the allowed set.
+    QByteArray random(64, '\0');
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(random.data()), 16);
+    m_codeVerifier = QString::fromLatin1(random.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    const QString challenge = QString::fromLatin1(
+        QCryptographicHash::hash(m_codeVerifier.toLatin1(), QCryptographicHash::Sha256)
+            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    const QJsonObject payload{{"email", email}, {"code_challenge", challenge}, {"code_challenge_method", "s256"}};
+    Request r{"POST", "/auth/v1/recover", "redirect_to=" + encodeQueryPart(QStringLiteral("clipboard://auth")),
+              QJsonDocument(payload).toJson(QJsonDocument::Compact), {}, false};
+    co_await sendOnce(r);
+}
+
+QCoro::Task<BackendSession> BackendClient::exchangeCodeForSession(QString authCode) {
+    if (m_codeVerifier.isEmpty()) throw Error(QStringLiteral("No password reset was asked for on this device"));
+    const QJsonObject payload{{"auth_code", authCode}, {"code_verifier", m_codeVerifier}};
+    Request r{"POST", "/auth/v1/token", "grant_type=pkce", QJsonDocument(payload).toJson(QJsonDocument::Compact), {}, false};
+    BackendSession session = BackendSession::fromJson(parseObject(co_await sendOnce(r)));
+    m_codeVerifier.clear();
+    setSession(session);
+    co_return session;
+}
+
+QString backendUserAgent(const QString &version, const QString &buildNumber, const QString &platform,
+                         const QString &osVersion, const QString &locale, const Opt<QString> &installer) {
+    return QStringLiteral("Quillet/") + version + QLatin1Char('+') + buildNumber + QStringLiteral(" (") + platform +
+           QStringLiteral("; ") + osVersion + QStringLiteral("; ") + locale + QStringLiteral("; Installer: ") +
+           installer.value_or(QStringLiteral("Unknown Store")) + QLatin1Char(')');
 }
 
 QCoro::Task<QJsonArray> BackendClient::select(TableQuery query) {

@@ -25,6 +25,11 @@ struct BackendSettings {
     static BackendSettings load(const QString &configFile);
 };
 
+// "Quillet/<version>+<build> (<platform>; <os version>; <locale>; Installer: <store>)", the
+// user-agent of every backend request.
+QString backendUserAgent(const QString &version, const QString &buildNumber, const QString &platform,
+                         const QString &osVersion, const QString &locale, const Opt<QString> &installer);
+
 // A signed-in session. Holds secrets: never log it.
 struct BackendSession {
     QString accessToken;
@@ -58,6 +63,11 @@ public:
     QCoro::Task<QJsonObject> updateUser(QJsonObject attributes);
     // Clears the stored session even when the server cannot be reached.
     QCoro::Task<void> signOut();
+    // Asks for a password-reset e-mail whose link leads back to "clipboard://auth"; the link's
+    // code is exchanged with the verifier kept from this request (PKCE, S256).
+    QCoro::Task<void> resetPasswordForEmail(QString email);
+    // Exchanges the code of a deep link for a session.
+    QCoro::Task<BackendSession> exchangeCodeForSession(QString authCode);
 
     QCoro::Task<QJsonArray> select(TableQuery query);
     // Inserts and answers the inserted rows.
@@ -89,6 +99,7 @@ private:
     QString m_userAgent;
     QString m_sessionFile;
     Opt<BackendSession> m_session;
+    QString m_codeVerifier;
     QNetworkAccessManager m_network;
 };
 

@@ -174,3 +174,27 @@ TEST_F(BackendClientTest, SessionsNeverTravelOverPlainHttpToOtherHosts) {
     ASSERT_TRUE(remote.session());
     EXPECT_THROW(awaitTask(remote.getUser()), Error);
 }
+
+TEST_F(BackendClientTest, PasswordResetThroughADeepLink) {
+    awaitTask(client->resetPasswordForEmail("ann@example.org"));
+    const auto [code, redirect] = backend.lastRecovery();
+    EXPECT_EQ(redirect, "clipboard://auth");
+    EXPECT_EQ(backend.requests().last().query, "redirect_to=clipboard%3A%2F%2Fauth");
+    const BackendSession session = awaitTask(client->exchangeCodeForSession(code));
+    EXPECT_EQ(session.user.value("id").toString(), userId);
+    // A code works once, and only with the verifier of this device.
+    EXPECT_THROW(awaitTask(client->exchangeCodeForSession(code)), Error);
+    awaitTask(client->resetPasswordForEmail("ann@example.org"));
+    const QString clientCode = backend.lastRecovery().first;
+    BackendClient other(BackendSettings{backend.url(), backend.apiKey()}, "ua", dir.filePath("other.json"));
+    awaitTask(other.resetPasswordForEmail("ann@example.org")); // a verifier of its own
+    EXPECT_THROW(awaitTask(other.exchangeCodeForSession(clientCode)), BackendError);
+    expectNoSecretInLog();
+}
+
+TEST(BackendUserAgent, Text) {
+    EXPECT_EQ(backendUserAgent("1.2.0", "7", "linux", "Debian GNU/Linux 12", "de_DE", std::nullopt),
+              "Quillet/1.2.0+7 (linux; Debian GNU/Linux 12; de_DE; Installer: Unknown Store)");
+    EXPECT_EQ(backendUserAgent("1.2.0", "7", "linux", "x", "en_US", QStringLiteral("Flathub")),
+              "Quillet/1.2.0+7 (linux; x; en_US; Installer: Flathub)");
+}

@@ -1,5 +1,7 @@
 #include "TestBackend.h"
 
+#include <QCryptographicHash>
+
 #include "BackendTables.h"
 
 #include <QAbstractHttpServer>
@@ -166,6 +168,13 @@ struct TestBackend::State {
     std::map<QString, User> users; // by id
     std::map<QString, AccessToken> accessTokens;
     std::map<QString, QString> refreshTokens; // token -> user id; a token is used once
+    struct Recovery {
+        QString userId;
+        QString challenge; // base64url of SHA-256 of the verifier
+    };
+    std::map<QString, Recovery> recoveries; // auth code -> who asked; a code is used once
+    QString lastRecoveryCode;
+    QString lastRecoveryRedirect;
     qint64 lifetimeMs = 3600 * 1000;
     bool signupReturnsSession = true;
     BackendTables tables{kTables};
@@ -342,6 +351,19 @@ Response TestBackend::State::processAuth(const LoggedRequest &request, const QSt
                 return invalidGrant(QStringLiteral("Invalid login credentials"));
             return json(200, session(*user));
         }
+        if (grant == QLatin1String("pkce")) {
+            const auto it = recoveries.find(body.value(QStringLiteral("auth_code")).toString());
+            if (it == recoveries.end()) return invalidGrant(QStringLiteral("invalid flow state, no valid flow state found"));
+            const QByteArray verifier = body.value(QStringLiteral("code_verifier")).toString().toUtf8();
+            const QString challenge = QString::fromLatin1(
+                QCryptographicHash::hash(verifier, QCryptographicHash::Sha256)
+                    .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+            const Recovery recovery = it->second;
+            recoveries.erase(it);
+            if (challenge != recovery.challenge || users.count(recovery.userId) == 0)
+                return invalidGrant(QStringLiteral("code challenge does not match previously saved code verifier"));
+            return json(200, session(users.at(recovery.userId)));
+        }
         if (grant == QLatin1String("refresh_token")) {
             const auto it = refreshTokens.find(body.value(QStringLiteral("refresh_token")).toString());
             if (it == refreshTokens.end() || users.count(it->second) == 0)
@@ -364,6 +386,18 @@ Response TestBackend::State::processAuth(const LoggedRequest &request, const QSt
         const User &user = users.at(id);
         if (signupReturnsSession) return json(200, session(user));
         return json(200, userJson(user));
+    }
+
+    if (endpoint == QLatin1String("recover") && request.method == "POST") {
+        // The e-mail with the link is not sent: the test reads the code instead.
+        if (User *user = userByEmail(body.value(QStringLiteral("email")).toString())) {
+            if (body.value(QStringLiteral("code_challenge_method")).toString() != QLatin1String("s256"))
+                return authError(400, QStringLiteral("validation_failed"), QStringLiteral("PKCE with S256 is required"));
+            lastRecoveryCode = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            lastRecoveryRedirect = query.queryItemValue(QStringLiteral("redirect_to"), QUrl::FullyDecoded);
+            recoveries[lastRecoveryCode] = Recovery{user->id, body.value(QStringLiteral("code_challenge")).toString()};
+        }
+        return json(200, QJsonObject{});
     }
 
     // The rest needs a signed-in user.
@@ -518,6 +552,11 @@ void TestBackend::expireAccessTokens() {
     QMutexLocker locker(&m_state->lock);
     const qint64 past = nowMs() - 1;
     for (auto &[token, access] : m_state->accessTokens) access.expiresAtMs = std::min(access.expiresAtMs, past);
+}
+
+QPair<QString, QString> TestBackend::lastRecovery() const {
+    QMutexLocker locker(&m_state->lock);
+    return {m_state->lastRecoveryCode, m_state->lastRecoveryRedirect};
 }
 
 void TestBackend::setSignupReturnsSession(bool returnsSession) {

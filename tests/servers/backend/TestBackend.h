@@ -74,6 +74,9 @@ public:
     QString addUser(const QString &email, const QString &password, const QJsonObject &metadata = {});
     // The user's metadata as the server holds it (empty when there is no such user).
     QJsonObject userMetadata(const QString &userId) const;
+    // The auth code and redirect of the last password-recovery request, as its e-mail link
+    // would carry them.
+    QPair<QString, QString> lastRecovery() const;
     // Lifetime of access tokens issued from now on (default 3600 s).
     void setTokenLifetime(std::chrono::milliseconds lifetime);
     void setTokenLifetime(int seconds) { setTokenLifetime(std::chrono::seconds(seconds)); }
