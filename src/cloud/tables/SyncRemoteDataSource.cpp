@@ -26,6 +26,15 @@ void page(TableQuery &query, const SyncQuery &q, qint64 size) {
     query.orderDescNullsLast(QStringLiteral("modified")).range(q.offset, size);
 }
 
+// Rows marked deleted since the last pass, from other devices.
+TableQuery deletedSince(const QString &table, const SyncQuery &q, qint64 size) {
+    TableQuery query = syncQuery(table, q);
+    query.gte(QStringLiteral("deletedAt"), filterTime(*q.since));
+    otherDevice(query, q);
+    page(query, q, size);
+    return query;
+}
+
 template <class T, class Read> QCoro::Task<PagedResult<T>> readPage(BackendClient &client, TableQuery query, qint64 size, Read read) {
     const QJsonArray rows = co_await client.select(query);
     PagedResult<T> out;
@@ -62,10 +71,7 @@ QCoro::Task<PagedResult<ClipboardItem>> SyncRemoteDataSource::fetchDeletedItemsP
         const PagedResult<ClipboardItem> none;
         co_return none;
     }
-    TableQuery query = syncQuery(kItemsTable, q);
-    query.gte(QStringLiteral("deletedAt"), filterTime(*q.since));
-    otherDevice(query, q);
-    page(query, q, kSyncItemPage);
+    const TableQuery query = deletedSince(kItemsTable, q, kSyncItemPage);
     co_return co_await readPage<ClipboardItem>(m_client, query, kSyncItemPage, &ClipboardItem::fromJson);
 }
 
@@ -83,10 +89,7 @@ QCoro::Task<PagedResult<ClipCollection>> SyncRemoteDataSource::fetchDeletedColle
         const PagedResult<ClipCollection> none;
         co_return none;
     }
-    TableQuery query = syncQuery(kCollectionsTable, q);
-    query.gte(QStringLiteral("deletedAt"), filterTime(*q.since));
-    otherDevice(query, q);
-    page(query, q, kSyncCollectionPage);
+    const TableQuery query = deletedSince(kCollectionsTable, q, kSyncCollectionPage);
     co_return co_await readPage<ClipCollection>(m_client, query, kSyncCollectionPage, &ClipCollection::fromJson);
 }
 
