@@ -264,14 +264,18 @@ QCoro::Task<void> BackendClient::resetPasswordForEmail(QString email) {
     co_await sendOnce(r);
 }
 
-QCoro::Task<BackendSession> BackendClient::exchangeCodeForSession(QString authCode) {
+QCoro::Task<BackendClient::Exchange> BackendClient::exchangeCodeForSession(QString authCode) {
     if (m_codeVerifier.isEmpty()) throw Error(QStringLiteral("No password reset was asked for on this device"));
     const QJsonObject payload{{"auth_code", authCode}, {"code_verifier", m_codeVerifier}};
     Request r{"POST", "/auth/v1/token", "grant_type=pkce", QJsonDocument(payload).toJson(QJsonDocument::Compact), {}, false};
     BackendSession session = BackendSession::fromJson(parseObject(co_await sendOnce(r)));
     m_codeVerifier.clear();
     setSession(session);
-    co_return session;
+    // This device asks for codes only when a password is reset.
+    Exchange exchange;
+    exchange.event = QStringLiteral("passwordRecovery");
+    exchange.session = session;
+    co_return exchange;
 }
 
 QString backendUserAgent(const QString &version, const QString &buildNumber, const QString &platform,

@@ -66,8 +66,13 @@ public:
     // Asks for a password-reset e-mail whose link leads back to "clipboard://auth"; the link's
     // code is exchanged with the verifier kept from this request (PKCE, S256).
     QCoro::Task<void> resetPasswordForEmail(QString email);
-    // Exchanges the code of a deep link for a session.
-    QCoro::Task<BackendSession> exchangeCodeForSession(QString authCode);
+    // Exchanges the code of a deep link for a session, and says what the link was for
+    // ("passwordRecovery" for the link of a password reset).
+    struct Exchange {
+        QString event;
+        BackendSession session;
+    };
+    QCoro::Task<Exchange> exchangeCodeForSession(QString authCode);
 
     QCoro::Task<QJsonArray> select(TableQuery query);
     // Inserts and answers the inserted rows.

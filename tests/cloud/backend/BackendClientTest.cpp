@@ -1,4 +1,5 @@
 #include "cloud/backend/BackendClient.h"
+#include "cloud/auth/AuthRepository.h"
 #include "cloud/backend/BackendError.h"
 #include "model/Failure.h"
 #include "servers/backend/TestBackend.h"
@@ -180,8 +181,9 @@ TEST_F(BackendClientTest, PasswordResetThroughADeepLink) {
     const auto [code, redirect] = backend.lastRecovery();
     EXPECT_EQ(redirect, "clipboard://auth");
     EXPECT_EQ(backend.requests().last().query, "redirect_to=clipboard%3A%2F%2Fauth");
-    const BackendSession session = awaitTask(client->exchangeCodeForSession(code));
-    EXPECT_EQ(session.user.value("id").toString(), userId);
+    const BackendClient::Exchange exchange = awaitTask(client->exchangeCodeForSession(code));
+    EXPECT_EQ(exchange.event, "passwordRecovery");
+    EXPECT_EQ(exchange.session.user.value("id").toString(), userId);
     // A code works once, and only with the verifier of this device.
     EXPECT_THROW(awaitTask(client->exchangeCodeForSession(code)), Error);
     awaitTask(client->resetPasswordForEmail("ann@example.org"));
@@ -197,4 +199,37 @@ TEST(BackendUserAgent, Text) {
               "Quillet/1.2.0+7 (linux; Debian GNU/Linux 12; de_DE; Installer: Unknown Store)");
     EXPECT_EQ(backendUserAgent("1.2.0", "7", "linux", "x", "en_US", QStringLiteral("Flathub")),
               "Quillet/1.2.0+7 (linux; x; en_US; Installer: Flathub)");
+}
+
+TEST_F(BackendClientTest, TheAuthRepositoryViewOfTheAccount) {
+    AuthRepository auth(*client);
+    EXPECT_FALSE(auth.currentUser());
+    EXPECT_FALSE(auth.signedInUserId());
+    signIn();
+    const Opt<AuthUser> user = auth.currentUser();
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->userId, userId);
+    EXPECT_EQ(user->email, "ann@example.org");
+    EXPECT_EQ(user->displayName, "Ann");
+    EXPECT_FALSE(user->enc1);
+    EXPECT_EQ(auth.currentAccessToken(), client->session()->accessToken);
+
+    const Result<AuthUser> updated = awaitTask(auth.updateUserMetadata(QJsonObject{{"enc2KeyId", "key-1"}, {"enc1", "sealed"}}));
+    ASSERT_TRUE(updated.isValue());
+    EXPECT_EQ(updated.value().enc2KeyId, "key-1");
+    EXPECT_EQ(updated.value().displayName, "Ann");
+
+    awaitTask(client->resetPasswordForEmail("ann@example.org"));
+    const AuthRepository::LinkOutcome outcome = awaitTask(auth.exchangeAuthLink(backend.lastRecovery().first));
+    EXPECT_EQ(outcome.event, "passwordRecovery");
+    EXPECT_EQ(outcome.user->userId, userId);
+
+    backend.injectFault(BackendFault::respond("PUT", "/auth/v1/user", 500, R"({"message":"no"})"));
+    EXPECT_TRUE(awaitTask(auth.updateUserMetadata(QJsonObject{{"x", "y"}})).isFailure());
+    EXPECT_TRUE(awaitTask(auth.signOut()).isValue());
+    EXPECT_FALSE(auth.currentUser());
+
+    // A record without an e-mail address is no user.
+    EXPECT_THROW(AuthRepository::userFromBackend(QJsonObject{{"id", "u"}}), Error);
+    EXPECT_THROW(AuthRepository::userFromBackend(QJsonObject{{"id", "u"}, {"email", "e"}, {"user_metadata", QJsonObject{{"enc1", 5}}}}), Error);
 }
