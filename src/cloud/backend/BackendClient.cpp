@@ -6,7 +6,10 @@
 
 #include <QCoro/QCoroNetworkReply>
 #include <QCryptographicHash>
+#include <QPointer>
 #include <QRandomGenerator>
+#include <QTimer>
+#include <QCoro/QCoroTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -276,6 +279,33 @@ QCoro::Task<BackendClient::Exchange> BackendClient::exchangeCodeForSession(QStri
     exchange.event = QStringLiteral("passwordRecovery");
     exchange.session = session;
     co_return exchange;
+}
+
+QCoro::Task<QByteArray> BackendClient::invokeFunctionWithRetry(QString name, QByteArray method, Opt<QJsonObject> body,
+                                                               std::chrono::milliseconds attemptTimeout, int maxAttempts) {
+    QPointer<BackendClient> self(this);
+    double backoffMs = 200;
+    for (int attempt = 1;; ++attempt) {
+        bool retry = false;
+        try {
+            co_return co_await invokeFunction(name, method, body, attemptTimeout);
+        } catch (const BackendError &) {
+            throw; // the server answered
+        } catch (const Error &) {
+            // Socket errors, time-outs and failed connections may pass.
+            if (attempt >= maxAttempts) throw;
+            retry = true;
+        }
+        if (!retry || !self) break;
+        const double jitter = 1.0 + 0.25 * (2.0 * QRandomGenerator::global()->generateDouble() - 1.0);
+        QTimer wait;
+        wait.setSingleShot(true);
+        wait.start(int(qMin(backoffMs * jitter, 30000.0)));
+        co_await wait;
+        if (!self) break;
+        backoffMs = qMin(backoffMs * 2, 30000.0);
+    }
+    throw Error(QStringLiteral("The call was abandoned"));
 }
 
 QString backendUserAgent(const QString &version, const QString &buildNumber, const QString &platform,

@@ -82,6 +82,13 @@ public:
     QCoro::Task<QByteArray> invokeFunction(QString name, QByteArray method, Opt<QJsonObject> body,
                                            std::chrono::milliseconds timeout);
 
+    // The same call, each attempt with its own time-out, tried again after a socket error, a
+    // time-out or a failed connection (at most 8 attempts, a randomised back-off from 200 ms
+    // that doubles and never waits more than 30 s). An answer of the server is not retried.
+    QCoro::Task<QByteArray> invokeFunctionWithRetry(QString name, QByteArray method, Opt<QJsonObject> body,
+                                                    std::chrono::milliseconds attemptTimeout = kRequestTimeout,
+                                                    int maxAttempts = 8);
+
     static constexpr std::chrono::milliseconds kRequestTimeout{30000};
 
 private:

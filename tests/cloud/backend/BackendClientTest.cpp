@@ -233,3 +233,30 @@ TEST_F(BackendClientTest, TheAuthRepositoryViewOfTheAccount) {
     EXPECT_THROW(AuthRepository::userFromBackend(QJsonObject{{"id", "u"}}), Error);
     EXPECT_THROW(AuthRepository::userFromBackend(QJsonObject{{"id", "u"}, {"email", "e"}, {"user_metadata", QJsonObject{{"enc1", 5}}}}), Error);
 }
+
+TEST_F(BackendClientTest, TheDriveTokenFunction) {
+    signIn();
+    // No drive connected yet: the function's own answer is not retried.
+    EXPECT_THROW(awaitTask(client->invokeFunctionWithRetry("get_gaccess_token", "GET", std::nullopt)), BackendError);
+    const QByteArray exchanged =
+        awaitTask(client->invokeFunctionWithRetry("get_gaccess_token", "POST", QJsonObject{{"code", "4/abc"}}));
+    EXPECT_TRUE(QJsonDocument::fromJson(exchanged).object().value("access_token").toString().startsWith("drive-"));
+    EXPECT_EQ(backend.requests().last().body, R"({"code":"4/abc"})");
+
+    // A slow answer times out per attempt and is tried again.
+    backend.clearRequests();
+    BackendFault slow = BackendFault::delayed("GET", "/functions/v1/get_gaccess_token", std::chrono::milliseconds(1500));
+    slow.times = 2;
+    backend.injectFault(slow);
+    const QByteArray refreshed = awaitTask(client->invokeFunctionWithRetry("get_gaccess_token", "GET", std::nullopt,
+                                                                           std::chrono::milliseconds(400)));
+    EXPECT_FALSE(QJsonDocument::fromJson(refreshed).object().value("access_token").toString().isEmpty());
+    EXPECT_GE(backend.requests().size(), 3);
+
+    // Attempts end at the limit.
+    backend.injectFault(BackendFault::delayed("GET", "/functions/v1/get_gaccess_token", std::chrono::milliseconds(1500)));
+    EXPECT_THROW(awaitTask(client->invokeFunctionWithRetry("get_gaccess_token", "GET", std::nullopt,
+                                                           std::chrono::milliseconds(200), 2)),
+                 TimeoutError);
+    expectNoSecretInLog();
+}

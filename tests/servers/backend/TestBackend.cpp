@@ -190,6 +190,7 @@ struct TestBackend::State {
     Response process(const LoggedRequest &request);
     Response processAuth(const LoggedRequest &request, const QString &endpoint);
     Response processRest(const LoggedRequest &request, const QString &table);
+    Response processDriveToken(const LoggedRequest &request);
     Caller caller(const LoggedRequest &request) const;
     User *userByEmail(const QString &email);
     QJsonObject userJson(const User &user) const;
@@ -325,6 +326,8 @@ Response TestBackend::State::process(const LoggedRequest &request) {
     static const QString restPrefix = QStringLiteral("/rest/v1/");
     if (request.path.startsWith(authPrefix)) return processAuth(request, request.path.mid(authPrefix.size()));
     if (request.path.startsWith(restPrefix)) return processRest(request, request.path.mid(restPrefix.size()));
+    static const QString functionPrefix = QStringLiteral("/functions/v1/");
+    if (request.path == functionPrefix + QStringLiteral("get_gaccess_token")) return processDriveToken(request);
     return authError(404, QStringLiteral("not_found"), QStringLiteral("Not found"));
 }
 
@@ -423,6 +426,31 @@ Response TestBackend::State::processAuth(const LoggedRequest &request, const QSt
         return Response{204, {}};
     }
     return authError(404, QStringLiteral("not_found"), QStringLiteral("Not found"));
+}
+
+// The drive-token function: POST {"code"} stores the caller's drive credentials and answers a
+// new token; GET answers a fresh token from the stored credentials. Answers are JSON text.
+Response TestBackend::State::processDriveToken(const LoggedRequest &request) {
+    const Caller who = caller(request);
+    if (who.kind != Caller::Kind::User) return authError(401, QStringLiteral("bad_jwt"), QStringLiteral("invalid JWT"));
+    static const QString table = QStringLiteral("drive_credentials");
+    const QueryParams mine;
+    const QJsonArray stored = tables.select(table, mine, who.userId);
+    const auto token = [] {
+        return QJsonObject{{QStringLiteral("access_token"), QStringLiteral("drive-") + randomHex(16)},
+                           {QStringLiteral("expires_in"), 3599},
+                           {QStringLiteral("issued_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
+                           {QStringLiteral("scopes"), QJsonArray{QStringLiteral("https://www.googleapis.com/auth/drive.appdata")}}};
+    };
+    if (request.method == "POST") {
+        const QString code = QJsonDocument::fromJson(request.body).object().value(QStringLiteral("code")).toString();
+        if (code.isEmpty()) return authError(400, QStringLiteral("bad_code"), QStringLiteral("No authorization code"));
+        const QJsonObject row{{QStringLiteral("userId"), who.userId}, {QStringLiteral("code"), code}};
+        if (stored.isEmpty()) tables.insert(table, QJsonArray{row}, false, who.userId);
+        return json(200, token());
+    }
+    if (stored.isEmpty()) return authError(404, QStringLiteral("no_credentials"), QStringLiteral("Drive is not connected"));
+    return json(200, token());
 }
 
 Response TestBackend::State::processRest(const LoggedRequest &request, const QString &table) {
