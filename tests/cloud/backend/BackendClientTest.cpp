@@ -260,3 +260,27 @@ TEST_F(BackendClientTest, TheDriveTokenFunction) {
                  TimeoutError);
     expectNoSecretInLog();
 }
+
+TEST(BackendSettings, FromTheEnvironmentOrTheConfigFile) {
+    QTemporaryDir dir;
+    const QString config = dir.filePath("backend.json");
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"supabase_url":"https://project.example.org","supabase_key":"public-key"})");
+    file.close();
+    qunsetenv("SUPABASE_URL");
+    qunsetenv("SUPABASE_KEY");
+    BackendSettings fromFile = BackendSettings::load(config);
+    EXPECT_EQ(fromFile.url, QUrl("https://project.example.org"));
+    EXPECT_EQ(fromFile.key, "public-key");
+    EXPECT_TRUE(fromFile.isConfigured());
+
+    qputenv("SUPABASE_URL", "https://other.example.org");
+    qputenv("SUPABASE_KEY", "env-key");
+    const BackendSettings fromEnv = BackendSettings::load(config);
+    EXPECT_EQ(fromEnv.url, QUrl("https://other.example.org"));
+    EXPECT_EQ(fromEnv.key, "env-key");
+    qunsetenv("SUPABASE_URL");
+    qunsetenv("SUPABASE_KEY");
+    EXPECT_FALSE(BackendSettings::load(dir.filePath("missing.json")).isConfigured());
+}
