@@ -28,6 +28,18 @@ const QColor kBlue(0, 0, 255);
 const QString kBlurHashCategory = QStringLiteral("quillet.blurhash");
 const QString kHashFailureText = QStringLiteral("Couldn't get blur hash from the image!");
 
+// Exactly one error line of ours when the hashing failed; no line at all otherwise.
+void expectHashFailureLogged(const LogCapture &log, bool logsTheFailure) {
+    const QList<LogLine> ours = log.linesOf(kBlurHashCategory);
+    if (logsTheFailure) {
+        ASSERT_EQ(ours.size(), 1) << LogCapture::describe(log.lines()).toStdString();
+        EXPECT_EQ(ours[0].type, QtCriticalMsg);
+        EXPECT_TRUE(ours[0].text.startsWith(kHashFailureText)) << ours[0].text.toStdString();
+    } else {
+        EXPECT_TRUE(log.lines().isEmpty()) << LogCapture::describe(log.lines()).toStdString();
+    }
+}
+
 // The hash of solid red 20 x 10 with 4 x 3 components, worked out in BlurHashTest.cpp.
 const QString kSolidRedHash = QStringLiteral("LWTI:j,YfQ,Y|co1fQo1fQfQfQfQ");
 
@@ -256,14 +268,7 @@ TEST_P(BlurHashOfFileWithoutHash, GivesNone) {
     LogCapture log;
     EXPECT_EQ(awaitTask(encodeBlurHashInWorker(path)), std::nullopt);
 
-    const QList<LogLine> ours = log.linesOf(kBlurHashCategory);
-    if (c.logsTheFailure) {
-        ASSERT_EQ(ours.size(), 1) << LogCapture::describe(log.lines()).toStdString();
-        EXPECT_EQ(ours[0].type, QtCriticalMsg);
-        EXPECT_TRUE(ours[0].text.startsWith(kHashFailureText)) << ours[0].text.toStdString();
-    } else {
-        EXPECT_TRUE(log.lines().isEmpty()) << LogCapture::describe(log.lines()).toStdString();
-    }
+    expectHashFailureLogged(log, c.logsTheFailure);
     for (const LogLine &line : log.lines())
         EXPECT_FALSE(line.text.contains(QStringLiteral("private clipboard words"))) << line.text.toStdString();
 }
@@ -423,14 +428,7 @@ TEST_P(BlurHashForItem, AnswersTheHashOfImageItemsOnly) {
     EXPECT_EQ(awaitTask(blurHashForItem(item)), c.expected);
 
     EXPECT_EQ(blurHashWorker().requestCount() - requestsBefore, c.asksTheWorker ? 1 : 0);
-    const QList<LogLine> ours = log.linesOf(kBlurHashCategory);
-    if (c.logsTheFailure) {
-        ASSERT_EQ(ours.size(), 1) << LogCapture::describe(log.lines()).toStdString();
-        EXPECT_EQ(ours[0].type, QtCriticalMsg);
-        EXPECT_TRUE(ours[0].text.startsWith(kHashFailureText)) << ours[0].text.toStdString();
-    } else {
-        EXPECT_TRUE(log.lines().isEmpty()) << LogCapture::describe(log.lines()).toStdString();
-    }
+    expectHashFailureLogged(log, c.logsTheFailure);
 }
 
 namespace {

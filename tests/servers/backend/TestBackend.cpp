@@ -104,39 +104,36 @@ QByteArray LoggedRequest::header(const QByteArray &name) const {
     return {};
 }
 
-BackendFault BackendFault::respond(QByteArray method, QString pathPrefix, int status, QByteArray body) {
+namespace {
+// A fault of `kind` on the requests of `method` to paths starting with `pathPrefix`.
+BackendFault faultOn(BackendFault::Kind kind, QByteArray method, QString pathPrefix) {
     BackendFault f;
-    f.kind = Kind::Respond;
+    f.kind = kind;
     f.method = std::move(method);
     f.pathPrefix = std::move(pathPrefix);
+    return f;
+}
+} // namespace
+
+BackendFault BackendFault::respond(QByteArray method, QString pathPrefix, int status, QByteArray body) {
+    BackendFault f = faultOn(Kind::Respond, std::move(method), std::move(pathPrefix));
     f.status = status;
     f.body = std::move(body);
     return f;
 }
 
 BackendFault BackendFault::delayed(QByteArray method, QString pathPrefix, std::chrono::milliseconds delay) {
-    BackendFault f;
-    f.kind = Kind::Delay;
-    f.method = std::move(method);
-    f.pathPrefix = std::move(pathPrefix);
+    BackendFault f = faultOn(Kind::Delay, std::move(method), std::move(pathPrefix));
     f.delay = delay;
     return f;
 }
 
 BackendFault BackendFault::drop(QByteArray method, QString pathPrefix) {
-    BackendFault f;
-    f.kind = Kind::Drop;
-    f.method = std::move(method);
-    f.pathPrefix = std::move(pathPrefix);
-    return f;
+    return faultOn(Kind::Drop, std::move(method), std::move(pathPrefix));
 }
 
 BackendFault BackendFault::malformedJson(QByteArray method, QString pathPrefix) {
-    BackendFault f;
-    f.kind = Kind::MalformedJson;
-    f.method = std::move(method);
-    f.pathPrefix = std::move(pathPrefix);
-    return f;
+    return faultOn(Kind::MalformedJson, std::move(method), std::move(pathPrefix));
 }
 
 BackendFault BackendFault::failTimes(QByteArray method, QString pathPrefix, int n, int status, QByteArray body) {
