@@ -1,14 +1,14 @@
-#include "clipboard/OfflinePersistanceHolder.h"
-#include "clipboard/system/SystemClipboardPort.h"
-#include "store/db/ObjectDatabase.h"
-#include "store/local/ClipboardItemLocalDataSource.h"
-#include "store/repository/OfflineClipboardRepository.h"
+#include "app/AppLogger.h"
+#include "app/Startup.h"
+#include "app/locator/ServiceLocator.h"
+#include "app/root/AppRoot.h"
+#include "app/view/AppWindow.h"
+#include "desktop/DeepLinkText.h"
+#include "desktop/SingleInstance.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QSysInfo>
-#include <QVBoxLayout>
-#include <QWidget>
+#include <QPointer>
+#include <QTimer>
 
 #include <memory>
 
@@ -16,50 +16,53 @@ using namespace quillet;
 
 namespace {
 
-// The local clipboard history: the database, the settings and the capture road.
-struct LocalHistory {
-    std::shared_ptr<ObjectDatabase> database;
-    std::shared_ptr<AppConfigHolder> config;
-    std::shared_ptr<ClipboardMonitorService> monitor;
-    std::unique_ptr<OfflinePersistanceHolder> persistence;
-};
-
-QCoro::Task<void> startLocalHistory(LocalHistory &history) {
+// Runs the start-up, then the root view; a failed step ends the program with that error.
+QCoro::Task<void> startAndRun(AppWindow *window, std::unique_ptr<AppRoot> *root) {
+    QString failure;
     try {
-        history.database = co_await openLocalDatabase();
-        auto repository = std::make_shared<OfflineClipboardRepository>(
-            std::make_shared<ClipboardItemLocalDataSource>(history.database));
-        history.config = std::make_shared<AppConfigHolder>(std::make_shared<LocalAppConfigRepository>(history.database),
-                                                           nullptr);
-        co_await history.config->loadConfig();
-        history.monitor = std::make_shared<ClipboardMonitorService>(std::make_shared<SystemClipboardPort>());
-        history.persistence = std::make_unique<OfflinePersistanceHolder>(
-            nullptr, repository, history.monitor, history.config, QString::fromUtf8(QSysInfo::machineUniqueId()));
-        co_await history.persistence->startWatchingClipboard();
+        co_await startApp(window);
+        *root = std::make_unique<AppRoot>(serviceLocator(), window);
+        qCInfo(appLogger) << "Started";
     } catch (const std::exception &e) {
-        qCritical("Starting the clipboard history failed: %s", e.what());
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!failure.isEmpty()) {
+        qCCritical(appLogger).noquote() << "The start-up failed:" << failure;
+        QCoreApplication::exit(1);
     }
 }
 
 } // namespace
 
 int main(int argc, char *argv[]) {
+    installAppLogFormat();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillet Clipboard"));
     QApplication::setOrganizationName(QStringLiteral("Quillet"));
+    QApplication::setDesktopFileName(QStringLiteral("quillet-clipboard"));
 
-    LocalHistory history;
-    startLocalHistory(history);
+    // A second start hands its link to the running one and ends.
+    const QString argument = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    SingleInstance instance;
+    if (!instance.tryBecomePrimary()) {
+        return instance.sendToPrimary(argument) ? 0 : 1;
+    }
 
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Quillet Clipboard"));
-    window.resize(1280, 720);
-    auto *layout = new QVBoxLayout(&window);
-    auto *empty = new QLabel(QObject::tr("Your clipboard history is recorded. Copy something to add to it."));
-    empty->setAlignment(Qt::AlignCenter);
-    layout->addWidget(empty);
-    window.show();
+    AppWindow window;
+    std::unique_ptr<AppRoot> root;
+    QPointer<AppWindow> guardedWindow(&window);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window, [guardedWindow] {
+        if (guardedWindow) guardedWindow->showAndFocus();
+    });
+    QObject::connect(&instance, &SingleInstance::deepLinkReceived, &window, [](const QUrl &link) {
+        qCInfo(appLogger).noquote() << "🔗 NEW APP LINK: " + deepLinkLogText(link);
+    });
+    if (!argument.isEmpty()) qCInfo(appLogger).noquote() << "🔗 NEW APP LINK: " + deepLinkLogText(QUrl(argument));
+
+    QTimer::singleShot(0, &window, [&window, &root] { startAndRun(&window, &root); });
     const int status = app.exec();
-    history.persistence.reset();
+    // Holders and listeners go first, then the services they were built from, newest first.
+    root.reset();
+    serviceLocator().clear();
     return status;
 }

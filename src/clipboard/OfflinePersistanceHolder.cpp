@@ -140,14 +140,9 @@ QCoro::Task<void> OfflinePersistanceHolder::saveItem(ClipboardItem item, bool sy
 }
 
 QCoro::Task<void> OfflinePersistanceHolder::captureFromClipboard() {
-    Opt<CapturedContents> contents;
-    try {
-        contents = co_await m_monitor->read(true);
-    } catch (const std::exception &e) {
-        qCWarning(clipboardLog) << "Reading the clipboard failed:" << e.what();
-        co_return;
-    }
-    if (contents) co_await addCapturedContents(std::move(*contents), true);
+    // A failed read is passed on: the user asked for this capture and must not be told it worked.
+    const Opt<CapturedContents> contents = co_await m_monitor->read(true);
+    if (contents) co_await addCapturedContents(*contents, true);
 }
 
 QCoro::Task<Opt<ClipboardItem>> OfflinePersistanceHolder::getItemById(qint64 id) {

@@ -36,7 +36,8 @@ public:
     QCoro::Task<void> addCapturedContents(CapturedContents contents, bool userIntent = false);
     ClipboardItem buildItemFromContent(const ClipContent &content) const;
     QCoro::Task<void> saveItem(ClipboardItem item, bool synced = false, Opt<QStringList> updatedFields = {});
-    // Reads the clipboard now and stores what it holds as added by the user.
+    // Reads the clipboard now and stores what it holds as added by the user; throws when the
+    // clipboard cannot be read.
     QCoro::Task<void> captureFromClipboard();
     QCoro::Task<Opt<ClipboardItem>> getItemById(qint64 id);
     // Deletes an item (and its file) that never reached the backend; a synced one is left alone.

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "ServiceRegistration.h"
+
+#include <QCoro/QCoroTask>
+
+class QWidget;
+
+namespace quillet {
+
+// The desktop set-up: the URL scheme of "clipboard:" links, the package information, launch at
+// startup for this executable, and the window options (started, not waited for).
+QCoro::Task<DesktopServices> setUpDesktop(QWidget *window);
+
+// Every start-up step before the root view: the desktop set-up, then the service locator.
+// A failure ends the start-up with that error.
+QCoro::Task<void> startApp(QWidget *window);
+
+} // namespace quillet

@@ -1,0 +1,47 @@
+#include "AuthRedirect.h"
+
+#include "app/AppLogger.h"
+#include "app/router/Router.h"
+#include "clipboard/OfflinePersistanceHolder.h"
+#include "cloud/auth/AuthHolder.h"
+#include "store/settings/AppConfigHolder.h"
+#include "ui/common/Snackbars.h"
+
+#include <QPointer>
+
+namespace quillet {
+
+AuthRedirect::AuthRedirect(Services services, QObject *parent) : QObject(parent), m_services(std::move(services)) {
+    m_listener = m_services.auth->listen([this](const AuthState &, const AuthState &current) { onAuthStateChanged(current); });
+}
+
+AuthRedirect::~AuthRedirect() { m_services.auth->unlisten(m_listener); }
+
+void AuthRedirect::goTo(const QString &routeName) {
+    if (Router *router = appRouter()) router->go(routeName);
+}
+
+QCoro::Task<void> AuthRedirect::onAuthStateChanged(AuthState state) {
+    QPointer<AuthRedirect> self(this);
+    const bool signedIn = state.is<AuthState::Authenticated>();
+    const bool local = state.is<AuthState::LocalAuthenticated>();
+    if (!signedIn && !local) {
+        qCInfo(appLogger) << "Auth State Unknown or Authenticating or Unauthenticated";
+        goTo(QStringLiteral("login"));
+        hideCurrentSnackbar();
+        if (m_services.showWindow) m_services.showWindow();
+        co_return;
+    }
+    goTo(QStringLiteral("home"));
+    if (m_services.showWindowWhenSignedIn && m_services.showWindow) m_services.showWindow();
+    auto config = m_services.config;
+    auto offline = m_services.offline;
+    // Started together, then waited for together.
+    QCoro::Task<void> loading = config->loadConfig();
+    QCoro::Task<void> watching = offline->startWatchingClipboard();
+    co_await loading;
+    co_await watching;
+    if (signedIn && self) qCInfo(appLogger) << "Auth State Authenticated";
+}
+
+} // namespace quillet

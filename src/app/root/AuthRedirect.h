@@ -1,0 +1,47 @@
+#pragma once
+
+#include "model/state/AuthState.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+namespace quillet {
+
+class AppConfigHolder;
+class AuthHolder;
+class OfflinePersistanceHolder;
+class Router;
+
+// Turns every new sign-in state into a page and into the start of the services: signed out
+// shows the window on the sign-in page; local mode and a signed-in account open the home page,
+// load the settings and start watching the clipboard.
+class AuthRedirect : public QObject {
+    Q_OBJECT
+public:
+    struct Services {
+        std::shared_ptr<AuthHolder> auth;
+        std::shared_ptr<AppConfigHolder> config;
+        std::shared_ptr<OfflinePersistanceHolder> offline;
+        // Shows and focuses the main window.
+        std::function<void()> showWindow;
+        // Where the window cannot be reached any other way (no tray), it is shown in the
+        // signed-in states as well.
+        bool showWindowWhenSignedIn = true;
+    };
+
+    explicit AuthRedirect(Services services, QObject *parent = nullptr);
+    ~AuthRedirect() override;
+
+    QCoro::Task<void> onAuthStateChanged(AuthState state);
+
+private:
+    void goTo(const QString &routeName);
+
+    Services m_services;
+    int m_listener = 0;
+};
+
+} // namespace quillet

@@ -1,0 +1,107 @@
+#include "AppShellFrame.h"
+
+#include "app/AppLogger.h"
+#include "app/router/Router.h"
+#include "ui/common/AppEventBus.h"
+#include "ui/common/DialogHost.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace quillet {
+
+AppShellFrame::AppShellFrame(Actions actions, QWidget *parent) : ShellFrame(parent), m_actions(std::move(actions)) {
+    setObjectName(QStringLiteral("ShellPage"));
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void AppShellFrame::setTabPage(QWidget *page, int tabIndex) {
+    ShellFrame::setTabPage(page, tabIndex);
+    takeFocusUnlessInside();
+}
+
+void AppShellFrame::showEvent(QShowEvent *event) {
+    ShellFrame::showEvent(event);
+    takeFocusUnlessInside();
+}
+
+void AppShellFrame::takeFocusUnlessInside() {
+    QWidget *focused = window() ? window()->focusWidget() : nullptr;
+    if (focused && (focused == this || isAncestorOf(focused))) return;
+    // An open dialog keeps the focus.
+    for (QWidget *w = focused; w; w = w->parentWidget())
+        if (qobject_cast<DialogHost *>(w)) return;
+    setFocus(Qt::OtherFocusReason);
+}
+
+ShellTab AppShellFrame::currentTab() const {
+    const int index = tabIndex();
+    return index >= 0 && index <= 3 ? static_cast<ShellTab>(index) : ShellTab::home;
+}
+
+void AppShellFrame::keyPressEvent(QKeyEvent *event) {
+    // Keys reach the shell only when the focused widget left them alone.
+    const auto intent = shellIntentFor(event->key(), event->modifiers(), event->isAutoRepeat(), currentTab());
+    if (!intent) {
+        ShellFrame::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    perform(*intent);
+}
+
+void AppShellFrame::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::BackButton) {
+        event->accept();
+        backAction();
+        return;
+    }
+    ShellFrame::mousePressEvent(event);
+}
+
+void AppShellFrame::backAction() {
+    Router *router = appRouter();
+    if (router && router->canPop()) {
+        router->pop();
+        return;
+    }
+    qCInfo(appLogger) << "DID POP: " << false;
+}
+
+void AppShellFrame::perform(ShellIntent intent) {
+    Router *router = appRouter();
+    const ShellTab tab = currentTab();
+    auto goUnlessShown = [router, tab](ShellTab target, const QString &route) {
+        if (router && tab != target) router->go(route);
+    };
+    switch (intent) {
+    case ShellIntent::FocusSearch:
+        if (tab == ShellTab::search) fireAppEvent(searchFocusEvent);
+        else if (router) router->go(routes::search);
+        break;
+    case ShellIntent::GoHome:
+        goUnlessShown(ShellTab::home, routes::home);
+        break;
+    case ShellIntent::GoCollections:
+        goUnlessShown(ShellTab::collections, routes::collections);
+        break;
+    case ShellIntent::GoSettings:
+        goUnlessShown(ShellTab::settings, routes::settings);
+        break;
+    case ShellIntent::Escape:
+        if (!router) break;
+        if (router->canPop()) router->pop();
+        else if (m_actions.refocusPreviousWindow) m_actions.refocusPreviousWindow();
+        break;
+    case ShellIntent::PasteClipboard:
+        if (m_actions.pasteClipboard) m_actions.pasteClipboard();
+        break;
+    case ShellIntent::SyncNow:
+        if (m_actions.syncNow) m_actions.syncNow();
+        break;
+    }
+}
+
+} // namespace quillet

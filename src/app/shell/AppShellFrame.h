@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ShellShortcuts.h"
+#include "app/router/ShellFrame.h"
+
+#include <functional>
+
+namespace quillet {
+
+// The frame of the four tab pages. It owns the shortcuts of the main window: each key raises
+// its intent, and each intent has one action here. Keys that a focused text field takes
+// (Ctrl+C, Ctrl+X, Ctrl+V) stay with the field.
+class AppShellFrame : public ShellFrame {
+    Q_OBJECT
+public:
+    // What the intents do beyond navigating; an empty action does nothing.
+    struct Actions {
+        std::function<void()> pasteClipboard;
+        std::function<void()> syncNow;
+        // Gives the focus back to the window that had it before this one.
+        std::function<void()> refocusPreviousWindow;
+    };
+
+    explicit AppShellFrame(Actions actions, QWidget *parent = nullptr);
+
+    void setTabPage(QWidget *page, int tabIndex) override;
+    ShellTab currentTab() const;
+    // Carries out an intent on the current tab.
+    void perform(ShellIntent intent);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    // The shell cannot be popped; a back action only takes a page off the shell's own.
+    void backAction();
+    // Keys go to the focused widget first; with none inside the shell they come here.
+    void takeFocusUnlessInside();
+
+    Actions m_actions;
+};
+
+} // namespace quillet

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+namespace quillet {
+
+class AuthHolder;
+class BackendClient;
+class DialogOverlayPresenter;
+class OfflinePersistanceHolder;
+class Router;
+class RouterView;
+
+// The content of the main window: the router with every page it can show, the snackbar
+// messenger and the dialog host over it.
+class AppView : public QWidget {
+    Q_OBJECT
+public:
+    struct Services {
+        std::shared_ptr<AuthHolder> auth;
+        std::shared_ptr<BackendClient> backend;
+        std::shared_ptr<OfflinePersistanceHolder> offline;
+    };
+
+    // `window` is the top-level window the view is shown in (for the overlays).
+    AppView(Services services, QWidget *window, QWidget *parent = nullptr);
+    ~AppView() override;
+
+    Router *router() const { return m_router; }
+    RouterView *routerView() const { return m_routerView; }
+
+private:
+    void registerPages();
+    // Back to where a page was opened from, or home when it was the first page.
+    void closePage();
+
+    Services m_services;
+    Router *m_router;
+    RouterView *m_routerView;
+    std::unique_ptr<DialogOverlayPresenter> m_presenter;
+};
+
+} // namespace quillet

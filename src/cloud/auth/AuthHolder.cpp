@@ -1,0 +1,101 @@
+#include "AuthHolder.h"
+
+#include "store/EventHook.h"
+#include "store/cache/LocalCache.h"
+
+#include <QJsonValue>
+#include <QLoggingCategory>
+#include <QPointer>
+
+namespace quillet {
+
+namespace {
+Q_LOGGING_CATEGORY(authHolderLog, "quillet.auth")
+
+const QString kPasswordRecoveryEvent = QStringLiteral("passwordRecovery");
+} // namespace
+
+AuthHolder::AuthHolder(std::shared_ptr<AuthRepository> repository, std::shared_ptr<LocalCache> localCache,
+                       std::shared_ptr<EventHook> eventHook, QObject *parent)
+    : QObject(parent), StateHolder<AuthState>(AuthState::Unknown{}), m_repository(std::move(repository)),
+      m_localCache(std::move(localCache)), m_eventHook(std::move(eventHook)) {}
+
+void AuthHolder::checkSession() {
+    if (isLocalSignedIn()) return;
+    const Opt<AuthUser> user = m_repository->currentUser();
+    if (!user) {
+        emitUnauthenticated(Failure::notLoggedIn());
+        return;
+    }
+    emitAuthenticated(*user, m_repository->currentAccessToken().value_or(QString()));
+}
+
+bool AuthHolder::isLocalSignedIn() {
+    const bool localMode = m_localCache->value(LocalCache::userLocalSignedInKey).toBool(false);
+    if (localMode) emitState(AuthState::LocalAuthenticated{});
+    return localMode;
+}
+
+void AuthHolder::setLocalSignedIn(bool value) {
+    const QJsonValue stored = m_localCache->value(LocalCache::userLocalSignedInKey);
+    if (stored.isBool() && stored.toBool() == value) return;
+    m_localCache->setValue(LocalCache::userLocalSignedInKey, value);
+}
+
+void AuthHolder::continueWithoutAccount() {
+    setLocalSignedIn(true);
+    emitState(AuthState::LocalAuthenticated{});
+}
+
+void AuthHolder::emitAuthenticated(AuthUser user, QString accessToken) {
+    if (m_eventHook) m_eventHook->notify(u"signed_in");
+    AuthState::Authenticated next;
+    next.user = std::move(user);
+    next.accessToken = std::move(accessToken);
+    emitState(std::move(next));
+}
+
+void AuthHolder::emitUnauthenticated(Opt<Failure> failure) {
+    AuthState::Unauthenticated next;
+    next.failure = std::move(failure);
+    emitState(std::move(next));
+}
+
+QCoro::Task<Opt<QString>> AuthHolder::handleAuthLink(QString code) {
+    QPointer<AuthHolder> self(this);
+    const std::shared_ptr<AuthRepository> repository = m_repository;
+    AuthRepository::LinkOutcome outcome;
+    bool exchanged = false;
+    try {
+        outcome = co_await repository->exchangeAuthLink(code);
+        exchanged = true;
+    } catch (...) {
+        // The code is a secret: it stays out of the log, also where an error text repeats it.
+        QString reason = Failure::fromCurrentException().message();
+        if (!code.isEmpty()) reason.replace(code, QStringLiteral("<code>"));
+        qCWarning(authHolderLog).noquote() << "The auth link could not be exchanged:" << reason;
+    }
+    if (!exchanged || !self) co_return std::nullopt;
+    if (outcome.event != kPasswordRecoveryEvent || !outcome.user) co_return std::nullopt;
+    emitAuthenticated(*outcome.user, repository->currentAccessToken().value_or(QString()));
+    co_return resetPasswordRoute;
+}
+
+QCoro::Task<void> AuthHolder::logoutAuth() {
+    QPointer<AuthHolder> self(this);
+    const std::shared_ptr<AuthRepository> repository = m_repository;
+    emitState(AuthState::Authenticating{});
+    setLocalSignedIn(false);
+    const Result<Unit> signedOut = co_await repository->signOut();
+    if (signedOut.isFailure())
+        qCWarning(authHolderLog).noquote() << "Signing out failed; the app is signed out anyway:"
+                                           << signedOut.failure().message();
+    if (!self) co_return;
+    emitUnauthenticated(std::nullopt);
+}
+
+Opt<QString> AuthHolder::signedInUserId() const { return m_repository->currentUserId(); }
+
+bool AuthHolder::isLocalUser() const { return state().is<AuthState::LocalAuthenticated>(); }
+
+} // namespace quillet

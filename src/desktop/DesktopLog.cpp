@@ -1,0 +1,5 @@
+#include "DesktopLog.h"
+
+namespace quillet {
+Q_LOGGING_CATEGORY(desktopLog, "quillet.desktop")
+}

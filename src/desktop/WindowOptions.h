@@ -1,0 +1,24 @@
+#pragma once
+
+#include "PlatformWindowHints.h"
+
+#include <QSize>
+
+class QWidget;
+
+namespace quillet {
+
+inline constexpr QSize kWindowStartSize{1280, 720};
+inline constexpr QSize kWindowMinimumSize{365, 600};
+
+// Prepares the main window at start-up without showing it: no system title bar (the program
+// draws its own buttons), out of full-screen, maximised or minimised state, 1280 x 720 logical
+// pixels centred on its screen, at least 365 x 600, a fully transparent background, no taskbar
+// button and the title "Quillet Clipboard". A hidden window stays hidden and a shown one stays
+// shown. Call it before the window is shown for the first time: X11 picks a window's
+// transparency when its native window is made.
+void applyWindowOptions(QWidget *window, PlatformWindowHints &hints);
+// The same with the hints of the running platform.
+void applyWindowOptions(QWidget *window);
+
+} // namespace quillet

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+namespace quillet {
+
+class AuthHolder;
+
+// Asks whether to open the account deletion request form, and opens it in the browser when
+// confirmed. The deletion itself happens outside the program.
+QCoro::Task<void> confirmAccountDeleteRequest(QWidget *context);
+
+// The account page: the signed-in user's name and e-mail, the password change and the
+// account deletion request.
+class AccountDetailsPage : public QWidget {
+    Q_OBJECT
+public:
+    AccountDetailsPage(std::shared_ptr<AuthHolder> auth, std::function<void()> openPasswordPage,
+                       std::function<void()> close, QWidget *parent = nullptr);
+    ~AccountDetailsPage() override;
+
+    QLabel *displayNameLabel() const { return m_displayName; }
+    QLabel *emailLabel() const { return m_email; }
+    QPushButton *resetPasswordButton() const { return m_resetPassword; }
+    QPushButton *deleteRequestButton() const { return m_deleteRequest; }
+    bool showsUser() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void followAuthState();
+    void placeBody();
+
+    std::shared_ptr<AuthHolder> m_auth;
+    int m_listener = 0;
+    QWidget *m_area;
+    QStackedWidget *m_body;
+    QLabel *m_displayName;
+    QLabel *m_email;
+    QPushButton *m_resetPassword;
+    QPushButton *m_deleteRequest;
+};
+
+} // namespace quillet

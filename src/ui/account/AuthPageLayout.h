@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <memory>
+
+namespace quillet {
+
+class AuthHolder;
+
+// The frame of the sign-in page: the valley picture beside the content on wide landscape
+// windows, as a band across the top under the content otherwise, fading toward the content.
+// It reports a failed sign-in in the failure snackbar.
+class AuthPageLayout : public QWidget {
+    Q_OBJECT
+public:
+    AuthPageLayout(std::shared_ptr<AuthHolder> auth, QWidget *content, QWidget *parent = nullptr);
+    ~AuthPageLayout() override;
+
+    // Compact when at most 576 wide or not wider than high.
+    static bool isCompact(QSize size);
+    bool isCompact() const { return isCompact(size()); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void placeContent();
+
+    std::shared_ptr<AuthHolder> m_auth;
+    QWidget *m_content;
+    QPixmap m_picture;
+    int m_listener = 0;
+};
+
+} // namespace quillet

@@ -1,0 +1,37 @@
+#include "PageAppBar.h"
+
+#include "TextStyles.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
+
+namespace quillet {
+
+PageAppBar::PageAppBar(const QString &title, std::function<void()> onBack, QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("appBar"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 8, 16, 8);
+    row->setSpacing(8);
+    if (onBack) {
+        m_back = new QToolButton(this);
+        m_back->setObjectName(QStringLiteral("back"));
+        m_back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+        m_back->setAutoRaise(true);
+        m_back->setToolTip(QCoreApplication::translate("PageAppBar", "Back"));
+        connect(m_back, &QToolButton::clicked, this, [onBack = std::move(onBack)] { onBack(); });
+        row->addWidget(m_back);
+    }
+    m_title = new QLabel(title, this);
+    m_title->setObjectName(QStringLiteral("appBarTitle"));
+    m_title->setFont(textstyle::headlineSmall(font()));
+    row->addWidget(m_title, 1);
+    setFixedHeight(56);
+}
+
+void PageAppBar::setTitle(const QString &title) { m_title->setText(title); }
+QString PageAppBar::title() const { return m_title->text(); }
+
+} // namespace quillet

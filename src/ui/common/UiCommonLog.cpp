@@ -1,0 +1,5 @@
+#include "UiCommonLog.h"
+
+namespace quillet {
+Q_LOGGING_CATEGORY(uiCommonLog, "quillet.ui")
+}
