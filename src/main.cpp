@@ -4,6 +4,7 @@
 #include "app/root/AppRoot.h"
 #include "app/view/AppWindow.h"
 #include "desktop/DeepLinkText.h"
+#include "desktop/QuitOnSignals.h"
 #include "desktop/SingleInstance.h"
 
 #include <QApplication>
@@ -48,6 +49,7 @@ int main(int argc, char *argv[]) {
         return instance.sendToPrimary(argument) ? 0 : 1;
     }
 
+    QuitOnSignals quitOnSignals;
     AppWindow window;
     std::unique_ptr<AppRoot> root;
     QPointer<AppWindow> guardedWindow(&window);

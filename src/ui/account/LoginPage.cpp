@@ -26,6 +26,7 @@ LoginPage::LoginPage(std::shared_ptr<AuthHolder> auth, std::shared_ptr<EmailAuth
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->setAutoFillBackground(false);
     auto *inner = new QWidget;
     inner->setAutoFillBackground(false);
@@ -108,6 +109,13 @@ void LoginPage::changeEvent(QEvent *event) {
 void LoginPage::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     updateLayoutForWidth();
+}
+
+void LoginPage::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    // The first choice of the page has the focus, so Space picks the local mode.
+    QWidget *focused = window()->focusWidget();
+    if (!focused || !isAncestorOf(focused)) m_localMode->setFocus(Qt::OtherFocusReason);
 }
 
 void LoginPage::updateLayoutForWidth() {

@@ -1,0 +1,156 @@
+// The real program on the test's X display: first start on the sign-in page, "Use Locally",
+// a copy from another program stored, a second start handing over its link, and a restart
+// that opens straight in the local mode.
+
+#include "store/db/Collection.h"
+#include "store/db/ObjectDatabase.h"
+#include "support/AwaitTask.h"
+#include "support/X11TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+using namespace quillet;
+using namespace quillet::testsupport;
+
+namespace {
+
+// The program as a child process with a home of its own; its log is collected as it comes.
+class AppProcess {
+public:
+    explicit AppProcess(const QProcessEnvironment &environment) {
+        m_process.setProcessEnvironment(environment);
+        m_process.setProgram(QStringLiteral(QUILLET_APP_EXECUTABLE));
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+    }
+    ~AppProcess() { stop(); }
+
+    void start(const QStringList &arguments = {}) {
+        m_process.setArguments(arguments);
+        m_process.start();
+        ASSERT_TRUE(m_process.waitForStarted(5000));
+    }
+    const QByteArray &log() {
+        m_log += m_process.readAll();
+        return m_log;
+    }
+    bool waitForLog(const QByteArray &line) {
+        return waitUntil([&] { return log().contains(line); }, std::chrono::milliseconds(20000));
+    }
+    // Asks the program to stop as the session would; answers its exit code.
+    int stop() {
+        if (m_process.state() == QProcess::NotRunning) return m_process.exitCode();
+        m_process.terminate();
+        if (!waitUntil([&] { return m_process.state() == QProcess::NotRunning; }, std::chrono::milliseconds(10000))) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+            return -1;
+        }
+        log();
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+    QProcess &process() { return m_process; }
+
+private:
+    QProcess m_process;
+    QByteArray m_log;
+};
+
+QByteArray runTool(const QString &program, const QStringList &arguments) {
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(20000)) return {};
+    return tool.readAllStandardOutput().trimmed();
+}
+
+class AppStartEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QUILLET_REQUIRE_X11_DISPLAY();
+        ASSERT_TRUE(home.isValid());
+        QDir(home.path()).mkpath("runtime");
+        QFile::setPermissions(home.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                           QFileDevice::ExeOwner);
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_CONFIG_HOME", home.filePath(".config"));
+        environment.insert("XDG_DATA_HOME", home.filePath(".local/share"));
+        environment.insert("XDG_CACHE_HOME", home.filePath(".cache"));
+        environment.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
+        environment.insert("QUILLET_DATA_DIR", home.filePath("data"));
+        environment.remove("SUPABASE_URL");
+        environment.remove("SUPABASE_KEY");
+    }
+
+    // The visible window titled "Quillet Clipboard", as an X window id.
+    QByteArray visibleWindow() {
+        QByteArray id;
+        waitUntil([&] {
+            id = runTool("xdotool", {"search", "--onlyvisible", "--name", "^Quillet Clipboard$"});
+            return !id.isEmpty();
+        }, std::chrono::milliseconds(20000));
+        return id.split('\n').value(0);
+    }
+
+    QList<ClipboardItem> storedItems() {
+        DatabaseOptions options;
+        options.readOnly = true;
+        try {
+            auto db = ObjectDatabase::open(allSchemas(), home.filePath("data"), kDatabaseInstanceName, options);
+            return db->clipboardItems().query().findAll();
+        } catch (const std::exception &) {
+            return {};
+        }
+    }
+
+    QTemporaryDir home;
+    QProcessEnvironment environment;
+};
+
+TEST_F(AppStartEndToEndTest, LocalModeRecordsCopiesAndIsRememberedAcrossStarts) {
+    {
+        AppProcess app(environment);
+        app.start();
+        ASSERT_TRUE(app.waitForLog("go /login")) << app.log().toStdString();
+        const QByteArray window = visibleWindow();
+        ASSERT_FALSE(window.isEmpty()) << "the sign-in window is shown";
+
+        // "Use Locally" has the focus of the sign-in page.
+        runTool("xdotool", {"windowfocus", "--sync", QString::fromLatin1(window)});
+        runTool("xdotool", {"key", "space"});
+        ASSERT_TRUE(app.waitForLog("go /home")) << app.log().toStdString();
+
+        OwnerProcess copier;
+        ASSERT_TRUE(copier.startXclip("copied while the app runs"));
+        ASSERT_TRUE(waitUntil([&] {
+            for (const ClipboardItem &item : storedItems())
+                if (item.text == QStringLiteral("copied while the app runs")) return true;
+            return false;
+        }, std::chrono::milliseconds(20000))) << app.log().toStdString();
+
+        // A second start hands its link to this one and ends; the secret stays out of the log.
+        AppProcess second(environment);
+        second.start({"clipboard://auth?code=the-secret-code"});
+        ASSERT_TRUE(second.process().waitForFinished(10000));
+        EXPECT_EQ(second.process().exitCode(), 0);
+        ASSERT_TRUE(app.waitForLog("NEW APP LINK: clipboard://auth?code=***")) << app.log().toStdString();
+        EXPECT_FALSE(app.log().contains("the-secret-code"));
+
+        EXPECT_EQ(app.stop(), 0) << app.log().toStdString();
+    }
+    {
+        AppProcess app(environment);
+        app.start();
+        ASSERT_TRUE(app.waitForLog("go /home")) << app.log().toStdString();
+        EXPECT_FALSE(app.log().contains("go /login")) << app.log().toStdString();
+        EXPECT_FALSE(visibleWindow().isEmpty()) << "without a tray the window is shown in the local mode";
+        EXPECT_EQ(app.stop(), 0) << app.log().toStdString();
+    }
+    EXPECT_EQ(storedItems().size(), 1);
+}
+
+} // namespace

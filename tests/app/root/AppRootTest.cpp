@@ -1,0 +1,155 @@
+// The whole shell on the offscreen platform: the real registrations over a fresh data folder,
+// the root listeners and the app view, driven like a user would.
+
+#include "app/ServiceRegistration.h"
+#include "app/locator/ServiceLocator.h"
+#include "app/root/AppRoot.h"
+#include "app/router/AppRoutes.h"
+#include "app/router/Router.h"
+#include "app/router/RouterView.h"
+#include "app/shell/AppShellFrame.h"
+#include "app/view/AppView.h"
+#include "app/view/AppWindow.h"
+#include "clipboard/OfflinePersistanceHolder.h"
+#include "cloud/auth/AuthHolder.h"
+#include "desktop/PackageInfo.h"
+#include "desktop/x11/XdgLaunchAtStartup.h"
+#include "store/cache/LocalCache.h"
+#include "store/repository/ClipboardRepository.h"
+#include "store/settings/AppConfigHolder.h"
+#include "support/AwaitTask.h"
+#include "ui/account/LoginPage.h"
+#include "ui/common/AppEventBus.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace quillet;
+using namespace quillet::testsupport;
+
+namespace {
+
+class AppRootTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(data.isValid());
+        qputenv("QUILLET_DATA_DIR", data.path().toUtf8());
+        DesktopServices desktop;
+        desktop.packageInfo = std::make_shared<PackageInfo>(readPackageInfo());
+        desktop.launchAtStartup =
+            std::make_shared<XdgLaunchAtStartup>("Quillet Clipboard", "/usr/bin/quillet-clipboard", data.filePath("xdg"));
+        awaitTask(initServiceLocator(&locator, desktop));
+    }
+    void TearDown() override {
+        root.reset();
+        window.reset();
+        locator.clear();
+    }
+
+    void startRoot() {
+        window = std::make_unique<AppWindow>();
+        window->resize(1280, 720);
+        root = std::make_unique<AppRoot>(locator, window.get());
+    }
+    Router &router() { return *root->view()->router(); }
+    QString currentRoute() { return root ? router().current().name : QString(); }
+    bool waitForRoute(const QString &name) {
+        return waitUntil([&] { return currentRoute() == name; }, std::chrono::milliseconds(5000));
+    }
+    AppShellFrame *shell() { return qobject_cast<AppShellFrame *>(root->view()->routerView()->shellFrame()); }
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(shell(), &event);
+    }
+
+    QTemporaryDir data;
+    ServiceLocator locator;
+    std::unique_ptr<AppWindow> window;
+    std::unique_ptr<AppRoot> root;
+};
+
+TEST_F(AppRootTest, RegistrationsHaveTheirKindsAndTags) {
+    EXPECT_EQ(locator.get<OfflinePersistanceHolder>(), locator.get<OfflinePersistanceHolder>());
+    EXPECT_EQ(locator.get<AuthHolder>(), locator.get<AuthHolder>());
+    EXPECT_THROW(locator.get<ClipboardRepository>(), ServiceLocatorError) << "the repository needs its tag";
+    EXPECT_NE(locator.get<ClipboardRepository>("offline"), nullptr);
+    EXPECT_EQ(*locator.get<QString>("device_id"), readDeviceId());
+    EXPECT_EQ(locator.get<PackageInfo>()->appName, "Quillet Clipboard");
+    // The holders built at registration have their first states before any view exists.
+    EXPECT_TRUE(locator.get<AuthHolder>()->state().is<AuthState::Unknown>());
+    EXPECT_TRUE(locator.get<AppConfigHolder>()->state().loaded().isLoading);
+    EXPECT_FALSE(locator.get<OfflinePersistanceHolder>()->isWatching());
+}
+
+TEST_F(AppRootTest, SignedOutStartShowsTheSignInPageAndLocalModeOpensTheShell) {
+    startRoot();
+    ASSERT_TRUE(waitForRoute(routes::login));
+    EXPECT_TRUE(window->isVisible()) << "the signed-out states show the window";
+    auto *login = window->findChild<LoginPage *>();
+    ASSERT_NE(login, nullptr);
+
+    login->localModeButton()->click();
+    ASSERT_TRUE(waitForRoute(routes::home));
+    auto offline = locator.get<OfflinePersistanceHolder>();
+    auto config = locator.get<AppConfigHolder>();
+    EXPECT_TRUE(waitUntil([&] { return offline->isWatching() && !config->state().loaded().isLoading; }));
+    EXPECT_TRUE(locator.get<LocalCache>()->value(LocalCache::userLocalSignedInKey).toBool());
+    ASSERT_NE(shell(), nullptr);
+}
+
+TEST_F(AppRootTest, ShellShortcutsMoveBetweenTabsAndFocusTheSearch) {
+    locator.get<AuthHolder>()->setLocalSignedIn(true);
+    startRoot();
+    ASSERT_TRUE(waitForRoute(routes::home));
+    ASSERT_NE(shell(), nullptr);
+
+    press(Qt::Key_F);
+    EXPECT_EQ(currentRoute(), routes::search);
+    press(Qt::Key_C);
+    EXPECT_EQ(currentRoute(), routes::collections);
+    press(Qt::Key_X);
+    EXPECT_EQ(currentRoute(), routes::settings);
+    press(Qt::Key_R); // nothing to do on the settings tab
+    EXPECT_EQ(currentRoute(), routes::settings);
+    press(Qt::Key_D);
+    EXPECT_EQ(currentRoute(), routes::home);
+    press(Qt::Key_Escape, Qt::NoModifier); // nothing to pop: the shell stays
+    EXPECT_EQ(currentRoute(), routes::home);
+
+    // Ctrl+F on the search tab keeps the tab and asks the search field for the focus.
+    press(Qt::Key_F);
+    ASSERT_EQ(currentRoute(), routes::search);
+    int focusRequests = 0;
+    AppEventSubscription subscription(searchFocusEventKey, {[&] { ++focusRequests; }});
+    press(Qt::Key_F);
+    EXPECT_TRUE(waitUntil([&] { return focusRequests == 1; }));
+    EXPECT_EQ(currentRoute(), routes::search);
+}
+
+TEST_F(AppRootTest, OnlyAWatchedSettingChangeReachesTheServices) {
+    locator.get<AuthHolder>()->setLocalSignedIn(true);
+    startRoot();
+    ASSERT_TRUE(waitForRoute(routes::home));
+    auto config = locator.get<AppConfigHolder>();
+    auto offline = locator.get<OfflinePersistanceHolder>();
+    ASSERT_TRUE(waitUntil([&] { return !config->state().loaded().isLoading; }));
+    QStringList states;
+    offline->listen([&](const OfflinePersistanceState &, const OfflinePersistanceState &now) {
+        states << now.toString();
+    });
+
+    awaitTask(config->setEnableSync(false));
+    awaitTask(config->setSmartPaste(true));
+    EXPECT_TRUE(states.isEmpty()) << states.join("; ").toStdString();
+
+    // A vault key opens the stored texts.
+    awaitTask(config->setVaultKey(QStringLiteral("{\"enc2Id\":\"k\"}")));
+    EXPECT_TRUE(waitUntil([&] { return states.contains("OfflinePersistanceState.decrypting()"); }))
+        << states.join("; ").toStdString();
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+// The account pages on the offscreen platform against the test backend: what they show for
+// each sign-in state and what their forms do.
+
+#include "cloud/auth/AuthTestFixture.h"
+#include "cloud/auth/EmailAuthFormHolder.h"
+#include "cloud/auth/PasswordResetFormHolder.h"
+#include "ui/account/AccountDetailsPage.h"
+#include "ui/account/AuthPageLayout.h"
+#include "ui/account/EmailAuthForm.h"
+#include "ui/account/LoginPage.h"
+#include "ui/account/ResetPasswordPage.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace quillet;
+using namespace quillet::authtest;
+using quillet::testsupport::awaitTask;
+using quillet::testsupport::waitUntil;
+
+namespace {
+
+class AccountPagesTest : public AuthFixture {
+protected:
+    std::shared_ptr<EmailAuthFormHolder> formHolder() { return std::make_shared<EmailAuthFormHolder>(*client, auth); }
+    // The visible messages under the fields of a form.
+    static QStringList fieldMessages(QWidget *form) {
+        QStringList texts;
+        for (QLabel *label : form->findChildren<QLabel *>())
+            if (label->property("role") == "fieldError" && label->isVisibleTo(form)) texts << label->text();
+        return texts;
+    }
+};
+
+TEST_F(AccountPagesTest, AuthFrameIsCompactWhenNarrowOrNotLandscape) {
+    struct Case {
+        QSize size;
+        bool compact;
+    };
+    const Case cases[] = {{{576, 400}, true}, {{577, 400}, false}, {{800, 800}, true}, {{801, 800}, false},
+                          {{1280, 720}, false}};
+    for (const Case &c : cases) EXPECT_EQ(AuthPageLayout::isCompact(c.size), c.compact) << c.size.width() << "x" << c.size.height();
+}
+
+TEST_F(AccountPagesTest, LoginPageShowsTheSmallPictureOnlyWhenCompact) {
+    LoginPage page(auth, formHolder());
+    page.resize(577, 400);
+    page.show();
+    QLabel *small = nullptr;
+    for (QLabel *label : page.findChildren<QLabel *>())
+        if (!label->pixmap().isNull() && label->pixmap().height() == 50) small = label;
+    ASSERT_NE(small, nullptr) << "the small picture is loaded from the assets";
+    EXPECT_FALSE(small->isVisible());
+    page.resize(576, 400);
+    EXPECT_TRUE(small->isVisible());
+    EXPECT_EQ(page.localModeButton()->text(), "Use Locally");
+    EXPECT_EQ(page.localModeButton()->toolTip(), "No syncing. All data stays on your device.");
+
+    page.localModeButton()->click();
+    EXPECT_TRUE(auth->state().is<AuthState::LocalAuthenticated>());
+    EXPECT_TRUE(storedFlag().toBool());
+}
+
+TEST_F(AccountPagesTest, EmailFormChecksItsFieldsAndSignsIn) {
+    EmailAuthForm form(formHolder());
+    form.show();
+    EXPECT_FALSE(form.nameField()->isVisible()) << "the name belongs to the sign-up mode";
+
+    form.emailField()->setText("not-an-address");
+    form.passwordField()->setText("12345");
+    backend.clearRequests();
+    form.submitButton()->click();
+    EXPECT_EQ(fieldMessages(&form), (QStringList{"Please enter a valid email address",
+                                                 "Please enter a password that is at least 6 characters long"}));
+    EXPECT_TRUE(backend.requests().isEmpty()) << "nothing is sent while a field fails";
+
+    form.emailField()->setText(" " + kAnnEmail + " ");
+    form.passwordField()->setText(kAnnPassword);
+    form.submitButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return auth->state().is<AuthState::Authenticated>(); }));
+    EXPECT_EQ(auth->state().as<AuthState::Authenticated>()->user.email, kAnnEmail);
+    EXPECT_TRUE(fieldMessages(&form).isEmpty());
+}
+
+TEST_F(AccountPagesTest, EmailFormSwitchesBetweenItsModes) {
+    auto holder = formHolder();
+    EmailAuthForm form(holder);
+    form.show();
+    QPushButton *toSignUp = nullptr;
+    for (QPushButton *button : form.findChildren<QPushButton *>())
+        if (button->text() == "Don't have an account? Sign up") toSignUp = button;
+    ASSERT_NE(toSignUp, nullptr);
+    toSignUp->click();
+    EXPECT_TRUE(form.nameField()->isVisible());
+    EXPECT_EQ(form.submitButton()->text(), "Sign Up");
+
+    form.emailField()->setText("new@example.org");
+    form.passwordField()->setText("secret-enough");
+    form.submitButton()->click();
+    EXPECT_EQ(fieldMessages(&form), QStringList{"The field must be at least 1 characters long"});
+
+    holder->setMode(EmailAuthMode::resetPassword);
+    EXPECT_FALSE(form.passwordField()->isVisible());
+    EXPECT_FALSE(form.nameField()->isVisible());
+    EXPECT_EQ(form.submitButton()->text(), "Send password reset email");
+}
+
+TEST_F(AccountPagesTest, AccountPageFollowsTheSignedInUser) {
+    int passwordPageOpened = 0;
+    AccountDetailsPage page(auth, [&] { ++passwordPageOpened; }, [] {});
+    page.resize(800, 600);
+    page.show();
+    EXPECT_FALSE(page.showsUser()) << "a progress circle until somebody is signed in";
+
+    AuthUser nameless = ann();
+    nameless.displayName = std::nullopt;
+    auth->emitAuthenticated(nameless, "token");
+    ASSERT_TRUE(page.showsUser());
+    EXPECT_EQ(page.displayNameLabel()->text(), "");
+    EXPECT_EQ(page.emailLabel()->text(), kAnnEmail);
+
+    auth->emitAuthenticated(ann(), "token");
+    EXPECT_EQ(page.displayNameLabel()->text(), "Ann");
+    page.resetPasswordButton()->click();
+    EXPECT_EQ(passwordPageOpened, 1);
+
+    auth->emitUnauthenticated();
+    EXPECT_FALSE(page.showsUser());
+}
+
+TEST_F(AccountPagesTest, PasswordPageUpdatesThePasswordAndCloses) {
+    int closed = 0;
+    ResetPasswordPage page(auth, std::make_shared<PasswordResetFormHolder>(*client), [&] { ++closed; });
+    page.show();
+    EXPECT_FALSE(page.showsForm());
+
+    signInAnn();
+    auth->checkSession();
+    ASSERT_TRUE(page.showsForm());
+    page.passwordField()->setText("short");
+    page.updateButton()->click();
+    EXPECT_EQ(fieldMessages(&page), QStringList{"Please enter a password that is at least 6 characters long"});
+
+    page.passwordField()->setText("a much better password");
+    page.updateButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return closed == 1; }));
+    awaitTask(client->signOut());
+    EXPECT_NO_THROW(awaitTask(client->signInWithPassword(kAnnEmail, "a much better password")));
+}
+
+} // namespace
