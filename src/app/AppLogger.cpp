@@ -3,6 +3,7 @@
 namespace quillet {
 
 Q_LOGGING_CATEGORY(appLogger, "quillet.app")
+Q_LOGGING_CATEGORY(appFrameLog, "quillet.app.frames", QtWarningMsg)
 
 void installAppLogFormat() {
     qSetMessagePattern(QStringLiteral("%{time yyyy-MM-dd hh:mm:ss.zzz} "

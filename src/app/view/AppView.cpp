@@ -1,6 +1,7 @@
 #include "AppView.h"
 
 #include "DialogOverlayPresenter.h"
+#include "app/AppLogger.h"
 #include "app/router/AppRoutes.h"
 #include "app/router/Router.h"
 #include "app/router/RouterView.h"
@@ -41,6 +42,15 @@ AppView::AppView(Services services, QWidget *window, QWidget *parent)
 AppView::~AppView() {
     // The pages go before the presenter they may be shown by.
     delete m_routerView;
+}
+
+void AppView::paintEvent(QPaintEvent *event) {
+    QWidget::paintEvent(event);
+    if (!appFrameLog().isInfoEnabled()) return;
+    const QString location = m_router->current().location;
+    if (location == m_paintedLocation) return;
+    m_paintedLocation = location;
+    qCInfo(appFrameLog).noquote() << "Painted" << location;
 }
 
 void AppView::closePage() {

@@ -31,6 +31,9 @@ public:
     Router *router() const { return m_router; }
     RouterView *routerView() const { return m_routerView; }
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void registerPages();
     // Back to where a page was opened from, or home when it was the first page.
@@ -40,6 +43,7 @@ private:
     Router *m_router;
     RouterView *m_routerView;
     std::unique_ptr<DialogOverlayPresenter> m_presenter;
+    QString m_paintedLocation;
 };
 
 } // namespace quillet
