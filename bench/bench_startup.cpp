@@ -2,6 +2,8 @@
 // first painted frame of the sign-in page (fresh data folder) and of the home shell (local
 // mode remembered), and the resident memory once the home shell is shown.
 
+#include "support/PrivateHome.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -18,15 +20,7 @@ namespace {
 
 QProcessEnvironment environmentFor(const QTemporaryDir &home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    QDir(home.path()).mkpath("runtime");
-    QFile::setPermissions(home.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                       QFileDevice::ExeOwner);
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
-    env.insert("XDG_DATA_HOME", home.filePath(".local/share"));
-    env.insert("XDG_CACHE_HOME", home.filePath(".cache"));
-    env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
-    env.insert("QUILLET_DATA_DIR", home.filePath("data"));
+    quillet::testsupport::addPrivateHome(env, home.path());
     env.insert("QT_LOGGING_RULES", "quillet.app.frames.info=true");
     return env;
 }

@@ -1,7 +1,7 @@
 // One instance per user over real local sockets in a temporary folder: handing a start over,
 // refusing bad lines, a socket left by a crash, and who may open the socket.
 
-#include "DesktopLogCapture.h"
+#include "support/LogCapture.h"
 #include "desktop/SingleInstance.h"
 #include "support/AwaitTask.h"
 #include "support/TestFiles.h"
@@ -94,7 +94,7 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsArgumentToThePrimary) {
 
 TEST_F(SingleInstanceTest, TheLogShowsTheLinkWithoutItsCode) {
     auto primary = startPrimary();
-    testsupport::DesktopLogCapture log;
+    testsupport::LogCapture log("quillet.desktop");
 
     startSecond(QStringLiteral("clipboard://auth?code=SECRET-CODE&type=recovery"));
     ASSERT_TRUE(waitUntil([&] { return received.links.size() == 1; }));
@@ -119,7 +119,7 @@ TEST_F(SingleInstanceTest, BadLinesAreRefusedAndIgnored) {
     };
     for (const RefusedCase &c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::DesktopLogCapture log;
+        testsupport::LogCapture log("quillet.desktop");
         sendRaw(c.bytes);
         EXPECT_EQ(log.warnings().size(), 1) << log.joined().toStdString();
         EXPECT_FALSE(log.joined().contains(QStringLiteral("SECRET"))) << log.joined().toStdString();
@@ -138,7 +138,7 @@ TEST_F(SingleInstanceTest, ALineIsBoundedTo8KiB) {
     const QByteArray longest = head + QByteArray(SingleInstance::kMaxLineBytes - head.size(), 'a');
 
     {
-        testsupport::DesktopLogCapture log;
+        testsupport::LogCapture log("quillet.desktop");
         sendRaw(longest + "a\n");
         EXPECT_EQ(log.warnings().size(), 1) << log.joined().toStdString();
         sendRaw(QByteArray(64 * 1024, 'x')); // no newline at all
@@ -154,7 +154,7 @@ TEST_F(SingleInstanceTest, ALineIsBoundedTo8KiB) {
 TEST_F(SingleInstanceTest, AConnectionWithoutACompleteLineIsDropped) {
     auto primary = startPrimary();
     primary->setLineTimeout(200ms);
-    testsupport::DesktopLogCapture log;
+    testsupport::LogCapture log("quillet.desktop");
 
     // Silent after a partial line: dropped when its time is up.
     sendRaw("clipboard://auth");
@@ -217,7 +217,7 @@ TEST_F(SingleInstanceTest, AfterThePrimaryEndsTheNextStartIsPrimary) {
 }
 
 TEST_F(SingleInstanceTest, WithoutASocketPathEveryStartRunsAlone) {
-    testsupport::DesktopLogCapture log;
+    testsupport::LogCapture log("quillet.desktop");
     SingleInstance alone{QString()};
     EXPECT_TRUE(alone.tryBecomePrimary());
     EXPECT_EQ(log.warnings().size(), 1);
@@ -290,7 +290,7 @@ TEST_F(SingleInstanceTest, ATemporaryFolderThatIsNotPrivateIsNotUsed) {
     // A link in the folder's place, to a folder of the user: not the private folder itself.
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("elsewhere"))));
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("elsewhere")), dir.filePath(name)));
-    testsupport::DesktopLogCapture log;
+    testsupport::LogCapture log("quillet.desktop");
     EXPECT_EQ(SingleInstance::userSocketPath(), QString());
     EXPECT_EQ(log.warnings().size(), 1) << log.joined().toStdString();
 }

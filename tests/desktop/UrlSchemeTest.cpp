@@ -1,7 +1,7 @@
 // Registering the link handler in a temporary home: the two files, a later start from another
 // folder, and the writes that fail without stopping the start-up.
 
-#include "DesktopLogCapture.h"
+#include "support/LogCapture.h"
 #include "desktop/x11/XdgUrlScheme.h"
 #include "support/TestFiles.h"
 
@@ -82,7 +82,7 @@ TEST_F(UrlSchemeTest, UnsetOrRelativeXdgVariablesFallBackToTheHomeFolders) {
 TEST_F(UrlSchemeTest, AnEntryThatCannotBeWrittenIsLoggedAndTheHandlerIsStillSet) {
     // A file where the applications folder belongs.
     writeTestFile(home, QStringLiteral("data/applications"), "not a folder");
-    testsupport::DesktopLogCapture log;
+    testsupport::LogCapture log("quillet.desktop");
 
     EXPECT_FALSE(registerUrlScheme(QStringLiteral("/usr/bin/quillet-clipboard"), folders()));
 
@@ -97,7 +97,7 @@ TEST_F(UrlSchemeTest, AListThatCannotBeReadIsLeftAloneAndLogged) {
     // A folder where mimeapps.list belongs cannot be read as a list; nothing replaces it.
     ASSERT_TRUE(QDir().mkpath(listPath()));
     writeTestFile(home, QStringLiteral("config/mimeapps.list/keep"), "kept");
-    testsupport::DesktopLogCapture log;
+    testsupport::LogCapture log("quillet.desktop");
 
     EXPECT_FALSE(registerUrlScheme(QStringLiteral("/usr/bin/quillet-clipboard"), folders()));
 

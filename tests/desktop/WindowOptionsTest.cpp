@@ -2,7 +2,7 @@
 // platform, or the X server in DISPLAY, where the X11 cases read the window back over a
 // connection of their own.
 
-#include "DesktopLogCapture.h"
+#include "support/LogCapture.h"
 #include "desktop/WindowOptions.h"
 #include "support/AwaitTask.h"
 
@@ -196,7 +196,7 @@ TEST(WindowOptions, AShownWindowStaysShown) {
 
 TEST(WindowOptions, WithoutX11TheTaskbarHintIsALoggedNoOp) {
     if (onX11()) GTEST_SKIP() << "the X11 hint runs on this platform";
-    testsupport::DesktopLogCapture log;
+    testsupport::LogCapture log("quillet.desktop");
     QWidget window;
 
     applyWindowOptions(&window);

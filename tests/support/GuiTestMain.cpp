@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include "support/PrivateHome.h"
+
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -17,14 +19,7 @@ int main(int argc, char **argv) {
     QTemporaryDir home;
     if (!home.isValid())
         return 1;
-    const QString runtime = home.filePath(QStringLiteral("runtime"));
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral(".cache")).toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral(".local/share")).toUtf8());
-    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    quillet::testsupport::usePrivateHome(home.path());
 
     // Without a display the tests that need one skip, but the application still needs a
     // platform plugin to start.

@@ -6,6 +6,8 @@
 #include "EmailAuthFormTexts.h"
 #include "cloud/backend/BackendClient.h"
 
+#include "model/Result.h"
+
 #include <QPointer>
 
 namespace quillet {
@@ -43,25 +45,43 @@ void EmailAuthFormHolder::setBusy(bool busy) {
     emitState(state().copyWith(patch));
 }
 
+namespace {
+// What a request of the form came to: its answer, or the error it raised.
+template <class T> struct Settled {
+    Opt<T> value;
+    std::exception_ptr error;
+};
+template <class T> QCoro::Task<Settled<T>> settle(QCoro::Task<T> request) {
+    Settled<T> outcome;
+    try {
+        outcome.value = co_await std::move(request);
+    } catch (...) {
+        outcome.error = std::current_exception();
+    }
+    co_return outcome;
+}
+QCoro::Task<Settled<Unit>> settle(QCoro::Task<void> request) {
+    Settled<Unit> outcome;
+    try {
+        co_await std::move(request);
+        outcome.value = Unit{};
+    } catch (...) {
+        outcome.error = std::current_exception();
+    }
+    co_return outcome;
+}
+} // namespace
+
 QCoro::Task<bool> EmailAuthFormHolder::signIn(QString email, QString password) {
     email = email.trimmed();
     if (state().busy || emailError(email) || passwordError(password)) co_return false;
     QPointer<EmailAuthFormHolder> self(this);
-    BackendClient &client = m_client;
     setBusy(true);
-    Opt<BackendSession> session;
-    std::exception_ptr error;
-    try {
-        session = co_await client.signInWithPassword(email, password);
-    } catch (...) {
-        error = std::current_exception();
-    }
+    const auto outcome = co_await settle(m_client.signInWithPassword(email, password));
     if (!self) co_return true;
     setBusy(false);
-    if (error)
-        onAuthFormError(error);
-    else
-        onSignInComplete(*session);
+    if (outcome.error) onAuthFormError(outcome.error);
+    else onSignInComplete(*outcome.value);
     co_return true;
 }
 
@@ -69,21 +89,12 @@ QCoro::Task<bool> EmailAuthFormHolder::signUp(QString email, QString password, Q
     email = email.trimmed();
     if (state().busy || emailError(email) || passwordError(password) || fullNameError(fullName)) co_return false;
     QPointer<EmailAuthFormHolder> self(this);
-    BackendClient &client = m_client;
     setBusy(true);
-    Opt<BackendSession> session;
-    std::exception_ptr error;
-    try {
-        session = co_await client.signUp(email, password, fullName);
-    } catch (...) {
-        error = std::current_exception();
-    }
+    const auto outcome = co_await settle(m_client.signUp(email, password, fullName));
     if (!self) co_return true;
     setBusy(false);
-    if (error)
-        onAuthFormError(error);
-    else
-        onSignUpComplete(session);
+    if (outcome.error) onAuthFormError(outcome.error);
+    else onSignUpComplete(*outcome.value);
     co_return true;
 }
 
@@ -91,20 +102,12 @@ QCoro::Task<bool> EmailAuthFormHolder::sendPasswordReset(QString email) {
     email = email.trimmed();
     if (state().busy || emailError(email)) co_return false;
     QPointer<EmailAuthFormHolder> self(this);
-    BackendClient &client = m_client;
     setBusy(true);
-    std::exception_ptr error;
-    try {
-        co_await client.resetPasswordForEmail(email);
-    } catch (...) {
-        error = std::current_exception();
-    }
+    const auto outcome = co_await settle(m_client.resetPasswordForEmail(email));
     if (!self) co_return true;
     setBusy(false);
-    if (error)
-        onAuthFormError(error);
-    else
-        onPasswordResetSent();
+    if (outcome.error) onAuthFormError(outcome.error);
+    else onPasswordResetSent();
     co_return true;
 }
 

@@ -5,6 +5,7 @@
 #include "store/db/Collection.h"
 #include "store/db/ObjectDatabase.h"
 #include "support/AwaitTask.h"
+#include "support/PrivateHome.h"
 #include "support/X11TestSupport.h"
 
 #include <QCoreApplication>
@@ -72,16 +73,8 @@ protected:
     void SetUp() override {
         QUILLET_REQUIRE_X11_DISPLAY();
         ASSERT_TRUE(home.isValid());
-        QDir(home.path()).mkpath("runtime");
-        QFile::setPermissions(home.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                           QFileDevice::ExeOwner);
         environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", home.path());
-        environment.insert("XDG_CONFIG_HOME", home.filePath(".config"));
-        environment.insert("XDG_DATA_HOME", home.filePath(".local/share"));
-        environment.insert("XDG_CACHE_HOME", home.filePath(".cache"));
-        environment.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
-        environment.insert("QUILLET_DATA_DIR", home.filePath("data"));
+        addPrivateHome(environment, home.path());
         environment.remove("SUPABASE_URL");
         environment.remove("SUPABASE_KEY");
     }

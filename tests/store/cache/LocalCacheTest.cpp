@@ -1,5 +1,6 @@
 #include "CacheTestRecorders.h"
 #include "CacheTestSupport.h"
+#include "support/LogCapture.h"
 
 #include "store/cache/CacheWorkerChannel.h"
 #include "store/cache/LocalCache.h"
@@ -19,7 +20,7 @@ namespace {
 
 using testsupport::awaitTask;
 using testsupport::rowName;
-using testsupport::CacheLogCapture;
+using testsupport::LogCapture;
 using testsupport::processQueuedEvents;
 using testsupport::WriteRecorder;
 
@@ -91,7 +92,7 @@ class LocalCacheStoredFileTest : public LocalCacheTest, public ::testing::WithPa
 TEST_P(LocalCacheStoredFileTest, readsTheFileAndTheNextChangeRewritesItValid) {
     const StoredFileCase &row = GetParam();
     writeBytes(cacheFile(), row.content);
-    CacheLogCapture log;
+    LogCapture log("quillet.cache");
 
     std::shared_ptr<LocalCache> cache = open();
     EXPECT_EQ(cache->values(), row.expected);
@@ -274,7 +275,7 @@ class LocalCacheFailedWriteTest : public LocalCacheTest, public ::testing::WithP
 // second write finds the path free again.
 TEST_P(LocalCacheFailedWriteTest, isLoggedAndTheSchedulerWritesAgain) {
     const QString marker = QStringLiteral("value-that-is-never-logged");
-    CacheLogCapture log;
+    LogCapture log("quillet.cache");
     std::shared_ptr<LocalCache> cache = open();
     WriteRecorder writes(cache->flushScheduler(), cacheFile());
     int started = 0;

@@ -1,27 +1,29 @@
 #pragma once
 
-// Collects what the desktop layer logs (category "quillet.desktop") while it lives.
+// Collects what one logging category logs, from any thread, while it lives. The lines still
+// reach the previous handler.
 
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 namespace quillet::testsupport {
 
-class DesktopLogCapture {
+class LogCapture {
 public:
-    DesktopLogCapture() {
+    explicit LogCapture(QString category) : m_category(std::move(category)) {
         current() = this;
-        m_previous = qInstallMessageHandler(&DesktopLogCapture::handle);
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
     }
-    ~DesktopLogCapture() {
+    ~LogCapture() {
         qInstallMessageHandler(m_previous);
         current() = nullptr;
     }
-    DesktopLogCapture(const DesktopLogCapture &) = delete;
-    DesktopLogCapture &operator=(const DesktopLogCapture &) = delete;
+    LogCapture(const LogCapture &) = delete;
+    LogCapture &operator=(const LogCapture &) = delete;
 
     QStringList warnings() const {
         QMutexLocker lock(&m_mutex);
@@ -34,14 +36,14 @@ public:
     QString joined() const { return all().join(QLatin1Char('\n')); }
 
 private:
-    static DesktopLogCapture *&current() {
-        static DesktopLogCapture *capture = nullptr;
+    static LogCapture *&current() {
+        static LogCapture *capture = nullptr;
         return capture;
     }
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-        DesktopLogCapture *capture = current();
+        LogCapture *capture = current();
         if (!capture) return;
-        if (context.category && QLatin1String(context.category) == QLatin1String("quillet.desktop")) {
+        if (context.category && QLatin1String(context.category) == capture->m_category) {
             QMutexLocker lock(&capture->m_mutex);
             capture->m_all << message;
             if (type == QtWarningMsg) capture->m_warnings << message;
@@ -49,6 +51,7 @@ private:
         if (capture->m_previous) capture->m_previous(type, context, message);
     }
 
+    const QString m_category;
     QtMessageHandler m_previous = nullptr;
     mutable QMutex m_mutex;
     QStringList m_warnings;
