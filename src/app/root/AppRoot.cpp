@@ -11,7 +11,6 @@
 #include "store/settings/AppConfigHolder.h"
 
 #include <QPointer>
-#include <QSystemTrayIcon>
 
 namespace quillet {
 

@@ -3,6 +3,7 @@
 #include "AuthPageLayout.h"
 #include "EmailAuthForm.h"
 #include "cloud/auth/AuthHolder.h"
+#include "ui/common/TextStyles.h"
 #include "ui/common/WebLinks.h"
 
 #include <QEvent>
@@ -43,6 +44,7 @@ LoginPage::LoginPage(std::shared_ptr<AuthHolder> auth, std::shared_ptr<EmailAuth
 
     m_title = new QLabel;
     m_title->setProperty("textStyle", "headline");
+    m_title->setFont(textstyle::headlineSmall(m_title->font()));
     m_title->setAlignment(Qt::AlignCenter);
     column->addWidget(m_title);
     column->addSpacing(12);

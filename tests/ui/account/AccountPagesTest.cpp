@@ -8,6 +8,9 @@
 #include "ui/account/AuthPageLayout.h"
 #include "ui/account/EmailAuthForm.h"
 #include "ui/account/LoginPage.h"
+#include "ui/account/MyAccountButton.h"
+#include "app/router/AppRoutes.h"
+#include "app/router/Router.h"
 #include "ui/account/ResetPasswordPage.h"
 
 #include <QLabel>
@@ -147,6 +150,18 @@ TEST_F(AccountPagesTest, PasswordPageUpdatesThePasswordAndCloses) {
     ASSERT_TRUE(waitUntil([&] { return closed == 1; }));
     awaitTask(client->signOut());
     EXPECT_NO_THROW(awaitTask(client->signInWithPassword(kAnnEmail, "a much better password")));
+}
+
+TEST_F(AccountPagesTest, MyAccountButtonOpensTheAccountPageOverTheCurrentOne) {
+    MyAccountButton button;
+    button.click(); // no router yet: nothing happens
+    Router router(appRouteTable());
+    setAppRouter(&router);
+    router.go(routes::settings);
+    button.click();
+    EXPECT_EQ(router.current().name, routes::accountDetails);
+    EXPECT_TRUE(router.canPop());
+    setAppRouter(nullptr);
 }
 
 } // namespace
