@@ -67,7 +67,7 @@ void AppShellFrame::backAction() {
         router->pop();
         return;
     }
-    qCInfo(appLogger) << "DID POP: " << false;
+    qCInfo(appLogger).noquote() << QStringLiteral("DID POP: false");
 }
 
 void AppShellFrame::perform(ShellIntent intent) {

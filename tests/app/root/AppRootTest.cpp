@@ -18,6 +18,7 @@
 #include "store/repository/ClipboardRepository.h"
 #include "store/settings/AppConfigHolder.h"
 #include "support/AwaitTask.h"
+#include "support/LogCapture.h"
 #include "ui/account/LoginPage.h"
 #include "ui/common/AppEventBus.h"
 
@@ -25,6 +26,8 @@
 
 #include <QDir>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -128,6 +131,32 @@ TEST_F(AppRootTest, ShellShortcutsMoveBetweenTabsAndFocusTheSearch) {
     press(Qt::Key_F);
     EXPECT_TRUE(waitUntil([&] { return focusRequests == 1; }));
     EXPECT_EQ(currentRoute(), routes::search);
+}
+
+TEST_F(AppRootTest, TextFieldsKeepTheirEditingKeysAndTheShellCannotBePopped) {
+    locator.get<AuthHolder>()->setLocalSignedIn(true);
+    startRoot();
+    ASSERT_TRUE(waitForRoute(routes::home));
+    window->show();
+    auto *field = new QLineEdit(shell()->tabPage());
+    field->setText("some text");
+    field->show();
+    field->setFocus();
+    field->selectAll();
+
+    QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier); // cut, not "settings"
+    EXPECT_EQ(currentRoute(), routes::home);
+    EXPECT_EQ(field->text(), "");
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier); // paste back, not a capture
+    EXPECT_EQ(field->text(), "some text");
+    QTest::keyClick(field, Qt::Key_F, Qt::ControlModifier); // the field leaves it to the shell
+    EXPECT_EQ(currentRoute(), routes::search);
+
+    testsupport::LogCapture log("quillet.app");
+    router().go(routes::home);
+    QTest::mouseClick(shell(), Qt::BackButton);
+    EXPECT_EQ(currentRoute(), routes::home);
+    EXPECT_TRUE(log.all().contains("DID POP: false")) << log.joined().toStdString();
 }
 
 TEST_F(AppRootTest, OnlyAWatchedSettingChangeReachesTheServices) {
