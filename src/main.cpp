@@ -1,4 +1,5 @@
 #include "app/AppLogger.h"
+#include "app/i18n/AppFonts.h"
 #include "app/Startup.h"
 #include "app/locator/ServiceLocator.h"
 #include "app/root/AppRoot.h"
@@ -50,6 +51,7 @@ int main(int argc, char *argv[]) {
     }
 
     QuitOnSignals quitOnSignals;
+    loadAppFonts(appFontsFolder());
     AppWindow window;
     std::unique_ptr<AppRoot> root;
     QPointer<AppWindow> guardedWindow(&window);

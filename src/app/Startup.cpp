@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "app/i18n/RelativeTime.h"
 #include "desktop/PackageInfo.h"
 #include "desktop/WindowOptions.h"
 #include "desktop/x11/XdgLaunchAtStartup.h"
@@ -31,6 +32,7 @@ QCoro::Task<void> startApp(QWidget *window) {
     DesktopServices desktop = co_await setUpDesktop(window);
     co_await emptyStartStep();
     co_await configureDependencies(std::move(desktop));
+    registerRelativeTimeLocales();
 }
 
 } // namespace quillet

@@ -12,7 +12,8 @@ namespace quillet {
 // startup for this executable, and the window options (started, not waited for).
 QCoro::Task<DesktopServices> setUpDesktop(QWidget *window);
 
-// Every start-up step before the root view: the desktop set-up, then the service locator.
+// Every start-up step before the root view: the desktop set-up, the service locator, then the
+// relative-time texts of French and German.
 // A failure ends the start-up with that error.
 QCoro::Task<void> startApp(QWidget *window);
 

@@ -33,7 +33,7 @@ AppRoot::AppRoot(ServiceLocator &locator, AppWindow *window, QObject *parent) : 
     redirect.showWindowWhenSignedIn = true;
     m_authRedirect = std::make_unique<AuthRedirect>(std::move(redirect));
 
-    AppView::Services services{auth, locator.get<BackendClient>(), offline};
+    AppView::Services services{auth, locator.get<BackendClient>(), offline, config};
     m_view = new AppView(std::move(services), window);
     window->setContent(m_view);
 }

@@ -2,6 +2,9 @@
 
 #include "DialogOverlayPresenter.h"
 #include "app/AppLogger.h"
+#include "app/i18n/AppLocalization.h"
+#include "app/theme/DesktopColorScheme.h"
+#include "app/theme/ThemeStyle.h"
 #include "app/router/AppRoutes.h"
 #include "app/router/Router.h"
 #include "app/router/RouterView.h"
@@ -18,14 +21,20 @@
 #include "ui/browser/PasteClipboard.h"
 #include "ui/common/SnackbarHost.h"
 #include "ui/common/Snackbars.h"
+#include "store/settings/AppConfigHolder.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 namespace quillet {
 
 AppView::AppView(Services services, QWidget *window, QWidget *parent)
     : QWidget(parent), m_services(std::move(services)), m_router(new Router(appRouteTable(), this)),
-      m_presenter(std::make_unique<DialogOverlayPresenter>(window)) {
+      m_presenter(std::make_unique<DialogOverlayPresenter>(window)), m_localization(new AppLocalization(this)) {
+    followSettings();
+    m_configListener = m_services.config->listen([this](const AppConfigState &, const AppConfigState &) {
+        followSettings();
+    });
     setObjectName(QStringLiteral("AppView"));
     setAppRouter(m_router);
     auto *layout = new QVBoxLayout(this);
@@ -39,7 +48,30 @@ AppView::AppView(Services services, QWidget *window, QWidget *parent)
     m_routerView->rebuild();
 }
 
+void AppView::followSettings() {
+    theme::ThemeSelection selection = theme::selectThemeSettings(m_services.config->state().config());
+    if (m_selection && *m_selection == selection) return;
+    m_selection = std::move(selection);
+    m_localization->apply(m_selection->locale);
+    applyTheme();
+}
+
+void AppView::applyTheme() {
+    bool dark = m_selection->mode == ThemeMode::dark;
+    if (m_selection->mode == ThemeMode::system) {
+        // Asked only while the system mode is chosen; then it follows the desktop.
+        if (!m_systemScheme) {
+            m_systemScheme = new theme::SystemColorSchemeWatcher(this);
+            connect(m_systemScheme, &theme::SystemColorSchemeWatcher::systemSchemeChanged, this,
+                    [this] { applyTheme(); });
+        }
+        dark = m_systemScheme->prefersDark();
+    }
+    theme::applyTheme(*qApp, dark ? m_selection->dark : m_selection->light);
+}
+
 AppView::~AppView() {
+    m_services.config->unlisten(m_configListener);
     // The pages go before the presenter they may be shown by.
     delete m_routerView;
 }

@@ -1,17 +1,25 @@
 #pragma once
 
+#include "app/theme/ThemeSelection.h"
+
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace quillet {
 
+class AppConfigHolder;
+class AppLocalization;
 class AuthHolder;
 class BackendClient;
 class DialogOverlayPresenter;
 class OfflinePersistanceHolder;
 class Router;
 class RouterView;
+namespace theme {
+class SystemColorSchemeWatcher;
+}
 
 // The content of the main window: the router with every page it can show, the snackbar
 // messenger and the dialog host over it.
@@ -22,6 +30,7 @@ public:
         std::shared_ptr<AuthHolder> auth;
         std::shared_ptr<BackendClient> backend;
         std::shared_ptr<OfflinePersistanceHolder> offline;
+        std::shared_ptr<AppConfigHolder> config;
     };
 
     // `window` is the top-level window the view is shown in (for the overlays).
@@ -36,6 +45,10 @@ protected:
 
 private:
     void registerPages();
+    // The texts and the theme follow the settings: a new selection of theme mode, language and
+    // the two colour schemes is applied, an unchanged one is left alone.
+    void followSettings();
+    void applyTheme();
     // Back to where a page was opened from, or home when it was the first page.
     void closePage();
 
@@ -44,6 +57,10 @@ private:
     RouterView *m_routerView;
     std::unique_ptr<DialogOverlayPresenter> m_presenter;
     QString m_paintedLocation;
+    AppLocalization *m_localization;
+    std::optional<theme::ThemeSelection> m_selection;
+    theme::SystemColorSchemeWatcher *m_systemScheme = nullptr;
+    int m_configListener = 0;
 };
 
 } // namespace quillet

@@ -131,11 +131,13 @@ void LoginPage::retranslate() {
     m_tagLine->setText(tr("One Clipboard, Limitless Posibility"));
     m_localMode->setText(tr("Use Locally"));
     m_localMode->setToolTip(tr("No syncing. All data stays on your device."));
-    m_consent->setText(QStringLiteral("%1<a href=\"privacy\" style=\"text-decoration: underline\">%2</a>%3"
-                                      "<a href=\"terms\" style=\"text-decoration: underline\">%4</a>.")
-                           .arg(tr("By continuing you agree to the following ").toHtmlEscaped(),
-                                tr("Privacy policies").toHtmlEscaped(), tr(" and ").toHtmlEscaped(),
-                                tr("Terms of Service").toHtmlEscaped()));
+    const auto link = [](const char *target, const QString &text) {
+        return QStringLiteral("<a href=\"%1\" style=\"text-decoration: underline\">%2</a>")
+            .arg(QLatin1String(target), text.toHtmlEscaped());
+    };
+    //: %1 is the link "Privacy policies", %2 the link "Terms of Service".
+    const QString sentence = tr("By continuing you agree to the following %1 and %2.").toHtmlEscaped();
+    m_consent->setText(sentence.arg(link("privacy", tr("Privacy policies")), link("terms", tr("Terms of Service"))));
 }
 
 } // namespace quillet

@@ -104,6 +104,23 @@ TEST_F(AppRootTest, SignedOutStartShowsTheSignInPageAndLocalModeOpensTheShell) {
     ASSERT_NE(shell(), nullptr);
 }
 
+TEST_F(AppRootTest, ViewsFollowTheLanguageSetting) {
+    startRoot();
+    ASSERT_TRUE(waitForRoute(routes::login));
+    auto *login = window->findChild<LoginPage *>();
+    ASSERT_NE(login, nullptr);
+    auto config = locator.get<AppConfigHolder>();
+    const auto shows = [&](const QString &text) {
+        return waitUntil([&] { return login->localModeButton()->text() == text; }, std::chrono::milliseconds(3000));
+    };
+    awaitTask(config->setLocale("de"));
+    EXPECT_TRUE(shows("Lokal verwenden")) << login->localModeButton()->text().toStdString();
+    awaitTask(config->setLocale("it")); // no Italian texts: German shows
+    EXPECT_TRUE(shows("Lokal verwenden")) << login->localModeButton()->text().toStdString();
+    awaitTask(config->setLocale(""));
+    EXPECT_TRUE(shows("Use Locally")) << login->localModeButton()->text().toStdString();
+}
+
 TEST_F(AppRootTest, ShellShortcutsMoveBetweenTabsAndFocusTheSearch) {
     locator.get<AuthHolder>()->setLocalSignedIn(true);
     startRoot();

@@ -1,0 +1,223 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>ConfirmDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Bestätigen</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopEntry</name>
+    <message>
+        <source>Could not write %1: %2</source>
+        <translation>%1 konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be created</source>
+        <translation>der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+</context>
+<context>
+    <name>EmailAuthForm</name>
+    <message>
+        <source>Full Name</source>
+        <translation>Vollständiger Name</translation>
+    </message>
+    <message>
+        <source>Enter your email</source>
+        <translation>Gib deine E-Mail-Adresse ein</translation>
+    </message>
+    <message>
+        <source>Please enter a valid email address</source>
+        <translation>Bitte gib eine gültige E-Mail-Adresse ein</translation>
+    </message>
+    <message>
+        <source>Enter your password</source>
+        <translation>Gib dein Passwort ein</translation>
+    </message>
+    <message>
+        <source>Please enter a password that is at least 6 characters long</source>
+        <translation>Bitte gib ein Passwort mit mindestens 6 Zeichen ein</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <source>Sign Up</source>
+        <translation>Registrieren</translation>
+    </message>
+    <message>
+        <source>Forgot your password?</source>
+        <translation>Passwort vergessen?</translation>
+    </message>
+    <message>
+        <source>Don&apos;t have an account? Sign up</source>
+        <translation>Noch kein Konto? Registrieren</translation>
+    </message>
+    <message>
+        <source>Already have an account? Sign in</source>
+        <translation>Schon ein Konto? Anmelden</translation>
+    </message>
+    <message>
+        <source>Send password reset email</source>
+        <translation>E-Mail zum Zurücksetzen des Passworts senden</translation>
+    </message>
+    <message>
+        <source>Password reset email has been sent</source>
+        <translation>Die E-Mail zum Zurücksetzen des Passworts wurde gesendet</translation>
+    </message>
+    <message>
+        <source>Back to sign in</source>
+        <translation>Zurück zur Anmeldung</translation>
+    </message>
+    <message>
+        <source>An unexpected error occurred</source>
+        <translation>Ein unerwarteter Fehler ist aufgetreten</translation>
+    </message>
+    <message>
+        <source>Check your email and confirm your address, then sign in</source>
+        <translation>Sieh in deinen E-Mails nach, bestätige deine Adresse und melde dich dann an</translation>
+    </message>
+</context>
+<context>
+    <name>NotFoundPage</name>
+    <message>
+        <source>Not Found</source>
+        <translation>Nicht gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>PageAppBar</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+</context>
+<context>
+    <name>ProTipCard</name>
+    <message>
+        <source>Pro Tip</source>
+        <translation>Profi-Tipp</translation>
+    </message>
+</context>
+<context>
+    <name>Snackbar</name>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>WarningCard</name>
+    <message>
+        <source>⚠ Attention Needed!</source>
+        <translation>⚠ Aufmerksamkeit erforderlich!</translation>
+    </message>
+</context>
+<context>
+    <name>WindowOptions</name>
+    <message>
+        <source>Quillet Clipboard</source>
+        <translation>Quillet Clipboard</translation>
+    </message>
+</context>
+<context>
+    <name>XdgLaunchAtStartup</name>
+    <message>
+        <source>Could not remove %1: %2</source>
+        <translation>%1 konnte nicht entfernt werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::AccountDetailsPage</name>
+    <message>
+        <source>Account Delete Request</source>
+        <translation>Antrag auf Kontolöschung</translation>
+    </message>
+    <message>
+        <source>You will be redirected to the account delete request form, are you sure?</source>
+        <translation>Du wirst zum Formular für den Antrag auf Kontolöschung weitergeleitet. Bist du sicher?</translation>
+    </message>
+    <message>
+        <source>My Account</source>
+        <translation>Mein Konto</translation>
+    </message>
+    <message>
+        <source>Reset your password</source>
+        <translation>Passwort zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Request Account Deletion</source>
+        <translation>Kontolöschung beantragen</translation>
+    </message>
+    <message>
+        <source>Display Name</source>
+        <translation>Anzeigename</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Account Settings</source>
+        <translation>Kontoeinstellungen</translation>
+    </message>
+    <message>
+        <source>Danger Zone</source>
+        <translation>Gefahrenbereich</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::LoginPage</name>
+    <message>
+        <source>Quillet Clipboard</source>
+        <translation>Quillet Clipboard</translation>
+    </message>
+    <message>
+        <source>One Clipboard, Limitless Posibility</source>
+        <translation>Eine Zwischenablage, grenzenlose Möglichkeiten</translation>
+    </message>
+    <message>
+        <source>Use Locally</source>
+        <translation>Lokal verwenden</translation>
+    </message>
+    <message>
+        <source>No syncing. All data stays on your device.</source>
+        <translation>Keine Synchronisierung. Alle Daten bleiben auf deinem Gerät.</translation>
+    </message>
+    <message>
+        <source>Privacy policies</source>
+        <translation>Datenschutzrichtlinien</translation>
+    </message>
+    <message>
+        <source>Terms of Service</source>
+        <translation>Nutzungsbedingungen</translation>
+    </message>
+    <message>
+        <source>By continuing you agree to the following %1 and %2.</source>
+        <extracomment>%1 is the link &quot;Privacy policies&quot;, %2 the link &quot;Terms of Service&quot;.</extracomment>
+        <translation>Wenn du fortfährst, akzeptierst du die folgenden %1 und %2.</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::MyAccountButton</name>
+    <message>
+        <source>My Account</source>
+        <translation>Mein Konto</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::ResetPasswordPage</name>
+    <message>
+        <source>Reset your password</source>
+        <translation>Passwort zurücksetzen</translation>
+    </message>
+</context>
+</TS>

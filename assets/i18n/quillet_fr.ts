@@ -1,0 +1,223 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr" sourcelanguage="en">
+<context>
+    <name>ConfirmDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirmer</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopEntry</name>
+    <message>
+        <source>Could not write %1: %2</source>
+        <translation>Impossible d’écrire %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be created</source>
+        <translation>le dossier %1 ne peut pas être créé</translation>
+    </message>
+</context>
+<context>
+    <name>EmailAuthForm</name>
+    <message>
+        <source>Full Name</source>
+        <translation>Nom complet</translation>
+    </message>
+    <message>
+        <source>Enter your email</source>
+        <translation>Saisissez votre adresse e-mail</translation>
+    </message>
+    <message>
+        <source>Please enter a valid email address</source>
+        <translation>Veuillez saisir une adresse e-mail valide</translation>
+    </message>
+    <message>
+        <source>Enter your password</source>
+        <translation>Saisissez votre mot de passe</translation>
+    </message>
+    <message>
+        <source>Please enter a password that is at least 6 characters long</source>
+        <translation>Veuillez saisir un mot de passe d’au moins 6 caractères</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Se connecter</translation>
+    </message>
+    <message>
+        <source>Sign Up</source>
+        <translation>S’inscrire</translation>
+    </message>
+    <message>
+        <source>Forgot your password?</source>
+        <translation>Mot de passe oublié&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Don&apos;t have an account? Sign up</source>
+        <translation>Pas encore de compte&#xa0;? Inscrivez-vous</translation>
+    </message>
+    <message>
+        <source>Already have an account? Sign in</source>
+        <translation>Vous avez déjà un compte&#xa0;? Connectez-vous</translation>
+    </message>
+    <message>
+        <source>Send password reset email</source>
+        <translation>Envoyer l’e-mail de réinitialisation du mot de passe</translation>
+    </message>
+    <message>
+        <source>Password reset email has been sent</source>
+        <translation>L’e-mail de réinitialisation du mot de passe a été envoyé</translation>
+    </message>
+    <message>
+        <source>Back to sign in</source>
+        <translation>Retour à la connexion</translation>
+    </message>
+    <message>
+        <source>An unexpected error occurred</source>
+        <translation>Une erreur inattendue s’est produite</translation>
+    </message>
+    <message>
+        <source>Check your email and confirm your address, then sign in</source>
+        <translation>Consultez vos e-mails et confirmez votre adresse, puis connectez-vous</translation>
+    </message>
+</context>
+<context>
+    <name>NotFoundPage</name>
+    <message>
+        <source>Not Found</source>
+        <translation>Introuvable</translation>
+    </message>
+</context>
+<context>
+    <name>PageAppBar</name>
+    <message>
+        <source>Back</source>
+        <translation>Retour</translation>
+    </message>
+</context>
+<context>
+    <name>ProTipCard</name>
+    <message>
+        <source>Pro Tip</source>
+        <translation>Astuce</translation>
+    </message>
+</context>
+<context>
+    <name>Snackbar</name>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
+<context>
+    <name>WarningCard</name>
+    <message>
+        <source>⚠ Attention Needed!</source>
+        <translation>⚠ Attention requise&#xa0;!</translation>
+    </message>
+</context>
+<context>
+    <name>WindowOptions</name>
+    <message>
+        <source>Quillet Clipboard</source>
+        <translation>Quillet Clipboard</translation>
+    </message>
+</context>
+<context>
+    <name>XdgLaunchAtStartup</name>
+    <message>
+        <source>Could not remove %1: %2</source>
+        <translation>Impossible de supprimer %1&#xa0;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::AccountDetailsPage</name>
+    <message>
+        <source>Account Delete Request</source>
+        <translation>Demande de suppression du compte</translation>
+    </message>
+    <message>
+        <source>You will be redirected to the account delete request form, are you sure?</source>
+        <translation>Vous allez être redirigé vers le formulaire de demande de suppression du compte. Voulez-vous continuer&#xa0;?</translation>
+    </message>
+    <message>
+        <source>My Account</source>
+        <translation>Mon compte</translation>
+    </message>
+    <message>
+        <source>Reset your password</source>
+        <translation>Réinitialiser le mot de passe</translation>
+    </message>
+    <message>
+        <source>Request Account Deletion</source>
+        <translation>Demander la suppression du compte</translation>
+    </message>
+    <message>
+        <source>Display Name</source>
+        <translation>Nom d’affichage</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Account Settings</source>
+        <translation>Paramètres du compte</translation>
+    </message>
+    <message>
+        <source>Danger Zone</source>
+        <translation>Zone de danger</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::LoginPage</name>
+    <message>
+        <source>Quillet Clipboard</source>
+        <translation>Quillet Clipboard</translation>
+    </message>
+    <message>
+        <source>One Clipboard, Limitless Posibility</source>
+        <translation>Un presse-papiers, des possibilités infinies</translation>
+    </message>
+    <message>
+        <source>Use Locally</source>
+        <translation>Utiliser en local</translation>
+    </message>
+    <message>
+        <source>No syncing. All data stays on your device.</source>
+        <translation>Aucune synchronisation. Toutes les données restent sur votre appareil.</translation>
+    </message>
+    <message>
+        <source>Privacy policies</source>
+        <translation>Règles de confidentialité</translation>
+    </message>
+    <message>
+        <source>Terms of Service</source>
+        <translation>Conditions d’utilisation</translation>
+    </message>
+    <message>
+        <source>By continuing you agree to the following %1 and %2.</source>
+        <extracomment>%1 is the link &quot;Privacy policies&quot;, %2 the link &quot;Terms of Service&quot;.</extracomment>
+        <translation>En continuant, vous acceptez les %1 et les %2.</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::MyAccountButton</name>
+    <message>
+        <source>My Account</source>
+        <translation>Mon compte</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::ResetPasswordPage</name>
+    <message>
+        <source>Reset your password</source>
+        <translation>Réinitialiser le mot de passe</translation>
+    </message>
+</context>
+</TS>

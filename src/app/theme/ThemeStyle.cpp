@@ -1,0 +1,281 @@
+#include "ThemeStyle.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QVariant>
+
+#include <cmath>
+
+namespace quillet::theme {
+
+namespace {
+
+// Opacities of the interaction states and of disabled content.
+// (The style sheet's states use 8 % for hover and 12 % for pressed.)
+constexpr double kDisabledContent = 0.38;
+constexpr double kDisabledContainer = 0.12;
+
+QColor withOpacity(QColor color, double opacity) {
+    color.setAlphaF(float(color.alphaF() * opacity));
+    return color;
+}
+
+// `layer` laid over `base` at `opacity`, as one opaque colour.
+QColor overlaid(const QColor &base, const QColor &layer, double opacity) {
+    const auto mix = [opacity](int b, int l) { return int(std::lround(b + (l - b) * opacity)); };
+    return QColor(mix(base.red(), layer.red()), mix(base.green(), layer.green()), mix(base.blue(), layer.blue()),
+                  base.alpha());
+}
+
+QString cssColor(const QColor &color) {
+    if (color.alpha() == 255) return color.name(QColor::HexRgb);
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
+}
+
+// The style sheet with its colours as placeholders: {role}, {role@NN} for the role at NN %
+// opacity, {role+layer@NN} for `layer` laid over `role` at NN %.
+constexpr const char *kStyleTemplate = R"css(
+QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QSpinBox, QDoubleSpinBox {
+    background: transparent;
+    color: {onSurface};
+    border: 1px solid {outline};
+    border-radius: 12px;
+    padding: 7px 11px;
+    selection-background-color: {primary};
+    selection-color: {onPrimary};
+}
+QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QComboBox:focus, QSpinBox:focus, QDoubleSpinBox:focus {
+    border: 2px solid {primary};
+    padding: 6px 10px;
+}
+QLineEdit[hasError="true"], QTextEdit[hasError="true"], QPlainTextEdit[hasError="true"],
+QComboBox[hasError="true"], QSpinBox[hasError="true"], QDoubleSpinBox[hasError="true"] {
+    border-color: {error};
+}
+QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, QComboBox:disabled, QSpinBox:disabled,
+QDoubleSpinBox:disabled {
+    color: {onSurface@38};
+    border-color: {onSurface@12};
+}
+QSpinBox::up-button, QSpinBox::down-button, QDoubleSpinBox::up-button, QDoubleSpinBox::down-button {
+    subcontrol-origin: padding;
+    width: 16px;
+}
+QComboBox QAbstractItemView {
+    background: {surfaceContainer};
+    color: {onSurface};
+    selection-background-color: {secondaryContainer};
+    selection-color: {onSecondaryContainer};
+    border: none;
+}
+
+QPushButton[buttonStyle], QToolButton[buttonStyle] {
+    border: 2px solid transparent;
+    border-radius: 20px;
+    min-height: 20px;
+    padding: 8px 22px;
+}
+QPushButton[buttonStyle]:disabled, QToolButton[buttonStyle]:disabled {
+    color: {onSurface@38};
+}
+QPushButton[buttonStyle="filled"], QToolButton[buttonStyle="filled"] {
+    background: {primary};
+    color: {onPrimary};
+}
+QPushButton[buttonStyle="filled"]:hover, QToolButton[buttonStyle="filled"]:hover {
+    background: {primary+onPrimary@8};
+}
+QPushButton[buttonStyle="filled"]:pressed, QToolButton[buttonStyle="filled"]:pressed {
+    background: {primary+onPrimary@12};
+}
+QPushButton[buttonStyle="tonal"], QToolButton[buttonStyle="tonal"] {
+    background: {secondaryContainer};
+    color: {onSecondaryContainer};
+}
+QPushButton[buttonStyle="tonal"]:hover, QToolButton[buttonStyle="tonal"]:hover {
+    background: {secondaryContainer+onSecondaryContainer@8};
+}
+QPushButton[buttonStyle="tonal"]:pressed, QToolButton[buttonStyle="tonal"]:pressed {
+    background: {secondaryContainer+onSecondaryContainer@12};
+}
+QPushButton[buttonStyle="filledError"], QToolButton[buttonStyle="filledError"] {
+    background: {error};
+    color: {onError};
+}
+QPushButton[buttonStyle="filledError"]:hover, QToolButton[buttonStyle="filledError"]:hover {
+    background: {error+onError@8};
+}
+QPushButton[buttonStyle="filledError"]:pressed, QToolButton[buttonStyle="filledError"]:pressed {
+    background: {error+onError@12};
+}
+QPushButton[buttonStyle="filled"]:disabled, QToolButton[buttonStyle="filled"]:disabled,
+QPushButton[buttonStyle="tonal"]:disabled, QToolButton[buttonStyle="tonal"]:disabled,
+QPushButton[buttonStyle="filledError"]:disabled, QToolButton[buttonStyle="filledError"]:disabled {
+    background: {onSurface@12};
+}
+QPushButton[buttonStyle="outlined"], QToolButton[buttonStyle="outlined"] {
+    background: transparent;
+    color: {primary};
+    border: 1px solid {outline};
+    padding: 9px 23px;
+}
+QPushButton[buttonStyle="outlined"]:disabled, QToolButton[buttonStyle="outlined"]:disabled {
+    border-color: {onSurface@12};
+}
+QPushButton[buttonStyle="text"], QToolButton[buttonStyle="text"] {
+    background: transparent;
+    color: {primary};
+    padding: 8px 10px;
+}
+QPushButton[buttonStyle="outlined"]:hover, QToolButton[buttonStyle="outlined"]:hover,
+QPushButton[buttonStyle="text"]:hover, QToolButton[buttonStyle="text"]:hover {
+    background: {primary@8};
+}
+QPushButton[buttonStyle="outlined"]:pressed, QToolButton[buttonStyle="outlined"]:pressed,
+QPushButton[buttonStyle="text"]:pressed, QToolButton[buttonStyle="text"]:pressed {
+    background: {primary@12};
+}
+QPushButton[buttonStyle]:focus, QToolButton[buttonStyle]:focus {
+    border: 2px solid {secondary};
+}
+QPushButton[buttonStyle="outlined"]:focus, QToolButton[buttonStyle="outlined"]:focus {
+    padding: 8px 22px;
+}
+
+QLabel[role="fieldError"] {
+    color: {error};
+}
+
+QFrame[card="elevated"] {
+    background: {surfaceContainerLow};
+    border: none;
+    border-radius: 12px;
+}
+QFrame[card="filled"] {
+    background: {surfaceContainerHighest};
+    border: none;
+    border-radius: 12px;
+}
+QFrame[card="outlined"] {
+    background: {surface};
+    border: 1px solid {outlineVariant};
+    border-radius: 12px;
+}
+
+QWidget#navigationRail {
+    background: {surface};
+}
+QWidget#navigationBar {
+    background: {surfaceContainer};
+}
+QAbstractButton[navDestination] {
+    background: transparent;
+    color: {onSurfaceVariant};
+    border: none;
+    border-radius: 16px;
+    min-height: 24px;
+    padding: 4px 16px;
+}
+QAbstractButton[navDestination]:hover {
+    background: {onSurface@8};
+    color: {onSurface};
+}
+QAbstractButton[navDestination][selected="true"] {
+    background: {secondaryContainer};
+    color: {onSecondaryContainer};
+}
+
+QToolTip {
+    background: {inverseSurface};
+    color: {onInverseSurface};
+    border: none;
+    border-radius: 4px;
+    padding: 4px 8px;
+}
+)css";
+
+} // namespace
+
+QByteArray colorPropertyName(ColorRole role) { return QByteArrayLiteral("quillet.color.") + colorRoleName(role).toLatin1(); }
+
+QPalette paletteFor(const ColorScheme &scheme) {
+    using R = ColorRole;
+    const auto c = [&scheme](ColorRole role) { return scheme.color(role); };
+    QPalette palette;
+    const auto setAll = [&palette](QPalette::ColorRole role, const QColor &color) {
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, role, color);
+    };
+    setAll(QPalette::Window, c(R::surface));
+    setAll(QPalette::WindowText, c(R::onSurface));
+    setAll(QPalette::Base, c(R::surface));
+    setAll(QPalette::AlternateBase, c(R::surfaceContainerLow));
+    setAll(QPalette::Text, c(R::onSurface));
+    setAll(QPalette::Button, c(R::surfaceContainer));
+    setAll(QPalette::ButtonText, c(R::onSurface));
+    setAll(QPalette::BrightText, c(R::onInverseSurface));
+    setAll(QPalette::Light, c(R::surfaceBright));
+    setAll(QPalette::Midlight, c(R::surfaceContainerHigh));
+    setAll(QPalette::Mid, c(R::outlineVariant));
+    setAll(QPalette::Dark, c(R::outline));
+    setAll(QPalette::Shadow, c(R::shadow));
+    setAll(QPalette::Highlight, c(R::primary));
+    setAll(QPalette::HighlightedText, c(R::onPrimary));
+    setAll(QPalette::Link, c(R::primary));
+    setAll(QPalette::LinkVisited, c(R::tertiary));
+    setAll(QPalette::ToolTipBase, c(R::inverseSurface));
+    setAll(QPalette::ToolTipText, c(R::onInverseSurface));
+    setAll(QPalette::PlaceholderText, c(R::onSurfaceVariant));
+
+    const QColor disabledText = withOpacity(c(R::onSurface), kDisabledContent);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                     QPalette::PlaceholderText, QPalette::HighlightedText})
+        palette.setColor(QPalette::Disabled, role, disabledText);
+    palette.setColor(QPalette::Disabled, QPalette::Button, withOpacity(c(R::onSurface), kDisabledContainer));
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, withOpacity(c(R::onSurface), kDisabledContainer));
+    return palette;
+}
+
+QString styleSheetFor(const ColorScheme &scheme) {
+    static const QRegularExpression placeholder(QStringLiteral(R"(\{(\w+)(?:\+(\w+))?(?:@(\d+))?\})"));
+    const QString source = QString::fromLatin1(kStyleTemplate);
+    QString out;
+    out.reserve(source.size() + source.size() / 4);
+    qsizetype last = 0;
+    for (QRegularExpressionMatchIterator it = placeholder.globalMatch(source); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        out += QStringView(source).mid(last, match.capturedStart() - last);
+        last = match.capturedEnd();
+        const std::optional<ColorRole> role = colorRoleFromName(match.captured(1));
+        if (!role) {
+            // A typo in the template: leave the text as it is rather than emit a wrong colour.
+            out += match.captured(0);
+            continue;
+        }
+        QColor color = scheme.color(*role);
+        const double opacity = match.captured(3).isEmpty() ? 1.0 : match.captured(3).toInt() / 100.0;
+        if (!match.captured(2).isEmpty()) {
+            if (const std::optional<ColorRole> layer = colorRoleFromName(match.captured(2)))
+                color = overlaid(color, scheme.color(*layer), opacity);
+        } else if (opacity < 1.0) {
+            color = withOpacity(color, opacity);
+        }
+        out += cssColor(color);
+    }
+    out += QStringView(source).mid(last);
+    return out.trimmed();
+}
+
+void applyTheme(QApplication &app, const ColorScheme &scheme) {
+    for (ColorRole role : allColorRoles()) app.setProperty(colorPropertyName(role).constData(), scheme.color(role));
+    // The published role table's name for the text on the inverse surface.
+    app.setProperty("quillet.color.inverseOnSurface", scheme.color(ColorRole::onInverseSurface));
+    app.setPalette(paletteFor(scheme));
+    app.setStyleSheet(styleSheetFor(scheme));
+}
+
+} // namespace quillet::theme
