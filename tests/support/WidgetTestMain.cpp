@@ -17,8 +17,10 @@ int main(int argc, char **argv) {
         return 1;
     quillet::testsupport::usePrivateHome(home.path());
 
-    const QByteArray platform = qgetenv("QUILLET_TEST_PLATFORM");
-    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
+    // Without a display an X11 test runs offscreen.
+    QByteArray platform = qgetenv("QUILLET_TEST_PLATFORM");
+    if (platform.isEmpty() || (platform == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY"))) platform = "offscreen";
+    qputenv("QT_QPA_PLATFORM", platform);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

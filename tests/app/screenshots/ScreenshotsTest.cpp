@@ -1,0 +1,115 @@
+// Pictures of the sign-in page and the home shell on the X server, in light and dark mode with
+// two seed colours and in German, written to build/screenshots/ for a look by eye. Each one is
+// also checked: the page is painted in the scheme's surface colour and shows its texts.
+
+#include "app/ServiceRegistration.h"
+#include "app/locator/ServiceLocator.h"
+#include "app/root/AppRoot.h"
+#include "app/router/AppRoutes.h"
+#include "app/router/Router.h"
+#include "app/theme/ColorScheme.h"
+#include "app/view/AppView.h"
+#include "app/view/AppWindow.h"
+#include "cloud/auth/AuthHolder.h"
+#include "desktop/PackageInfo.h"
+#include "desktop/x11/XdgLaunchAtStartup.h"
+#include "store/settings/AppConfigHolder.h"
+#include "support/AwaitTask.h"
+#include "ui/account/LoginPage.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace quillet;
+using namespace quillet::testsupport;
+
+namespace {
+
+struct Shot {
+    const char *name;
+    ThemeMode mode;
+    quint32 seed;
+    const char *locale;
+    bool localMode; // the home shell instead of the sign-in page
+    const char *buttonText;
+};
+
+class ScreenshotsTest : public ::testing::TestWithParam<Shot> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(data.isValid());
+        qputenv("QUILLET_DATA_DIR", data.path().toUtf8());
+        DesktopServices desktop;
+        desktop.packageInfo = std::make_shared<PackageInfo>(readPackageInfo());
+        desktop.launchAtStartup =
+            std::make_shared<XdgLaunchAtStartup>("Quillet Clipboard", "/usr/bin/quillet-clipboard", data.filePath("xdg"));
+        awaitTask(initServiceLocator(&locator, desktop));
+    }
+    void TearDown() override {
+        root.reset();
+        window.reset();
+        locator.clear();
+    }
+
+    QTemporaryDir data;
+    ServiceLocator locator;
+    std::unique_ptr<AppWindow> window;
+    std::unique_ptr<AppRoot> root;
+};
+
+TEST_P(ScreenshotsTest, PageIsPaintedInTheSchemeOfItsSettings) {
+    const Shot shot = GetParam();
+    auto config = locator.get<AppConfigHolder>();
+    awaitTask(config->loadConfig());
+    awaitTask(config->setThemeMode(shot.mode));
+    awaitTask(config->setThemeColor(shot.seed));
+    awaitTask(config->setLocale(QString::fromLatin1(shot.locale)));
+    if (shot.localMode) locator.get<AuthHolder>()->setLocalSignedIn(true);
+
+    window = std::make_unique<AppWindow>();
+    root = std::make_unique<AppRoot>(locator, window.get());
+    window->resize(1280, 720);
+    window->showAndFocus();
+    const QString route = shot.localMode ? routes::home : routes::login;
+    ASSERT_TRUE(waitUntil([&] { return root->view()->router()->current().name == route; }));
+    if (!shot.localMode) {
+        auto *login = window->findChild<LoginPage *>();
+        ASSERT_NE(login, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return login->localModeButton()->text() == shot.buttonText; }))
+            << login->localModeButton()->text().toStdString();
+    }
+    waitUntil([] { return false; }, std::chrono::milliseconds(300)); // let the pages settle
+
+    const QImage image = window->grab().toImage();
+    const QString folder = QStringLiteral(QUILLET_SCREENSHOTS_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(image.save(QDir(folder).filePath(QString::fromLatin1(shot.name) + ".png")));
+
+    const auto scheme = theme::ColorScheme::fromSeed(
+        shot.seed, SchemeVariant::tonalSpot, shot.mode == ThemeMode::dark ? theme::Brightness::dark : theme::Brightness::light);
+    // The right edge is page background on both pages (the picture fills the left half).
+    const QColor background = image.pixelColor(image.width() - 5, image.height() - 5);
+    EXPECT_EQ(background.rgb(), QColor::fromRgba(scheme.argb(theme::ColorRole::surface)).rgb())
+        << shot.name << ": " << background.name().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, ScreenshotsTest,
+    ::testing::Values(Shot{"sign-in-light-default-seed", ThemeMode::light, 0xFF7469B6, "en", false, "Use Locally"},
+                      Shot{"sign-in-dark-default-seed", ThemeMode::dark, 0xFF7469B6, "en", false, "Use Locally"},
+                      Shot{"sign-in-light-blue-seed", ThemeMode::light, 0xFF4285F4, "en", false, "Use Locally"},
+                      Shot{"sign-in-dark-blue-seed", ThemeMode::dark, 0xFF4285F4, "en", false, "Use Locally"},
+                      Shot{"sign-in-german", ThemeMode::light, 0xFF7469B6, "de", false, "Lokal verwenden"},
+                      Shot{"home-light-default-seed", ThemeMode::light, 0xFF7469B6, "en", true, ""},
+                      Shot{"home-dark-default-seed", ThemeMode::dark, 0xFF7469B6, "en", true, ""},
+                      Shot{"home-light-blue-seed", ThemeMode::light, 0xFF4285F4, "en", true, ""},
+                      Shot{"home-dark-blue-seed", ThemeMode::dark, 0xFF4285F4, "en", true, ""}),
+    [](const ::testing::TestParamInfo<Shot> &info) {
+        return QString::fromLatin1(info.param.name).replace('-', '_').toStdString();
+    });
+
+} // namespace
