@@ -1,0 +1,119 @@
+// The home list over a real database: paging, refreshing, changes from outside and failures.
+
+#include "store/local/LocalStoreFixture.h"
+#include "store/repository/OfflineClipboardRepository.h"
+#include "ui/browser/home/ClipboardHolder.h"
+
+using namespace quillet;
+using namespace quillet::testsupport;
+
+namespace {
+
+class ClipboardHolderTest : public LocalStoreTest {
+protected:
+    void SetUp() override {
+        LocalStoreTest::SetUp();
+        holder = std::make_unique<ClipboardHolder>(std::make_shared<OfflineClipboardRepository>(items));
+    }
+    // `count` texts, the newest last ("t0" is the oldest).
+    QList<ClipboardItem> storeTexts(int count) {
+        QList<ClipboardItem> list;
+        for (int i = 0; i < count; ++i) list << ClipboardItem::fromText(QStringLiteral("t%1").arg(i));
+        return store(list);
+    }
+    const ClipboardState::Loaded &now() const { return holder->current(); }
+    void corruptRow(qint64 id) {
+        db->sql().exec(QStringLiteral("UPDATE \"ClipboardItem\" SET obj = x'0100' WHERE id = %1").arg(id));
+    }
+
+    std::unique_ptr<ClipboardHolder> holder;
+};
+
+TEST_F(ClipboardHolderTest, PagesOfFiftyUntilAShortPage) {
+    storeTexts(120);
+    EXPECT_TRUE(now().loading) << "the first state is a load";
+    struct Step {
+        qsizetype items;
+        qint64 offset;
+        bool hasMore;
+    };
+    const Step steps[] = {{50, 50, true}, {100, 100, true}, {120, 120, false}, {120, 120, false}};
+    for (const Step &step : steps) {
+        run(holder->load());
+        EXPECT_EQ(now().items.size(), step.items);
+        EXPECT_EQ(now().offset, step.offset);
+        EXPECT_EQ(now().hasMore, step.hasMore);
+        EXPECT_FALSE(now().loading);
+        EXPECT_FALSE(now().syncing);
+    }
+    EXPECT_EQ(now().items.first().text, "t119") << "newest first";
+    EXPECT_EQ(now().items.last().text, "t0");
+
+    run(holder->load(true));
+    EXPECT_EQ(now().items.size(), 50) << "a refresh replaces the list with the first page";
+    EXPECT_EQ(now().offset, 50);
+    EXPECT_EQ(now().items.first().text, "t119");
+}
+
+TEST_F(ClipboardHolderTest, ANewItemAtTheTopIsNeverListedTwice) {
+    storeTexts(60);
+    run(holder->load());
+    ASSERT_EQ(now().offset, 50);
+
+    // A capture stores a row in front of the rows read so far and puts it first.
+    QList<ClipboardItem> fresh = store({ClipboardItem::fromText("captured")}, 1809287200000000);
+    holder->upsertItem(fresh.first(), true);
+    EXPECT_EQ(now().items.first().text, "captured");
+    EXPECT_EQ(now().offset, 51);
+
+    run(holder->load());
+    QStringList texts;
+    for (const ClipboardItem &item : now().items) texts << *item.text;
+    EXPECT_EQ(texts.size(), 61);
+    EXPECT_EQ(texts.count("captured"), 1);
+    EXPECT_EQ(texts.count("t10"), 1);
+    EXPECT_EQ(texts.last(), "t0");
+}
+
+TEST_F(ClipboardHolderTest, ChangesReplaceRemoveOrLeaveTheList) {
+    const QList<ClipboardItem> stored = storeTexts(3);
+    run(holder->load());
+    const QList<ClipboardItem> before = now().items;
+
+    ClipboardItem edited = stored[1];
+    edited.title = QStringLiteral("renamed");
+    holder->upsertItem(edited);
+    EXPECT_EQ(now().items[1].title, "renamed");
+    EXPECT_EQ(now().items[0], before[0]);
+
+    ClipboardItem unknown = ClipboardItem::fromText("elsewhere");
+    unknown.id = 9999;
+    holder->upsertItem(unknown);
+    EXPECT_EQ(now().items.size(), 3) << "a change of an item that is not listed adds nothing";
+
+    run(holder->removeItem(unknown));
+    EXPECT_EQ(now().offset, 3) << "removing what is not listed leaves the offset";
+    run(holder->removeItem(stored[0]));
+    EXPECT_EQ(now().items.size(), 2);
+    EXPECT_EQ(now().offset, 2);
+
+    holder->upsertItem(before[0], true);
+    holder->upsertItem(before[0], true);
+    EXPECT_EQ(now().items.size(), 4) << "a new item goes first without a check for its id";
+}
+
+TEST_F(ClipboardHolderTest, AFailedLoadKeepsTheListAndRecordsTheFailure) {
+    const QList<ClipboardItem> stored = storeTexts(60);
+    run(holder->load());
+    corruptRow(stored[0].id); // the oldest row, on the second page
+    run(holder->load());
+    EXPECT_EQ(now().items.size(), 50);
+    EXPECT_EQ(now().offset, 50);
+    EXPECT_FALSE(now().loading);
+    ASSERT_TRUE(now().failure.has_value());
+
+    run(holder->load(true));
+    EXPECT_TRUE(now().failure.has_value()) << "a successful load does not clear the failure";
+}
+
+} // namespace
