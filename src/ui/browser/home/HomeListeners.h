@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+namespace quillet {
+
+class ClipboardHolder;
+class OfflinePersistanceHolder;
+
+// What the home page hears from the other holders while it lives: every item the local store
+// saves or deletes reaches the list at once; the page never watches the database itself.
+class HomeListeners : public QObject {
+    Q_OBJECT
+public:
+    HomeListeners(std::shared_ptr<ClipboardHolder> list, std::shared_ptr<OfflinePersistanceHolder> offline,
+                  QObject *parent = nullptr);
+    ~HomeListeners() override;
+
+private:
+    std::shared_ptr<ClipboardHolder> m_list;
+    std::shared_ptr<OfflinePersistanceHolder> m_offline;
+    int m_offlineListener = 0;
+};
+
+} // namespace quillet
