@@ -21,6 +21,7 @@
 #include "store/repository/ClipCollectionRepository.h"
 #include "store/repository/OfflineClipboardRepository.h"
 #include "store/settings/AppConfigHolder.h"
+#include "ui/browser/home/ClipboardHolder.h"
 
 #include <QDir>
 #include <QLocale>
@@ -98,6 +99,8 @@ QCoro::Task<void> registerAppModule(ServiceLocator *locator, DesktopServices des
     });
     l.registerSingleton<AuthHolder>(
         std::make_shared<AuthHolder>(l.get<AuthRepository>(), l.get<LocalCache>(), l.get<EventHook>()));
+    l.registerFactory<ClipboardHolder>(
+        [&l] { return std::make_shared<ClipboardHolder>(l.get<ClipboardRepository>(tags::offline)); });
     l.registerLazySingleton<OfflinePersistanceHolder>([&l] {
         return std::make_shared<OfflinePersistanceHolder>(
             l.get<AuthHolder>(), l.get<ClipboardRepository>(tags::offline), l.get<ClipboardMonitorService>(),

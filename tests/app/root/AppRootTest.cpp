@@ -20,6 +20,7 @@
 #include "support/AwaitTask.h"
 #include "support/LogCapture.h"
 #include "ui/account/LoginPage.h"
+#include "ui/browser/home/ClipboardHolder.h"
 #include "ui/common/AppEventBus.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,7 @@ protected:
 
 TEST_F(AppRootTest, RegistrationsHaveTheirKindsAndTags) {
     EXPECT_EQ(locator.get<OfflinePersistanceHolder>(), locator.get<OfflinePersistanceHolder>());
+    EXPECT_NE(locator.get<ClipboardHolder>(), locator.get<ClipboardHolder>()) << "every home page gets its own list";
     EXPECT_EQ(locator.get<AuthHolder>(), locator.get<AuthHolder>());
     EXPECT_THROW(locator.get<ClipboardRepository>(), ServiceLocatorError) << "the repository needs its tag";
     EXPECT_NE(locator.get<ClipboardRepository>("offline"), nullptr);
