@@ -2,6 +2,94 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>AppNavigation</name>
+    <message>
+        <source>ctrl</source>
+        <translation>Strg</translation>
+    </message>
+    <message>
+        <source>Clipboard</source>
+        <translation>Zwischenablage</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Collection</source>
+        <translation>Sammlung</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Search Clipboard</source>
+        <translation>Zwischenablage durchsuchen</translation>
+    </message>
+    <message>
+        <source>Collections</source>
+        <translation>Sammlungen</translation>
+    </message>
+</context>
+<context>
+    <name>ClipCard</name>
+    <message>
+        <source>Local</source>
+        <translation>Lokal</translation>
+    </message>
+    <message>
+        <source>Something went wrong</source>
+        <translation>Etwas ist schiefgelaufen</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Wird heruntergeladen</translation>
+    </message>
+    <message>
+        <source>Downloading for offline</source>
+        <translation>Wird für offline heruntergeladen</translation>
+    </message>
+    <message>
+        <source>Make a phone call</source>
+        <translation>Anrufen</translation>
+    </message>
+    <message>
+        <source>Open in browser</source>
+        <translation>Im Browser öffnen</translation>
+    </message>
+    <message>
+        <source>No Name</source>
+        <translation>Kein Name</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Wird hochgeladen...</translation>
+    </message>
+    <message>
+        <source>Syncing</source>
+        <translation>Wird synchronisiert</translation>
+    </message>
+    <message>
+        <source>Sync</source>
+        <translation>Synchronisieren</translation>
+    </message>
+</context>
+<context>
+    <name>ClipboardListView</name>
+    <message>
+        <source>Your clipboard is empty</source>
+        <translation>Deine Zwischenablage ist leer</translation>
+    </message>
+</context>
+<context>
+    <name>ClipboardWriterService</name>
+    <message>
+        <source>Save to</source>
+        <translation>Speichern unter</translation>
+    </message>
+</context>
+<context>
     <name>ConfirmDialog</name>
     <message>
         <source>Cancel</source>
@@ -10,6 +98,17 @@
     <message>
         <source>Confirm</source>
         <translation>Bestätigen</translation>
+    </message>
+</context>
+<context>
+    <name>CopyBack</name>
+    <message>
+        <source>✅ Successfully exported</source>
+        <translation>✅ Erfolgreich exportiert</translation>
+    </message>
+    <message>
+        <source>✅ Successfully copied to clipboard</source>
+        <translation>✅ In die Zwischenablage kopiert</translation>
     </message>
 </context>
 <context>
@@ -87,6 +186,17 @@
     </message>
 </context>
 <context>
+    <name>ItemFileActions</name>
+    <message>
+        <source>Only web links can be opened in the browser.</source>
+        <translation>Nur Weblinks können im Browser geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
     <name>NotFoundPage</name>
     <message>
         <source>Not Found</source>
@@ -112,6 +222,33 @@
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>SyncFab</name>
+    <message>
+        <source>Sync Not Available</source>
+        <translation>Synchronisierung nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Syncing Check Failed: </source>
+        <translation>Prüfung der Synchronisierung fehlgeschlagen: </translation>
+    </message>
+    <message>
+        <source>✅ Changes Synced</source>
+        <translation>✅ Änderungen synchronisiert</translation>
+    </message>
+    <message>
+        <source>⏱️ Rebuilding Database</source>
+        <translation>⏱️ Datenbank wird neu aufgebaut</translation>
+    </message>
+    <message>
+        <source>Please Wait...</source>
+        <translation>Bitte warten...</translation>
+    </message>
+    <message>
+        <source>Checking for Records</source>
+        <translation>Suche nach Einträgen</translation>
     </message>
 </context>
 <context>
@@ -175,6 +312,27 @@
     </message>
 </context>
 <context>
+    <name>quillet::CreateCollectionFab</name>
+    <message>
+        <source>Create a new collection</source>
+        <translation>Neue Sammlung erstellen</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::HomeListeners</name>
+    <message>
+        <source>Item Deleted</source>
+        <translation>Eintrag gelöscht</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::LoadMoreButton</name>
+    <message>
+        <source>Load More</source>
+        <translation>Mehr laden</translation>
+    </message>
+</context>
+<context>
     <name>quillet::LoginPage</name>
     <message>
         <source>Quillet Clipboard</source>
@@ -211,6 +369,13 @@
     <message>
         <source>My Account</source>
         <translation>Mein Konto</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::PasteFab</name>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
     </message>
 </context>
 <context>

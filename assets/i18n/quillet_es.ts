@@ -2,6 +2,94 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="en">
 <context>
+    <name>AppNavigation</name>
+    <message>
+        <source>ctrl</source>
+        <translation>Ctrl</translation>
+    </message>
+    <message>
+        <source>Clipboard</source>
+        <translation>Portapapeles</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>Collection</source>
+        <translation>Colección</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Ajustes</translation>
+    </message>
+    <message>
+        <source>Search Clipboard</source>
+        <translation>Buscar en el portapapeles</translation>
+    </message>
+    <message>
+        <source>Collections</source>
+        <translation>Colecciones</translation>
+    </message>
+</context>
+<context>
+    <name>ClipCard</name>
+    <message>
+        <source>Local</source>
+        <translation>Local</translation>
+    </message>
+    <message>
+        <source>Something went wrong</source>
+        <translation>Algo salió mal</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Descargando</translation>
+    </message>
+    <message>
+        <source>Downloading for offline</source>
+        <translation>Descargando para usar sin conexión</translation>
+    </message>
+    <message>
+        <source>Make a phone call</source>
+        <translation>Llamar</translation>
+    </message>
+    <message>
+        <source>Open in browser</source>
+        <translation>Abrir en el navegador</translation>
+    </message>
+    <message>
+        <source>No Name</source>
+        <translation>Sin nombre</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Subiendo...</translation>
+    </message>
+    <message>
+        <source>Syncing</source>
+        <translation>Sincronizando</translation>
+    </message>
+    <message>
+        <source>Sync</source>
+        <translation>Sincronizar</translation>
+    </message>
+</context>
+<context>
+    <name>ClipboardListView</name>
+    <message>
+        <source>Your clipboard is empty</source>
+        <translation>Tu portapapeles está vacío</translation>
+    </message>
+</context>
+<context>
+    <name>ClipboardWriterService</name>
+    <message>
+        <source>Save to</source>
+        <translation>Guardar en</translation>
+    </message>
+</context>
+<context>
     <name>ConfirmDialog</name>
     <message>
         <source>Cancel</source>
@@ -10,6 +98,17 @@
     <message>
         <source>Confirm</source>
         <translation>Confirmar</translation>
+    </message>
+</context>
+<context>
+    <name>CopyBack</name>
+    <message>
+        <source>✅ Successfully exported</source>
+        <translation>✅ Exportado correctamente</translation>
+    </message>
+    <message>
+        <source>✅ Successfully copied to clipboard</source>
+        <translation>✅ Copiado al portapapeles</translation>
     </message>
 </context>
 <context>
@@ -87,6 +186,17 @@
     </message>
 </context>
 <context>
+    <name>ItemFileActions</name>
+    <message>
+        <source>Only web links can be opened in the browser.</source>
+        <translation>Solo los enlaces web se pueden abrir en el navegador.</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
     <name>NotFoundPage</name>
     <message>
         <source>Not Found</source>
@@ -112,6 +222,33 @@
     <message>
         <source>Close</source>
         <translation>Cerrar</translation>
+    </message>
+</context>
+<context>
+    <name>SyncFab</name>
+    <message>
+        <source>Sync Not Available</source>
+        <translation>Sincronización no disponible</translation>
+    </message>
+    <message>
+        <source>Syncing Check Failed: </source>
+        <translation>Error al comprobar la sincronización: </translation>
+    </message>
+    <message>
+        <source>✅ Changes Synced</source>
+        <translation>✅ Cambios sincronizados</translation>
+    </message>
+    <message>
+        <source>⏱️ Rebuilding Database</source>
+        <translation>⏱️ Reconstruyendo la base de datos</translation>
+    </message>
+    <message>
+        <source>Please Wait...</source>
+        <translation>Espera, por favor...</translation>
+    </message>
+    <message>
+        <source>Checking for Records</source>
+        <translation>Buscando registros</translation>
     </message>
 </context>
 <context>
@@ -175,6 +312,27 @@
     </message>
 </context>
 <context>
+    <name>quillet::CreateCollectionFab</name>
+    <message>
+        <source>Create a new collection</source>
+        <translation>Crear una colección nueva</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::HomeListeners</name>
+    <message>
+        <source>Item Deleted</source>
+        <translation>Elemento eliminado</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::LoadMoreButton</name>
+    <message>
+        <source>Load More</source>
+        <translation>Cargar más</translation>
+    </message>
+</context>
+<context>
     <name>quillet::LoginPage</name>
     <message>
         <source>Quillet Clipboard</source>
@@ -211,6 +369,13 @@
     <message>
         <source>My Account</source>
         <translation>Mi cuenta</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::PasteFab</name>
+    <message>
+        <source>Paste</source>
+        <translation>Pegar</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,94 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr" sourcelanguage="en">
 <context>
+    <name>AppNavigation</name>
+    <message>
+        <source>ctrl</source>
+        <translation>Ctrl</translation>
+    </message>
+    <message>
+        <source>Clipboard</source>
+        <translation>Presse-papiers</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Recherche</translation>
+    </message>
+    <message>
+        <source>Collection</source>
+        <translation>Collection</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <source>Search Clipboard</source>
+        <translation>Rechercher dans le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Collections</source>
+        <translation>Collections</translation>
+    </message>
+</context>
+<context>
+    <name>ClipCard</name>
+    <message>
+        <source>Local</source>
+        <translation>Local</translation>
+    </message>
+    <message>
+        <source>Something went wrong</source>
+        <translation>Un problème est survenu</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Téléchargement</translation>
+    </message>
+    <message>
+        <source>Downloading for offline</source>
+        <translation>Téléchargement pour hors ligne</translation>
+    </message>
+    <message>
+        <source>Make a phone call</source>
+        <translation>Appeler</translation>
+    </message>
+    <message>
+        <source>Open in browser</source>
+        <translation>Ouvrir dans le navigateur</translation>
+    </message>
+    <message>
+        <source>No Name</source>
+        <translation>Sans nom</translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <translation>Envoi en cours...</translation>
+    </message>
+    <message>
+        <source>Syncing</source>
+        <translation>Synchronisation</translation>
+    </message>
+    <message>
+        <source>Sync</source>
+        <translation>Synchroniser</translation>
+    </message>
+</context>
+<context>
+    <name>ClipboardListView</name>
+    <message>
+        <source>Your clipboard is empty</source>
+        <translation>Votre presse-papiers est vide</translation>
+    </message>
+</context>
+<context>
+    <name>ClipboardWriterService</name>
+    <message>
+        <source>Save to</source>
+        <translation>Enregistrer sous</translation>
+    </message>
+</context>
+<context>
     <name>ConfirmDialog</name>
     <message>
         <source>Cancel</source>
@@ -10,6 +98,17 @@
     <message>
         <source>Confirm</source>
         <translation>Confirmer</translation>
+    </message>
+</context>
+<context>
+    <name>CopyBack</name>
+    <message>
+        <source>✅ Successfully exported</source>
+        <translation>✅ Exporté avec succès</translation>
+    </message>
+    <message>
+        <source>✅ Successfully copied to clipboard</source>
+        <translation>✅ Copié dans le presse-papiers</translation>
     </message>
 </context>
 <context>
@@ -87,6 +186,17 @@
     </message>
 </context>
 <context>
+    <name>ItemFileActions</name>
+    <message>
+        <source>Only web links can be opened in the browser.</source>
+        <translation>Seuls les liens web peuvent être ouverts dans le navigateur.</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Échec</translation>
+    </message>
+</context>
+<context>
     <name>NotFoundPage</name>
     <message>
         <source>Not Found</source>
@@ -112,6 +222,33 @@
     <message>
         <source>Close</source>
         <translation>Fermer</translation>
+    </message>
+</context>
+<context>
+    <name>SyncFab</name>
+    <message>
+        <source>Sync Not Available</source>
+        <translation>Synchronisation indisponible</translation>
+    </message>
+    <message>
+        <source>Syncing Check Failed: </source>
+        <translation>Échec de la vérification de la synchronisation : </translation>
+    </message>
+    <message>
+        <source>✅ Changes Synced</source>
+        <translation>✅ Modifications synchronisées</translation>
+    </message>
+    <message>
+        <source>⏱️ Rebuilding Database</source>
+        <translation>⏱️ Reconstruction de la base de données</translation>
+    </message>
+    <message>
+        <source>Please Wait...</source>
+        <translation>Veuillez patienter...</translation>
+    </message>
+    <message>
+        <source>Checking for Records</source>
+        <translation>Recherche des éléments</translation>
     </message>
 </context>
 <context>
@@ -175,6 +312,27 @@
     </message>
 </context>
 <context>
+    <name>quillet::CreateCollectionFab</name>
+    <message>
+        <source>Create a new collection</source>
+        <translation>Créer une collection</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::HomeListeners</name>
+    <message>
+        <source>Item Deleted</source>
+        <translation>Élément supprimé</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::LoadMoreButton</name>
+    <message>
+        <source>Load More</source>
+        <translation>Charger plus</translation>
+    </message>
+</context>
+<context>
     <name>quillet::LoginPage</name>
     <message>
         <source>Quillet Clipboard</source>
@@ -211,6 +369,13 @@
     <message>
         <source>My Account</source>
         <translation>Mon compte</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::PasteFab</name>
+    <message>
+        <source>Paste</source>
+        <translation>Coller</translation>
     </message>
 </context>
 <context>

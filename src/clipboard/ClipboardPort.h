@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace quillet {
@@ -47,8 +48,10 @@ public:
 };
 
 // One item to put on the clipboard: a value per MIME type (text, URI list, image bytes).
+// Values in `lazyData` are produced only when a receiving program asks for their type.
 struct ClipboardWriterItem {
     QList<std::pair<QString, QByteArray>> data;
+    QList<std::pair<QString, std::function<QByteArray()>>> lazyData = {};
 };
 
 // The system clipboard as the engine sees it: a change notifier, a reader and a writer.

@@ -20,7 +20,7 @@ OfflinePersistanceHolder::OfflinePersistanceHolder(std::shared_ptr<CurrentUser> 
                                                    std::shared_ptr<AppConfigHolder> config, QString deviceId,
                                                    QObject *parent)
     : QObject(parent), m_user(std::move(user)), m_repository(std::move(repository)), m_monitor(std::move(monitor)),
-      m_config(std::move(config)), m_deviceId(std::move(deviceId)) {}
+      m_config(std::move(config)), m_writer(m_monitor), m_deviceId(std::move(deviceId)) {}
 
 OfflinePersistanceHolder::~OfflinePersistanceHolder() { stopWatchingClipboard(); }
 
@@ -137,6 +137,40 @@ QCoro::Task<void> OfflinePersistanceHolder::saveItem(ClipboardItem item, bool sy
     const OfflinePersistanceState saved =
         OfflinePersistanceState::Saved{stored->value(), isNew, synced, std::move(updatedFields)};
     emitState(saved);
+}
+
+QCoro::Task<bool> OfflinePersistanceHolder::copyToClipboard(ClipboardItem item, bool asFile) {
+    QPointer<OfflinePersistanceHolder> self(this);
+    bool copied = false;
+    switch (item.type) {
+    case ClipItemType::text:
+        copied = co_await m_writer.copyText(item.text.value_or(QString()));
+        break;
+    case ClipItemType::media:
+    case ClipItemType::file:
+        if (!item.localPath) co_return false;
+        if (asFile) copied = co_await m_writer.saveFileAs(*item.localPath);
+        else copied = co_await m_writer.copyFile(*item.localPath, item.fileMimeType);
+        break;
+    case ClipItemType::url: {
+        Opt<QUrl> uri;
+        if (item.url) {
+            // Stored links hold their escapes decoded; the tolerant parser encodes them again.
+            const QUrl parsed(*item.url, QUrl::TolerantMode);
+            if (parsed.isValid() && !parsed.scheme().isEmpty()) uri = parsed;
+        }
+        copied = co_await m_writer.copyUrl(uri);
+        break;
+    }
+    }
+    if (copied && self) {
+        // An export counts as a copy too.
+        ClipboardItem counted = item.copyWith({.copiedCount = item.copiedCount + 1, .lastCopied = DateTime::now()});
+        counted.id = item.id;
+        const QStringList fields{QStringLiteral("copiedCount")};
+        saveItem(std::move(counted), false, fields);
+    }
+    co_return copied;
 }
 
 QCoro::Task<void> OfflinePersistanceHolder::captureFromClipboard() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClipboardMonitorService.h"
+#include "clipboard/writer/ClipboardWriterService.h"
 #include "model/state/PersistenceStates.h"
 #include "model/state/StateHolder.h"
 #include "store/CurrentUser.h"
@@ -45,13 +46,20 @@ public:
     // Decrypts every encrypted row, 3 s after it is asked.
     QCoro::Task<void> decryptAll();
 
+    // Puts the item back on the clipboard (or, `asFile`, exports its file); a success raises
+    // its copy count and last-copied time, saved without waiting. Throws when the item's file
+    // is gone.
+    QCoro::Task<bool> copyToClipboard(ClipboardItem item, bool asFile = false);
+
     ClipboardMonitorService &monitor() { return *m_monitor; }
+    ClipboardWriterService &writer() { return m_writer; }
 
 private:
     std::shared_ptr<CurrentUser> m_user;
     std::shared_ptr<ClipboardRepository> m_repository;
     std::shared_ptr<ClipboardMonitorService> m_monitor;
     std::shared_ptr<AppConfigHolder> m_config;
+    ClipboardWriterService m_writer;
     QString m_deviceId;
     bool m_isWatching = false;
     int m_subscription = 0;

@@ -9,6 +9,7 @@
 #include "cloud/auth/AuthHolder.h"
 #include "cloud/backend/BackendClient.h"
 #include "store/settings/AppConfigHolder.h"
+#include "ui/browser/home/ClipboardHolder.h"
 
 #include <QPointer>
 
@@ -33,7 +34,8 @@ AppRoot::AppRoot(ServiceLocator &locator, AppWindow *window, QObject *parent) : 
     redirect.showWindowWhenSignedIn = true;
     m_authRedirect = std::make_unique<AuthRedirect>(std::move(redirect));
 
-    AppView::Services services{auth, locator.get<BackendClient>(), offline, config};
+    AppView::Services services{auth, locator.get<BackendClient>(), offline, config,
+                               [&locator] { return locator.get<ClipboardHolder>(); }};
     m_view = new AppView(std::move(services), window);
     window->setContent(m_view);
 }

@@ -19,6 +19,11 @@
 #include "ui/account/ResetPasswordPage.h"
 #include "ui/account/SplashPage.h"
 #include "ui/browser/PasteClipboard.h"
+#include "ui/browser/actions/CopyBack.h"
+#include "ui/browser/frame/AppScaffold.h"
+#include "ui/browser/frame/FrameActions.h"
+#include "ui/browser/home/ClipboardHolder.h"
+#include "ui/browser/home/HomePage.h"
 #include "ui/common/SnackbarHost.h"
 #include "ui/common/Snackbars.h"
 #include "store/settings/AppConfigHolder.h"
@@ -44,6 +49,8 @@ AppView::AppView(Services services, QWidget *window, QWidget *parent)
     layout->addWidget(m_routerView);
     registerPages();
     SnackbarHost::install(window);
+    // Exports ask for their path over the main window.
+    installSaveFileDialog(m_services.offline->writer(), QPointer<QWidget>(window));
     // The first page is built at once, even while the window is still hidden.
     m_routerView->rebuild();
 }
@@ -109,6 +116,26 @@ void AppView::registerPages() {
         return new AccountDetailsPage(
             auth, [this] { m_router->push(routes::resetPassword); }, [this] { closePage(); });
     });
+    auto config = m_services.config;
+    auto newList = m_services.newClipboardList;
+    m_routerView->setPageBuilder(routes::home, [auth, offline, config, newList](const RouteMatch &) {
+        HomePage::Services services{newList(), offline, auth, config};
+        return new HomePage(std::move(services));
+    });
+    // The other tabs show their frame; their pages come with the search, collections and
+    // settings views.
+    const std::pair<QString, int> frameOnlyTabs[] = {{routes::search, 1}, {routes::collections, 2}, {routes::settings, 3}};
+    for (const auto &[route, tab] : frameOnlyTabs) {
+        m_routerView->setPageBuilder(route, [auth, offline, tab = tab](const RouteMatch &) {
+            FrameActions actions;
+            actions.paste = pasteClipboardAction(offline);
+            actions.auth = auth;
+            AppScaffold::Fields fields;
+            fields.tab = tab;
+            fields.body = new QWidget;
+            return new AppScaffold(std::move(fields), std::move(actions));
+        });
+    }
     m_routerView->setShellBuilder([offline](const RouteMatch &) {
         AppShellFrame::Actions actions;
         actions.pasteClipboard = [offline] { pasteClipboardIntoApp(offline); };

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -13,6 +14,7 @@ class AppConfigHolder;
 class AppLocalization;
 class AuthHolder;
 class BackendClient;
+class ClipboardHolder;
 class DialogOverlayPresenter;
 class OfflinePersistanceHolder;
 class Router;
@@ -31,6 +33,8 @@ public:
         std::shared_ptr<BackendClient> backend;
         std::shared_ptr<OfflinePersistanceHolder> offline;
         std::shared_ptr<AppConfigHolder> config;
+        // A new list for every visit of the home tab.
+        std::function<std::shared_ptr<ClipboardHolder>()> newClipboardList;
     };
 
     // `window` is the top-level window the view is shown in (for the overlays).

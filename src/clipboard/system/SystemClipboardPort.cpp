@@ -53,6 +53,29 @@ QList<QUrl> parseUriList(const QByteArray &bytes) {
     return out;
 }
 
+// Clipboard data whose lazy values are produced when another program asks for them.
+class LazyMimeData : public QMimeData {
+public:
+    void setLazyData(const QString &type, std::function<QByteArray()> produce) { m_lazy[type] = std::move(produce); }
+    QStringList formats() const override {
+        QStringList out = QMimeData::formats();
+        for (const auto &[type, produce] : m_lazy)
+            if (!out.contains(type)) out << type;
+        return out;
+    }
+    bool hasFormat(const QString &type) const override { return m_lazy.count(type) || QMimeData::hasFormat(type); }
+
+protected:
+    QVariant retrieveData(const QString &type, QMetaType metaType) const override {
+        const auto it = m_lazy.find(type);
+        if (it == m_lazy.end()) return QMimeData::retrieveData(type, metaType);
+        return it->second();
+    }
+
+private:
+    std::map<QString, std::function<QByteArray()>> m_lazy;
+};
+
 struct SnapshotItem {
     QList<ClipboardFormat> formats;
     std::map<ClipboardFormat, QString> texts;
@@ -187,13 +210,15 @@ QCoro::Task<std::shared_ptr<ClipboardReader>> SystemClipboardPort::openReader() 
 QCoro::Task<void> SystemClipboardPort::write(QList<ClipboardWriterItem> items) {
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard) throw Error(QStringLiteral("There is no clipboard to write to"));
-    auto *mime = new QMimeData();
+    auto *mime = new LazyMimeData();
     QByteArray uriList;
     for (const ClipboardWriterItem &item : items) {
         for (const auto &[type, bytes] : item.data) {
             if (type == QLatin1String("text/uri-list")) uriList += bytes.endsWith('\n') ? bytes : bytes + "\r\n";
             else if (!mime->hasFormat(type)) mime->setData(type, bytes);
         }
+        for (const auto &[type, produce] : item.lazyData)
+            if (!mime->hasFormat(type)) mime->setLazyData(type, produce);
     }
     if (!uriList.isEmpty()) mime->setData(QStringLiteral("text/uri-list"), uriList);
     clipboard->setMimeData(mime, QClipboard::Clipboard);

@@ -91,9 +91,11 @@ TEST_P(ScreenshotsTest, PageIsPaintedInTheSchemeOfItsSettings) {
 
     const auto scheme = theme::ColorScheme::fromSeed(
         shot.seed, SchemeVariant::tonalSpot, shot.mode == ThemeMode::dark ? theme::Brightness::dark : theme::Brightness::light);
-    // The right edge is page background on both pages (the picture fills the left half).
+    // The bottom right corner is page background: the sign-in page's surface (the picture
+    // fills the left half), the home list's own surface beside the rail.
+    const theme::ColorRole role = shot.localMode ? theme::ColorRole::surfaceContainerLow : theme::ColorRole::surface;
     const QColor background = image.pixelColor(image.width() - 5, image.height() - 5);
-    EXPECT_EQ(background.rgb(), QColor::fromRgba(scheme.argb(theme::ColorRole::surface)).rgb())
+    EXPECT_EQ(background.rgb(), QColor::fromRgba(scheme.argb(role)).rgb())
         << shot.name << ": " << background.name().toStdString();
 }
 

@@ -1,0 +1,5 @@
+#include "ItemActionsLog.h"
+
+namespace quillet {
+Q_LOGGING_CATEGORY(itemActionsLog, "quillet.browser.actions")
+}

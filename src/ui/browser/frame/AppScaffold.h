@@ -1,0 +1,96 @@
+#pragma once
+
+#include "AppNavigationBar.h"
+#include "BodySurface.h"
+#include "FrameActions.h"
+#include "MainActionButtons.h"
+#include "RailLayout.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+namespace quillet {
+
+class AppNavigationRail;
+class CompactLayoutWatcher;
+
+// The frame of every tab page. In a compact window (at most 576 wide) it shows the app bar
+// and the body over the bottom navigation bar, with the tab's main action buttons floating
+// at the bottom right of the body; wider, the navigation rail with the main action buttons
+// on its top stands left of the app bar and body. It switches whenever a resize crosses the
+// limit.
+class AppScaffold : public QWidget {
+    Q_OBJECT
+public:
+    struct Fields {
+        // 0 clipboard, 1 search, 2 collections, 3 settings.
+        int tab = 0;
+        // The tab's header, or none.
+        QWidget *appBar = nullptr;
+        // The tab's content.
+        QWidget *body = nullptr;
+        // The surface colour behind the body when a corner is given; the palette's surface
+        // colour otherwise.
+        std::optional<QColor> bodyColor;
+        // When given, the body is laid on a flat surface of this shape.
+        std::optional<CornerRadii> bodyCorner;
+    };
+
+    // The distance of the floating action buttons from the body's edges.
+    static constexpr int kFloatingMargin = 16;
+
+    // Takes the app bar and the body.
+    AppScaffold(Fields fields, FrameActions actions, QWidget *parent = nullptr);
+
+    int tab() const { return m_tab; }
+    bool isCompactLayout() const;
+    QWidget *appBar() const { return m_appBar; }
+    QWidget *body() const { return m_body; }
+    BodySurface *bodySurface() const { return m_surface; }
+
+    // The rail and the rail layout in the wide layout, else null.
+    AppNavigationRail *navigationRail() const;
+    RailLayout *railLayout() const { return m_railLayout; }
+    // The bottom bar in the compact layout, else null.
+    AppNavigationBar *navigationBar() const { return m_bar; }
+    // The main action buttons of the current layout: on the rail or floating.
+    MainActionButtons *mainActionButtons() const { return m_actionButtons; }
+
+    // Pages whose body extras depend on the layout set them again on `layoutChanged`.
+    void setBodyColor(std::optional<QColor> color);
+    void setBodyCorner(std::optional<CornerRadii> corner);
+
+Q_SIGNALS:
+    // After the frame switched to the other layout.
+    void layoutChanged(bool compact);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void build(bool compact);
+    void clearLayout();
+    void placeFloatingButtons();
+    void applyBodySurface();
+
+    int m_tab;
+    FrameActions m_actions;
+    QPointer<QWidget> m_appBar;
+    QPointer<QWidget> m_body;
+    std::optional<QColor> m_bodyColor;
+    std::optional<CornerRadii> m_bodyCorner;
+    CompactLayoutWatcher *m_watcher = nullptr;
+    // The app bar over the body surface; moved between the layouts.
+    QWidget *m_content;
+    BodySurface *m_surface;
+    QPointer<RailLayout> m_railLayout;
+    QPointer<AppNavigationBar> m_bar;
+    // On the rail (and deleted with it) or floating over the page.
+    QPointer<MainActionButtons> m_actionButtons;
+};
+
+} // namespace quillet

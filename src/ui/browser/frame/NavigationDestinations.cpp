@@ -1,0 +1,66 @@
+#include "NavigationDestinations.h"
+
+#include "app/router/AppRoutes.h"
+#include "app/router/Router.h"
+
+#include <QCoreApplication>
+
+namespace quillet {
+
+namespace {
+constexpr qsizetype kFirstBarLabelMax = 15;
+constexpr qsizetype kLastBarLabelLength = 8;
+} // namespace
+
+QString ctrlShortcutHint(const QString &key) {
+    return QCoreApplication::translate("AppNavigation", "ctrl") + QStringLiteral(" + ") + key;
+}
+
+QList<NavigationDestination> railDestinations() {
+    return {
+        {QCoreApplication::translate("AppNavigation", "Clipboard"), ctrlShortcutHint(QStringLiteral("D")),
+         FrameIcon::clipboard},
+        {QCoreApplication::translate("AppNavigation", "Search"), ctrlShortcutHint(QStringLiteral("F")),
+         FrameIcon::search},
+        {QCoreApplication::translate("AppNavigation", "Collection"), ctrlShortcutHint(QStringLiteral("C")),
+         FrameIcon::collections},
+        {QCoreApplication::translate("AppNavigation", "Settings"), ctrlShortcutHint(QStringLiteral("X")),
+         FrameIcon::settings},
+    };
+}
+
+QList<NavigationDestination> barDestinations() {
+    const QString clipboard = QCoreApplication::translate("AppNavigation", "Clipboard");
+    const QString settings = QCoreApplication::translate("AppNavigation", "Settings");
+    return {
+        {clipboard.left(kFirstBarLabelMax), clipboard, FrameIcon::clipboard},
+        {QCoreApplication::translate("AppNavigation", "Search"),
+         QCoreApplication::translate("AppNavigation", "Search Clipboard"), FrameIcon::search},
+        {QCoreApplication::translate("AppNavigation", "Collections"),
+         QCoreApplication::translate("AppNavigation", "Collections"), FrameIcon::collections},
+        {settings.left(kLastBarLabelLength), settings, FrameIcon::settings},
+    };
+}
+
+QString tabRouteName(int tab) {
+    switch (tab) {
+    case 0:
+        return routes::home;
+    case 1:
+        return routes::search;
+    case 2:
+        return routes::collections;
+    case 3:
+        return routes::settings;
+    default:
+        return {};
+    }
+}
+
+void goToTab(int tab) {
+    const QString route = tabRouteName(tab);
+    if (route.isEmpty()) return;
+    if (Router *router = appRouter()) router->go(route);
+}
+
+} // namespace quillet

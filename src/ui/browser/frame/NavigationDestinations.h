@@ -1,0 +1,35 @@
+#pragma once
+
+#include "FrameIcons.h"
+
+#include <QList>
+#include <QString>
+
+namespace quillet {
+
+// One destination of the rail or the bottom bar, in the tab order 0 to 3.
+struct NavigationDestination {
+    QString label;
+    QString tooltip;
+    FrameIcon icon;
+};
+
+// The rail's destinations: "Clipboard", "Search", "Collection", "Settings", each with its
+// shortcut as tooltip ("ctrl + D", ...).
+QList<NavigationDestination> railDestinations();
+
+// The bottom bar's destinations: "Clipboard", "Search", "Collections", "Settings" with
+// their longer tooltips. The first label keeps at most 15 characters and the last exactly 8,
+// so long translations are cut while the tooltips show them whole.
+QList<NavigationDestination> barDestinations();
+
+// A shortcut hint such as "ctrl + D" for `key` "D".
+QString ctrlShortcutHint(const QString &key);
+
+// The route of a tab: "home", "search", "collections", "settings"; empty for no tab.
+QString tabRouteName(int tab);
+
+// Goes to the tab's route through the app router; nothing without a router or for no tab.
+void goToTab(int tab);
+
+} // namespace quillet

@@ -1,0 +1,51 @@
+#include "SyncFab.h"
+
+#include "cloud/auth/AuthHolder.h"
+
+#include <QEvent>
+
+namespace quillet {
+
+SyncFab::SyncFab(std::shared_ptr<StateHolder<SyncManagerState>> syncState, std::function<void()> sync,
+                 std::shared_ptr<AuthHolder> auth, QWidget *parent)
+    : FloatingActionButton(Size::small, FrameIcon::syncDisabled, parent), m_syncState(std::move(syncState)),
+      m_sync(std::move(sync)), m_auth(std::move(auth)) {
+    setObjectName(QStringLiteral("sync-fab"));
+    if (m_syncState) {
+        m_syncListener = m_syncState->listen(
+            [this](const SyncManagerState &, const SyncManagerState &current) { showState(current); });
+    }
+    if (m_auth) {
+        m_authListener = m_auth->listen([this](const AuthState &, const AuthState &current) { followAuth(current); });
+        followAuth(m_auth->state());
+    }
+    showState(m_syncState ? m_syncState->state() : SyncManagerState());
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!m_look.busy && m_sync) m_sync();
+    });
+}
+
+SyncFab::~SyncFab() {
+    if (m_syncState) m_syncState->unlisten(m_syncListener);
+    if (m_auth) m_auth->unlisten(m_authListener);
+}
+
+void SyncFab::showState(const SyncManagerState &state) {
+    m_look = syncFabLook(state);
+    setToolTip(m_look.tooltip());
+    setAccessibleName(m_look.text);
+    setGlyph(m_look.icon);
+    setBusy(m_look.busy);
+}
+
+void SyncFab::followAuth(const AuthState &state) {
+    m_localMode = state.is<AuthState::LocalAuthenticated>();
+    setHidden(m_localMode);
+}
+
+void SyncFab::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange) showState(m_syncState ? m_syncState->state() : SyncManagerState());
+    FloatingActionButton::changeEvent(event);
+}
+
+} // namespace quillet

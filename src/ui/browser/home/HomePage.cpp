@@ -1,0 +1,80 @@
+#include "HomePage.h"
+
+#include "ClipboardHolder.h"
+#include "HomeListeners.h"
+#include "clipboard/OfflinePersistanceHolder.h"
+#include "cloud/auth/AuthHolder.h"
+#include "store/settings/AppConfigHolder.h"
+#include "ui/browser/actions/CopyBack.h"
+#include "ui/browser/frame/AppScaffold.h"
+#include "ui/browser/frame/FrameActions.h"
+#include "ui/browser/list/ClipboardListView.h"
+#include "ui/common/CompactLayout.h"
+#include "ui/common/ThemeColors.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace quillet {
+
+HomePage::HomePage(Services services, QWidget *parent) : QWidget(parent), m_services(std::move(services)) {
+    setObjectName(QStringLiteral("HomePage"));
+    m_view = new ClipboardListView;
+    FrameActions actions;
+    actions.paste = pasteClipboardAction(m_services.offline);
+    actions.auth = m_services.auth;
+    AppScaffold::Fields fields;
+    fields.tab = 0;
+    fields.body = m_view;
+    m_scaffold = new AppScaffold(std::move(fields), std::move(actions));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scaffold);
+    connect(m_scaffold, &AppScaffold::layoutChanged, this, &HomePage::followLayout);
+    followLayout(m_scaffold->isCompactLayout());
+
+    m_listeners = std::make_unique<HomeListeners>(m_services.list, m_services.offline);
+    m_listListener = m_services.list->listen(
+        [this](const ClipboardState &, const ClipboardState &now) { m_view->showState(now.loaded()); });
+    m_view->showState(m_services.list->current());
+    connect(m_view, &ClipboardListView::loadMoreRequested, this, [this] { m_services.list->load(); });
+    connect(m_view, &ClipboardListView::cardActivated, this, [this](const ClipboardItem &item) {
+        copyItemWithFeedback(m_services.offline, item, QPointer<QWidget>(this));
+    });
+
+    m_authListener = m_services.auth->listen([this](const AuthState &, const AuthState &) { followAccount(); });
+    followAccount();
+    m_configListener =
+        m_services.config->listen([this](const AppConfigState &, const AppConfigState &) { followSettings(); });
+    followSettings();
+
+    m_services.list->load();
+}
+
+HomePage::~HomePage() {
+    m_services.list->unlisten(m_listListener);
+    m_services.auth->unlisten(m_authListener);
+    m_services.config->unlisten(m_configListener);
+}
+
+void HomePage::followLayout(bool compact) {
+    // On wide windows the list lies on a surface of its own, set off from the rail.
+    if (compact) {
+        m_scaffold->setBodyCorner(std::nullopt);
+        m_scaffold->setBodyColor(std::nullopt);
+    } else {
+        CornerRadii corner;
+        corner.topLeft = 18;
+        m_scaffold->setBodyCorner(corner);
+        m_scaffold->setBodyColor(schemeColor(SchemeRole::surfaceContainerLow, palette()));
+    }
+}
+
+void HomePage::followAccount() { m_view->setSignedIn(m_services.auth->state().is<AuthState::Authenticated>()); }
+
+void HomePage::followSettings() {
+    const AppConfig &config = m_services.config->state().config();
+    m_view->setSmartPasteAvailable(config.smartPaste && config.lastFocusedWindowId.has_value());
+}
+
+} // namespace quillet

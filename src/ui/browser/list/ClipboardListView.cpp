@@ -1,0 +1,254 @@
+#include "ClipboardListView.h"
+
+#include "CardImageCache.h"
+#include "ClipCardDelegate.h"
+#include "ClipGridSkeleton.h"
+#include "ClipListModel.h"
+#include "LoadMoreButton.h"
+#include "ui/common/CompactLayoutWatcher.h"
+#include "ui/common/EmptyPlaceholder.h"
+
+#include <QLabel>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+
+namespace quillet {
+
+namespace {
+
+// QListView puts `spacing` on every side of every cell, so two cells are twice it apart.
+constexpr int kHalfGap = ClipGridGeometry::kCellGap / 2;
+
+QString emptyText() { return QCoreApplication::translate("ClipboardListView", "Your clipboard is empty"); }
+
+} // namespace
+
+ClipboardListView::ClipboardListView(QWidget *parent)
+    : QListView(parent), m_model(new ClipListModel(this)), m_images(new CardImageCache(this)),
+      m_delegate(new ClipCardDelegate(m_images, this)), m_skeleton(new ClipGridSkeleton(this)),
+      m_empty(new EmptyPlaceholder(emptyText(), this)),
+      m_compactWatcher(new CompactLayoutWatcher(this, [this](bool) { relayoutGrid(); })),
+      m_scrollAnimation(new QPropertyAnimation(verticalScrollBar(), "value", this)) {
+    setObjectName(QStringLiteral("clipboardListView"));
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setViewMode(QListView::ListMode);
+    setFlow(QListView::LeftToRight);
+    setWrapping(true);
+    setResizeMode(QListView::Adjust);
+    setMovement(QListView::Static);
+    setUniformItemSizes(true);
+    setSpacing(kHalfGap);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAutoScroll(false); // the focused card is scrolled to the middle, animated
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAutoFillBackground(false);
+    verticalScrollBar()->setSingleStep(24);
+
+    m_scrollAnimation->setDuration(kFocusScrollMilliseconds);
+    m_scrollAnimation->setEasingCurve(QEasingCurve::OutCubic);
+
+    connect(m_images, &CardImageCache::imageReady, viewport(), qOverload<>(&QWidget::update));
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &ClipboardListView::syncLoadMoreButton);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &ClipboardListView::syncLoadMoreButton);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ClipboardListView::syncLoadMoreButton);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { relayoutGrid(); });
+
+    m_skeleton->hide();
+    m_empty->hide();
+    relayoutGrid();
+    updateOverlays();
+}
+
+ClipboardListView::~ClipboardListView() { m_images->waitForDecodes(); }
+
+void ClipboardListView::showState(const ClipboardState::Loaded &state) {
+    showItems(state.items, state.hasMore, state.loading);
+}
+
+void ClipboardListView::showItems(QList<ClipboardItem> items, bool hasMore, bool loading) {
+    m_loading = loading;
+    m_model->setItems(std::move(items));
+    m_model->setHasMore(hasMore && m_model->itemCount() > 0);
+    updateOverlays();
+    if (!m_autofocusDone && m_model->itemCount() > 0) {
+        // The first card takes the focus when the grid is first built.
+        m_autofocusDone = true;
+        setFocus(Qt::OtherFocusReason);
+        setCurrentIndex(m_model->index(0));
+    }
+}
+
+void ClipboardListView::setSmartPasteAvailable(bool available) {
+    m_delegate->setSmartPaste(available);
+    viewport()->update();
+}
+
+void ClipboardListView::setSignedIn(bool signedIn) {
+    m_delegate->setSignedIn(signedIn);
+    viewport()->update();
+}
+
+LoadMoreButton *ClipboardListView::loadMoreButton() const {
+    if (!m_model->hasMore()) return nullptr;
+    return qobject_cast<LoadMoreButton *>(indexWidget(m_model->index(m_model->itemCount())));
+}
+
+bool ClipboardListView::isCompactLayout() const { return m_compactWatcher->isCompact(); }
+
+void ClipboardListView::relayoutGrid() {
+    const QScrollBar *bar = verticalScrollBar();
+    const int barWidth = bar->isVisible() ? bar->width() : 0;
+    const int width = contentsRect().width() - barWidth;
+    const bool compact = isCompactLayout();
+    const ClipGridGeometry grid = ClipGridGeometry::forWidth(width, compact);
+    // The margins make up the rest of the inset.
+    const QMargins margins(grid.insets.left() - kHalfGap, grid.insets.top() - kHalfGap, grid.insets.right() - kHalfGap,
+                           grid.insets.bottom() - kHalfGap);
+    const bool changed =
+        grid.cellSide != m_grid.cellSide || grid.insets != m_grid.insets || compact != m_delegate->isCompact();
+    m_grid = grid;
+    if (viewportMargins() != margins) setViewportMargins(margins);
+    if (!changed) return;
+    m_delegate->setCellSize(QSize(grid.cellSide, grid.cellSide));
+    m_delegate->setCompact(compact);
+    // The cached uniform cell size is dropped only when the layout is redone from scratch.
+    setUniformItemSizes(false);
+    setUniformItemSizes(true);
+    scheduleDelayedItemsLayout();
+    if (LoadMoreButton *button = loadMoreButton()) button->setFixedSize(grid.cellSide, grid.cellSide);
+}
+
+void ClipboardListView::updateOverlays() {
+    const bool empty = m_model->itemCount() == 0;
+    const QRect area = contentsRect();
+    m_skeleton->setGeometry(area);
+    m_empty->setGeometry(area);
+    m_skeleton->setVisible(empty && m_loading);
+    m_empty->setVisible(empty && !m_loading);
+    if (m_skeleton->isVisible()) m_skeleton->raise();
+    if (m_empty->isVisible()) m_empty->raise();
+}
+
+void ClipboardListView::syncLoadMoreButton() {
+    if (!m_model->hasMore() || loadMoreButton()) return;
+    auto *button = new LoadMoreButton;
+    button->setFixedSize(m_grid.cellSide, m_grid.cellSide);
+    connect(button, &QAbstractButton::clicked, this, &ClipboardListView::loadMoreRequested);
+    setIndexWidget(m_model->index(m_model->itemCount()), button);
+}
+
+void ClipboardListView::resizeEvent(QResizeEvent *event) {
+    QListView::resizeEvent(event);
+    relayoutGrid();
+    updateOverlays();
+}
+
+void ClipboardListView::keyPressEvent(QKeyEvent *event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && currentIndex().isValid()) {
+        const int row = currentIndex().row();
+        if (m_model->isLoadMoreRow(row))
+            Q_EMIT loadMoreRequested();
+        else if (const ClipboardItem *item = m_model->itemAt(row))
+            Q_EMIT cardActivated(*item);
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void ClipboardListView::mousePressEvent(QMouseEvent *event) {
+    m_pressedIndex = indexAt(event->position().toPoint());
+    QListView::mousePressEvent(event);
+}
+
+void ClipboardListView::mouseDoubleClickEvent(QMouseEvent *event) {
+    // A double click is two clicks; the second press starts a click of its own.
+    mousePressEvent(event);
+}
+
+void ClipboardListView::mouseReleaseEvent(QMouseEvent *event) {
+    QListView::mouseReleaseEvent(event);
+    const QPoint point = event->position().toPoint();
+    const QModelIndex index = indexAt(point);
+    const bool sameCard = index.isValid() && index == QModelIndex(m_pressedIndex);
+    m_pressedIndex = QPersistentModelIndex();
+    if (!sameCard) return;
+    const ClipboardItem *item = m_model->itemAt(index.row());
+    if (!item) return;
+    if (event->button() == Qt::RightButton) {
+        Q_EMIT contextMenuRequested(*item, event->globalPosition().toPoint());
+    } else if (event->button() == Qt::LeftButton) {
+        handleCardClick(index, point);
+    }
+}
+
+void ClipboardListView::handleCardClick(const QModelIndex &index, const QPoint &viewportPoint) {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    const Opt<ClipCardLayout> layout = m_delegate->cardLayout(option, index);
+    const ClipboardItem item = *m_model->itemAt(index.row());
+    if (!layout) return;
+    int action = -1;
+    switch (layout->hitAt(QPointF(viewportPoint), &action)) {
+    case CardHit::none: return;
+    case CardHit::quickAction:
+        if (layout->quickActions[action].action == CardQuickAction::callPhone)
+            Q_EMIT callPhoneRequested(item);
+        else
+            Q_EMIT openUrlRequested(item);
+        return;
+    case CardHit::download: Q_EMIT downloadRequested(item); return;
+    case CardHit::syncButton: {
+        ClipboardItem asked = item.copyWith({.userIntent = true});
+        asked.id = item.id;
+        Q_EMIT syncRequested(asked);
+        return;
+    }
+    case CardHit::card: Q_EMIT cardActivated(item); return;
+    }
+}
+
+void ClipboardListView::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
+    QListView::currentChanged(current, previous);
+    if (current.isValid() && hasFocus()) scrollToCentred(current);
+}
+
+void ClipboardListView::focusInEvent(QFocusEvent *event) {
+    QListView::focusInEvent(event);
+    if (currentIndex().isValid()) scrollToCentred(currentIndex());
+}
+
+void ClipboardListView::changeEvent(QEvent *event) {
+    QListView::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        m_empty->messageLabel()->setText(emptyText());
+        viewport()->update();
+    }
+}
+
+void ClipboardListView::scrollToCentred(const QModelIndex &index) {
+    QScrollBar *bar = verticalScrollBar();
+    m_scrollAnimation->stop();
+    const int from = bar->value();
+    scrollTo(index, QAbstractItemView::PositionAtCenter);
+    const int to = bar->value();
+    if (from == to) return;
+    bar->setValue(from);
+    m_scrollAnimation->setStartValue(from);
+    m_scrollAnimation->setEndValue(to);
+    m_scrollAnimation->start();
+}
+
+} // namespace quillet

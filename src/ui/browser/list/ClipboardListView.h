@@ -1,0 +1,102 @@
+#pragma once
+
+#include "ClipGridGeometry.h"
+#include "model/ClipboardItem.h"
+#include "model/state/ClipboardState.h"
+
+#include <QListView>
+#include <QPointer>
+
+class QPropertyAnimation;
+
+namespace quillet {
+
+class CardImageCache;
+class ClipCardDelegate;
+class ClipGridSkeleton;
+class ClipListModel;
+class CompactLayoutWatcher;
+class EmptyPlaceholder;
+class LoadMoreButton;
+
+// The home grid: the cards of the clipboard history in square cells at most 240 wide, as many
+// columns as fit, with a "Load More" cell after the last card while more can be loaded. While
+// the first page loads it shows a skeleton, and an empty history says so.
+//
+// The cards are painted by ClipCardDelegate from a ClipListModel (no widget per card). The
+// focused card has a ring and is scrolled to the middle of the view. A click on a card or
+// Enter on the focused one emits cardActivated; the card's small buttons emit their own
+// requests. The view keeps no state of its own beyond what it is shown.
+class ClipboardListView : public QListView {
+    Q_OBJECT
+public:
+    static constexpr int kFocusScrollMilliseconds = 250;
+
+    explicit ClipboardListView(QWidget *parent = nullptr);
+    ~ClipboardListView() override;
+
+    // Shows the history as the holder has it: its items, whether more can be loaded and
+    // whether a load is running.
+    void showState(const ClipboardState::Loaded &state);
+    void showItems(QList<ClipboardItem> items, bool hasMore, bool loading);
+
+    // Smart Paste available: the cards show paste instead of copy.
+    void setSmartPasteAvailable(bool available);
+    // A signed-in user sees the sync strip on items that exist on this device only.
+    void setSignedIn(bool signedIn);
+
+    ClipListModel *clipModel() const { return m_model; }
+    ClipCardDelegate *cardDelegate() const { return m_delegate; }
+    CardImageCache *imageCache() const { return m_images; }
+    ClipGridSkeleton *skeleton() const { return m_skeleton; }
+    EmptyPlaceholder *emptyPlaceholder() const { return m_empty; }
+    // The "Load More" cell, while there is one.
+    LoadMoreButton *loadMoreButton() const;
+    const ClipGridGeometry &gridGeometry() const { return m_grid; }
+    bool isCompactLayout() const;
+
+    // The rectangle of the card in `row`, in viewport coordinates.
+    QRect cardRect(int row) const { return visualRect(model()->index(row, 0)); }
+
+Q_SIGNALS:
+    void cardActivated(const ClipboardItem &item);
+    void loadMoreRequested();
+    // The sync strip's "Sync": the item with userIntent set.
+    void syncRequested(const ClipboardItem &item);
+    void openUrlRequested(const ClipboardItem &item);
+    void callPhoneRequested(const ClipboardItem &item);
+    void downloadRequested(const ClipboardItem &item);
+    void contextMenuRequested(const ClipboardItem &item, const QPoint &globalPosition);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void relayoutGrid();
+    void updateOverlays();
+    void syncLoadMoreButton();
+    void scrollToCentred(const QModelIndex &index);
+    // What is under a viewport point, for the card's buttons.
+    void handleCardClick(const QModelIndex &index, const QPoint &viewportPoint);
+
+    ClipListModel *m_model;
+    CardImageCache *m_images;
+    ClipCardDelegate *m_delegate;
+    ClipGridSkeleton *m_skeleton;
+    EmptyPlaceholder *m_empty;
+    CompactLayoutWatcher *m_compactWatcher;
+    QPropertyAnimation *m_scrollAnimation;
+    ClipGridGeometry m_grid;
+    bool m_loading = true;
+    bool m_autofocusDone = false;
+    QPersistentModelIndex m_pressedIndex;
+};
+
+} // namespace quillet

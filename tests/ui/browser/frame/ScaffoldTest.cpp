@@ -1,0 +1,221 @@
+// The page frame: which layout a window width gets, switching on resize, and the tab
+// navigation of the rail and the bottom bar through a real router.
+
+#include "FrameTestSupport.h"
+#include "app/router/AppRoutes.h"
+#include "app/router/Router.h"
+#include "ui/browser/frame/AppNavigationBar.h"
+#include "ui/browser/frame/AppNavigationRail.h"
+#include "ui/browser/frame/AppScaffold.h"
+#include "ui/browser/frame/CreateCollectionFab.h"
+#include "ui/browser/frame/DestinationButton.h"
+#include "ui/browser/frame/MainActionButtons.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace quillet {
+namespace {
+
+// A window holding one scaffold, shown so that the layout follows the window's width.
+struct ScaffoldWindow {
+    explicit ScaffoldWindow(int tab, int width, FrameActions actions = {}) {
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        AppScaffold::Fields fields;
+        fields.tab = tab;
+        fields.appBar = appBar = new QLabel(QStringLiteral("header"));
+        fields.body = body = new QLabel(QStringLiteral("body"));
+        scaffold = new AppScaffold(std::move(fields), std::move(actions));
+        layout->addWidget(scaffold);
+        window.resize(width, 700);
+        window.show();
+    }
+    void resize(int width) {
+        window.resize(width, 700);
+        QApplication::processEvents();
+    }
+
+    QWidget window;
+    QPointer<QWidget> appBar;
+    QPointer<QWidget> body;
+    AppScaffold *scaffold = nullptr;
+};
+
+TEST(ScaffoldLayout, WidthDecidesBetweenBottomBarAndRail) {
+    struct Case {
+        int width;
+        bool compact;
+    };
+    for (const Case c : {Case{400, true}, Case{576, true}, Case{577, false}, Case{1200, false}}) {
+        SCOPED_TRACE(c.width);
+        ScaffoldWindow shown(0, c.width);
+        EXPECT_EQ(shown.scaffold->isCompactLayout(), c.compact);
+        EXPECT_EQ(shown.scaffold->navigationBar() != nullptr, c.compact);
+        EXPECT_EQ(shown.scaffold->navigationRail() != nullptr, !c.compact);
+        ASSERT_NE(shown.scaffold->mainActionButtons(), nullptr);
+        EXPECT_EQ(shown.scaffold->mainActionButtons()->isReversed(), c.compact);
+        EXPECT_EQ(shown.window.findChildren<AppNavigationRail *>().size(), c.compact ? 0 : 1);
+        EXPECT_EQ(shown.window.findChildren<AppNavigationBar *>().size(), c.compact ? 1 : 0);
+    }
+}
+
+TEST(ScaffoldLayout, ResizingAcrossTheLimitSwitchesAndKeepsAppBarAndBody) {
+    ScaffoldWindow shown(0, 577);
+    QSignalSpy switched(shown.scaffold, &AppScaffold::layoutChanged);
+    ASSERT_FALSE(shown.scaffold->isCompactLayout());
+
+    shown.resize(576);
+    ASSERT_TRUE(shown.scaffold->isCompactLayout());
+    ASSERT_EQ(switched.size(), 1);
+    EXPECT_TRUE(switched.at(0).at(0).toBool());
+    EXPECT_EQ(shown.window.findChildren<AppNavigationRail *>().size(), 0);
+    // The floating buttons sit inside the page, at its bottom right.
+    MainActionButtons *floating = shown.scaffold->mainActionButtons();
+    ASSERT_NE(floating, nullptr);
+    EXPECT_TRUE(floating->isVisible());
+    const QRect page = floating->parentWidget()->rect();
+    EXPECT_EQ(floating->geometry().right(), page.right() - AppScaffold::kFloatingMargin);
+    EXPECT_EQ(floating->geometry().bottom(), page.bottom() - AppScaffold::kFloatingMargin);
+
+    // Resizing within the compact range keeps the layout as it is.
+    shown.resize(500);
+    EXPECT_EQ(switched.size(), 1);
+
+    shown.resize(900);
+    ASSERT_FALSE(shown.scaffold->isCompactLayout());
+    ASSERT_EQ(switched.size(), 2);
+    EXPECT_FALSE(switched.at(1).at(0).toBool());
+    EXPECT_EQ(shown.window.findChildren<AppNavigationBar *>().size(), 0);
+    EXPECT_EQ(shown.window.findChildren<MainActionButtons *>().size(), 1);
+
+    // The tab's own views survive every switch and stay shown.
+    ASSERT_TRUE(shown.appBar && shown.body);
+    EXPECT_TRUE(shown.scaffold->isAncestorOf(shown.appBar));
+    EXPECT_TRUE(shown.body->isVisible());
+    EXPECT_TRUE(shown.appBar->isVisible());
+}
+
+TEST(ScaffoldLayout, RailHasFixedWidthActionBoxAndNeverTakesFocus) {
+    ScaffoldWindow shown(0, 1000);
+    AppNavigationRail *rail = shown.scaffold->navigationRail();
+    ASSERT_NE(rail, nullptr);
+    EXPECT_EQ(rail->width(), AppNavigationRail::kWidth);
+    EXPECT_EQ(rail->mainActionButtons(), shown.scaffold->mainActionButtons());
+    EXPECT_EQ(rail->focusPolicy(), Qt::NoFocus);
+    for (QWidget *widget : rail->findChildren<QWidget *>()) {
+        EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus) << widget->objectName().toStdString();
+    }
+    // Whatever is put at the rail's end later stays out of the focus chain too.
+    auto *later = new QWidget;
+    later->setFocusPolicy(Qt::StrongFocus);
+    rail->setBottomWidget(later);
+    EXPECT_EQ(later->focusPolicy(), Qt::NoFocus);
+}
+
+TEST(ScaffoldLayout, DestinationsCarryTheirLabelsAndTooltips) {
+    struct Expected {
+        QString label;
+        QString tooltip;
+    };
+    ScaffoldWindow wide(2, 1000);
+    const QList<Expected> rail = {
+        {"Clipboard", "ctrl + D"}, {"Search", "ctrl + F"}, {"Collection", "ctrl + C"}, {"Settings", "ctrl + X"}};
+    const auto &railButtons = wide.scaffold->navigationRail()->destinations();
+    ASSERT_EQ(railButtons.size(), rail.size());
+    for (int i = 0; i < rail.size(); ++i) {
+        EXPECT_EQ(railButtons[i]->text(), rail[i].label);
+        EXPECT_EQ(railButtons[i]->toolTip(), rail[i].tooltip);
+        EXPECT_EQ(railButtons[i]->isSelected(), i == 2);
+        EXPECT_EQ(railButtons[i]->property("selected").toBool(), i == 2);
+    }
+
+    ScaffoldWindow compact(3, 400);
+    const QList<Expected> bar = {{"Clipboard", "Clipboard"},
+                                 {"Search", "Search Clipboard"},
+                                 {"Collections", "Collections"},
+                                 {"Settings", "Settings"}};
+    const auto &barButtons = compact.scaffold->navigationBar()->destinations();
+    ASSERT_EQ(barButtons.size(), bar.size());
+    EXPECT_EQ(compact.scaffold->navigationBar()->height(), AppNavigationBar::kHeight);
+    for (int i = 0; i < bar.size(); ++i) {
+        EXPECT_EQ(barButtons[i]->text(), bar[i].label);
+        EXPECT_EQ(barButtons[i]->toolTip(), bar[i].tooltip);
+        EXPECT_EQ(barButtons[i]->isSelected(), i == 3);
+    }
+}
+
+class ScaffoldNavigation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setAppRouter(&router);
+        router.go(routes::home);
+    }
+    void TearDown() override { setAppRouter(nullptr); }
+
+    Router router{appRouteTable()};
+};
+
+TEST_F(ScaffoldNavigation, RailAndBarGoToTheTabRoutes) {
+    const QStringList expectedRoutes = {routes::home, routes::search, routes::collections, routes::settings};
+    for (const int width : {1000, 400}) {
+        SCOPED_TRACE(width);
+        ScaffoldWindow shown(0, width);
+        const QList<DestinationButton *> buttons = width > 576 ? shown.scaffold->navigationRail()->destinations()
+                                                               : shown.scaffold->navigationBar()->destinations();
+        ASSERT_EQ(buttons.size(), 4);
+        // Backwards, so that every press changes the location.
+        for (int index = 3; index >= 0; --index) {
+            buttons[index]->click();
+            EXPECT_EQ(router.current().name, expectedRoutes[index]);
+            EXPECT_EQ(router.stack().size(), 1) << "a tab replaces the location, it is not pushed";
+        }
+    }
+}
+
+TEST_F(ScaffoldNavigation, CreateCollectionButtonOpensTheEditorForANewCollectionByDefault) {
+    ScaffoldWindow shown(2, 1000);
+    CreateCollectionFab *create = shown.scaffold->mainActionButtons()->createCollectionFab();
+    ASSERT_NE(create, nullptr);
+    EXPECT_EQ(create->toolTip(), QStringLiteral("Create a new collection"));
+    create->click();
+    EXPECT_EQ(router.current().name, routes::createEditCollection);
+    EXPECT_EQ(router.current().pathParams.value(QStringLiteral("id")), QStringLiteral("new"));
+}
+
+TEST(ScaffoldBody, CornerPutsTheBodyOnASurfaceOfThatShapeAndColour) {
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    AppScaffold::Fields fields;
+    fields.body = new QLabel(QStringLiteral("body"));
+    fields.bodyColor = QColor(Qt::darkCyan);
+    fields.bodyCorner = CornerRadii{18, 0, 0, 0};
+    auto *scaffold = new AppScaffold(std::move(fields), {});
+    layout->addWidget(scaffold);
+    window.resize(900, 600);
+    window.show();
+    BodySurface *surface = scaffold->bodySurface();
+    EXPECT_TRUE(surface->isDrawn());
+    EXPECT_EQ(surface->radii().topLeft, 18);
+    EXPECT_EQ(surface->shownColor(), QColor(Qt::darkCyan));
+    EXPECT_TRUE(surface->isAncestorOf(scaffold->body()));
+
+    // The home page drops the corner in the compact layout.
+    scaffold->setBodyCorner(std::nullopt);
+    EXPECT_FALSE(surface->isDrawn());
+    // A new colour fades in; it arrives.
+    scaffold->setBodyCorner(CornerRadii{18, 0, 0, 0});
+    scaffold->setBodyColor(QColor(Qt::darkRed));
+    EXPECT_EQ(surface->color(), QColor(Qt::darkRed));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return surface->shownColor() == QColor(Qt::darkRed); }));
+}
+
+} // namespace
+} // namespace quillet

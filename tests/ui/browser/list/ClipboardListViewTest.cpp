@@ -1,0 +1,308 @@
+// The home grid as a widget: its geometry at the compact limit, what it shows while loading
+// and when empty, the "Load More" cell, clicks and keys, the focus scroll, and the media
+// thumbnails decoded off the main thread.
+
+#include "ui/browser/list/ClipboardListView.h"
+#include "clipboard/blurhash/BlurHash.h"
+#include "support/AwaitTask.h"
+#include "ui/browser/list/CardImageCache.h"
+#include "ui/browser/list/ClipCardDelegate.h"
+#include "ui/browser/list/ClipGridSkeleton.h"
+#include "ui/browser/list/ClipListModel.h"
+#include "ui/browser/list/LoadMoreButton.h"
+#include "ui/common/EmptyPlaceholder.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quillet;
+using quillet::testsupport::waitUntil;
+
+namespace {
+
+QList<ClipboardItem> textItems(int count, qint64 firstId = 1) {
+    QList<ClipboardItem> items;
+    for (int i = 0; i < count; ++i) {
+        ClipboardItem item = ClipboardItem::fromText(QStringLiteral("text %1").arg(i));
+        item.id = firstId + i;
+        items.append(item);
+    }
+    return items;
+}
+
+struct ShownView {
+    ClipboardListView view;
+    explicit ShownView(int width = 800, int height = 600) {
+        view.resize(width, height);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+    void layOut() {
+        view.doItemsLayout();
+        QApplication::processEvents();
+    }
+};
+
+TEST(ClipGridGeometry, FitsAsManyCellsOf240AsTheWidthAllows) {
+    const struct {
+        int width;
+        bool compact;
+        int columns;
+        int side;
+        int left;
+    } cases[] = {
+        {800, false, 4, 188, 12},                         // 776 left: 4 cells of 188 and 3 gaps
+        {264, false, 1, 240, 12},                         // exactly one full cell
+        {265, false, 2, 116, 12}, {576, true, 3, 181, 8}, // 560 left
+        {500, true, 2, 238, 8},
+    };
+    for (const auto &c : cases) {
+        const ClipGridGeometry grid = ClipGridGeometry::forWidth(c.width, c.compact);
+        EXPECT_EQ(grid.columns, c.columns) << c.width;
+        EXPECT_EQ(grid.cellSide, c.side) << c.width;
+        EXPECT_EQ(grid.insets, QMargins(c.left, 12, c.left, 12)) << c.width;
+        EXPECT_LE(grid.cellSide, ClipGridGeometry::kMaxCellWidth);
+        EXPECT_EQ(grid.cellRect(c.columns).topLeft(), QPoint(c.left, 12 + c.side + 8)) << "second row";
+    }
+}
+
+TEST(ClipboardListView, CompactLayoutStartsAt576) {
+    for (const int width : {576, 577}) {
+        ShownView shown(width, 500);
+        shown.view.showItems(textItems(8), false, false);
+        shown.layOut();
+        const bool compact = width == 576;
+        EXPECT_EQ(shown.view.isCompactLayout(), compact) << width;
+        EXPECT_EQ(shown.view.cardDelegate()->isCompact(), compact) << width;
+        const int side = compact ? 8 : 12;
+        EXPECT_EQ(shown.view.gridGeometry().insets, QMargins(side, 12, side, 12)) << width;
+
+        // The cards sit where the grid says, relative to the view's area.
+        const ClipGridGeometry &grid = shown.view.gridGeometry();
+        for (int row : {0, 1, grid.columns}) {
+            const QRect card = shown.view.cardRect(row).translated(shown.view.viewport()->geometry().topLeft());
+            EXPECT_EQ(card, grid.cellRect(row)) << width << " row " << row;
+        }
+        QStyleOptionViewItem option;
+        option.rect = shown.view.cardRect(0);
+        option.palette = shown.view.palette();
+        const auto layout = shown.view.cardDelegate()->cardLayout(option, shown.view.model()->index(0, 0));
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(layout->framed, !compact) << width;
+
+        // Wider again: bigger cells in more columns, the cards laid out anew.
+        shown.view.resize(1300, 500);
+        shown.layOut();
+        EXPECT_FALSE(shown.view.isCompactLayout());
+        EXPECT_GE(shown.view.gridGeometry().columns, 5);
+        EXPECT_EQ(shown.view.cardRect(1).translated(shown.view.viewport()->geometry().topLeft()),
+                  shown.view.gridGeometry().cellRect(1));
+    }
+}
+
+TEST(ClipboardListView, ShowsTheSkeletonWhileLoadingAndTheEmptyTextAfter) {
+    ShownView shown;
+    shown.view.showItems({}, true, true);
+    EXPECT_TRUE(shown.view.skeleton()->isVisible());
+    EXPECT_FALSE(shown.view.emptyPlaceholder()->isVisible());
+    EXPECT_EQ(shown.view.skeleton()->cellRects().size(), 15);
+    EXPECT_EQ(shown.view.skeleton()->cellRects().first().topLeft(), QPoint(12, 12));
+
+    shown.view.showItems({}, true, false);
+    EXPECT_FALSE(shown.view.skeleton()->isVisible());
+    ASSERT_TRUE(shown.view.emptyPlaceholder()->isVisible());
+    EXPECT_EQ(shown.view.emptyPlaceholder()->messageLabel()->text(), "Your clipboard is empty");
+    EXPECT_EQ(shown.view.model()->rowCount(), 0); // no "Load More" cell without cards
+
+    shown.view.showItems(textItems(3), false, false);
+    EXPECT_FALSE(shown.view.skeleton()->isVisible());
+    EXPECT_FALSE(shown.view.emptyPlaceholder()->isVisible());
+}
+
+TEST(ClipboardListView, LoadMoreCellFollowsTheLastCardOnlyWhileThereIsMore) {
+    ShownView shown;
+    QSignalSpy loadMore(&shown.view, &ClipboardListView::loadMoreRequested);
+    shown.view.showItems(textItems(5), true, false);
+    shown.layOut();
+    ASSERT_EQ(shown.view.model()->rowCount(), 6);
+    LoadMoreButton *button = shown.view.loadMoreButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "Load More");
+    EXPECT_EQ(button->geometry(), shown.view.cardRect(5));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(loadMore.count(), 1);
+
+    // A further page: the button moves behind the new last card.
+    shown.view.showItems(textItems(10), true, false);
+    shown.layOut();
+    ASSERT_NE(shown.view.loadMoreButton(), nullptr);
+    EXPECT_EQ(shown.view.loadMoreButton()->geometry(), shown.view.cardRect(10));
+
+    shown.view.showItems(textItems(10), false, false);
+    EXPECT_EQ(shown.view.model()->rowCount(), 10);
+    EXPECT_EQ(shown.view.loadMoreButton(), nullptr);
+}
+
+TEST(ClipboardListView, ClickAndEnterActivateACardAndTheFirstCardTakesTheFocus) {
+    ShownView shown;
+    QSignalSpy activated(&shown.view, &ClipboardListView::cardActivated);
+    shown.view.showItems(textItems(6), false, false);
+    shown.layOut();
+    EXPECT_TRUE(shown.view.hasFocus());
+    EXPECT_EQ(shown.view.currentIndex().row(), 0);
+
+    QTest::mouseClick(shown.view.viewport(), Qt::LeftButton, {}, shown.view.cardRect(2).center());
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated.takeFirst().at(0).value<ClipboardItem>().id, 3);
+
+    QTest::keyClick(&shown.view, Qt::Key_Right);
+    EXPECT_EQ(shown.view.currentIndex().row(), 3);
+    QTest::keyClick(&shown.view, Qt::Key_Return);
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated.takeFirst().at(0).value<ClipboardItem>().id, 4);
+}
+
+TEST(ClipboardListView, CardButtonsAskForTheirActionInsteadOfActivating) {
+    ShownView shown;
+    shown.view.setSignedIn(true);
+    ClipboardItem link = ClipboardItem::fromUrl(QStringLiteral("https://example.com"));
+    link.id = 1;
+    shown.view.showItems({link}, false, false);
+    shown.layOut();
+    QSignalSpy activated(&shown.view, &ClipboardListView::cardActivated);
+    QSignalSpy open(&shown.view, &ClipboardListView::openUrlRequested);
+    QSignalSpy sync(&shown.view, &ClipboardListView::syncRequested);
+
+    QStyleOptionViewItem option;
+    option.rect = shown.view.cardRect(0);
+    option.palette = shown.view.palette();
+    option.font = shown.view.font();
+    const auto layout = shown.view.cardDelegate()->cardLayout(option, shown.view.model()->index(0, 0));
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->quickActions.size(), 1);
+    ASSERT_TRUE(layout->hasStrip);
+
+    QTest::mouseClick(shown.view.viewport(), Qt::LeftButton, {}, layout->quickActions[0].rect.center().toPoint());
+    EXPECT_EQ(open.count(), 1);
+    QTest::mouseClick(shown.view.viewport(), Qt::LeftButton, {}, layout->stripButton.center().toPoint());
+    ASSERT_EQ(sync.count(), 1);
+    const ClipboardItem asked = sync.takeFirst().at(0).value<ClipboardItem>();
+    EXPECT_TRUE(asked.userIntent);
+    EXPECT_EQ(asked.id, 1);
+    EXPECT_EQ(activated.count(), 0);
+
+    QSignalSpy menu(&shown.view, &ClipboardListView::contextMenuRequested);
+    QTest::mouseClick(shown.view.viewport(), Qt::RightButton, {}, shown.view.cardRect(0).center());
+    ASSERT_EQ(menu.count(), 1);
+    EXPECT_EQ(menu.takeFirst().at(0).value<ClipboardItem>().id, 1);
+    EXPECT_EQ(activated.count(), 0);
+}
+
+TEST(ClipboardListView, AFocusedCardIsScrolledToTheMiddle) {
+    ShownView shown(800, 600);
+    shown.view.showItems(textItems(200), false, false);
+    shown.layOut();
+    const int row = 4 * 20; // far below the first screen
+    shown.view.setCurrentIndex(shown.view.model()->index(row, 0));
+    auto *animation = shown.view.findChild<QPropertyAnimation *>();
+    ASSERT_NE(animation, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return animation->state() == QAbstractAnimation::Stopped; }));
+    const QRect card = shown.view.cardRect(row);
+    EXPECT_NEAR(card.center().y(), shown.view.viewport()->height() / 2, 2);
+}
+
+TEST(ClipboardListView, ModelChangesKeepTheFocusedCard) {
+    ShownView shown;
+    shown.view.showItems(textItems(20), false, false);
+    shown.layOut();
+    shown.view.setCurrentIndex(shown.view.model()->index(5, 0)); // id 6
+    QList<ClipboardItem> items = textItems(1, 100) + textItems(20);
+    items.removeAt(3);
+    shown.view.showItems(items, false, false);
+    EXPECT_EQ(shown.view.currentIndex().data(ClipListModel::LocalIdRole).toLongLong(), 6);
+}
+
+// ---- images ----
+
+QString writeImage(const QTemporaryDir &dir, const QString &name, QSize size, QColor color) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(image.save(path, "PNG"));
+    return path;
+}
+
+TEST(CardImageCache, DecodesFilesOffTheMainThreadAtMost240WideAndCachesThem) {
+    QTemporaryDir dir;
+    const QString big = writeImage(dir, QStringLiteral("big.png"), QSize(1200, 600), Qt::red);
+    const QString small = writeImage(dir, QStringLiteral("small.png"), QSize(100, 50), Qt::blue);
+    CardImageCache cache;
+    QSignalSpy ready(&cache, &CardImageCache::imageReady);
+
+    EXPECT_EQ(cache.fileImage(big, 240).status, CardImageCache::Status::pending);
+    EXPECT_EQ(cache.fileImage(big, 240).status, CardImageCache::Status::pending); // one job per image
+    EXPECT_EQ(cache.fileImage(small, 240).status, CardImageCache::Status::pending);
+    EXPECT_EQ(cache.decodeJobCount(), 2);
+    ASSERT_TRUE(waitUntil([&] { return ready.count() == 2; }));
+
+    const CardImageCache::Lookup bigImage = cache.fileImage(big, 240);
+    ASSERT_EQ(bigImage.status, CardImageCache::Status::ready);
+    EXPECT_EQ(bigImage.image.size(), QSize(240, 120));
+    EXPECT_EQ(bigImage.image.pixelColor(10, 10).rgb(), QColor(Qt::red).rgb());
+    EXPECT_EQ(cache.fileImage(small, 240).image.size(), QSize(100, 50)); // never scaled up
+    EXPECT_TRUE(cache.isCached(CardImageCache::fileKey(big, 240)));
+    EXPECT_EQ(cache.decodeJobCount(), 2);
+    EXPECT_EQ(cache.mainThreadDecodeCount(), 0);
+
+    EXPECT_EQ(cache.fileImage(dir.filePath(QStringLiteral("missing.png")), 240).status,
+              CardImageCache::Status::pending);
+    ASSERT_TRUE(waitUntil([&] { return ready.count() == 3; }));
+    EXPECT_EQ(cache.fileImage(dir.filePath(QStringLiteral("missing.png")), 240).status, CardImageCache::Status::failed);
+}
+
+TEST(CardImageCache, PaintingAMediaCardStartsTheDecodeAndPaintsTheImageOnceReady) {
+    QTemporaryDir dir;
+    const QString path = writeImage(dir, QStringLiteral("green.png"), QSize(900, 900), QColor(0, 200, 0));
+    ShownView shown;
+    ClipboardItem media = ClipboardItem::fromMedia(path, QStringLiteral(".png"), QStringLiteral("image/png"),
+                                                   QStringLiteral("green.png"), 1000);
+    media.id = 1;
+    shown.view.showItems({media}, false, false);
+    shown.layOut();
+    CardImageCache *cache = shown.view.imageCache();
+    const QString key = CardImageCache::fileKey(path, 240);
+    ASSERT_TRUE(waitUntil([&] { return cache->isCached(key); }));
+    EXPECT_EQ(cache->decodeJobCount(), 1);
+    EXPECT_EQ(cache->mainThreadDecodeCount(), 0);
+
+    const QImage grabbed = shown.view.viewport()->grab().toImage();
+    const QRect card = shown.view.cardRect(0);
+    const QColor centre = grabbed.pixelColor(card.center().x(), card.bottom() - 40);
+    EXPECT_EQ(centre.rgb(), QColor(0, 200, 0).rgb());
+    EXPECT_EQ(cache->decodeJobCount(), 1); // painting again decodes nothing
+}
+
+TEST(CardImageCache, BlurHashesAreDecodedByTheWorkerAndABadOneFails) {
+    QImage picture(32, 32, QImage::Format_RGB32);
+    picture.fill(QColor(30, 120, 220));
+    const QString hash = encodeBlurHash(picture, 4, 3);
+    CardImageCache cache;
+    QSignalSpy ready(&cache, &CardImageCache::imageReady);
+    EXPECT_EQ(cache.blurHashImage(hash).status, CardImageCache::Status::pending);
+    EXPECT_EQ(cache.blurHashImage(QStringLiteral("not a hash")).status, CardImageCache::Status::pending);
+    ASSERT_TRUE(waitUntil([&] { return ready.count() == 2; }));
+    const CardImageCache::Lookup decoded = cache.blurHashImage(hash);
+    ASSERT_EQ(decoded.status, CardImageCache::Status::ready);
+    EXPECT_EQ(decoded.image.size(), QSize(35, 20));
+    EXPECT_EQ(cache.blurHashImage(QStringLiteral("not a hash")).status, CardImageCache::Status::failed);
+}
+
+} // namespace
