@@ -62,6 +62,7 @@ void ClipboardMonitorService::onPortChanged() {
 
 QCoro::Task<Opt<CapturedContents>> ClipboardMonitorService::read(bool returnResult) {
     QPointer<ClipboardMonitorService> self(this);
+    const quint64 writesBefore = m_writesStarted;
     qCInfo(clipboardLog) << "Reading clipboard";
     if (m_readDelay.count() > 0) {
         QTimer delay;
@@ -70,6 +71,9 @@ QCoro::Task<Opt<CapturedContents>> ClipboardMonitorService::read(bool returnResu
         co_await delay;
         if (!self) co_return std::nullopt;
     }
+    // A change noticed just before one of our own writes would read our own content after the
+    // wait: a read the change asked for is dropped when a write of ours started meanwhile.
+    if (!returnResult && (m_ignoreChanges || m_writesStarted != writesBefore)) co_return std::nullopt;
     const std::shared_ptr<ClipboardReader> reader = co_await m_port->openReader();
     if (!self) co_return std::nullopt;
     if (!reader) {
@@ -140,6 +144,7 @@ QCoro::Task<CapturedContents> ClipboardMonitorService::convertDropItems(
 QCoro::Task<void> ClipboardMonitorService::write(QList<ClipboardWriterItem> items) {
     m_ignoreChanges = true;
     ++m_writesInFlight;
+    ++m_writesStarted;
     QPointer<ClipboardMonitorService> self(this);
     // Back to listening 100 ms after this write, unless another write started meanwhile.
     auto release = [self] {

@@ -60,6 +60,7 @@ private:
     std::shared_ptr<ClipboardPort> m_port;
     bool m_ignoreChanges = false;
     int m_writesInFlight = 0;
+    quint64 m_writesStarted = 0; // every write of ours, to tell reads that began before one
     bool m_isWatching = false;
     std::function<void()> m_onChange;
     std::map<int, Subscriber> m_subscribers;

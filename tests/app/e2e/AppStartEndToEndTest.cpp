@@ -130,6 +130,23 @@ TEST_F(AppStartEndToEndTest, LocalModeRecordsCopiesAndIsRememberedAcrossStarts) 
             return false;
         }, std::chrono::milliseconds(20000))) << app.log().toStdString();
 
+        // The new card has the focus of the grid: Enter puts it back on the clipboard, raises
+        // its copy count and stores nothing new.
+        copier.stop();
+        bool copiedBack = false;
+        for (int attempt = 0; attempt < 5 && !copiedBack; ++attempt) {
+            runTool("xdotool", {"windowfocus", "--sync", QString::fromLatin1(window)});
+            runTool("xdotool", {"key", "Return"});
+            copiedBack = waitUntil([&] {
+                const QList<ClipboardItem> items = storedItems();
+                return items.size() == 1 && items.first().copiedCount == 1;
+            }, std::chrono::milliseconds(3000));
+        }
+        ASSERT_TRUE(copiedBack) << app.log().toStdString();
+        EXPECT_EQ(runTool("xclip", {"-o", "-selection", "clipboard"}), "copied while the app runs");
+        waitUntil([] { return false; }, std::chrono::milliseconds(500)); // a capture of our own write would show
+        EXPECT_EQ(storedItems().size(), 1) << app.log().toStdString();
+
         // A second start hands its link to this one and ends; the secret stays out of the log.
         AppProcess second(environment);
         second.start({"clipboard://auth?code=the-secret-code"});

@@ -87,6 +87,19 @@ TEST_F(MonitorTest, PublishesOnChangeAndIgnoresOwnWrites) {
     EXPECT_EQ(describe(published[1]), "text:after");
 }
 
+TEST_F(MonitorTest, AChangeNoticedJustBeforeOurOwnWriteDoesNotReadIt) {
+    monitor->setReadDelay(std::chrono::milliseconds(100));
+    watch();
+    // Another program lets go of the clipboard; while its read waits, we write our own item.
+    port->copy({});
+    QList<ClipboardWriterItem> write{ClipboardWriterItem{{{"text/plain", "copied back"}}}};
+    awaitTask(monitor->write(write));
+    port->items = {FakeClipboardItem().text(F::plainText, "copied back")}; // what the clipboard now holds
+    ASSERT_TRUE(waitUntil([&] { return !monitor->ignoresChanges(); }));
+    waitUntil([] { return false; }, std::chrono::milliseconds(150));
+    EXPECT_TRUE(published.isEmpty()) << "our own item was captured again";
+}
+
 TEST_F(MonitorTest, StartStopAndTheCallback) {
     int calls = 0;
     awaitTask(monitor->start([&] { ++calls; }));
