@@ -324,6 +324,22 @@
         <source>Item Deleted</source>
         <translation>Eintrag gelöscht</translation>
     </message>
+    <message>
+        <source>Deleting from Cloud</source>
+        <translation>Wird aus der Cloud gelöscht</translation>
+    </message>
+    <message>
+        <source>Refresh Now</source>
+        <translation>Jetzt aktualisieren</translation>
+    </message>
+    <message>
+        <source>Changes Available:</source>
+        <translation>Änderungen verfügbar:</translation>
+    </message>
+    <message>
+        <source>%1 Added, %2 Updated and %3 Deleted</source>
+        <translation>%1 hinzugefügt, %2 aktualisiert und %3 gelöscht</translation>
+    </message>
 </context>
 <context>
     <name>quillet::LoadMoreButton</name>

@@ -324,6 +324,22 @@
         <source>Item Deleted</source>
         <translation>Elemento eliminado</translation>
     </message>
+    <message>
+        <source>Deleting from Cloud</source>
+        <translation>Eliminando de la nube</translation>
+    </message>
+    <message>
+        <source>Refresh Now</source>
+        <translation>Actualizar ahora</translation>
+    </message>
+    <message>
+        <source>Changes Available:</source>
+        <translation>Cambios disponibles:</translation>
+    </message>
+    <message>
+        <source>%1 Added, %2 Updated and %3 Deleted</source>
+        <translation>%1 añadidos, %2 actualizados y %3 eliminados</translation>
+    </message>
 </context>
 <context>
     <name>quillet::LoadMoreButton</name>

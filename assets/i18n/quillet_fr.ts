@@ -232,7 +232,7 @@
     </message>
     <message>
         <source>Syncing Check Failed: </source>
-        <translation>Échec de la vérification de la synchronisation : </translation>
+        <translation>Échec de la vérification de la synchronisation&#xa0;: </translation>
     </message>
     <message>
         <source>✅ Changes Synced</source>
@@ -323,6 +323,22 @@
     <message>
         <source>Item Deleted</source>
         <translation>Élément supprimé</translation>
+    </message>
+    <message>
+        <source>Deleting from Cloud</source>
+        <translation>Suppression du cloud</translation>
+    </message>
+    <message>
+        <source>Refresh Now</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Changes Available:</source>
+        <translation>Modifications disponibles :</translation>
+    </message>
+    <message>
+        <source>%1 Added, %2 Updated and %3 Deleted</source>
+        <translation>%1 ajoutés, %2 mis à jour et %3 supprimés</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,11 @@
 #include "support/FakeClipboardPort.h"
 #include "ui/browser/home/ClipboardHolder.h"
 #include "ui/browser/home/HomeListeners.h"
+#include "ui/common/SnackbarHost.h"
+#include "ui/common/SnackbarQueue.h"
+#include "ui/common/Snackbars.h"
+
+#include <QWidget>
 
 using namespace quillet;
 using namespace quillet::testsupport;
@@ -58,6 +63,80 @@ TEST_F(HomeListenersTest, SavesAndDeletionsReachTheListAtOnce) {
     run(offline->deleteIfNeverSynced(captured));
     EXPECT_EQ(listed(), QStringList{"older"});
     EXPECT_EQ(list->current().offset, 1);
+}
+
+TEST_F(HomeListenersTest, SyncPassesReloadTheListOrOfferAReload) {
+    QWidget window;
+    window.resize(800, 600);
+    SnackbarHost *messenger = SnackbarHost::install(&window);
+    QList<ClipboardItem> many;
+    for (int i = 0; i < 60; ++i) many << ClipboardItem::fromText(QStringLiteral("n%1").arg(i));
+    store(many);
+    const auto loadedPages = [&](int pages) {
+        run(list->load(true));
+        for (int i = 1; i < pages; ++i) run(list->load());
+    };
+    const auto reloaded = [&] {
+        return waitUntil([&] { return !list->current().loading && list->current().items.size() == 50; },
+                         std::chrono::milliseconds(2000));
+    };
+    using S = SyncManagerState;
+
+    struct Case {
+        const char *what;
+        SyncManagerState state;
+        int pagesShown; // 1 page: 50 items, 2 pages: 60 items
+        bool reloads;
+        bool offersReload;
+    };
+    const Case cases[] = {
+        {"clipboard partly synced", S::PartlySynced{.clipboard = true, .collections = false}, 2, true, false},
+        {"only collections partly synced", S::PartlySynced{.clipboard = false, .collections = true}, 2, false, false},
+        {"synced with a cache refresh", S::Synced{.lastSynced = {}, .refreshLocalCache = true, .firstBuild = false}, 2, true, false},
+        {"silent changes, 50 shown", S::ClipboardSynced{.added = 1, .updated = 0, .deleted = 0, .silent = true}, 1, true, false},
+        {"silent changes, 60 shown", S::ClipboardSynced{.added = 3, .updated = 2, .deleted = 1, .silent = true}, 2, false, true},
+        {"a pass that is not silent", S::ClipboardSynced{.added = 3, .updated = 0, .deleted = 0, .silent = false}, 2, false, false},
+        {"silent without changes", S::ClipboardSynced{.added = 0, .updated = 0, .deleted = 0, .silent = true}, 2, false, false},
+    };
+    for (const Case &c : cases) {
+        hideCurrentSnackbar();
+        messenger->queue().clear();
+        loadedPages(c.pagesShown);
+        const qsizetype shown = list->current().items.size();
+        listeners->onSyncState(c.state);
+        if (c.reloads) {
+            EXPECT_TRUE(reloaded()) << c.what;
+        } else {
+            waitUntil([] { return false; }, std::chrono::milliseconds(50));
+            EXPECT_EQ(list->current().items.size(), shown) << c.what;
+        }
+        const Snackbar *bar = messenger->queue().current();
+        EXPECT_EQ(bar != nullptr, c.offersReload) << c.what;
+        if (bar && c.offersReload) {
+            EXPECT_EQ(bar->text, "Changes Available:\n 3 Added, 2 Updated and 1 Deleted");
+            ASSERT_TRUE(bar->action.has_value());
+            EXPECT_EQ(bar->action->label, "Refresh Now");
+            EXPECT_EQ(bar->duration, std::chrono::seconds(30));
+            bar->action->handler();
+            EXPECT_TRUE(reloaded()) << "Refresh Now reloads";
+        }
+    }
+}
+
+TEST_F(HomeListenersTest, CloudStatesBringCardsUpToDate) {
+    store({ClipboardItem::fromText("one")});
+    run(list->load());
+    ClipboardItem uploading = list->current().items.first();
+    uploading.uploading = true;
+    listeners->onCloudState(CloudPersistanceState::UploadingFile{uploading});
+    EXPECT_TRUE(list->current().items.first().uploading);
+
+    ClipboardItem stopped = uploading;
+    stopped.uploading = false;
+    listeners->onCloudState(CloudPersistanceState::Error{Failure(QStringLiteral("upload stopped")), stopped});
+    EXPECT_FALSE(list->current().items.first().uploading) << "an error with its item updates the card";
+    listeners->onCloudState(CloudPersistanceState::Error{Failure(QStringLiteral("no item")), std::nullopt});
+    EXPECT_EQ(list->current().items.size(), 1);
 }
 
 } // namespace

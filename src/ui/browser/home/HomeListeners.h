@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/state/PersistenceStates.h"
+#include "model/state/SyncManagerState.h"
+
 #include <QObject>
 
 #include <memory>
@@ -17,6 +20,14 @@ public:
     HomeListeners(std::shared_ptr<ClipboardHolder> list, std::shared_ptr<OfflinePersistanceHolder> offline,
                   QObject *parent = nullptr);
     ~HomeListeners() override;
+
+    // What the cloud persistence and the sync manager tell the list; their holders hand every
+    // state here.
+    void onCloudState(const CloudPersistanceState &state);
+    void onSyncState(const SyncManagerState &state);
+
+    // A silent pass that changed this many items reloads a list of at most this many quietly.
+    static constexpr qsizetype kQuietReloadLimit = 50;
 
 private:
     std::shared_ptr<ClipboardHolder> m_list;
