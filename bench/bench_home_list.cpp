@@ -2,6 +2,13 @@
 // new item put first), painting one screen of cards, and the process's resident memory with
 // the cards loaded. Runs on the offscreen platform.
 
+#include "store/db/Collection.h"
+#include "store/db/ObjectDatabase.h"
+#include "store/local/ClipboardItemLocalDataSource.h"
+#include "store/repository/OfflineClipboardRepository.h"
+#include "support/AwaitTask.h"
+#include "support/PrivateHome.h"
+#include "ui/browser/home/ClipboardHolder.h"
 #include "ui/browser/list/ClipCardDelegate.h"
 #include "ui/browser/list/ClipListModel.h"
 #include "ui/browser/list/ClipboardListView.h"
@@ -135,15 +142,84 @@ void BM_ResidentMemoryWith5000Cards(benchmark::State &state) {
 }
 BENCHMARK(BM_ResidentMemoryWith5000Cards)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A database of 100,000 items, made once for the benchmarks below.
+std::shared_ptr<ObjectDatabase> hundredThousandItems() {
+    static QTemporaryDir folder;
+    static std::shared_ptr<ObjectDatabase> db = [] {
+        std::shared_ptr<ObjectDatabase> made(ObjectDatabase::open(allSchemas(), folder.path()));
+        qint64 created = 1709287200000000;
+        for (int batch = 0; batch < 100; ++batch) {
+            QList<ClipboardItem> items = historyOf(1000);
+            for (ClipboardItem &item : items) {
+                item.id = kAutoIncrementId;
+                item.created = DateTime::fromMicrosecondsSinceEpoch(created += 1000000);
+                item.modified = item.created;
+            }
+            made->clipboardItems().putAll(items);
+        }
+        return made;
+    }();
+    return db;
+}
+
+// The home grid over the database: its list holder feeding the view.
+struct HomeGrid {
+    explicit HomeGrid(std::shared_ptr<ObjectDatabase> db)
+        : holder(std::make_shared<OfflineClipboardRepository>(std::make_shared<ClipboardItemLocalDataSource>(db))) {
+        view.resize(1280, 720);
+        view.show();
+        holder.listen([this](const ClipboardState &, const ClipboardState &now) { view.showState(now.loaded()); });
+    }
+    void paint() {
+        view.doItemsLayout();
+        QImage target(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        view.viewport()->render(&target);
+    }
+    ClipboardHolder holder;
+    ClipboardListView view;
+};
+
+// Opening the home tab with 100,000 items stored: the first page read, shown and painted.
+void BM_HomeFirstPageOf100000(benchmark::State &state) {
+    auto db = hundredThousandItems();
+    for (auto _ : state) {
+        HomeGrid grid(db);
+        testsupport::awaitTask(grid.holder.load());
+        grid.paint();
+        if (grid.holder.current().items.size() != 50) {
+            const QString why = QStringLiteral("the first page did not come: %1 items, stored %2, failure %3")
+                                    .arg(grid.holder.current().items.size())
+                                    .arg(db->clipboardItems().count())
+                                    .arg(grid.holder.current().failure ? grid.holder.current().failure->message() : QString());
+            state.SkipWithError(why.toStdString().c_str());
+        }
+    }
+}
+BENCHMARK(BM_HomeFirstPageOf100000)->Unit(benchmark::kMillisecond);
+
+// "Load More" ten times after the first page, each page shown and painted.
+void BM_HomeTenMorePagesOf100000(benchmark::State &state) {
+    auto db = hundredThousandItems();
+    for (auto _ : state) {
+        state.PauseTiming();
+        HomeGrid grid(db);
+        testsupport::awaitTask(grid.holder.load());
+        grid.paint();
+        state.ResumeTiming();
+        for (int page = 0; page < 10; ++page) {
+            testsupport::awaitTask(grid.holder.load());
+            grid.paint();
+        }
+        if (grid.holder.current().items.size() != 550) state.SkipWithError("the pages did not come");
+    }
+}
+BENCHMARK(BM_HomeTenMorePagesOf100000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv) {
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
-    qputenv("QUILLET_DATA_DIR", home.filePath(QStringLiteral("quillet")).toUtf8());
+    testsupport::usePrivateHome(home.path());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
