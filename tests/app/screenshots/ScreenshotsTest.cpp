@@ -13,6 +13,8 @@
 #include "cloud/auth/AuthHolder.h"
 #include "desktop/PackageInfo.h"
 #include "desktop/x11/XdgLaunchAtStartup.h"
+#include "store/db/Collection.h"
+#include "store/db/ObjectDatabase.h"
 #include "store/settings/AppConfigHolder.h"
 #include "support/AwaitTask.h"
 #include "ui/account/LoginPage.h"
@@ -20,7 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QFileInfo>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -60,6 +65,8 @@ protected:
     std::unique_ptr<AppWindow> window;
     std::unique_ptr<AppRoot> root;
 };
+
+using ScreenshotsTest_CardKinds = ScreenshotsTest;
 
 TEST_P(ScreenshotsTest, PageIsPaintedInTheSchemeOfItsSettings) {
     const Shot shot = GetParam();
@@ -114,4 +121,48 @@ INSTANTIATE_TEST_SUITE_P(
         return QString::fromLatin1(info.param.name).replace('-', '_').toStdString();
     });
 
+// The home grid with a card of every kind, in a wide and in a compact window.
+TEST_F(ScreenshotsTest_CardKinds, EveryCardKindWideAndCompact) {
+    const QString image = data.filePath("sunset.png");
+    QImage picture(640, 400, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    painter.fillRect(picture.rect(), QColor(0xF6C19A));
+    painter.fillRect(QRect(0, 250, 640, 150), QColor(0x50448A));
+    painter.end();
+    ASSERT_TRUE(picture.save(image));
+    const QString document = data.filePath("report.pdf");
+    QFile pdf(document);
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write(QByteArray(200000, 'x'));
+    pdf.close();
+
+    QList<ClipboardItem> items{
+        ClipboardItem::fromText("Meeting notes: bring the quarterly figures and the new logo drafts."),
+        ClipboardItem::fromText("#7469B6", TextCategory::color),
+        ClipboardItem::fromText("ann@example.org", TextCategory::email),
+        ClipboardItem::fromText("+49 30 1234567", TextCategory::phone),
+        ClipboardItem::fromUrl("https://example.org/articles/clipboard-history"),
+        ClipboardItem::fromFile(document, ".pdf", "application/pdf", QStringLiteral("report.pdf"), 200000),
+        ClipboardItem::fromMedia(image, ".png", "image/png", QStringLiteral("sunset.png"), QFileInfo(image).size()),
+    };
+    locator.get<ObjectDatabase>()->clipboardItems().putAll(items);
+    locator.get<AuthHolder>()->setLocalSignedIn(true);
+    auto config = locator.get<AppConfigHolder>();
+    awaitTask(config->loadConfig());
+    awaitTask(config->setThemeMode(ThemeMode::light));
+
+    window = std::make_unique<AppWindow>();
+    root = std::make_unique<AppRoot>(locator, window.get());
+    window->resize(1280, 720);
+    window->showAndFocus();
+    ASSERT_TRUE(waitUntil([&] { return root->view()->router()->current().name == routes::home; }));
+    const QString folder = QStringLiteral(QUILLET_SCREENSHOTS_DIR);
+    QDir().mkpath(folder);
+    for (const QSize size : {QSize(1280, 720), QSize(400, 720)}) {
+        window->resize(size);
+        waitUntil([] { return false; }, std::chrono::milliseconds(600)); // layouts and thumbnails settle
+        const QString name = size.width() > 576 ? "home-cards-wide.png" : "home-cards-compact.png";
+        EXPECT_TRUE(window->grab().toImage().save(QDir(folder).filePath(name)));
+    }
+}
 } // namespace

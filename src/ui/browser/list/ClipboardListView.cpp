@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace quillet {
 
@@ -106,8 +107,9 @@ LoadMoreButton *ClipboardListView::loadMoreButton() const {
 bool ClipboardListView::isCompactLayout() const { return m_compactWatcher->isCompact(); }
 
 void ClipboardListView::relayoutGrid() {
-    const QScrollBar *bar = verticalScrollBar();
-    const int barWidth = bar->isVisible() ? bar->width() : 0;
+    // Room for the scroll bar is always kept: it comes and goes with the list's length, and the
+    // cells must not outgrow the row when it comes.
+    const int barWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
     const int width = contentsRect().width() - barWidth;
     const bool compact = isCompactLayout();
     const ClipGridGeometry grid = ClipGridGeometry::forWidth(width, compact);
