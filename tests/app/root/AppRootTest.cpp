@@ -17,6 +17,7 @@
 #include "store/cache/LocalCache.h"
 #include "store/repository/ClipboardRepository.h"
 #include "store/settings/AppConfigHolder.h"
+#include "app/support/RunningApp.h"
 #include "support/AwaitTask.h"
 #include "support/LogCapture.h"
 #include "ui/account/LoginPage.h"
@@ -37,28 +38,11 @@ using namespace quillet::testsupport;
 
 namespace {
 
-class AppRootTest : public ::testing::Test {
+class AppRootTest : public ::testing::Test, protected RunningApp {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(data.isValid());
-        qputenv("QUILLET_DATA_DIR", data.path().toUtf8());
-        DesktopServices desktop;
-        desktop.packageInfo = std::make_shared<PackageInfo>(readPackageInfo());
-        desktop.launchAtStartup =
-            std::make_shared<XdgLaunchAtStartup>("Quillet Clipboard", "/usr/bin/quillet-clipboard", data.filePath("xdg"));
-        awaitTask(initServiceLocator(&locator, desktop));
-    }
-    void TearDown() override {
-        root.reset();
-        window.reset();
-        locator.clear();
-    }
+    void SetUp() override { registerServices(); }
+    void TearDown() override { shutDown(); }
 
-    void startRoot() {
-        window = std::make_unique<AppWindow>();
-        window->resize(1280, 720);
-        root = std::make_unique<AppRoot>(locator, window.get());
-    }
     Router &router() { return *root->view()->router(); }
     QString currentRoute() { return root ? router().current().name : QString(); }
     bool waitForRoute(const QString &name) {
@@ -70,10 +54,6 @@ protected:
         QCoreApplication::sendEvent(shell(), &event);
     }
 
-    QTemporaryDir data;
-    ServiceLocator locator;
-    std::unique_ptr<AppWindow> window;
-    std::unique_ptr<AppRoot> root;
 };
 
 TEST_F(AppRootTest, RegistrationsHaveTheirKindsAndTags) {

@@ -16,6 +16,7 @@
 #include "store/db/Collection.h"
 #include "store/db/ObjectDatabase.h"
 #include "store/settings/AppConfigHolder.h"
+#include "app/support/RunningApp.h"
 #include "support/AwaitTask.h"
 #include "ui/account/LoginPage.h"
 
@@ -43,27 +44,11 @@ struct Shot {
     const char *buttonText;
 };
 
-class ScreenshotsTest : public ::testing::TestWithParam<Shot> {
+class ScreenshotsTest : public ::testing::TestWithParam<Shot>, protected RunningApp {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(data.isValid());
-        qputenv("QUILLET_DATA_DIR", data.path().toUtf8());
-        DesktopServices desktop;
-        desktop.packageInfo = std::make_shared<PackageInfo>(readPackageInfo());
-        desktop.launchAtStartup =
-            std::make_shared<XdgLaunchAtStartup>("Quillet Clipboard", "/usr/bin/quillet-clipboard", data.filePath("xdg"));
-        awaitTask(initServiceLocator(&locator, desktop));
-    }
-    void TearDown() override {
-        root.reset();
-        window.reset();
-        locator.clear();
-    }
+    void SetUp() override { registerServices(); }
+    void TearDown() override { shutDown(); }
 
-    QTemporaryDir data;
-    ServiceLocator locator;
-    std::unique_ptr<AppWindow> window;
-    std::unique_ptr<AppRoot> root;
 };
 
 using ScreenshotsTest_CardKinds = ScreenshotsTest;

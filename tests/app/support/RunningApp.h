@@ -1,0 +1,53 @@
+#pragma once
+
+// The program's own services over a fresh data folder, and its root view in a window, as the
+// start-up builds them. Tests drive it like a user would.
+
+#include "app/ServiceRegistration.h"
+#include "app/locator/ServiceLocator.h"
+#include "app/root/AppRoot.h"
+#include "app/view/AppWindow.h"
+#include "desktop/PackageInfo.h"
+#include "desktop/x11/XdgLaunchAtStartup.h"
+#include "support/AwaitTask.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace quillet::testsupport {
+
+class RunningApp {
+public:
+    // Fills the locator; call from SetUp.
+    void registerServices() {
+        ASSERT_TRUE(data.isValid());
+        qputenv("QUILLET_DATA_DIR", data.path().toUtf8());
+        DesktopServices desktop;
+        desktop.packageInfo = std::make_shared<PackageInfo>(readPackageInfo());
+        desktop.launchAtStartup =
+            std::make_shared<XdgLaunchAtStartup>("Quillet Clipboard", "/usr/bin/quillet-clipboard", data.filePath("xdg"));
+        awaitTask(initServiceLocator(&locator, desktop));
+    }
+    // The root view in a 1280 x 720 window.
+    void startRoot() {
+        window = std::make_unique<AppWindow>();
+        window->resize(1280, 720);
+        root = std::make_unique<AppRoot>(locator, window.get());
+    }
+    // The views go before the services they were built from.
+    void shutDown() {
+        root.reset();
+        window.reset();
+        locator.clear();
+    }
+
+    QTemporaryDir data;
+    ServiceLocator locator;
+    std::unique_ptr<AppWindow> window;
+    std::unique_ptr<AppRoot> root;
+};
+
+} // namespace quillet::testsupport
