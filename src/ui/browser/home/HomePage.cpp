@@ -6,6 +6,8 @@
 #include "cloud/auth/AuthHolder.h"
 #include "store/settings/AppConfigHolder.h"
 #include "ui/browser/actions/CopyBack.h"
+#include "ui/browser/actions/DesktopOpener.h"
+#include "ui/browser/actions/ItemFileActions.h"
 #include "ui/browser/frame/AppScaffold.h"
 #include "ui/browser/frame/FrameActions.h"
 #include "ui/browser/list/ClipboardListView.h"
@@ -40,6 +42,16 @@ HomePage::HomePage(Services services, QWidget *parent) : QWidget(parent), m_serv
     connect(m_view, &ClipboardListView::loadMoreRequested, this, [this] { m_services.list->load(); });
     connect(m_view, &ClipboardListView::cardActivated, this, [this](const ClipboardItem &item) {
         copyItemWithFeedback(m_services.offline, item, QPointer<QWidget>(this));
+    });
+
+    // The card's own buttons: a link opens in the browser, a number is called.
+    connect(m_view, &ClipboardListView::openUrlRequested, this, [](const ClipboardItem &item) {
+        SystemDesktopOpener opener;
+        openItemInBrowser(item, opener);
+    });
+    connect(m_view, &ClipboardListView::callPhoneRequested, this, [](const ClipboardItem &item) {
+        SystemDesktopOpener opener;
+        makePhoneCall(item.text.value_or(QString()), opener);
     });
 
     m_authListener = m_services.auth->listen([this](const AuthState &, const AuthState &) { followAccount(); });
