@@ -110,7 +110,8 @@ void ClipboardListView::relayoutGrid() {
     // Room for the scroll bar is always kept: it comes and goes with the list's length, and the
     // cells must not outgrow the row when it comes.
     const int barWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
-    const int width = contentsRect().width() - barWidth;
+    // The view lays items out in its viewport, a spacing short of the width on the right.
+    const int width = contentsRect().width() - barWidth - kHalfGap * 2;
     const bool compact = isCompactLayout();
     const ClipGridGeometry grid = ClipGridGeometry::forWidth(width, compact);
     // The margins make up the rest of the inset.
