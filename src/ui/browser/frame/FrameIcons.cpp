@@ -1,5 +1,7 @@
 #include "FrameIcons.h"
 
+#include "ui/common/PaintedIcon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -114,29 +116,9 @@ void paintAdd(QPainter &painter, const QPen &pen) {
     painter.drawLine(QPointF(5, 12), QPointF(19, 12));
 }
 
-// Two arcs with arrowheads round (12, 12).
-void paintSyncCircle(QPainter &painter, const QPen &pen, const QColor &color) {
-    constexpr qreal radius = 7.0;
-    const QRectF circle(12 - radius, 12 - radius, 2 * radius, 2 * radius);
-    QPainterPath stroke;
-    QPainterPath heads;
-    for (const qreal start : {25.0, 205.0}) {
-        constexpr qreal span = 140.0;
-        stroke.arcMoveTo(circle, start);
-        stroke.arcTo(circle, start, span);
-        const qreal end = (start + span) * std::numbers::pi / 180.0;
-        const QPointF tip(12 + radius * std::cos(end), 12 - radius * std::sin(end));
-        const QPointF along(-std::sin(end), -std::cos(end));
-        const QPointF outward(std::cos(end), -std::sin(end));
-        QPainterPath head;
-        head.moveTo(tip + along * 2.6);
-        head.lineTo(tip + outward * 2.8);
-        head.lineTo(tip - outward * 2.8);
-        head.closeSubpath();
-        heads.addPath(head);
-    }
-    painter.strokePath(stroke, pen);
-    painter.fillPath(heads, color);
+// The shared sync circle: two arcs with arrowheads round (12, 12).
+void paintSyncCircle(QPainter &painter, const QPen &, const QColor &color) {
+    paintIcon(painter, IconShape::sync, QRectF(0, 0, 24, 24), color);
 }
 
 void paintSyncDone(QPainter &painter, const QPen &pen) {
