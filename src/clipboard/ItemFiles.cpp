@@ -1,12 +1,16 @@
 #include "ItemFiles.h"
 
+#include "ClipboardLog.h"
+
 #include <QFile>
-#include <QFileInfo>
 
 namespace quillet {
 
 void deleteLocalFile(const ClipboardItem &item) {
-    if (item.localPath && QFileInfo(*item.localPath).isFile()) QFile::remove(*item.localPath);
+    if (!item.localPath) return;
+    QFile file(*item.localPath);
+    if (!file.exists()) return;
+    if (!file.remove()) qCWarning(clipboardLog).noquote() << "Couldn't delete file! " + file.errorString();
 }
 
 } // namespace quillet

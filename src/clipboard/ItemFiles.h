@@ -4,7 +4,8 @@
 
 namespace quillet {
 
-// Deletes the item's local file copy, when it has one and the file exists.
+// Deletes the item's local file copy, when it has one and the file exists; a file that
+// cannot be removed is logged.
 void deleteLocalFile(const ClipboardItem &item);
 
 } // namespace quillet

@@ -37,7 +37,14 @@ AppView::AppView(Services services, QWidget *window, QWidget *parent)
     : QWidget(parent), m_services(std::move(services)), m_router(new Router(appRouteTable(), this)),
       m_presenter(std::make_unique<DialogOverlayPresenter>(window)), m_localization(new AppLocalization(this)) {
     followSettings();
-    m_configListener = m_services.config->listen([this](const AppConfigState &, const AppConfigState &) {
+    m_configListener = m_services.config->listen([this](const AppConfigState &previous, const AppConfigState &current) {
+        // Most changes (the focused window, the sync switches) leave the look alone: the
+        // schemes are built only when one of their inputs changed.
+        const AppConfig &a = previous.config();
+        const AppConfig &b = current.config();
+        if (a.themeMode == b.themeMode && a.effectiveLocale() == b.effectiveLocale() && a.themeColor == b.themeColor &&
+            a.themeVariant == b.themeVariant)
+            return;
         followSettings();
     });
     setObjectName(QStringLiteral("AppView"));

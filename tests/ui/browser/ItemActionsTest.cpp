@@ -1,3 +1,4 @@
+#include "clipboard/ItemFiles.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "store/db/ObjectDatabase.h"
 #include "store/local/ClipboardItemLocalDataSource.h"
@@ -201,15 +202,15 @@ TEST_F(ItemActionsTest, OpeningAndDeletingTheLocalFile) {
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
-    LogCapture log("quillet.browser.actions");
-    deleteItemLocalFile(item);
+    LogCapture log("quillet.clipboard");
+    deleteLocalFile(item);
     EXPECT_FALSE(QFile::exists(path));
     // Gone already, or no file at all: nothing happens, nothing is logged.
     host->queue().clear();
     opener.urls.clear();
-    deleteItemLocalFile(item);
+    deleteLocalFile(item);
     openWithSystemApp(item, opener);
-    deleteItemLocalFile(ClipboardItem::fromText("text"));
+    deleteLocalFile(ClipboardItem::fromText("text"));
     EXPECT_TRUE(opener.urls.isEmpty());
     EXPECT_EQ(snackbar(), std::nullopt);
     EXPECT_TRUE(log.all().isEmpty()) << log.joined().toStdString();

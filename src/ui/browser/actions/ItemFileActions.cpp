@@ -28,13 +28,6 @@ bool isAvailableLocally(const ClipboardItem &item) {
     return item.localPath.has_value();
 }
 
-void deleteItemLocalFile(const ClipboardItem &item) {
-    if (!hasLocalFile(item) || !item.localPath) return;
-    QFile file(*item.localPath);
-    if (!file.exists()) return;
-    if (!file.remove()) qCWarning(itemActionsLog).noquote() << "Couldn't delete file! " + file.errorString();
-}
-
 void openWithSystemApp(const ClipboardItem &item, DesktopOpener &opener) {
     if (!item.localPath) return;
     const QFileInfo file(*item.localPath);

@@ -12,9 +12,6 @@ class DesktopOpener;
 // True for texts and links; files and media only with their file on this device.
 bool isAvailableLocally(const ClipboardItem &item);
 
-// Deletes the local file of a file or media item when it exists; a failure is only logged.
-void deleteItemLocalFile(const ClipboardItem &item);
-
 // Opens the item's local file with the program the desktop associates with it. Without a
 // local path, or with the file gone, nothing happens; a refusal is told in a snackbar.
 void openWithSystemApp(const ClipboardItem &item, DesktopOpener &opener);
