@@ -1,4 +1,5 @@
 #include "app/AppLogger.h"
+#include "app/AppShutdown.h"
 #include "app/i18n/AppFonts.h"
 #include "app/Startup.h"
 #include "app/locator/ServiceLocator.h"
@@ -51,6 +52,7 @@ int main(int argc, char *argv[]) {
     }
 
     QuitOnSignals quitOnSignals;
+    quitOnSignals.setQuitAction([] { shutDownInOrder(&serviceLocator(), 0); });
     loadAppFonts(appFontsFolder());
     AppWindow window;
     std::unique_ptr<AppRoot> root;

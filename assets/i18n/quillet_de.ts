@@ -33,6 +33,13 @@
     </message>
 </context>
 <context>
+    <name>CardActions</name>
+    <message>
+        <source>E2EE not setup yet.</source>
+        <translation>Ende-zu-Ende-Verschlüsselung ist noch nicht eingerichtet.</translation>
+    </message>
+</context>
+<context>
     <name>ClipCard</name>
     <message>
         <source>Local</source>
@@ -76,6 +83,45 @@
     </message>
 </context>
 <context>
+    <name>ClipCardMenu</name>
+    <message>
+        <source>Downloading for offline</source>
+        <translation>Für offline herunterladen</translation>
+    </message>
+    <message>
+        <source>Copy to Clipboard</source>
+        <translation>In die Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Teilen</translation>
+    </message>
+    <message>
+        <source>Preview &amp; Edit</source>
+        <translation>Vorschau &amp; Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Open in browser</source>
+        <translation>Im Browser öffnen</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Change Collection</source>
+        <translation>Sammlung ändern</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+</context>
+<context>
     <name>ClipboardListView</name>
     <message>
         <source>Your clipboard is empty</source>
@@ -98,6 +144,13 @@
     <message>
         <source>Confirm</source>
         <translation>Bestätigen</translation>
+    </message>
+</context>
+<context>
+    <name>ContextMenu</name>
+    <message>
+        <source>Select an option</source>
+        <translation>Wähle eine Option</translation>
     </message>
 </context>
 <context>
@@ -186,6 +239,32 @@
     </message>
 </context>
 <context>
+    <name>HotkeyRecorderDialog</name>
+    <message>
+        <source>Type your shortcut using your keyboard and click </source>
+        <translation>Gib dein Tastenkürzel über die Tastatur ein und klicke auf </translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Record keyboard shortcut.</source>
+        <translation>Tastenkürzel aufnehmen.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeyText</name>
+    <message>
+        <source>The keyboard shortcut cannot be read (%1).</source>
+        <translation>Das Tastenkürzel kann nicht gelesen werden (%1).</translation>
+    </message>
+</context>
+<context>
     <name>ItemFileActions</name>
     <message>
         <source>Only web links can be opened in the browser.</source>
@@ -263,6 +342,21 @@
     <message>
         <source>Quillet Clipboard</source>
         <translation>Quillet Clipboard</translation>
+    </message>
+</context>
+<context>
+    <name>WindowTitleBar</name>
+    <message>
+        <source>Compact Mode</source>
+        <translation>Kompaktmodus</translation>
+    </message>
+    <message>
+        <source>Pin to Top</source>
+        <translation>Im Vordergrund halten</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
 </context>
 <context>

@@ -33,6 +33,13 @@
     </message>
 </context>
 <context>
+    <name>CardActions</name>
+    <message>
+        <source>E2EE not setup yet.</source>
+        <translation>El cifrado de extremo a extremo aún no está configurado.</translation>
+    </message>
+</context>
+<context>
     <name>ClipCard</name>
     <message>
         <source>Local</source>
@@ -76,6 +83,45 @@
     </message>
 </context>
 <context>
+    <name>ClipCardMenu</name>
+    <message>
+        <source>Downloading for offline</source>
+        <translation>Descargar para usar sin conexión</translation>
+    </message>
+    <message>
+        <source>Copy to Clipboard</source>
+        <translation>Copiar al portapapeles</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Compartir</translation>
+    </message>
+    <message>
+        <source>Preview &amp; Edit</source>
+        <translation>Vista previa y edición</translation>
+    </message>
+    <message>
+        <source>Open in browser</source>
+        <translation>Abrir en el navegador</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportar</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Change Collection</source>
+        <translation>Cambiar colección</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+</context>
+<context>
     <name>ClipboardListView</name>
     <message>
         <source>Your clipboard is empty</source>
@@ -98,6 +144,13 @@
     <message>
         <source>Confirm</source>
         <translation>Confirmar</translation>
+    </message>
+</context>
+<context>
+    <name>ContextMenu</name>
+    <message>
+        <source>Select an option</source>
+        <translation>Elige una opción</translation>
     </message>
 </context>
 <context>
@@ -186,6 +239,32 @@
     </message>
 </context>
 <context>
+    <name>HotkeyRecorderDialog</name>
+    <message>
+        <source>Type your shortcut using your keyboard and click </source>
+        <translation>Escribe tu atajo con el teclado y haz clic en </translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirmar</translation>
+    </message>
+    <message>
+        <source>Record keyboard shortcut.</source>
+        <translation>Grabar atajo de teclado.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeyText</name>
+    <message>
+        <source>The keyboard shortcut cannot be read (%1).</source>
+        <translation>No se puede leer el atajo de teclado (%1).</translation>
+    </message>
+</context>
+<context>
     <name>ItemFileActions</name>
     <message>
         <source>Only web links can be opened in the browser.</source>
@@ -263,6 +342,21 @@
     <message>
         <source>Quillet Clipboard</source>
         <translation>Quillet Clipboard</translation>
+    </message>
+</context>
+<context>
+    <name>WindowTitleBar</name>
+    <message>
+        <source>Compact Mode</source>
+        <translation>Modo compacto</translation>
+    </message>
+    <message>
+        <source>Pin to Top</source>
+        <translation>Fijar encima</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
     </message>
 </context>
 <context>

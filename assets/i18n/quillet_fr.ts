@@ -33,6 +33,13 @@
     </message>
 </context>
 <context>
+    <name>CardActions</name>
+    <message>
+        <source>E2EE not setup yet.</source>
+        <translation>Le chiffrement de bout en bout n’est pas encore configuré.</translation>
+    </message>
+</context>
+<context>
     <name>ClipCard</name>
     <message>
         <source>Local</source>
@@ -76,6 +83,45 @@
     </message>
 </context>
 <context>
+    <name>ClipCardMenu</name>
+    <message>
+        <source>Downloading for offline</source>
+        <translation>Télécharger pour hors ligne</translation>
+    </message>
+    <message>
+        <source>Copy to Clipboard</source>
+        <translation>Copier dans le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Partager</translation>
+    </message>
+    <message>
+        <source>Preview &amp; Edit</source>
+        <translation>Aperçu et modification</translation>
+    </message>
+    <message>
+        <source>Open in browser</source>
+        <translation>Ouvrir dans le navigateur</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exporter</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Change Collection</source>
+        <translation>Changer de collection</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+</context>
+<context>
     <name>ClipboardListView</name>
     <message>
         <source>Your clipboard is empty</source>
@@ -98,6 +144,13 @@
     <message>
         <source>Confirm</source>
         <translation>Confirmer</translation>
+    </message>
+</context>
+<context>
+    <name>ContextMenu</name>
+    <message>
+        <source>Select an option</source>
+        <translation>Choisissez une option</translation>
     </message>
 </context>
 <context>
@@ -186,6 +239,32 @@
     </message>
 </context>
 <context>
+    <name>HotkeyRecorderDialog</name>
+    <message>
+        <source>Type your shortcut using your keyboard and click </source>
+        <translation>Saisissez votre raccourci au clavier et cliquez sur </translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirmer</translation>
+    </message>
+    <message>
+        <source>Record keyboard shortcut.</source>
+        <translation>Enregistrer un raccourci clavier.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeyText</name>
+    <message>
+        <source>The keyboard shortcut cannot be read (%1).</source>
+        <translation>Le raccourci clavier est illisible (%1).</translation>
+    </message>
+</context>
+<context>
     <name>ItemFileActions</name>
     <message>
         <source>Only web links can be opened in the browser.</source>
@@ -266,6 +345,21 @@
     </message>
 </context>
 <context>
+    <name>WindowTitleBar</name>
+    <message>
+        <source>Compact Mode</source>
+        <translation>Mode compact</translation>
+    </message>
+    <message>
+        <source>Pin to Top</source>
+        <translation>Épingler au premier plan</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
+<context>
     <name>XdgLaunchAtStartup</name>
     <message>
         <source>Could not remove %1: %2</source>
@@ -334,7 +428,7 @@
     </message>
     <message>
         <source>Changes Available:</source>
-        <translation>Modifications disponibles :</translation>
+        <translation>Modifications disponibles&#xa0;:</translation>
     </message>
     <message>
         <source>%1 Added, %2 Updated and %3 Deleted</source>

@@ -10,7 +10,9 @@
 #include "cloud/tables/ClipCollectionRemoteDataSource.h"
 #include "cloud/tables/ClipboardItemRemoteDataSource.h"
 #include "cloud/tables/SyncRemoteDataSource.h"
+#include "desktop/DesktopWindow.h"
 #include "desktop/PackageInfo.h"
+#include "desktop/WindowFocusService.h"
 #include "store/DeploymentConfig.h"
 #include "store/EventHook.h"
 #include "store/Paths.h"
@@ -22,8 +24,10 @@
 #include "store/repository/OfflineClipboardRepository.h"
 #include "store/settings/AppConfigHolder.h"
 #include "ui/browser/home/ClipboardHolder.h"
+#include "ui/window/WindowActionHolder.h"
 
 #include <QDir>
+#include <QWidget>
 #include <QLocale>
 
 namespace quillet {
@@ -72,6 +76,15 @@ QCoro::Task<void> registerBackendModule(ServiceLocator *locator, DesktopServices
 
 QCoro::Task<void> registerAppModule(ServiceLocator *locator, DesktopServices desktop) {
     ServiceLocator &l = *locator;
+    if (desktop.window) {
+        std::shared_ptr<DesktopWindow> window = desktop.window;
+        l.registerSingleton<DesktopWindow>(window);
+        // A new holder at each look-up; its compact strip is as high as the window is now.
+        l.registerFactory<WindowActionHolder>([window] {
+            const QWidget *widget = window->widget();
+            return std::make_shared<WindowActionHolder>(window, widget ? widget->height() : 0);
+        });
+    }
     std::function<QCoro::Task<std::shared_ptr<LocalCache>>()> makeCache = [] { return openLocalCache(); };
     co_await l.registerSingletonAsync<LocalCache>(std::move(makeCache));
     l.registerSingleton<ClipboardMonitorService>(
@@ -101,6 +114,7 @@ QCoro::Task<void> registerAppModule(ServiceLocator *locator, DesktopServices des
         std::make_shared<AuthHolder>(l.get<AuthRepository>(), l.get<LocalCache>(), l.get<EventHook>()));
     l.registerFactory<ClipboardHolder>(
         [&l] { return std::make_shared<ClipboardHolder>(l.get<ClipboardRepository>(tags::offline)); });
+    l.registerSingleton<WindowFocusService>(std::make_shared<WindowFocusService>());
     l.registerLazySingleton<OfflinePersistanceHolder>([&l] {
         return std::make_shared<OfflinePersistanceHolder>(
             l.get<AuthHolder>(), l.get<ClipboardRepository>(tags::offline), l.get<ClipboardMonitorService>(),

@@ -10,6 +10,7 @@
 namespace quillet {
 
 class BackendClient;
+class DesktopWindow;
 class LaunchAtStartup;
 struct PackageInfo;
 
@@ -17,6 +18,8 @@ struct PackageInfo;
 struct DesktopServices {
     std::shared_ptr<PackageInfo> packageInfo;
     std::shared_ptr<LaunchAtStartup> launchAtStartup;
+    // The window manager of the main window; without it nothing window-related is registered.
+    std::shared_ptr<DesktopWindow> window;
 };
 
 // Fills the process-wide locator: the backend module, then the application module, then the

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "app/i18n/RelativeTime.h"
+#include "desktop/DesktopWindow.h"
 #include "desktop/PackageInfo.h"
 #include "desktop/WindowOptions.h"
 #include "desktop/x11/XdgLaunchAtStartup.h"
@@ -25,6 +26,7 @@ QCoro::Task<DesktopServices> setUpDesktop(QWidget *window) {
     desktop.launchAtStartup = std::make_shared<XdgLaunchAtStartup>(package->appName, executable);
     // Prepared now, shown later by whoever needs the window.
     applyWindowOptions(window);
+    desktop.window = std::make_shared<DesktopWindow>(window);
     co_return desktop;
 }
 

@@ -51,7 +51,8 @@ void QuitOnSignals::onSignal() {
     char byte = 0;
     if (::read(g_signalPipe[1], &byte, 1) != 1) return;
     qCInfo(desktopLog) << "Stopping on signal" << int(byte);
-    QCoreApplication::quit();
+    if (m_quitAction) m_quitAction();
+    else QCoreApplication::quit();
 }
 
 } // namespace quillet

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QSocketNotifier;
 
 namespace quillet {
@@ -15,10 +17,14 @@ public:
     explicit QuitOnSignals(QObject *parent = nullptr);
     ~QuitOnSignals() override;
 
+    // What a signal does; without an action it quits the event loop.
+    void setQuitAction(std::function<void()> action) { m_quitAction = std::move(action); }
+
 private:
     void onSignal();
 
     QSocketNotifier *m_notifier = nullptr;
+    std::function<void()> m_quitAction;
 };
 
 } // namespace quillet

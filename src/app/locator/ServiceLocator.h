@@ -101,6 +101,11 @@ public:
     }
 
     template <class T> bool isRegistered(const QString &tag = {}) const { return m_entries.count(key<T>(tag)) > 0; }
+    // True when a singleton of T has been built (a lazy one only after its first look-up).
+    template <class T> bool isInstantiated(const QString &tag = {}) const {
+        const auto found = m_entries.find(key<T>(tag));
+        return found != m_entries.end() && found->second.instance != nullptr;
+    }
 
     // Releases every singleton, newest first, and forgets every registration.
     void clear();

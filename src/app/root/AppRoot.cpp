@@ -1,15 +1,25 @@
 #include "AppRoot.h"
 
 #include "AuthRedirect.h"
+#include "HotkeyListener.h"
 #include "RootListeners.h"
+#include "TrayHost.h"
+#include "app/AppShutdown.h"
 #include "app/locator/ServiceLocator.h"
 #include "app/view/AppView.h"
 #include "app/view/AppWindow.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
 #include "cloud/backend/BackendClient.h"
+#include "desktop/DesktopWindow.h"
+#include "desktop/GlobalHotkeyRegistry.h"
+#include "desktop/SystemTray.h"
+#include "desktop/WindowFocusService.h"
 #include "store/settings/AppConfigHolder.h"
+#include "ui/browser/actions/CopyBack.h"
 #include "ui/browser/home/ClipboardHolder.h"
+#include "ui/window/WindowActionHolder.h"
+#include "ui/window/WindowFrameState.h"
 
 #include <QPointer>
 
@@ -22,6 +32,38 @@ AppRoot::AppRoot(ServiceLocator &locator, AppWindow *window, QObject *parent) : 
 
     m_listeners = std::make_unique<RootListeners>(config, offline);
 
+    std::shared_ptr<DesktopWindow> desktopWindow;
+    bool trayShown = false;
+    if (locator.isRegistered<DesktopWindow>()) {
+        desktopWindow = locator.get<DesktopWindow>();
+        m_windowActions = locator.get<WindowActionHolder>();
+        m_windowActions->loadWindowActions();
+
+        WindowFrameState::Services frame;
+        frame.config = config;
+        frame.focus = locator.get<WindowFocusService>();
+        frame.window = desktopWindow;
+        QPointer<AppWindow> guardedWindow(window);
+        frame.copySilently = [offline, guardedWindow](ClipboardItem item) {
+            CopyFeedbackOptions options;
+            options.silent = true;
+            return copyItemWithFeedback(offline, std::move(item), QPointer<QWidget>(guardedWindow.data()), options);
+        };
+        m_frame = new WindowFrameState(std::move(frame), window);
+
+        TrayHost::Services tray;
+        tray.tray = std::make_shared<SystemTray>();
+        tray.window = desktopWindow;
+        ServiceLocator *services = &locator;
+        tray.quit = [services] { shutDownInOrder(services, 0); };
+        m_tray = std::make_unique<TrayHost>(std::move(tray));
+        m_tray->initTray();
+        trayShown = m_tray->tray().isShown();
+
+        m_hotkeyRegistry = createGlobalHotkeyRegistry();
+        m_hotkeys = std::make_unique<HotkeyListener>(config, m_hotkeyRegistry, window);
+    }
+
     QPointer<AppWindow> guardedWindow(window);
     AuthRedirect::Services redirect;
     redirect.auth = auth;
@@ -30,16 +72,23 @@ AppRoot::AppRoot(ServiceLocator &locator, AppWindow *window, QObject *parent) : 
     redirect.showWindow = [guardedWindow] {
         if (guardedWindow) guardedWindow->showAndFocus();
     };
-    // Without a tray to bring the window back, a hidden window could not be reached.
-    redirect.showWindowWhenSignedIn = true;
+    // Signed in, the window waits hidden for the tray or the hotkey; without a tray icon to
+    // bring it back it is shown.
+    redirect.showWindowWhenSignedIn = !trayShown;
     m_authRedirect = std::make_unique<AuthRedirect>(std::move(redirect));
 
     AppView::Services services{auth, locator.get<BackendClient>(), offline, config,
-                               [&locator] { return locator.get<ClipboardHolder>(); }};
+                               [&locator] { return locator.get<ClipboardHolder>(); }, desktopWindow,
+                               m_windowActions};
     m_view = new AppView(std::move(services), window);
     window->setContent(m_view);
 }
 
-AppRoot::~AppRoot() = default;
+AppRoot::~AppRoot() {
+    // The hotkey and the tray go first: neither may reach a frame that is gone.
+    m_hotkeys.reset();
+    m_tray.reset();
+    if (m_frame) m_frame->dispose();
+}
 
 } // namespace quillet

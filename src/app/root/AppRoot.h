@@ -9,11 +9,17 @@ namespace quillet {
 class AppView;
 class AppWindow;
 class AuthRedirect;
+class GlobalHotkeyRegistry;
+class HotkeyListener;
 class RootListeners;
 class ServiceLocator;
+class TrayHost;
+class WindowActionHolder;
+class WindowFrameState;
 
 // The top of the running program: the long-lived holders from the locator, the listeners
-// that wire them together, and the app view in the main window. It lives for the whole run.
+// that wire them together, the window frame with the tray and the show/hide hotkey, and the
+// app view in the main window. It lives for the whole run.
 class AppRoot : public QObject {
     Q_OBJECT
 public:
@@ -21,11 +27,21 @@ public:
     ~AppRoot() override;
 
     AppView *view() const { return m_view; }
+    // Null when the locator has no window manager (views without a desktop around them).
+    WindowFrameState *windowFrame() const { return m_frame; }
+    TrayHost *trayHost() const { return m_tray.get(); }
+    HotkeyListener *hotkeyListener() const { return m_hotkeys.get(); }
+    std::shared_ptr<WindowActionHolder> windowActions() const { return m_windowActions; }
 
 private:
     AppWindow *m_window;
     std::unique_ptr<AuthRedirect> m_authRedirect;
     std::unique_ptr<RootListeners> m_listeners;
+    std::shared_ptr<WindowActionHolder> m_windowActions;
+    WindowFrameState *m_frame = nullptr;
+    std::unique_ptr<TrayHost> m_tray;
+    std::shared_ptr<GlobalHotkeyRegistry> m_hotkeyRegistry;
+    std::unique_ptr<HotkeyListener> m_hotkeys;
     AppView *m_view = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "app/router/Router.h"
 #include "ui/common/AppEventBus.h"
 #include "ui/common/DialogHost.h"
+#include "ui/window/WindowTitleBar.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,6 +16,10 @@ namespace quillet {
 AppShellFrame::AppShellFrame(Actions actions, QWidget *parent) : ShellFrame(parent), m_actions(std::move(actions)) {
     setObjectName(QStringLiteral("ShellPage"));
     setFocusPolicy(Qt::StrongFocus);
+    if (m_actions.window) {
+        m_titleBar = new WindowTitleBar(m_actions.window, m_actions.windowActions, this);
+        static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_titleBar);
+    }
 }
 
 void AppShellFrame::setTabPage(QWidget *page, int tabIndex) {

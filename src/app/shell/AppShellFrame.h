@@ -4,8 +4,13 @@
 #include "app/router/ShellFrame.h"
 
 #include <functional>
+#include <memory>
 
 namespace quillet {
+
+class DesktopWindow;
+class WindowActionHolder;
+class WindowTitleBar;
 
 // The frame of the four tab pages. It owns the shortcuts of the main window: each key raises
 // its intent, and each intent has one action here. Keys that a focused text field takes
@@ -19,12 +24,17 @@ public:
         std::function<void()> syncNow;
         // Gives the focus back to the window that had it before this one.
         std::function<void()> refocusPreviousWindow;
+        // The window the title bar above the tab pages moves, hides and switches between its
+        // modes; without one there is no title bar.
+        std::shared_ptr<DesktopWindow> window;
+        std::shared_ptr<WindowActionHolder> windowActions;
     };
 
     explicit AppShellFrame(Actions actions, QWidget *parent = nullptr);
 
     void setTabPage(QWidget *page, int tabIndex) override;
     ShellTab currentTab() const;
+    WindowTitleBar *titleBar() const { return m_titleBar; }
     // Carries out an intent on the current tab.
     void perform(ShellIntent intent);
 
@@ -40,6 +50,7 @@ private:
     void takeFocusUnlessInside();
 
     Actions m_actions;
+    WindowTitleBar *m_titleBar = nullptr;
 };
 
 } // namespace quillet

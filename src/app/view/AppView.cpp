@@ -27,6 +27,7 @@
 #include "ui/common/SnackbarHost.h"
 #include "ui/common/Snackbars.h"
 #include "store/settings/AppConfigHolder.h"
+#include "ui/window/WindowFrameState.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
@@ -143,9 +144,16 @@ void AppView::registerPages() {
             return new AppScaffold(std::move(fields), std::move(actions));
         });
     }
-    m_routerView->setShellBuilder([offline](const RouteMatch &) {
+    auto window = m_services.window;
+    auto windowActions = m_services.windowActions;
+    m_routerView->setShellBuilder([this, offline, window, windowActions](const RouteMatch &) {
         AppShellFrame::Actions actions;
         actions.pasteClipboard = [offline] { pasteClipboardIntoApp(offline); };
+        actions.refocusPreviousWindow = [this] {
+            if (WindowFrameState *frame = findWindowFrameState(this)) frame->refocusPreviousWindow();
+        };
+        actions.window = window;
+        actions.windowActions = windowActions;
         return new AppShellFrame(std::move(actions));
     });
 }

@@ -15,10 +15,12 @@ class AppLocalization;
 class AuthHolder;
 class BackendClient;
 class ClipboardHolder;
+class DesktopWindow;
 class DialogOverlayPresenter;
 class OfflinePersistanceHolder;
 class Router;
 class RouterView;
+class WindowActionHolder;
 namespace theme {
 class SystemColorSchemeWatcher;
 }
@@ -35,6 +37,9 @@ public:
         std::shared_ptr<AppConfigHolder> config;
         // A new list for every visit of the home tab.
         std::function<std::shared_ptr<ClipboardHolder>()> newClipboardList;
+        // The main window and its modes, for the title bar; optional.
+        std::shared_ptr<DesktopWindow> window;
+        std::shared_ptr<WindowActionHolder> windowActions;
     };
 
     // `window` is the top-level window the view is shown in (for the overlays).

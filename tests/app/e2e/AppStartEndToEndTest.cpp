@@ -7,6 +7,7 @@
 #include "support/AwaitTask.h"
 #include "support/PrivateHome.h"
 #include "support/X11TestSupport.h"
+#include "AppProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,54 +21,6 @@ using namespace quillet::testsupport;
 
 namespace {
 
-// The program as a child process with a home of its own; its log is collected as it comes.
-class AppProcess {
-public:
-    explicit AppProcess(const QProcessEnvironment &environment) {
-        m_process.setProcessEnvironment(environment);
-        m_process.setProgram(QStringLiteral(QUILLET_APP_EXECUTABLE));
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-    }
-    ~AppProcess() { stop(); }
-
-    void start(const QStringList &arguments = {}) {
-        m_process.setArguments(arguments);
-        m_process.start();
-        ASSERT_TRUE(m_process.waitForStarted(5000));
-    }
-    const QByteArray &log() {
-        m_log += m_process.readAll();
-        return m_log;
-    }
-    bool waitForLog(const QByteArray &line) {
-        return waitUntil([&] { return log().contains(line); }, std::chrono::milliseconds(20000));
-    }
-    // Asks the program to stop as the session would; answers its exit code.
-    int stop() {
-        if (m_process.state() == QProcess::NotRunning) return m_process.exitCode();
-        m_process.terminate();
-        if (!waitUntil([&] { return m_process.state() == QProcess::NotRunning; }, std::chrono::milliseconds(10000))) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-            return -1;
-        }
-        log();
-        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
-    }
-    QProcess &process() { return m_process; }
-
-private:
-    QProcess m_process;
-    QByteArray m_log;
-};
-
-QByteArray runTool(const QString &program, const QStringList &arguments) {
-    QProcess tool;
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(20000)) return {};
-    return tool.readAllStandardOutput().trimmed();
-}
-
 class AppStartEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -79,26 +32,7 @@ protected:
         environment.remove("SUPABASE_KEY");
     }
 
-    // The visible window titled "Quillet Clipboard", as an X window id.
-    QByteArray visibleWindow() {
-        QByteArray id;
-        waitUntil([&] {
-            id = runTool("xdotool", {"search", "--onlyvisible", "--name", "^Quillet Clipboard$"});
-            return !id.isEmpty();
-        }, std::chrono::milliseconds(20000));
-        return id.split('\n').value(0);
-    }
-
-    QList<ClipboardItem> storedItems() {
-        DatabaseOptions options;
-        options.readOnly = true;
-        try {
-            auto db = ObjectDatabase::open(allSchemas(), home.filePath("data"), kDatabaseInstanceName, options);
-            return db->clipboardItems().query().findAll();
-        } catch (const std::exception &) {
-            return {};
-        }
-    }
+    QList<ClipboardItem> storedItems() { return storedItemsIn(home.filePath("data")); }
 
     QTemporaryDir home;
     QProcessEnvironment environment;

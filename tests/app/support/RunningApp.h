@@ -7,6 +7,7 @@
 #include "app/locator/ServiceLocator.h"
 #include "app/root/AppRoot.h"
 #include "app/view/AppWindow.h"
+#include "desktop/DesktopWindow.h"
 #include "desktop/PackageInfo.h"
 #include "desktop/x11/XdgLaunchAtStartup.h"
 #include "support/AwaitTask.h"
@@ -25,7 +26,10 @@ public:
     void registerServices() {
         ASSERT_TRUE(data.isValid());
         qputenv("QUILLET_DATA_DIR", data.path().toUtf8());
+        window = std::make_unique<AppWindow>();
+        window->resize(1280, 720);
         DesktopServices desktop;
+        desktop.window = std::make_shared<DesktopWindow>(window.get());
         desktop.packageInfo = std::make_shared<PackageInfo>(readPackageInfo());
         desktop.launchAtStartup =
             std::make_shared<XdgLaunchAtStartup>("Quillet Clipboard", "/usr/bin/quillet-clipboard", data.filePath("xdg"));
@@ -33,8 +37,6 @@ public:
     }
     // The root view in a 1280 x 720 window.
     void startRoot() {
-        window = std::make_unique<AppWindow>();
-        window->resize(1280, 720);
         root = std::make_unique<AppRoot>(locator, window.get());
     }
     // The views go before the services they were built from.

@@ -5,14 +5,16 @@
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
 #include "store/settings/AppConfigHolder.h"
-#include "ui/browser/actions/CopyBack.h"
+#include "ui/browser/actions/ClipCardMenu.h"
 #include "ui/browser/actions/DesktopOpener.h"
 #include "ui/browser/actions/ItemFileActions.h"
 #include "ui/browser/frame/AppScaffold.h"
 #include "ui/browser/frame/FrameActions.h"
 #include "ui/browser/list/ClipboardListView.h"
 #include "ui/common/CompactLayout.h"
+#include "ui/common/ContextMenu.h"
 #include "ui/common/ThemeColors.h"
+#include "ui/window/WindowFrameState.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -21,6 +23,7 @@ namespace quillet {
 
 HomePage::HomePage(Services services, QWidget *parent) : QWidget(parent), m_services(std::move(services)) {
     setObjectName(QStringLiteral("HomePage"));
+    setCardActions({});
     m_view = new ClipboardListView;
     FrameActions actions;
     actions.paste = pasteClipboardAction(m_services.offline);
@@ -41,8 +44,11 @@ HomePage::HomePage(Services services, QWidget *parent) : QWidget(parent), m_serv
     m_view->showState(m_services.list->current());
     connect(m_view, &ClipboardListView::loadMoreRequested, this, [this] { m_services.list->load(); });
     connect(m_view, &ClipboardListView::cardActivated, this, [this](const ClipboardItem &item) {
-        copyItemWithFeedback(m_services.offline, item, QPointer<QWidget>(this));
+        onCardTap(item, m_smartPasteAvailable, m_view, m_cardActions);
     });
+    connect(m_view, &ClipboardListView::contextMenuRequested, this, &HomePage::openCardMenu);
+    connect(m_view, &ClipboardListView::downloadRequested, this,
+            [this](const ClipboardItem &item) { downloadItemFile(item, m_view, m_cardActions); });
 
     // The card's own buttons: a link opens in the browser, a number is called.
     connect(m_view, &ClipboardListView::openUrlRequested, this, [](const ClipboardItem &item) {
@@ -86,7 +92,24 @@ void HomePage::followAccount() { m_view->setSignedIn(m_services.auth->state().is
 
 void HomePage::followSettings() {
     const AppConfig &config = m_services.config->state().config();
-    m_view->setSmartPasteAvailable(config.smartPaste && config.lastFocusedWindowId.has_value());
+    m_smartPasteAvailable = config.smartPaste && config.lastFocusedWindowId.has_value();
+    m_view->setSmartPasteAvailable(m_smartPasteAvailable);
+}
+
+void HomePage::setCardActions(CardActions actions) {
+    if (!actions.offline) actions.offline = m_services.offline;
+    if (!actions.pasteIntoLastWindow) {
+        actions.pasteIntoLastWindow = [](QWidget *context, ClipboardItem item) {
+            pasteIntoLastWindow(context, std::move(item));
+        };
+    }
+    m_cardActions = std::move(actions);
+}
+
+void HomePage::openCardMenu(const ClipboardItem &item, const QPoint &globalPosition) {
+    // Built for this click, so the entries fit the item as the card shows it now.
+    ContextMenuEntries entries = makeContextMenuEntries(clipCardMenuEntries(item, m_view, m_cardActions));
+    showContextMenu(std::move(entries), m_view, globalPosition);
 }
 
 } // namespace quillet

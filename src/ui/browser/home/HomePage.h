@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/browser/actions/CardActions.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -15,8 +17,9 @@ class HomeListeners;
 class OfflinePersistanceHolder;
 
 // The home tab: the history as a grid of cards in the page frame. It loads the first page
-// when it is built; captures, edits and deletions reach it through its listeners; a card
-// chosen by click or Enter goes back to the clipboard.
+// when it is built; captures, edits and deletions reach it through its listeners. A card
+// chosen by click or Enter is decrypted, downloaded, pasted or copied (onCardTap); a right
+// click opens the card's menu at the pointer.
 class HomePage : public QWidget {
     Q_OBJECT
 public:
@@ -34,10 +37,16 @@ public:
     AppScaffold *scaffold() const { return m_scaffold; }
     ClipboardHolder &list() const { return *m_services.list; }
 
+    // What the cards' taps and menu entries call. The offline holder and the paste into the
+    // last window are filled in when not given; by default only they are there.
+    void setCardActions(CardActions actions);
+    const CardActions &cardActions() const { return m_cardActions; }
+
 private:
     void followLayout(bool compact);
     void followAccount();
     void followSettings();
+    void openCardMenu(const ClipboardItem &item, const QPoint &globalPosition);
 
     Services m_services;
     ClipboardListView *m_view;
@@ -46,6 +55,8 @@ private:
     int m_listListener = 0;
     int m_authListener = 0;
     int m_configListener = 0;
+    CardActions m_cardActions;
+    bool m_smartPasteAvailable = false;
 };
 
 } // namespace quillet

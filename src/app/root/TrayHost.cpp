@@ -1,0 +1,87 @@
+#include "TrayHost.h"
+
+#include "desktop/DesktopWindow.h"
+
+#include <QIcon>
+#include <QPointer>
+
+namespace quillet {
+
+TrayHost::TrayHost(Services services, QObject *parent) : QObject(parent), m_services(std::move(services)) {}
+
+TrayHost::~TrayHost() { disposeTrayHost(); }
+
+QList<TrayMenuEntry> TrayHost::trayMenuEntries() {
+    // Not translated: the tray menu reads the same in every language.
+    TrayMenuEntry heading;
+    heading.label = QStringLiteral("Quillet Clipboard");
+    heading.enabled = false;
+    TrayMenuEntry separator;
+    separator.kind = TrayMenuEntry::Kind::separator;
+    separator.enabled = false;
+    TrayMenuEntry quit;
+    quit.key = QStringLiteral("quit_app");
+    quit.label = QStringLiteral("Quit");
+    return {heading, separator, quit};
+}
+
+void TrayHost::initTray() {
+    if (!m_listening) {
+        m_listening = true;
+        SystemTray *tray = m_services.tray.get();
+        connect(tray, &SystemTray::leftButtonPressed, this, &TrayHost::toggleWindowVisibility);
+        connect(tray, &SystemTray::menuItemClicked, this, &TrayHost::onMenuItemClicked);
+    }
+    setUpTrayMenu();
+}
+
+QCoro::Task<void> TrayHost::setUpTrayMenu() {
+    m_services.tray->setIcon(QIcon(kIconPath));
+    m_services.tray->setContextMenu(trayMenuEntries());
+    co_return;
+}
+
+void TrayHost::disposeTrayHost() {
+    if (!m_listening) return;
+    m_listening = false;
+    disconnect(m_services.tray.get(), nullptr, this, nullptr);
+}
+
+void TrayHost::toggleWindowVisibility() {
+    DesktopWindow &window = *m_services.window;
+    if (window.isVisible() && !window.isMinimized()) window.hide();
+    else window.show();
+}
+
+void TrayHost::onMenuItemClicked(int id) {
+    for (const TrayMenuEntry &entry : m_services.tray->contextMenu()) {
+        if (entry.id == id) {
+            onTrayMenuItemClick(entry);
+            return;
+        }
+    }
+}
+
+void TrayHost::onTrayMenuItemClick(const TrayMenuEntry &entry) {
+    if (entry.key == QLatin1String("show_window")) m_services.window->show();
+    else if (entry.key == QLatin1String("hide_window")) m_services.window->hide();
+    else if (entry.key == QLatin1String("quit_app")) confirmQuit();
+}
+
+QCoro::Task<MessageBoxButton> TrayHost::showQuitConfirmation() {
+    MessageBoxRequest request;
+    request.title = QStringLiteral("Quillet Clipboard");
+    request.text = QStringLiteral("Are you sure you want to quit?");
+    request.positiveButton = QStringLiteral("Yes");
+    request.negativeButton = QStringLiteral("No");
+    return showNativeMessageBox(request);
+}
+
+QCoro::Task<void> TrayHost::confirmQuit() {
+    QPointer<TrayHost> self(this);
+    const MessageBoxButton answer = co_await showQuitConfirmation();
+    if (!self || answer != MessageBoxButton::positive) co_return;
+    if (m_services.quit) m_services.quit();
+}
+
+} // namespace quillet

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QWidget>
+
+class QPropertyAnimation;
+
+namespace quillet {
+
+// What the program asks of the desktop's window manager for its one main window: showing,
+// hiding and focusing it, its size and place, staying on top of other windows, and the window
+// events the frame listens to (a close request, gaining and losing the focus). A close request
+// can be intercepted: the window then stays open and `closeRequested` is emitted instead.
+class DesktopWindow : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMoveAnimationMilliseconds = 200;
+
+    explicit DesktopWindow(QWidget *window, QObject *parent = nullptr);
+    ~DesktopWindow() override;
+
+    QWidget *widget() const { return m_window; }
+
+    bool isFocused() const;
+    bool isVisible() const;
+    bool isMinimized() const;
+    bool isMaximized() const;
+
+    // Shows the window active, restoring it first when it is minimised.
+    void show();
+    void hide();
+    // Raises the window and asks for the keyboard focus.
+    void focus();
+    void maximize();
+    void unmaximize();
+
+    bool isAlwaysOnTop() const;
+    // Keeps the window above others, or not; a shown window stays shown.
+    void setAlwaysOnTop(bool onTop);
+
+    QSize size() const;
+    void setSize(QSize size);
+    QPoint position() const;
+    // Moves the window's frame to `position`, with an animation when asked.
+    void setPosition(QPoint position, bool animate = false);
+    // The position of a window of `size` aligned in the visible area of the display under the
+    // mouse cursor (the primary display when there is none). The alignment runs from -1 (left,
+    // top) through 0 (centre) to 1 (right, bottom) on each axis.
+    QPoint alignedPosition(QSize size, QPointF alignment) const;
+    // The visible area used by alignedPosition.
+    QRect availableArea() const;
+
+    // With interception on, a close request keeps the window and emits closeRequested.
+    void setPreventClose(bool prevent) { m_preventClose = prevent; }
+    bool isPreventClose() const { return m_preventClose; }
+
+    // Lets the window manager move the window with the pointer from now on (a pressed button
+    // on a drag area).
+    void startDragging();
+
+Q_SIGNALS:
+    void closeRequested();
+    void focused();
+    void blurred();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QPropertyAnimation> m_moveAnimation;
+    bool m_preventClose = false;
+};
+
+} // namespace quillet

@@ -1,0 +1,137 @@
+#include "WindowFrameState.h"
+
+#include "desktop/DesktopWindow.h"
+#include "desktop/WindowFocusService.h"
+#include "store/settings/AppConfigHolder.h"
+
+#include <QCoro/QCoroTimer>
+#include <QLoggingCategory>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+
+namespace quillet {
+
+namespace {
+Q_LOGGING_CATEGORY(windowFrameLog, "quillet.window")
+
+QCoro::Task<void> settle(int milliseconds) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(std::chrono::milliseconds(milliseconds));
+    co_await timer;
+}
+} // namespace
+
+WindowFrameState::WindowFrameState(Services services, QWidget *frame)
+    : QObject(frame), m_services(std::move(services)) {
+    setObjectName(QStringLiteral("WindowFrameState"));
+    DesktopWindow *window = m_services.window.get();
+    // Closing hides the window: only the tray's "Quit" ends the program.
+    window->setPreventClose(true);
+    connect(window, &DesktopWindow::closeRequested, this, [this] {
+        if (!m_disposed) m_services.window->hide();
+    });
+    connect(window, &DesktopWindow::blurred, this, [this] {
+        // A focus loss that the toolkit reports while the window is being summoned happened
+        // before it (the user's own switch to the window being remembered): it must not
+        // forget that window.
+        if (!m_disposed && !m_summoning) forgetFocusedWindow();
+    });
+}
+
+WindowFrameState::~WindowFrameState() { dispose(); }
+
+void WindowFrameState::dispose() {
+    if (m_disposed) return;
+    m_disposed = true;
+    disconnect(m_services.window.get(), nullptr, this, nullptr);
+    if (m_services.focus) m_services.focus->dispose();
+}
+
+void WindowFrameState::forgetFocusedWindow() {
+    m_lastFocusedWindow.reset();
+    if (m_services.config) m_services.config->setLastFocusedWindow(std::nullopt);
+}
+
+QCoro::Task<void> WindowFrameState::rememberForegroundWindow() {
+    std::weak_ptr<char> alive = m_alive;
+    const Opt<WindowHandle> foreground = co_await m_services.focus->getForegroundWindow();
+    if (!alive.lock()) co_return;
+    m_lastFocusedWindow = foreground;
+    if (m_services.config) m_services.config->setLastFocusedWindow(foreground);
+    co_await settle(kRememberMilliseconds);
+}
+
+QCoro::Task<void> WindowFrameState::refocusPreviousWindow() {
+    if (!m_lastFocusedWindow) co_return;
+    const WindowHandle window = *m_lastFocusedWindow;
+    std::weak_ptr<char> alive = m_alive;
+    co_await m_services.focus->setForegroundWindow(window);
+    if (!alive.lock()) co_return;
+    forgetFocusedWindow();
+}
+
+QCoro::Task<bool> WindowFrameState::toggleWindow() {
+    std::weak_ptr<char> alive = m_alive;
+    // The services outlive this frame while the steps run.
+    std::shared_ptr<DesktopWindow> window = m_services.window;
+    std::shared_ptr<WindowFocusService> focus = m_services.focus;
+    if (window->isFocused()) {
+        qCInfo(windowFrameLog) << "Hiding the window";
+        co_await refocusPreviousWindow();
+        co_await settle(kSettleMilliseconds);
+        window->hide();
+        co_return true;
+    }
+    qCInfo(windowFrameLog) << "Showing the window";
+    m_summoning = true;
+    co_await rememberForegroundWindow();
+    if (!alive.lock()) co_return false;
+    window->show();
+    co_await settle(kSettleMilliseconds);
+    if (!alive.lock()) co_return false;
+    m_summoning = false;
+    window->focus();
+    // Window managers that keep an application from taking the focus by itself still hand it
+    // over when asked the way a task switcher asks.
+    if (QWidget *widget = window->widget(); widget && widget->isVisible() && !window->isFocused())
+        co_await focus->setForegroundWindow(static_cast<WindowHandle>(widget->winId()));
+    co_return false;
+}
+
+QCoro::Task<void> WindowFrameState::pasteItem(ClipboardItem item) {
+    std::weak_ptr<char> alive = m_alive;
+    if (m_services.copySilently) {
+        // A failed copy does not stop the paste: the keys then paste what the clipboard holds.
+        try {
+            co_await m_services.copySilently(item);
+        } catch (const std::exception &e) {
+            qCWarning(windowFrameLog) << "The item could not be copied before pasting:" << e.what();
+        }
+    }
+    if (!alive.lock()) co_return;
+    const bool hidden = co_await toggleWindow();
+    if (!alive.lock()) co_return;
+    co_await settle(kSettleMilliseconds);
+    if (!alive.lock()) co_return;
+    if (hidden) co_await sendPasteKeys();
+}
+
+QCoro::Task<void> WindowFrameState::sendPasteKeys() { co_await m_services.focus->sendPaste(); }
+
+WindowFrameState *findWindowFrameState(const QWidget *context) {
+    for (const QWidget *widget = context; widget; widget = widget->parentWidget()) {
+        if (auto *state = widget->findChild<WindowFrameState *>(QString(), Qt::FindDirectChildrenOnly)) return state;
+    }
+    return nullptr;
+}
+
+void pasteIntoLastWindow(QWidget *context, ClipboardItem item) {
+    WindowFrameState *frame = findWindowFrameState(context);
+    if (!frame) return;
+    frame->pasteItem(std::move(item));
+}
+
+} // namespace quillet

@@ -1,0 +1,75 @@
+#include "WindowTitleBar.h"
+
+#include "WindowIcons.h"
+#include "WindowModeButtons.h"
+#include "desktop/DesktopWindow.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QToolButton>
+
+namespace quillet {
+
+namespace {
+constexpr int kCloseButtonWidth = 46;
+} // namespace
+
+WindowTitleBar::WindowTitleBar(std::shared_ptr<DesktopWindow> window, std::shared_ptr<WindowActionHolder> actions,
+                               QWidget *parent)
+    : QWidget(parent), m_window(std::move(window)), m_close(new QToolButton(this)) {
+    setObjectName(QStringLiteral("WindowTitleBar"));
+    setFixedHeight(kHeight);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addStretch(1);
+    if (actions) {
+        m_compact = new CompactModeButton(actions, this);
+        m_pin = new PinToTopButton(actions, this);
+        layout->addWidget(m_compact);
+        layout->addWidget(m_pin);
+    }
+    m_close->setObjectName(QStringLiteral("WindowCloseButton"));
+    m_close->setToolTip(QCoreApplication::translate("WindowTitleBar", "Close"));
+    m_close->setFocusPolicy(Qt::NoFocus);
+    m_close->setFixedSize(kCloseButtonWidth, kHeight);
+    m_close->setIconSize(QSize(16, 16));
+    // The caption style of the desktop: flat, red under the pointer with a white cross.
+    m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
+                                          "QToolButton:hover { background: #c42b1c; }"
+                                          "QToolButton:pressed { background: #b3271a; }"));
+    layout->addWidget(m_close);
+    connect(m_close, &QToolButton::clicked, this, [this] { m_window->hide(); });
+    repaintCloseIcon();
+}
+
+void WindowTitleBar::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton) {
+        m_window->startDragging();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void WindowTitleBar::mouseDoubleClickEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
+    if (m_window->isMaximized()) m_window->unmaximize();
+    else m_window->maximize();
+    event->accept();
+}
+
+void WindowTitleBar::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) repaintCloseIcon();
+}
+
+void WindowTitleBar::repaintCloseIcon() {
+    // The cross follows the theme's brightness.
+    const bool dark = palette().color(QPalette::Window).lightnessF() < 0.5;
+    m_close->setIcon(makeWindowIcon(WindowGlyph::close, 16, dark ? QColor(Qt::white) : QColor(Qt::black)));
+}
+
+} // namespace quillet

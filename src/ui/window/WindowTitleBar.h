@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class QToolButton;
+
+namespace quillet {
+
+class DesktopWindow;
+class WindowActionHolder;
+class WindowModeButton;
+
+// The strip above the tab pages, 26 high across the window. Dragging on it moves the window,
+// a double click maximises the window or restores it. At its right end: the compact mode
+// and pin-to-top buttons, then the close button, which hides the window.
+class WindowTitleBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 26;
+
+    WindowTitleBar(std::shared_ptr<DesktopWindow> window, std::shared_ptr<WindowActionHolder> actions,
+                   QWidget *parent = nullptr);
+
+    WindowModeButton *compactButton() const { return m_compact; }
+    WindowModeButton *pinButton() const { return m_pin; }
+    QToolButton *closeButton() const { return m_close; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void repaintCloseIcon();
+
+    std::shared_ptr<DesktopWindow> m_window;
+    WindowModeButton *m_compact = nullptr;
+    WindowModeButton *m_pin = nullptr;
+    QToolButton *m_close;
+};
+
+} // namespace quillet

@@ -1,0 +1,96 @@
+#pragma once
+
+// The real program as a child process for the end-to-end tests, and the command-line tools
+// they drive the display with.
+
+#include "store/db/Collection.h"
+#include "store/db/ObjectDatabase.h"
+#include "support/AwaitTask.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include <chrono>
+
+#ifndef QUILLET_APP_EXECUTABLE
+#error "QUILLET_APP_EXECUTABLE must name the program"
+#endif
+
+namespace quillet::testsupport {
+
+// The program as a child process with a home of its own; its log is collected as it comes.
+class AppProcess {
+public:
+    explicit AppProcess(const QProcessEnvironment &environment) {
+        m_process.setProcessEnvironment(environment);
+        m_process.setProgram(QStringLiteral(QUILLET_APP_EXECUTABLE));
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+    }
+    ~AppProcess() { stop(); }
+
+    void start(const QStringList &arguments = {}) {
+        m_process.setArguments(arguments);
+        m_process.start();
+        ASSERT_TRUE(m_process.waitForStarted(5000));
+    }
+    const QByteArray &log() {
+        m_log += m_process.readAll();
+        return m_log;
+    }
+    bool waitForLog(const QByteArray &line) {
+        return waitUntil([&] { return log().contains(line); }, std::chrono::milliseconds(20000));
+    }
+    // Asks the program to stop as the session would; answers its exit code.
+    int stop() {
+        if (m_process.state() == QProcess::NotRunning) return m_process.exitCode();
+        m_process.terminate();
+        if (!waitUntil([&] { return m_process.state() == QProcess::NotRunning; }, std::chrono::milliseconds(10000))) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+            return -1;
+        }
+        log();
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+    QProcess &process() { return m_process; }
+
+private:
+    QProcess m_process;
+    QByteArray m_log;
+};
+
+inline QByteArray runTool(const QString &program, const QStringList &arguments) {
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(20000)) return {};
+    return tool.readAllStandardOutput().trimmed();
+}
+
+// The visible window titled `title`, as an X window id; empty when none shows in time.
+inline QByteArray visibleWindow(const QString &title = QStringLiteral("^Quillet Clipboard$")) {
+    QByteArray id;
+    waitUntil([&] {
+        id = runTool("xdotool", {"search", "--onlyvisible", "--name", title});
+        return !id.isEmpty();
+    }, std::chrono::milliseconds(20000));
+    return id.split('\n').value(0);
+}
+
+// What the program has stored in `dataFolder`, read while it runs; empty when the database
+// cannot be opened (yet).
+inline QList<ClipboardItem> storedItemsIn(const QString &dataFolder) {
+    DatabaseOptions options;
+    options.readOnly = true;
+    try {
+        auto db = ObjectDatabase::open(allSchemas(), dataFolder, kDatabaseInstanceName, options);
+        return db->clipboardItems().query().findAll();
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+} // namespace quillet::testsupport

@@ -1,0 +1,222 @@
+// The window frame, the tray host and the show/hide hotkey as the root view builds them, with
+// the real registrations on the offscreen platform.
+
+#include "app/root/AppRoot.h"
+#include "app/root/HotkeyListener.h"
+#include "app/root/TrayHost.h"
+#include "app/router/AppRoutes.h"
+#include "app/router/Router.h"
+#include "app/router/RouterView.h"
+#include "app/shell/AppShellFrame.h"
+#include "app/support/RunningApp.h"
+#include "app/view/AppView.h"
+#include "cloud/auth/AuthHolder.h"
+#include "desktop/DesktopWindow.h"
+#include "model/hotkey/HotkeyText.h"
+#include "store/settings/AppConfigHolder.h"
+#include "support/AwaitTask.h"
+#include "support/LogCapture.h"
+#include "ui/window/WindowActionHolder.h"
+#include "ui/window/WindowFrameState.h"
+#include "ui/window/WindowTitleBar.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+
+using namespace quillet;
+using namespace quillet::testsupport;
+
+namespace {
+
+QString hotkeyText(const QString &identifier, quint32 usage, const QString &scope = QStringLiteral("inapp")) {
+    return QStringLiteral(R"({"identifier":"%1","key":{"usageCode":%2},"modifiers":["alt","control"],"scope":"%3"})")
+        .arg(identifier)
+        .arg(usage)
+        .arg(scope);
+}
+
+const QString kFirstHotkey = hotkeyText(QStringLiteral("11111111-1111-4111-8111-111111111111"), 0x70014); // Q
+const QString kSecondHotkey = hotkeyText(QStringLiteral("22222222-2222-4222-8222-222222222222"), 0x70019); // V
+
+class WindowRootTest : public ::testing::Test, protected RunningApp {
+protected:
+    void SetUp() override {
+        registerServices();
+        locator.get<AuthHolder>()->setLocalSignedIn(true);
+        startRoot();
+        ASSERT_TRUE(waitUntil([&] { return root->view()->router()->current().name == routes::home; }));
+        config = locator.get<AppConfigHolder>();
+        ASSERT_TRUE(waitUntil([&] { return !config->state().loaded().isLoading; }));
+    }
+    void TearDown() override { shutDown(); }
+
+    QMessageBox *openMessageBox() {
+        QMessageBox *box = nullptr;
+        waitUntil([&] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *found = qobject_cast<QMessageBox *>(widget); found && found->isVisible()) box = found;
+            return box != nullptr;
+        });
+        return box;
+    }
+
+    std::shared_ptr<AppConfigHolder> config;
+};
+
+TEST_F(WindowRootTest, TrayMenuHasItsHeadingASeparatorAndQuit) {
+    const QList<TrayMenuEntry> entries = root->trayHost()->tray().contextMenu();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0].label, "Quillet Clipboard");
+    EXPECT_FALSE(entries[0].enabled);
+    EXPECT_EQ(entries[1].kind, TrayMenuEntry::Kind::separator);
+    EXPECT_EQ(entries[2].key, "quit_app");
+    EXPECT_EQ(entries[2].label, "Quit");
+    EXPECT_TRUE(entries[2].enabled);
+    EXPECT_NE(entries[0].id, entries[2].id);
+
+    // The menu the desktop shows: the first two rows cannot be chosen.
+    const QList<QAction *> actions = root->trayHost()->tray().menu()->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_FALSE(actions[0]->isEnabled());
+    EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_TRUE(actions[2]->isEnabled());
+    EXPECT_EQ(actions[2]->text(), "Quit");
+}
+
+TEST_F(WindowRootTest, LeftPressOnTheTrayIconTogglesTheWindow) {
+    window->show();
+    ASSERT_TRUE(window->isVisible());
+    Q_EMIT root->trayHost()->tray().leftButtonPressed();
+    EXPECT_FALSE(window->isVisible());
+    Q_EMIT root->trayHost()->tray().leftButtonPressed();
+    EXPECT_TRUE(window->isVisible());
+    // The tray does not touch the Smart Paste target.
+    EXPECT_FALSE(root->windowFrame()->lastFocusedWindow().has_value());
+}
+
+TEST_F(WindowRootTest, QuitAsksFirstAndNoKeepsTheProgramRunning) {
+    LogCapture log("quillet.app");
+    root->trayHost()->tray().menu()->actions().at(2)->trigger();
+    QPointer<QMessageBox> box = openMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), "Quillet Clipboard");
+    EXPECT_EQ(box->text(), "Are you sure you want to quit?");
+    EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+    QStringList buttons;
+    for (QAbstractButton *button : box->buttons()) buttons << button->text();
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"No", "Yes"}));
+    for (QAbstractButton *button : box->buttons())
+        if (button->text() == "No") button->click();
+    EXPECT_TRUE(waitUntil([&] { return !box || !box->isVisible(); }));
+    QTest::qWait(100);
+    EXPECT_FALSE(log.joined().contains("Shutting down")) << log.joined().toStdString();
+}
+
+TEST_F(WindowRootTest, ClosingTheWindowOnlyHidesIt) {
+    window->show();
+    EXPECT_FALSE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_NE(root->view(), nullptr) << "the views stay";
+
+    auto *shellFrame = qobject_cast<AppShellFrame *>(root->view()->routerView()->shellFrame());
+    ASSERT_NE(shellFrame, nullptr);
+    ASSERT_NE(shellFrame->titleBar(), nullptr) << "the shell puts the title bar above the tab pages";
+    window->show();
+    QTest::mouseClick(shellFrame->titleBar()->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(WindowRootTest, TheWindowModesAreReadBackAtStart) {
+    std::shared_ptr<WindowActionHolder> actions = root->windowActions();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return !actions->state().loaded().loading; }));
+    EXPECT_EQ(actions->compactSize(), QSize(368, 720));
+    EXPECT_NE(locator.get<WindowActionHolder>(), locator.get<WindowActionHolder>()) << "a factory";
+}
+
+TEST_F(WindowRootTest, ToggleShowsAHiddenWindowAndHidesAFocusedOne) {
+    WindowFrameState *frame = root->windowFrame();
+    ASSERT_NE(frame, nullptr);
+    window->hide();
+    EXPECT_FALSE(awaitTask(frame->toggleWindow())) << "shown, not hidden";
+    EXPECT_TRUE(window->isVisible());
+    // The offscreen platform has no window manager to hand the focus over.
+    if (!window->isActiveWindow()) QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
+    EXPECT_TRUE(awaitTask(frame->toggleWindow())) << "hidden";
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(findWindowFrameState(root->view()), frame) << "views below find the frame";
+}
+
+TEST_F(WindowRootTest, HotkeyConditionComparesTheStoredTexts) {
+    struct Case {
+        Opt<QString> before;
+        Opt<QString> after;
+        bool changed;
+    };
+    const Case cases[] = {
+        {std::nullopt, kFirstHotkey, true},   // the first load of a stored hotkey
+        {kFirstHotkey, kFirstHotkey, false},  // the same text again registers nothing new
+        {kFirstHotkey, kSecondHotkey, true},
+        {kFirstHotkey, std::nullopt, true},   // cleared
+        {std::nullopt, std::nullopt, false},
+    };
+    for (const Case &c : cases) {
+        AppConfig before;
+        before.toggleHotkey = c.before;
+        AppConfig after;
+        after.toggleHotkey = c.after;
+        AppConfigState::Loaded a;
+        a.config = before;
+        AppConfigState::Loaded b;
+        b.config = after;
+        EXPECT_EQ(HotkeyListener::hotkeyChanged(AppConfigState(a), AppConfigState(b)), c.changed)
+            << c.before.value_or("none").toStdString() << " -> " << c.after.value_or("none").toStdString();
+    }
+}
+
+TEST_F(WindowRootTest, StoredHotkeyIsRegisteredReplacedAndCleared) {
+    HotkeyListener *listener = root->hotkeyListener();
+    ASSERT_NE(listener, nullptr);
+    EXPECT_FALSE(listener->registeredHotkey().has_value()) << "nothing stored yet";
+
+    awaitTask(config->setToggleHotkey(kFirstHotkey));
+    ASSERT_TRUE(listener->registeredHotkey().has_value());
+    const Hotkey first = *listener->registeredHotkey();
+    EXPECT_EQ(first.identifier, "11111111-1111-4111-8111-111111111111");
+
+    // A text that cannot be read leaves the registration as it was.
+    {
+        LogCapture log("quillet.app");
+        awaitTask(config->setToggleHotkey(QStringLiteral(R"({"identifier":"x","key":{}})")));
+        EXPECT_TRUE(log.joined().contains("cannot be read")) << log.joined().toStdString();
+    }
+    ASSERT_TRUE(listener->registeredHotkey().has_value());
+    EXPECT_EQ(*listener->registeredHotkey(), first);
+
+    awaitTask(config->setToggleHotkey(kSecondHotkey));
+    ASSERT_TRUE(listener->registeredHotkey().has_value());
+    EXPECT_EQ(listener->registeredHotkey()->identifier, "22222222-2222-4222-8222-222222222222");
+
+    // A late press of the replaced hotkey does nothing; the new one toggles the window.
+    window->hide();
+    listener->onHotkeyPressed(first);
+    QTest::qWait(300);
+    EXPECT_FALSE(window->isVisible());
+    listener->onHotkeyPressed(*listener->registeredHotkey());
+    EXPECT_TRUE(waitUntil([&] { return window->isVisible(); }));
+
+    awaitTask(config->setToggleHotkey(std::nullopt));
+    EXPECT_FALSE(listener->registeredHotkey().has_value());
+}
+
+} // namespace

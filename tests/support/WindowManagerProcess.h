@@ -1,0 +1,99 @@
+#pragma once
+
+// An EWMH window manager for the tests that activate windows: when none runs on the test's
+// display, openbox is started there for the helper's life and stopped when it goes.
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QString>
+#include <QThread>
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+namespace quillet::testsupport {
+
+class WindowManagerProcess {
+public:
+    WindowManagerProcess() = default;
+    WindowManagerProcess(const WindowManagerProcess &) = delete;
+    WindowManagerProcess &operator=(const WindowManagerProcess &) = delete;
+    ~WindowManagerProcess() { stop(); }
+
+    // True when an EWMH window manager runs on the display in DISPLAY: the root window's
+    // _NET_SUPPORTING_WM_CHECK names a window whose own property names itself (a manager that
+    // has gone leaves the root's property behind, but its window is gone with it).
+    static bool ewmhWindowManagerRuns() {
+        xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+        bool runs = false;
+        if (xcb_connection_has_error(connection) == 0) {
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+            const char *name = "_NET_SUPPORTING_WM_CHECK";
+            xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+                connection, xcb_intern_atom(connection, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+            if (atom && atom->atom != XCB_ATOM_NONE) {
+                const xcb_window_t check = checkWindow(connection, root, atom->atom);
+                runs = check != XCB_WINDOW_NONE && checkWindow(connection, check, atom->atom) == check;
+            }
+            std::free(atom);
+        }
+        xcb_disconnect(connection);
+        return runs;
+    }
+
+    // Makes sure a window manager runs: true when one ran already or openbox came up in time.
+    bool ensureRunning(std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) {
+        if (ewmhWindowManagerRuns()) return true;
+        m_process.setProgram(QStringLiteral("openbox"));
+        m_process.setArguments({QStringLiteral("--sm-disable")});
+        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_process.start();
+        if (!m_process.waitForStarted(5000)) return false;
+        return waitFor(true, timeout);
+    }
+
+    // True when this helper started the window manager (and will stop it).
+    bool startedOwn() const { return m_process.state() != QProcess::NotRunning; }
+
+    // Stops the window manager this helper started, and waits until it is gone from the display.
+    void stop() {
+        if (m_process.state() == QProcess::NotRunning) return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+        waitFor(false, std::chrono::milliseconds(5000));
+    }
+
+private:
+    static xcb_window_t checkWindow(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property) {
+        xcb_generic_error_t *error = nullptr;
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_WINDOW, 0, 1), &error);
+        std::free(error);
+        xcb_window_t result = XCB_WINDOW_NONE;
+        if (reply && reply->type == XCB_ATOM_WINDOW && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+            result = *static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
+        std::free(reply);
+        return result;
+    }
+
+    // Polls the display until a window manager runs (or no longer does); no event loop needed.
+    bool waitFor(bool running, std::chrono::milliseconds timeout) {
+        const QDeadlineTimer deadline(timeout);
+        while (ewmhWindowManagerRuns() != running) {
+            if (deadline.hasExpired()) return false;
+            if (running && m_process.state() == QProcess::NotRunning) return false;
+            QThread::msleep(20);
+        }
+        return true;
+    }
+
+    QProcess m_process;
+};
+
+} // namespace quillet::testsupport
