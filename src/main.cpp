@@ -43,6 +43,9 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("Quillet Clipboard"));
     QApplication::setOrganizationName(QStringLiteral("Quillet"));
     QApplication::setDesktopFileName(QStringLiteral("quillet-clipboard"));
+    // The window hides instead of closing; only "Quit" (or the session) ends the program, not
+    // the last shown window going away.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     // A second start hands its link to the running one and ends.
     const QString argument = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();

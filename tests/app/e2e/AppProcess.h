@@ -80,6 +80,35 @@ inline QByteArray visibleWindow(const QString &title = QStringLiteral("^Quillet 
     return id.split('\n').value(0);
 }
 
+// The first start goes to the sign-in page; "Use Locally" there is remembered for the next.
+inline void chooseLocalMode(const QProcessEnvironment &environment) {
+    AppProcess app(environment);
+    app.start();
+    ASSERT_TRUE(app.waitForLog("go /login")) << app.log().toStdString();
+    const QByteArray window = visibleWindow();
+    ASSERT_FALSE(window.isEmpty());
+    bool local = false;
+    for (int attempt = 0; attempt < 5 && !local; ++attempt) {
+        runTool("xdotool", {"windowactivate", "--sync", QString::fromLatin1(window)});
+        runTool("xdotool", {"key", "space"});
+        local = waitUntil([&] { return app.log().contains("go /home"); }, std::chrono::milliseconds(3000));
+    }
+    ASSERT_TRUE(local) << app.log().toStdString();
+    ASSERT_EQ(app.stop(), 0) << app.log().toStdString();
+}
+
+#ifdef QUILLET_STORE_TOOL
+// Writes settings with quillet-store before the program starts.
+inline void setConfig(const QProcessEnvironment &environment, const QString &dataFolder, const QStringList &assignments) {
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(QUILLET_STORE_TOOL),
+               QStringList{QStringLiteral("--data-dir"), dataFolder, QStringLiteral("set-config")} + assignments);
+    ASSERT_TRUE(tool.waitForFinished(20000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+}
+#endif
+
 // What the program has stored in `dataFolder`, read while it runs; empty when the database
 // cannot be opened (yet).
 inline QList<ClipboardItem> storedItemsIn(const QString &dataFolder) {

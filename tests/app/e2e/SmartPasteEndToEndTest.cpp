@@ -35,41 +35,14 @@ protected:
         ASSERT_TRUE(windowManager.ensureRunning()) << "openbox did not start";
     }
 
-    // The first start goes to the sign-in page; "Use Locally" is remembered for the next.
-    void chooseLocalMode() {
-        AppProcess app(environment);
-        app.start();
-        ASSERT_TRUE(app.waitForLog("go /login")) << app.log().toStdString();
-        const QByteArray window = visibleWindow();
-        ASSERT_FALSE(window.isEmpty());
-        bool local = false;
-        for (int attempt = 0; attempt < 5 && !local; ++attempt) {
-            runTool("xdotool", {"windowactivate", "--sync", QString::fromLatin1(window)});
-            runTool("xdotool", {"key", "space"});
-            local = waitUntil([&] { return app.log().contains("go /home"); }, std::chrono::milliseconds(3000));
-        }
-        ASSERT_TRUE(local) << app.log().toStdString();
-        ASSERT_EQ(app.stop(), 0) << app.log().toStdString();
-    }
-
-    void setConfig(const QStringList &assignments) {
-        QProcess tool;
-        tool.setProcessEnvironment(environment);
-        tool.start(QStringLiteral(QUILLET_STORE_TOOL),
-                   QStringList{QStringLiteral("--data-dir"), home.filePath("data"), QStringLiteral("set-config")} +
-                       assignments);
-        ASSERT_TRUE(tool.waitForFinished(20000));
-        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    }
-
     QTemporaryDir home;
     QProcessEnvironment environment;
     WindowManagerProcess windowManager;
 };
 
 TEST_F(SmartPasteEndToEndTest, HotkeyThenEnterPastesTheFirstCardIntoThePreviousWindow) {
-    chooseLocalMode();
-    setConfig({QStringLiteral("smartPaste=true"), QStringLiteral("toggleHotkey=") + kHotkeyText});
+    chooseLocalMode(environment);
+    setConfig(environment, home.filePath("data"), {QStringLiteral("smartPaste=true"), QStringLiteral("toggleHotkey=") + kHotkeyText});
 
     AppProcess app(environment);
     app.start();
