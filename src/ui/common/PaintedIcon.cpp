@@ -102,15 +102,19 @@ void paintIcon(QPainter &painter, IconShape shape, const QRectF &box, const QCol
     painter.restore();
 }
 
-QIcon makeIcon(IconShape shape, int size, const QColor &color) {
+QIcon iconFromPainter(int size, const std::function<void(QPainter &painter, const QRectF &box)> &paint) {
     constexpr qreal ratio = 2.0;
     QPixmap pixmap(QSize(size, size) * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    paintIcon(painter, shape, QRectF(0, 0, size, size), color);
+    paint(painter, QRectF(0, 0, size, size));
     painter.end();
     return QIcon(pixmap);
+}
+
+QIcon makeIcon(IconShape shape, int size, const QColor &color) {
+    return iconFromPainter(size, [&](QPainter &painter, const QRectF &box) { paintIcon(painter, shape, box, color); });
 }
 
 PaintedIcon::PaintedIcon(IconShape shape, int size, QWidget *parent) : QWidget(parent), m_shape(shape), m_size(size) {

@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QWidget>
 
+#include <functional>
+
 class QPainter;
 
 namespace quillet {
@@ -19,6 +21,10 @@ enum class IconShape {
 
 // Draws the shape scaled into `box` in the given colour.
 void paintIcon(QPainter &painter, IconShape shape, const QRectF &box, const QColor &color);
+
+// An icon of `size` logical pixels drawn by `paint` into the box (0, 0, size, size), sharp on
+// high-density screens. Every painted glyph of the views becomes an icon through this.
+QIcon iconFromPainter(int size, const std::function<void(QPainter &painter, const QRectF &box)> &paint);
 
 // The shape as an icon of `size` logical pixels, sharp on high-density screens.
 QIcon makeIcon(IconShape shape, int size, const QColor &color);

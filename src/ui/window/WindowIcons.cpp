@@ -1,6 +1,7 @@
 #include "WindowIcons.h"
 
-#include <QGuiApplication>
+#include "ui/common/PaintedIcon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -53,18 +54,13 @@ void paintGlyph(QPainter &painter, WindowGlyph glyph, const QColor &color) {
 } // namespace
 
 QIcon makeWindowIcon(WindowGlyph glyph, int size, const QColor &color) {
-    QIcon icon;
-    for (qreal ratio : {1.0, 2.0}) {
-        QPixmap pixmap(QSize(size, size) * ratio);
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.scale(size / 24.0, size / 24.0);
+    return iconFromPainter(size, [&](QPainter &painter, const QRectF &box) {
+        painter.save();
+        painter.translate(box.topLeft());
+        painter.scale(box.width() / 24.0, box.height() / 24.0);
         paintGlyph(painter, glyph, color);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+        painter.restore();
+    });
 }
 
 } // namespace quillet

@@ -6,6 +6,8 @@
 #include "store/db/Collection.h"
 #include "store/db/ObjectDatabase.h"
 #include "support/AwaitTask.h"
+#include "support/PrivateHome.h"
+#include "support/WindowManagerProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <chrono>
 
@@ -80,6 +83,16 @@ inline QByteArray visibleWindow(const QString &title = QStringLiteral("^Quillet 
     return id.split('\n').value(0);
 }
 
+// The environment of the program under test: this one's, with a home of its own below
+// `home` and no backend, so it runs in the local mode only.
+inline QProcessEnvironment appTestEnvironment(const QString &home) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    addPrivateHome(environment, home);
+    environment.remove(QStringLiteral("SUPABASE_URL"));
+    environment.remove(QStringLiteral("SUPABASE_KEY"));
+    return environment;
+}
+
 // The first start goes to the sign-in page; "Use Locally" there is remembered for the next.
 inline void chooseLocalMode(const QProcessEnvironment &environment) {
     AppProcess app(environment);
@@ -121,5 +134,22 @@ inline QList<ClipboardItem> storedItemsIn(const QString &dataFolder) {
         return {};
     }
 }
+
+// The program in a home of its own on a display that a window manager runs on.
+class WindowManagedAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display";
+        ASSERT_TRUE(home.isValid());
+        environment = appTestEnvironment(home.path());
+        ASSERT_TRUE(windowManager.ensureRunning()) << "openbox did not start";
+    }
+
+    QString dataFolder() const { return home.filePath(QStringLiteral("data")); }
+
+    QTemporaryDir home;
+    QProcessEnvironment environment;
+    WindowManagerProcess windowManager;
+};
 
 } // namespace quillet::testsupport

@@ -26,10 +26,7 @@ protected:
     void SetUp() override {
         QUILLET_REQUIRE_X11_DISPLAY();
         ASSERT_TRUE(home.isValid());
-        environment = QProcessEnvironment::systemEnvironment();
-        addPrivateHome(environment, home.path());
-        environment.remove("SUPABASE_URL");
-        environment.remove("SUPABASE_KEY");
+        environment = appTestEnvironment(home.path());
     }
 
     QList<ClipboardItem> storedItems() { return storedItemsIn(home.filePath("data")); }

@@ -23,26 +23,11 @@ const QString kHotkeyText = QStringLiteral(
 
 QByteArray activeWindow() { return runTool("xdotool", {"getactivewindow"}); }
 
-class SmartPasteEndToEndTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        QUILLET_REQUIRE_X11_DISPLAY();
-        ASSERT_TRUE(home.isValid());
-        environment = QProcessEnvironment::systemEnvironment();
-        addPrivateHome(environment, home.path());
-        environment.remove("SUPABASE_URL");
-        environment.remove("SUPABASE_KEY");
-        ASSERT_TRUE(windowManager.ensureRunning()) << "openbox did not start";
-    }
-
-    QTemporaryDir home;
-    QProcessEnvironment environment;
-    WindowManagerProcess windowManager;
-};
+using SmartPasteEndToEndTest = WindowManagedAppTest;
 
 TEST_F(SmartPasteEndToEndTest, HotkeyThenEnterPastesTheFirstCardIntoThePreviousWindow) {
     chooseLocalMode(environment);
-    setConfig(environment, home.filePath("data"), {QStringLiteral("smartPaste=true"), QStringLiteral("toggleHotkey=") + kHotkeyText});
+    setConfig(environment, dataFolder(), {QStringLiteral("smartPaste=true"), QStringLiteral("toggleHotkey=") + kHotkeyText});
 
     AppProcess app(environment);
     app.start();
@@ -55,7 +40,7 @@ TEST_F(SmartPasteEndToEndTest, HotkeyThenEnterPastesTheFirstCardIntoThePreviousW
         OwnerProcess copier;
         ASSERT_TRUE(copier.startXclip(text.toUtf8()));
         ASSERT_TRUE(waitUntil([&] {
-            for (const ClipboardItem &item : storedItemsIn(home.filePath("data")))
+            for (const ClipboardItem &item : storedItemsIn(dataFolder()))
                 if (item.text == text) return true;
             return false;
         }, std::chrono::milliseconds(20000))) << app.log().toStdString();
@@ -92,7 +77,7 @@ TEST_F(SmartPasteEndToEndTest, HotkeyThenEnterPastesTheFirstCardIntoThePreviousW
     runTool("xdotool", {"key", "ctrl+alt+q"});
     EXPECT_TRUE(waitUntil([&] { return activeWindow() == quillet; }, std::chrono::milliseconds(10000)));
     EXPECT_EQ(app.stop(), 0) << app.log().toStdString();
-    const QList<ClipboardItem> items = storedItemsIn(home.filePath("data"));
+    const QList<ClipboardItem> items = storedItemsIn(dataFolder());
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items.first().copiedCount, 1);
 }

@@ -89,22 +89,7 @@ void clickTrayIcon(int button) {
     runTool("xdotool", {"mousemove", "--window", QString::fromLatin1(icon), "8", "8", "click", QString::number(button)});
 }
 
-class TrayEndToEndTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        QUILLET_REQUIRE_X11_DISPLAY();
-        ASSERT_TRUE(home.isValid());
-        environment = QProcessEnvironment::systemEnvironment();
-        addPrivateHome(environment, home.path());
-        environment.remove("SUPABASE_URL");
-        environment.remove("SUPABASE_KEY");
-        ASSERT_TRUE(windowManager.ensureRunning()) << "openbox did not start";
-    }
-
-    QTemporaryDir home;
-    QProcessEnvironment environment;
-    WindowManagerProcess windowManager;
-};
+using TrayEndToEndTest = WindowManagedAppTest;
 
 TEST_F(TrayEndToEndTest, TrayIconTogglesTheWindowAndQuitAsksFirst) {
     chooseLocalMode(environment);
@@ -134,7 +119,7 @@ TEST_F(TrayEndToEndTest, TrayIconTogglesTheWindowAndQuitAsksFirst) {
     {
         OwnerProcess copier;
         ASSERT_TRUE(copier.startXclip("kept when quitting"));
-        ASSERT_TRUE(waitUntil([&] { return storedItemsIn(home.filePath("data")).size() == 1; },
+        ASSERT_TRUE(waitUntil([&] { return storedItemsIn(dataFolder()).size() == 1; },
                               std::chrono::milliseconds(20000)))
             << app.log().toStdString();
     }
@@ -161,7 +146,7 @@ TEST_F(TrayEndToEndTest, TrayIconTogglesTheWindowAndQuitAsksFirst) {
     EXPECT_EQ(app.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.process().exitCode(), 0);
     EXPECT_TRUE(app.log().contains("Stopped")) << app.log().toStdString();
-    EXPECT_EQ(storedItemsIn(home.filePath("data")).size(), 1);
+    EXPECT_EQ(storedItemsIn(dataFolder()).size(), 1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // What a tap on a card and the entries of its menu do, over the real persistence holder and
 // a real database; the actions of pages not built here are recorded.
 
+#include "ui/browser/support/RecordingOpener.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "store/local/LocalStoreFixture.h"
 #include "store/repository/AppConfigRepository.h"
@@ -29,20 +30,6 @@ using namespace quillet;
 using namespace quillet::testsupport;
 
 namespace {
-
-class RecordingOpener : public DesktopOpener {
-public:
-    QList<QUrl> urls;
-    QStringList shownFiles;
-    bool openUrl(const QUrl &url) override {
-        urls << url;
-        return true;
-    }
-    bool showInFileManager(const QString &path) override {
-        shownFiles << path;
-        return true;
-    }
-};
 
 // Follows a task that is not awaited, as the views start them.
 struct Started {

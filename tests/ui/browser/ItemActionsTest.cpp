@@ -1,3 +1,4 @@
+#include "ui/browser/support/RecordingOpener.h"
 #include "clipboard/ItemFiles.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "store/db/ObjectDatabase.h"
@@ -25,22 +26,6 @@ using namespace quillet;
 using namespace quillet::testsupport;
 
 namespace {
-
-// Records what would be opened instead of starting programs.
-class RecordingOpener : public DesktopOpener {
-public:
-    QList<QUrl> urls;
-    QStringList shownFiles;
-    bool answer = true;
-    bool openUrl(const QUrl &url) override {
-        urls << url;
-        return answer;
-    }
-    bool showInFileManager(const QString &path) override {
-        shownFiles << path;
-        return answer;
-    }
-};
 
 class ItemActionsTest : public ::testing::Test {
 protected:

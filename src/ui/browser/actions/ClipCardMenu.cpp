@@ -1,5 +1,7 @@
 #include "ClipCardMenu.h"
 
+#include "ui/common/PaintedIcon.h"
+
 #include "CopyBack.h"
 #include "DesktopOpener.h"
 #include "ItemActionsLog.h"
@@ -81,14 +83,8 @@ void paintMenuGlyph(QPainter &painter, MenuGlyph glyph, const QRectF &box, const
 }
 
 QIcon menuIcon(MenuGlyph glyph, const QColor &color) {
-    constexpr qreal ratio = 2.0;
-    QPixmap pixmap(QSize(kContextMenuIconSize, kContextMenuIconSize) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paintMenuGlyph(painter, glyph, QRectF(0, 0, kContextMenuIconSize, kContextMenuIconSize), color);
-    painter.end();
-    return QIcon(pixmap);
+    return iconFromPainter(kContextMenuIconSize,
+                           [&](QPainter &painter, const QRectF &box) { paintMenuGlyph(painter, glyph, box, color); });
 }
 
 // Runs `use` with the opener of the actions, or the desktop's own.

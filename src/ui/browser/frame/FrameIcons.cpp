@@ -183,14 +183,8 @@ void paintFrameIcon(QPainter &painter, FrameIcon icon, bool filled, const QRectF
 }
 
 QIcon makeFrameIcon(FrameIcon icon, int size, const QColor &color, bool filled) {
-    constexpr qreal ratio = 2.0;
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paintFrameIcon(painter, icon, filled, QRectF(0, 0, size, size), color);
-    painter.end();
-    return QIcon(pixmap);
+    return iconFromPainter(
+        size, [&](QPainter &painter, const QRectF &box) { paintFrameIcon(painter, icon, filled, box, color); });
 }
 
 } // namespace quillet
