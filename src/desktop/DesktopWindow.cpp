@@ -1,6 +1,7 @@
 #include "DesktopWindow.h"
 
 #include "DesktopLog.h"
+#include "WindowFocusPlatform.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -16,7 +17,8 @@
 
 namespace quillet {
 
-DesktopWindow::DesktopWindow(QWidget *window, QObject *parent) : QObject(parent), m_window(window) {
+DesktopWindow::DesktopWindow(QWidget *window, QObject *parent)
+    : QObject(parent), m_window(window), m_activation(createWindowFocusPlatform()) {
     window->installEventFilter(this);
 }
 
@@ -61,6 +63,8 @@ void DesktopWindow::focus() {
     m_window->raise();
     m_window->activateWindow();
     if (QWindow *handle = m_window->windowHandle()) handle->requestActivate();
+    if (m_window->isVisible() && !isFocused())
+        m_activation->setForegroundWindow(static_cast<WindowHandle>(m_window->winId()));
 }
 
 void DesktopWindow::maximize() {

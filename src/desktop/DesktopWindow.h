@@ -7,9 +7,13 @@
 #include <QSize>
 #include <QWidget>
 
+#include <memory>
+
 class QPropertyAnimation;
 
 namespace quillet {
+
+class WindowFocusPlatform;
 
 // What the program asks of the desktop's window manager for its one main window: showing,
 // hiding and focusing it, its size and place, staying on top of other windows, and the window
@@ -33,7 +37,8 @@ public:
     // Shows the window active, restoring it first when it is minimised.
     void show();
     void hide();
-    // Raises the window and asks for the keyboard focus.
+    // Raises the window and asks for the keyboard focus. Window managers that keep an
+    // application from taking the focus by itself are asked the way a task switcher asks.
     void focus();
     void maximize();
     void unmaximize();
@@ -73,6 +78,7 @@ protected:
 private:
     QPointer<QWidget> m_window;
     QPointer<QPropertyAnimation> m_moveAnimation;
+    std::unique_ptr<WindowFocusPlatform> m_activation;
     bool m_preventClose = false;
 };
 

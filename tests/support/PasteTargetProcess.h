@@ -4,6 +4,8 @@
 // focused line edit that reports its window id and every change of its text. Stopped and
 // reaped when the helper goes.
 
+#include "support/ChildProcess.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -64,12 +66,7 @@ public:
 
     // Ends the program (SIGTERM, then SIGKILL) and reaps it; its window goes with it.
     void stop() {
-        if (m_process.state() == QProcess::NotRunning) return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
+        stopChildProcess(m_process);
     }
 
     QProcess &process() { return m_process; }

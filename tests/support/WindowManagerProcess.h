@@ -3,6 +3,8 @@
 // An EWMH window manager for the tests that activate windows: when none runs on the test's
 // display, openbox is started there for the helper's life and stopped when it goes.
 
+#include "support/ChildProcess.h"
+
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
@@ -61,11 +63,7 @@ public:
     // Stops the window manager this helper started, and waits until it is gone from the display.
     void stop() {
         if (m_process.state() == QProcess::NotRunning) return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
+        stopChildProcess(m_process);
         waitFor(false, std::chrono::milliseconds(5000));
     }
 

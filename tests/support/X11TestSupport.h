@@ -4,6 +4,7 @@
 // child processes on the test's display, stopped and reaped when the helper goes.
 
 #include "clipboard/x11/X11SelectionReader.h"
+#include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -83,13 +84,7 @@ public:
     // Ends the process (SIGTERM, then SIGKILL) and reaps it. The server gives up the
     // selection once it notices the connection is gone.
     void stop() {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
+        stopChildProcess(m_process);
     }
 
     QProcess &process() { return m_process; }

@@ -77,7 +77,6 @@ QCoro::Task<bool> WindowFrameState::toggleWindow() {
     std::weak_ptr<char> alive = m_alive;
     // The services outlive this frame while the steps run.
     std::shared_ptr<DesktopWindow> window = m_services.window;
-    std::shared_ptr<WindowFocusService> focus = m_services.focus;
     if (window->isFocused()) {
         qCInfo(windowFrameLog) << "Hiding the window";
         co_await refocusPreviousWindow();
@@ -94,10 +93,6 @@ QCoro::Task<bool> WindowFrameState::toggleWindow() {
     if (!alive.lock()) co_return false;
     m_summoning = false;
     window->focus();
-    // Window managers that keep an application from taking the focus by itself still hand it
-    // over when asked the way a task switcher asks.
-    if (QWidget *widget = window->widget(); widget && widget->isVisible() && !window->isFocused())
-        co_await focus->setForegroundWindow(static_cast<WindowHandle>(widget->winId()));
     co_return false;
 }
 

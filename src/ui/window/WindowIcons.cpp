@@ -42,12 +42,6 @@ void paintGlyph(QPainter &painter, WindowGlyph glyph, const QColor &color) {
         painter.drawLine(QPointF(12, 15), QPointF(12, 21));
         break;
     }
-    case WindowGlyph::close: {
-        painter.setPen(QPen(color, 1.4, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(7, 7), QPointF(17, 17));
-        painter.drawLine(QPointF(17, 7), QPointF(7, 17));
-        break;
-    }
     }
 }
 

@@ -9,7 +9,6 @@ namespace quillet {
 enum class WindowGlyph {
     compact, // a window with its narrow right-hand strip filled
     pin,     // a push pin
-    close,   // a thin cross, as on caption buttons
 };
 
 QIcon makeWindowIcon(WindowGlyph glyph, int size, const QColor &color);

@@ -93,6 +93,18 @@ inline QProcessEnvironment appTestEnvironment(const QString &home) {
     return environment;
 }
 
+// Presses "Use Locally", which has the focus of the sign-in page in `window`; true once the
+// program went home. The key goes to the focused window: it is focused again when a key did
+// not arrive.
+inline bool pressUseLocally(AppProcess &app, const QByteArray &window) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        runTool("xdotool", {"windowfocus", "--sync", QString::fromLatin1(window)});
+        runTool("xdotool", {"key", "space"});
+        if (waitUntil([&] { return app.log().contains("go /home"); }, std::chrono::milliseconds(3000))) return true;
+    }
+    return false;
+}
+
 // The first start goes to the sign-in page; "Use Locally" there is remembered for the next.
 inline void chooseLocalMode(const QProcessEnvironment &environment) {
     AppProcess app(environment);
@@ -100,13 +112,7 @@ inline void chooseLocalMode(const QProcessEnvironment &environment) {
     ASSERT_TRUE(app.waitForLog("go /login")) << app.log().toStdString();
     const QByteArray window = visibleWindow();
     ASSERT_FALSE(window.isEmpty());
-    bool local = false;
-    for (int attempt = 0; attempt < 5 && !local; ++attempt) {
-        runTool("xdotool", {"windowactivate", "--sync", QString::fromLatin1(window)});
-        runTool("xdotool", {"key", "space"});
-        local = waitUntil([&] { return app.log().contains("go /home"); }, std::chrono::milliseconds(3000));
-    }
-    ASSERT_TRUE(local) << app.log().toStdString();
+    ASSERT_TRUE(pressUseLocally(app, window)) << app.log().toStdString();
     ASSERT_EQ(app.stop(), 0) << app.log().toStdString();
 }
 

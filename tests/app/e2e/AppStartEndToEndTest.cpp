@@ -43,15 +43,7 @@ TEST_F(AppStartEndToEndTest, LocalModeRecordsCopiesAndIsRememberedAcrossStarts) 
         const QByteArray window = visibleWindow();
         ASSERT_FALSE(window.isEmpty()) << "the sign-in window is shown";
 
-        // "Use Locally" has the focus of the sign-in page. The key goes to the focused window:
-        // focus it again when a key did not arrive.
-        bool home = false;
-        for (int attempt = 0; attempt < 5 && !home; ++attempt) {
-            runTool("xdotool", {"windowfocus", "--sync", QString::fromLatin1(window)});
-            runTool("xdotool", {"key", "space"});
-            home = waitUntil([&] { return app.log().contains("go /home"); }, std::chrono::milliseconds(3000));
-        }
-        ASSERT_TRUE(home) << app.log().toStdString();
+        ASSERT_TRUE(pressUseLocally(app, window)) << app.log().toStdString();
 
         OwnerProcess copier;
         ASSERT_TRUE(copier.startXclip("copied while the app runs"));
