@@ -1,8 +1,8 @@
 // Building the light and the dark colour scheme from a seed: the work the app view does on
 // every change of the theme colour or the scheme variant.
 
-#include "app/theme/ColorScheme.h"
-#include "app/theme/Hct.h"
+#include "base/theme/ColorScheme.h"
+#include "base/theme/Hct.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "AppShutdown.h"
 
 #include "AppLogger.h"
-#include "app/locator/ServiceLocator.h"
+#include "base/locator/ServiceLocator.h"
 #include "clipboard/ClipboardMonitorService.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "store/cache/LocalCache.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/locator/ServiceLocator.h"
+#include "base/locator/ServiceLocator.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

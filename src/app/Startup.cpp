@@ -1,6 +1,6 @@
 #include "Startup.h"
 
-#include "app/i18n/RelativeTime.h"
+#include "base/i18n/RelativeTime.h"
 #include "desktop/DesktopWindow.h"
 #include "desktop/PackageInfo.h"
 #include "desktop/WindowOptions.h"

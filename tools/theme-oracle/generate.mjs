@@ -1,4 +1,4 @@
-// Writes tests/app/theme/expected_schemes.json: the colours that the published dynamic
+// Writes tests/base/theme/expected_schemes.json: the colours that the published dynamic
 // colour implementation gives for a set of seeds, every scheme variant, light and dark, and
 // a few contrast levels, plus a grid of HCT solver answers. The theme tests compare our own
 // colour science against this table; the build and the tests never run this script.
@@ -24,7 +24,7 @@ import {
 } from '@material/material-color-utilities';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const output = resolve(here, '../../tests/app/theme/expected_schemes.json');
+const output = resolve(here, '../../tests/base/theme/expected_schemes.json');
 const generatorVersion = JSON.parse(readFileSync(
     resolve(here, 'node_modules/@material/material-color-utilities/package.json'), 'utf8')).version;
 

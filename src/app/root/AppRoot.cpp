@@ -5,7 +5,7 @@
 #include "RootListeners.h"
 #include "TrayHost.h"
 #include "app/AppShutdown.h"
-#include "app/locator/ServiceLocator.h"
+#include "base/locator/ServiceLocator.h"
 #include "app/view/AppView.h"
 #include "app/view/AppWindow.h"
 #include "clipboard/OfflinePersistanceHolder.h"

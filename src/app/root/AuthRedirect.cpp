@@ -1,7 +1,7 @@
 #include "AuthRedirect.h"
 
 #include "app/AppLogger.h"
-#include "app/router/Router.h"
+#include "base/router/Router.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
 #include "store/settings/AppConfigHolder.h"

@@ -1,7 +1,7 @@
 #include "AppShellFrame.h"
 
 #include "app/AppLogger.h"
-#include "app/router/Router.h"
+#include "base/router/Router.h"
 #include "ui/common/AppEventBus.h"
 #include "ui/common/DialogHost.h"
 #include "ui/window/WindowTitleBar.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ShellShortcuts.h"
-#include "app/router/ShellFrame.h"
+#include "base/router/ShellFrame.h"
 
 #include <functional>
 #include <memory>

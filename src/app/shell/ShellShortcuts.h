@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/router/AppRoutes.h"
+#include "base/router/AppRoutes.h"
 
 #include <Qt>
 

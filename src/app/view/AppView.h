@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/theme/ThemeSelection.h"
+#include "base/theme/ThemeSelection.h"
 
 #include <QWidget>
 

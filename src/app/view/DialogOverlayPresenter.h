@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/router/OverlayPresenter.h"
+#include "base/router/OverlayPresenter.h"
 
 #include <QHash>
 #include <QPointer>

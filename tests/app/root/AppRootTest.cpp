@@ -2,11 +2,11 @@
 // the root listeners and the app view, driven like a user would.
 
 #include "app/ServiceRegistration.h"
-#include "app/locator/ServiceLocator.h"
+#include "base/locator/ServiceLocator.h"
 #include "app/root/AppRoot.h"
-#include "app/router/AppRoutes.h"
-#include "app/router/Router.h"
-#include "app/router/RouterView.h"
+#include "base/router/AppRoutes.h"
+#include "base/router/Router.h"
+#include "base/router/RouterView.h"
 #include "app/shell/AppShellFrame.h"
 #include "app/view/AppView.h"
 #include "app/view/AppWindow.h"

@@ -3,11 +3,11 @@
 // also checked: the page is painted in the scheme's surface colour and shows its texts.
 
 #include "app/ServiceRegistration.h"
-#include "app/locator/ServiceLocator.h"
+#include "base/locator/ServiceLocator.h"
 #include "app/root/AppRoot.h"
-#include "app/router/AppRoutes.h"
-#include "app/router/Router.h"
-#include "app/theme/ColorScheme.h"
+#include "base/router/AppRoutes.h"
+#include "base/router/Router.h"
+#include "base/theme/ColorScheme.h"
 #include "app/view/AppView.h"
 #include "app/view/AppWindow.h"
 #include "cloud/auth/AuthHolder.h"

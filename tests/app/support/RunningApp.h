@@ -4,7 +4,7 @@
 // start-up builds them. Tests drive it like a user would.
 
 #include "app/ServiceRegistration.h"
-#include "app/locator/ServiceLocator.h"
+#include "base/locator/ServiceLocator.h"
 #include "app/root/AppRoot.h"
 #include "app/view/AppWindow.h"
 #include "desktop/DesktopWindow.h"

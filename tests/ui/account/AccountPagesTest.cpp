@@ -9,8 +9,8 @@
 #include "ui/account/EmailAuthForm.h"
 #include "ui/account/LoginPage.h"
 #include "ui/account/MyAccountButton.h"
-#include "app/router/AppRoutes.h"
-#include "app/router/Router.h"
+#include "base/router/AppRoutes.h"
+#include "base/router/Router.h"
 #include "ui/account/ResetPasswordPage.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "NavigationDestinations.h"
 
-#include "app/router/AppRoutes.h"
-#include "app/router/Router.h"
+#include "base/router/AppRoutes.h"
+#include "base/router/Router.h"
 
 #include <QCoreApplication>
 

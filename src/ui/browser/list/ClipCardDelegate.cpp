@@ -3,7 +3,7 @@
 #include "CardIcons.h"
 #include "CardImageCache.h"
 #include "ClipListModel.h"
-#include "app/i18n/AppLocalization.h"
+#include "base/i18n/AppLocalization.h"
 #include "ui/common/ThemeColors.h"
 
 #include <QAbstractItemView>

@@ -1,6 +1,6 @@
 #include "ClipCardTexts.h"
 
-#include "app/i18n/RelativeTime.h"
+#include "base/i18n/RelativeTime.h"
 
 #include <QDateTime>
 

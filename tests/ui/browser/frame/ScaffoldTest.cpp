@@ -2,8 +2,8 @@
 // navigation of the rail and the bottom bar through a real router.
 
 #include "FrameTestSupport.h"
-#include "app/router/AppRoutes.h"
-#include "app/router/Router.h"
+#include "base/router/AppRoutes.h"
+#include "base/router/Router.h"
 #include "ui/browser/frame/AppNavigationBar.h"
 #include "ui/browser/frame/AppNavigationRail.h"
 #include "ui/browser/frame/AppScaffold.h"
