@@ -39,7 +39,9 @@ QList<ClipboardItem> historyOf(int count, qint64 firstId = 1) {
                                                           "of a card in the grid like real notes do.")
                                                .arg(i));
             break;
-        case 1: item = ClipboardItem::fromUrl(QStringLiteral("https://example.com/articles/%1?ref=home").arg(i)); break;
+        case 1:
+            item = ClipboardItem::fromUrl(QStringLiteral("https://example.com/articles/%1?ref=home").arg(i));
+            break;
         case 2:
             item = ClipboardItem::fromFile(QStringLiteral("/nowhere/report-%1.pdf").arg(i), QStringLiteral(".pdf"),
                                            QStringLiteral("application/pdf"), QStringLiteral("report-%1.pdf").arg(i),
@@ -187,10 +189,11 @@ void BM_HomeFirstPageOf100000(benchmark::State &state) {
         testsupport::awaitTask(grid.holder.load());
         grid.paint();
         if (grid.holder.current().items.size() != 50) {
-            const QString why = QStringLiteral("the first page did not come: %1 items, stored %2, failure %3")
-                                    .arg(grid.holder.current().items.size())
-                                    .arg(db->clipboardItems().count())
-                                    .arg(grid.holder.current().failure ? grid.holder.current().failure->message() : QString());
+            const QString why =
+                QStringLiteral("the first page did not come: %1 items, stored %2, failure %3")
+                    .arg(grid.holder.current().items.size())
+                    .arg(db->clipboardItems().count())
+                    .arg(grid.holder.current().failure ? grid.holder.current().failure->message() : QString());
             state.SkipWithError(why.toStdString().c_str());
         }
     }

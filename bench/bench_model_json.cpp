@@ -17,11 +17,11 @@ QList<ClipboardItem> makeItems() {
     QList<ClipboardItem> items;
     items.reserve(kItems);
     for (int i = 0; i < kItems; ++i) {
-        ClipboardItem item = i % 3 == 0   ? ClipboardItem::fromUrl(QStringLiteral("https://example.org/page/%1").arg(i))
-                             : i % 3 == 1 ? ClipboardItem::fromText(QStringLiteral("Copied text number %1 with some words").arg(i))
-                                          : ClipboardItem::fromFile(QStringLiteral("/data/offline/files/%1_report.pdf").arg(i),
-                                                                    ".pdf", "application/pdf", QStringLiteral("report.pdf"),
-                                                                    1000 + i);
+        ClipboardItem item =
+            i % 3 == 0   ? ClipboardItem::fromUrl(QStringLiteral("https://example.org/page/%1").arg(i))
+            : i % 3 == 1 ? ClipboardItem::fromText(QStringLiteral("Copied text number %1 with some words").arg(i))
+                         : ClipboardItem::fromFile(QStringLiteral("/data/offline/files/%1_report.pdf").arg(i), ".pdf",
+                                                   "application/pdf", QStringLiteral("report.pdf"), 1000 + i);
         item.serverId = i + 1;
         item.copiedCount = i % 17;
         item.lastCopied = DateTime::now();

@@ -73,11 +73,12 @@ void BM_DeepPageOffset50000(benchmark::State &state) {
 void BM_TextContainsSearch(benchmark::State &state) {
     auto &items = fixture(state.range(0)).db->clipboardItems();
     for (auto _ : state) {
-        auto page = items.query()
-                        .where(Condition::anyOf({ItemWhere::textContains("LAZY DOG"), ItemWhere::urlContains("lazy dog")}))
-                        .sortBy("created", false)
-                        .limit(50)
-                        .findAll();
+        auto page =
+            items.query()
+                .where(Condition::anyOf({ItemWhere::textContains("LAZY DOG"), ItemWhere::urlContains("lazy dog")}))
+                .sortBy("created", false)
+                .limit(50)
+                .findAll();
         benchmark::DoNotOptimize(page);
     }
 }

@@ -27,8 +27,8 @@
 #include "ui/window/WindowActionHolder.h"
 
 #include <QDir>
-#include <QWidget>
 #include <QLocale>
+#include <QWidget>
 
 namespace quillet {
 
@@ -64,8 +64,7 @@ QCoro::Task<void> registerBackendModule(ServiceLocator *locator, DesktopServices
         return createBackendClient(*l.get<QString>(tags::supabaseUrl), *l.get<QString>(tags::supabaseKey), package);
     };
     co_await l.registerSingletonAsync<BackendClient>(std::move(makeClient));
-    l.registerLazySingleton<AuthRepository>(
-        [&l] { return std::make_shared<AuthRepository>(*l.get<BackendClient>()); });
+    l.registerLazySingleton<AuthRepository>([&l] { return std::make_shared<AuthRepository>(*l.get<BackendClient>()); });
     l.registerLazySingleton<SyncRemoteDataSource>(
         [&l] { return std::make_shared<SyncRemoteDataSource>(*l.get<BackendClient>()); }, tags::remote);
     l.registerLazySingleton<ClipboardItemDataSource>(

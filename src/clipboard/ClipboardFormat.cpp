@@ -19,7 +19,9 @@ const ClipboardFormatInfo &formatInfo(ClipboardFormat format) {
         {"bmp", true, {QStringLiteral("image/bmp")}},
         {"heic", true, {QStringLiteral("image/heic")}},
         {"avifImage", true, {QStringLiteral("image/avif")}},
-        {"svgImage", true, {QStringLiteral("public.svg-image"), QStringLiteral("image/svg+xml"), QStringLiteral("image/svg")}},
+        {"svgImage",
+         true,
+         {QStringLiteral("public.svg-image"), QStringLiteral("image/svg+xml"), QStringLiteral("image/svg")}},
     };
     return infos[int(format)];
 }
@@ -28,15 +30,15 @@ QString formatName(ClipboardFormat format) { return QString::fromLatin1(formatIn
 
 const QList<ClipboardFormat> &supportedClipboardFormats() {
     using F = ClipboardFormat;
-    static const QList<F> list{F::plainText, F::html, F::uri,  F::fileUri, F::plainTextFile, F::htmlFile,
-                               F::jpeg,      F::png,  F::svg,  F::gif,     F::webp,          F::tiff,
+    static const QList<F> list{F::plainText, F::html, F::uri,       F::fileUri, F::plainTextFile, F::htmlFile,
+                               F::jpeg,      F::png,  F::svg,       F::gif,     F::webp,          F::tiff,
                                F::bmp,       F::heic, F::avifImage, F::svgImage};
     return list;
 }
 
 const QList<ClipboardFormat> &imageFormatPriority() {
     using F = ClipboardFormat;
-    static const QList<F> list{F::avifImage, F::png,      F::jpeg, F::gif,           F::tiff,     F::webp, F::heic,
+    static const QList<F> list{F::avifImage, F::png,      F::jpeg,    F::gif, F::tiff,          F::webp,     F::heic,
                                F::bmp,       F::svgImage, F::fileUri, F::uri, F::plainTextFile, F::plainText};
     return list;
 }

@@ -134,8 +134,8 @@ QCoro::Task<CapturedContents> ClipboardMonitorService::convertChosenFormats(std:
     co_return co_await convertAll(std::move(jobs));
 }
 
-QCoro::Task<CapturedContents> ClipboardMonitorService::convertDropItems(
-    QList<std::pair<std::shared_ptr<ClipboardReader>, ClipboardFormat>> items) {
+QCoro::Task<CapturedContents>
+ClipboardMonitorService::convertDropItems(QList<std::pair<std::shared_ptr<ClipboardReader>, ClipboardFormat>> items) {
     QList<std::pair<ReaderScope, ClipboardFormat>> jobs;
     for (const auto &[reader, format] : items) jobs.append({ReaderScope{reader, 0}, format});
     co_return co_await convertAll(std::move(jobs));

@@ -39,7 +39,8 @@ public:
     QCoro::Task<Opt<CapturedContents>> read(bool returnResult = false);
 
     // Converts (item reader, chosen format) pairs of a drop, each with its own reader.
-    QCoro::Task<CapturedContents> convertDropItems(QList<std::pair<std::shared_ptr<ClipboardReader>, ClipboardFormat>> items);
+    QCoro::Task<CapturedContents>
+    convertDropItems(QList<std::pair<std::shared_ptr<ClipboardReader>, ClipboardFormat>> items);
 
     // The program's own clipboard write; notifications are ignored until 100 ms after it,
     // also when it failed (the error is passed on).

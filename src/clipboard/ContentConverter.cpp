@@ -21,15 +21,24 @@ const QStringList kAllowedSchemes{"http", "https", "ftp", "file", "mailto", "tel
 
 Opt<QString> extensionOfFormat(ClipboardFormat f) {
     switch (f) {
-    case ClipboardFormat::avifImage: return QStringLiteral("avif");
-    case ClipboardFormat::png: return QStringLiteral("png");
-    case ClipboardFormat::jpeg: return QStringLiteral("jpeg");
-    case ClipboardFormat::gif: return QStringLiteral("gif");
-    case ClipboardFormat::tiff: return QStringLiteral("tiff");
-    case ClipboardFormat::webp: return QStringLiteral("webp");
-    case ClipboardFormat::heic: return QStringLiteral("heic");
-    case ClipboardFormat::svgImage: return QStringLiteral("svg");
-    default: return std::nullopt;
+    case ClipboardFormat::avifImage:
+        return QStringLiteral("avif");
+    case ClipboardFormat::png:
+        return QStringLiteral("png");
+    case ClipboardFormat::jpeg:
+        return QStringLiteral("jpeg");
+    case ClipboardFormat::gif:
+        return QStringLiteral("gif");
+    case ClipboardFormat::tiff:
+        return QStringLiteral("tiff");
+    case ClipboardFormat::webp:
+        return QStringLiteral("webp");
+    case ClipboardFormat::heic:
+        return QStringLiteral("heic");
+    case ClipboardFormat::svgImage:
+        return QStringLiteral("svg");
+    default:
+        return std::nullopt;
     }
 }
 
@@ -211,11 +220,15 @@ QCoro::Task<Opt<ClipContent>> readUriOrFile(ReaderScope scope) {
 
 QCoro::Task<Opt<ClipContent>> convertFormat(ReaderScope scope, ClipboardFormat format) {
     switch (format) {
-    case ClipboardFormat::plainText: co_return co_await readPlainText(scope);
-    case ClipboardFormat::plainTextFile: co_return co_await readPlainTextFile(scope);
+    case ClipboardFormat::plainText:
+        co_return co_await readPlainText(scope);
+    case ClipboardFormat::plainTextFile:
+        co_return co_await readPlainTextFile(scope);
     case ClipboardFormat::fileUri:
-    case ClipboardFormat::uri: co_return co_await readUriOrFile(scope);
-    default: break;
+    case ClipboardFormat::uri:
+        co_return co_await readUriOrFile(scope);
+    default:
+        break;
     }
     if (const Opt<QString> extension = extensionOfFormat(format))
         co_return co_await readImageFile(scope, format, *extension);

@@ -37,14 +37,14 @@ Opt<QString> lookupMimeType(const QString &path, const QByteArray &header) {
 QCoro::Task<bool> copyFileInWorker(QString source, QString target) {
     // Named before the await: GCC 12 destroys braced temporaries of a co_await expression twice.
     WorkerTask copy = [](const QVariant &pair) -> QVariant {
-            const QStringList paths = pair.toStringList();
-            QFile::remove(paths[1]);
-            if (!QFile::copy(paths[0], paths[1])) {
-                qCCritical(clipboardLog) << "Failed to copy file in isolate:" << paths[0];
-                return false;
-            }
-            QFile::setPermissions(paths[1], QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            return true;
+        const QStringList paths = pair.toStringList();
+        QFile::remove(paths[1]);
+        if (!QFile::copy(paths[0], paths[1])) {
+            qCCritical(clipboardLog) << "Failed to copy file in isolate:" << paths[0];
+            return false;
+        }
+        QFile::setPermissions(paths[1], QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return true;
     };
     const QVariant paths = QStringList{source, target};
     const QVariant answer = co_await runInWorker(copy, paths, QStringLiteral("Copy File"));

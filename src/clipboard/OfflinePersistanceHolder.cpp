@@ -103,7 +103,8 @@ QCoro::Task<void> OfflinePersistanceHolder::addCapturedContents(CapturedContents
             item = buildItemFromContent(content);
         } catch (const std::exception &e) {
             // A link that cannot be decoded: reported like a failed save.
-            const OfflinePersistanceState failed = OfflinePersistanceState::Error{Failure::fromCurrentException(), std::nullopt};
+            const OfflinePersistanceState failed =
+                OfflinePersistanceState::Error{Failure::fromCurrentException(), std::nullopt};
             emitState(failed);
             contentfiles::deleteContentFile(content);
             continue;
@@ -122,12 +123,16 @@ QCoro::Task<void> OfflinePersistanceHolder::saveItem(ClipboardItem item, bool sy
     ClipboardItem copy = item.copyWith({.deviceId = m_deviceId});
     copy.id = item.id;
     const bool isNew = !copy.isPersisted();
-    if (isNew) emitState(OfflinePersistanceState::CreatingItem{copy});
-    else emitState(OfflinePersistanceState::UpdatingItem{copy});
+    if (isNew)
+        emitState(OfflinePersistanceState::CreatingItem{copy});
+    else
+        emitState(OfflinePersistanceState::UpdatingItem{copy});
     // Two plain awaits: GCC 12 mishandles co_await inside a conditional expression.
     Opt<Result<ClipboardItem>> stored;
-    if (isNew) stored.emplace(co_await m_repository->create(copy));
-    else stored.emplace(co_await m_repository->update(copy));
+    if (isNew)
+        stored.emplace(co_await m_repository->create(copy));
+    else
+        stored.emplace(co_await m_repository->update(copy));
     if (!self) co_return;
     if (stored->isFailure()) {
         const OfflinePersistanceState failed = OfflinePersistanceState::Error{stored->failure(), copy};
@@ -149,8 +154,10 @@ QCoro::Task<bool> OfflinePersistanceHolder::copyToClipboard(ClipboardItem item, 
     case ClipItemType::media:
     case ClipItemType::file:
         if (!item.localPath) co_return false;
-        if (asFile) copied = co_await m_writer.saveFileAs(*item.localPath);
-        else copied = co_await m_writer.copyFile(*item.localPath, item.fileMimeType);
+        if (asFile)
+            copied = co_await m_writer.saveFileAs(*item.localPath);
+        else
+            copied = co_await m_writer.copyFile(*item.localPath, item.fileMimeType);
         break;
     case ClipItemType::url: {
         Opt<QUrl> uri;

@@ -48,8 +48,10 @@ bool DesktopWindow::isMaximized() const { return m_window && m_window->isMaximiz
 
 void DesktopWindow::show() {
     if (!m_window) return;
-    if (m_window->isMinimized()) m_window->showNormal();
-    else m_window->show();
+    if (m_window->isMinimized())
+        m_window->showNormal();
+    else
+        m_window->show();
     m_window->raise();
     m_window->activateWindow();
 }

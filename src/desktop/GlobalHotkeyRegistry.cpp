@@ -21,7 +21,8 @@ GlobalHotkeyRegistry::~GlobalHotkeyRegistry() {
 bool GlobalHotkeyRegistry::registerHotkey(const Hotkey &hotkey, Handler onKeyDown) {
     if (hotkey.scope == HotkeyScope::system)
         qCInfo(desktopLog).noquote() << "System-wide hotkeys are not available here; the hotkey"
-                                     << hotkeyDisplayText(hotkey) << "works only while a window of the app has the focus";
+                                     << hotkeyDisplayText(hotkey)
+                                     << "works only while a window of the app has the focus";
     registerInApp(hotkey, std::move(onKeyDown));
     return true;
 }

@@ -25,9 +25,12 @@ QCoro::Task<MessageBoxButton> showNativeMessageBox(MessageBoxRequest request) {
     auto answer = std::make_shared<MessageBoxButton>(MessageBoxButton::other);
     QObject::connect(box.data(), &QMessageBox::buttonClicked, box.data(),
                      [answer, positive, negative, neutral](QAbstractButton *clicked) {
-                         if (clicked == positive) *answer = MessageBoxButton::positive;
-                         else if (clicked == negative) *answer = MessageBoxButton::negative;
-                         else if (neutral && clicked == neutral) *answer = MessageBoxButton::neutral;
+                         if (clicked == positive)
+                             *answer = MessageBoxButton::positive;
+                         else if (clicked == negative)
+                             *answer = MessageBoxButton::negative;
+                         else if (neutral && clicked == neutral)
+                             *answer = MessageBoxButton::neutral;
                      });
     box->open();
     co_await qCoro(box.data(), &QMessageBox::finished);

@@ -36,8 +36,7 @@ QString readDeviceId(const QString &machineIdFile) {
 
 QString osVersionText() {
     const QString pretty = QSysInfo::prettyProductName().trimmed();
-    if (!pretty.isEmpty() && pretty != QLatin1String("unknown") && pretty != QLatin1String("Unknown"))
-        return pretty;
+    if (!pretty.isEmpty() && pretty != QLatin1String("unknown") && pretty != QLatin1String("Unknown")) return pretty;
     return QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::kernelVersion();
 }
 

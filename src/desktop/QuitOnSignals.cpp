@@ -51,8 +51,10 @@ void QuitOnSignals::onSignal() {
     char byte = 0;
     if (::read(g_signalPipe[1], &byte, 1) != 1) return;
     qCInfo(desktopLog) << "Stopping on signal" << int(byte);
-    if (m_quitAction) m_quitAction();
-    else QCoreApplication::quit();
+    if (m_quitAction)
+        m_quitAction();
+    else
+        QCoreApplication::quit();
 }
 
 } // namespace quillet

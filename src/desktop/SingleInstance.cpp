@@ -76,7 +76,8 @@ QString SingleInstance::userSocketPath() {
     if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && isUsersFolder(runtime, true))
         return QDir(runtime).filePath(kSocketName);
     const QString fallback =
-        QDir(QDir::tempPath()).filePath(QStringLiteral("quillet-clipboard-%1").arg(static_cast<qulonglong>(::getuid())));
+        QDir(QDir::tempPath())
+            .filePath(QStringLiteral("quillet-clipboard-%1").arg(static_cast<qulonglong>(::getuid())));
     if (preparePrivateFolder(fallback)) return QDir(fallback).filePath(kSocketName);
     qCWarning(desktopLog).noquote() << "No private folder for the instance socket:" << fallback
                                     << "is not a folder of this user only";
@@ -197,10 +198,9 @@ void SingleInstance::handleLine(const QByteArray &line) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(line);
     const QUrl link(text, QUrl::StrictMode);
-    if (decoder.hasError() || !link.isValid() ||
-        link.scheme().compare(kAppLinkScheme, Qt::CaseInsensitive) != 0) {
+    if (decoder.hasError() || !link.isValid() || link.scheme().compare(kAppLinkScheme, Qt::CaseInsensitive) != 0) {
         qCWarning(desktopLog).noquote() << QStringLiteral("Refused a message of a later start that is not a clipboard "
-                                                         "link (%1 bytes, starting \"%2\")")
+                                                          "link (%1 bytes, starting \"%2\")")
                                                .arg(line.size())
                                                .arg(safePrefix(line));
         return;
@@ -232,7 +232,8 @@ bool SingleInstance::sendToPrimary(const QString &argument) {
     }
     const bool delivered = written && socket->bytesToWrite() == 0;
     if (!delivered)
-        qCWarning(desktopLog).noquote() << "This start was not handed to the running instance:" << socket->errorString();
+        qCWarning(desktopLog).noquote() << "This start was not handed to the running instance:"
+                                        << socket->errorString();
     socket->disconnectFromServer();
     if (socket->state() != QLocalSocket::UnconnectedState) socket->waitForDisconnected(kWriteTimeoutMs);
     socket->deleteLater();

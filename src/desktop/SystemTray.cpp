@@ -14,8 +14,10 @@ SystemTray::SystemTray(QObject *parent)
     m_icon->setContextMenu(m_menu.get());
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         // The context menu itself is popped up by the tray on a right press.
-        if (reason == QSystemTrayIcon::Trigger) Q_EMIT leftButtonPressed();
-        else if (reason == QSystemTrayIcon::Context) Q_EMIT rightButtonPressed();
+        if (reason == QSystemTrayIcon::Trigger)
+            Q_EMIT leftButtonPressed();
+        else if (reason == QSystemTrayIcon::Context)
+            Q_EMIT rightButtonPressed();
     });
 }
 

@@ -8,27 +8,27 @@
 
 namespace quillet {
 
-inline constexpr qint64 kDefaultSizeLimit = 10485760; // 10 MiB
+inline constexpr qint64 kDefaultSizeLimit = 10485760;    // 10 MiB
 inline constexpr qint64 kDefaultThemeColor = 4285819318; // 0xFF7469B6
 
-#define QUILLET_APP_CONFIG_FIELDS(X)                                                                         \
-    X(ThemeMode, themeMode, ThemeMode::system)                                                               \
-    X(bool, enableSync, true)                                                                                \
-    X(bool, enableFileSync, true)                                                                            \
-    X(qint64, dontUploadOver, kDefaultSizeLimit)                                                             \
-    X(qint64, dontCopyOver, kDefaultSizeLimit)                                                               \
-    X(Opt<DateTime>, pausedTill, {})                                                                         \
-    X(qint64, autoSyncInterval, 60)                                                                          \
-    X(Opt<QString>, toggleHotkey, {})                                                                        \
-    X(bool, smartPaste, false)                                                                               \
-    X(bool, launchAtStartup, false)                                                                          \
-    X(QString, locale, QStringLiteral("en"))                                                                 \
-    X(Opt<QString>, enc2, {})                                                                                \
-    X(bool, autoEncrypt, false)                                                                              \
-    X(qint64, themeColor, kDefaultThemeColor)                                                                \
-    X(SchemeVariant, themeVariant, SchemeVariant::tonalSpot)                                                 \
-    X(bool, enableDragNDrop, false)                                                                          \
-    X(Opt<qint64>, lastFocusedWindowId, {})                                                                  \
+#define QUILLET_APP_CONFIG_FIELDS(X)                                                                                   \
+    X(ThemeMode, themeMode, ThemeMode::system)                                                                         \
+    X(bool, enableSync, true)                                                                                          \
+    X(bool, enableFileSync, true)                                                                                      \
+    X(qint64, dontUploadOver, kDefaultSizeLimit)                                                                       \
+    X(qint64, dontCopyOver, kDefaultSizeLimit)                                                                         \
+    X(Opt<DateTime>, pausedTill, {})                                                                                   \
+    X(qint64, autoSyncInterval, 60)                                                                                    \
+    X(Opt<QString>, toggleHotkey, {})                                                                                  \
+    X(bool, smartPaste, false)                                                                                         \
+    X(bool, launchAtStartup, false)                                                                                    \
+    X(QString, locale, QStringLiteral("en"))                                                                           \
+    X(Opt<QString>, enc2, {})                                                                                          \
+    X(bool, autoEncrypt, false)                                                                                        \
+    X(qint64, themeColor, kDefaultThemeColor)                                                                          \
+    X(SchemeVariant, themeVariant, SchemeVariant::tonalSpot)                                                           \
+    X(bool, enableDragNDrop, false)                                                                                    \
+    X(Opt<qint64>, lastFocusedWindowId, {})                                                                            \
     X(bool, clockUnSynced, false)
 
 // Every user setting, plus the previously focused window and the clock flag, which exist

@@ -4,11 +4,11 @@
 
 namespace quillet {
 
-#define QUILLET_AUTH_USER_FIELDS(X)                                                                          \
-    X(QString, userId, {})                                                                                   \
-    X(QString, email, {})                                                                                    \
-    X(Opt<QString>, enc2KeyId, {})                                                                           \
-    X(Opt<QString>, enc1, {})                                                                                \
+#define QUILLET_AUTH_USER_FIELDS(X)                                                                                    \
+    X(QString, userId, {})                                                                                             \
+    X(QString, email, {})                                                                                              \
+    X(Opt<QString>, enc2KeyId, {})                                                                                     \
+    X(Opt<QString>, enc1, {})                                                                                          \
     X(Opt<QString>, displayName, {})
 
 // The signed-in user: identity, e-mail, display name and the two vault values of the

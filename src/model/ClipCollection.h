@@ -10,16 +10,16 @@
 
 namespace quillet {
 
-#define QUILLET_CLIP_COLLECTION_FIELDS(X)                                                                    \
-    X(Opt<qint64>, serverId, {})                                                                             \
-    X(Opt<DateTime>, lastSynced, {})                                                                         \
-    X(DateTime, created, {})                                                                                 \
-    X(DateTime, modified, {})                                                                                \
-    X(QString, userId, QStringLiteral("local_user"))                                                         \
-    X(Opt<DateTime>, deletedAt, {})                                                                          \
-    X(Opt<QString>, deviceId, {})                                                                            \
-    X(QString, title, {})                                                                                    \
-    X(Opt<QString>, description, {})                                                                         \
+#define QUILLET_CLIP_COLLECTION_FIELDS(X)                                                                              \
+    X(Opt<qint64>, serverId, {})                                                                                       \
+    X(Opt<DateTime>, lastSynced, {})                                                                                   \
+    X(DateTime, created, {})                                                                                           \
+    X(DateTime, modified, {})                                                                                          \
+    X(QString, userId, QStringLiteral("local_user"))                                                                   \
+    X(Opt<DateTime>, deletedAt, {})                                                                                    \
+    X(Opt<QString>, deviceId, {})                                                                                      \
+    X(QString, title, {})                                                                                              \
+    X(Opt<QString>, description, {})                                                                                   \
     X(QString, emoji, {})
 
 // A named group of clipboard items, shown with an emoji, a title and a description.

@@ -1,8 +1,8 @@
 #include "ClipboardItem.h"
 
+#include "text/TextUtil.h"
 #include "json/IsoDateConverter.h"
 #include "json/JsonRead.h"
-#include "text/TextUtil.h"
 
 namespace quillet {
 

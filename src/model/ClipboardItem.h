@@ -16,41 +16,41 @@ inline const QString kLocalUserId = QStringLiteral("local_user");
 
 // The 35 fields of a history entry, in declared order. Fields 1-29 are stored locally;
 // 30-35 exist only while the program runs.
-#define QUILLET_CLIPBOARD_ITEM_FIELDS(X)                                                                     \
-    X(Opt<qint64>, serverId, {})                                                                             \
-    X(Opt<DateTime>, lastSynced, {})                                                                         \
-    X(Opt<QString>, localPath, {})                                                                           \
-    X(DateTime, created, {})                                                                                 \
-    X(DateTime, modified, {})                                                                                \
-    X(Opt<QString>, deviceId, {})                                                                            \
-    X(ClipItemType, type, ClipItemType::text)                                                                \
-    X(QString, userId, kLocalUserId)                                                                         \
-    X(Opt<QString>, title, {})                                                                               \
-    X(Opt<QString>, description, {})                                                                         \
-    X(Opt<DateTime>, deletedAt, {})                                                                          \
-    X(bool, encrypted, false)                                                                                \
-    X(Opt<QString>, text, {})                                                                                \
-    X(Opt<QString>, url, {})                                                                                 \
-    X(Opt<TextCategory>, textCategory, {})                                                                   \
-    X(Opt<QString>, fileName, {})                                                                            \
-    X(Opt<QString>, fileMimeType, {})                                                                        \
-    X(Opt<QString>, fileExtension, {})                                                                       \
-    X(Opt<QString>, driveFileId, {})                                                                         \
-    X(Opt<qint64>, fileSize, {})                                                                             \
-    X(Opt<QString>, imgBlurHash, {})                                                                         \
-    X(Opt<QString>, sourceUrl, {})                                                                           \
-    X(Opt<QString>, sourceApp, {})                                                                           \
-    X(PlatformOS, os, currentPlatformOS())                                                                   \
-    X(Opt<qint64>, serverCollectionId, {})                                                                   \
-    X(Opt<qint64>, collectionId, {})                                                                         \
-    X(bool, localOnly, false)                                                                                \
-    X(qint64, copiedCount, 0)                                                                                \
-    X(Opt<DateTime>, lastCopied, {})                                                                         \
-    X(bool, downloading, false)                                                                              \
-    X(Opt<double>, downloadProgress, {})                                                                     \
-    X(bool, uploading, false)                                                                                \
-    X(Opt<double>, uploadProgress, {})                                                                       \
-    X(Opt<Failure>, failure, {})                                                                             \
+#define QUILLET_CLIPBOARD_ITEM_FIELDS(X)                                                                               \
+    X(Opt<qint64>, serverId, {})                                                                                       \
+    X(Opt<DateTime>, lastSynced, {})                                                                                   \
+    X(Opt<QString>, localPath, {})                                                                                     \
+    X(DateTime, created, {})                                                                                           \
+    X(DateTime, modified, {})                                                                                          \
+    X(Opt<QString>, deviceId, {})                                                                                      \
+    X(ClipItemType, type, ClipItemType::text)                                                                          \
+    X(QString, userId, kLocalUserId)                                                                                   \
+    X(Opt<QString>, title, {})                                                                                         \
+    X(Opt<QString>, description, {})                                                                                   \
+    X(Opt<DateTime>, deletedAt, {})                                                                                    \
+    X(bool, encrypted, false)                                                                                          \
+    X(Opt<QString>, text, {})                                                                                          \
+    X(Opt<QString>, url, {})                                                                                           \
+    X(Opt<TextCategory>, textCategory, {})                                                                             \
+    X(Opt<QString>, fileName, {})                                                                                      \
+    X(Opt<QString>, fileMimeType, {})                                                                                  \
+    X(Opt<QString>, fileExtension, {})                                                                                 \
+    X(Opt<QString>, driveFileId, {})                                                                                   \
+    X(Opt<qint64>, fileSize, {})                                                                                       \
+    X(Opt<QString>, imgBlurHash, {})                                                                                   \
+    X(Opt<QString>, sourceUrl, {})                                                                                     \
+    X(Opt<QString>, sourceApp, {})                                                                                     \
+    X(PlatformOS, os, currentPlatformOS())                                                                             \
+    X(Opt<qint64>, serverCollectionId, {})                                                                             \
+    X(Opt<qint64>, collectionId, {})                                                                                   \
+    X(bool, localOnly, false)                                                                                          \
+    X(qint64, copiedCount, 0)                                                                                          \
+    X(Opt<DateTime>, lastCopied, {})                                                                                   \
+    X(bool, downloading, false)                                                                                        \
+    X(Opt<double>, downloadProgress, {})                                                                               \
+    X(bool, uploading, false)                                                                                          \
+    X(Opt<double>, uploadProgress, {})                                                                                 \
+    X(Opt<Failure>, failure, {})                                                                                       \
     X(bool, userIntent, false)
 
 // One clipboard history entry: a text, a link, an image or other media, or a file.

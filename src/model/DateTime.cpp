@@ -100,9 +100,9 @@ QString DateTime::toString() const { return format(*this, QLatin1Char(' ')); }
 QString DateTime::toIso8601() const { return format(*this, QLatin1Char('T')); }
 
 std::optional<DateTime> DateTime::parseIso8601(const QString &text) {
-    static const QRegularExpression re(QStringLiteral(
-        R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)?)"
-        R"(\s*(Z|z|[+-]\d\d(?::?\d\d)?)?$)"));
+    static const QRegularExpression re(
+        QStringLiteral(R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)?)"
+                       R"(\s*(Z|z|[+-]\d\d(?::?\d\d)?)?$)"));
     const QRegularExpressionMatch m = re.match(text);
     if (!m.hasMatch()) return std::nullopt;
     const int year = m.captured(1).toInt();

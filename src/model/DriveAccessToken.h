@@ -9,10 +9,10 @@
 
 namespace quillet {
 
-#define QUILLET_DRIVE_ACCESS_TOKEN_FIELDS(X)                                                                 \
-    X(QString, accessToken, {})                                                                              \
-    X(qint64, expiresIn, 0)                                                                                  \
-    X(DateTime, issuedAt, {})                                                                                \
+#define QUILLET_DRIVE_ACCESS_TOKEN_FIELDS(X)                                                                           \
+    X(QString, accessToken, {})                                                                                        \
+    X(qint64, expiresIn, 0)                                                                                            \
+    X(DateTime, issuedAt, {})                                                                                          \
     X(QStringList, scopes, {})
 
 // An access token of the user's cloud drive. Its text and JSON forms hold the token:

@@ -14,11 +14,11 @@ namespace quillet {
 // name is the external form (JSON, database, backend); the text form is "Enum.value".
 #define QUILLET_ENUM_VALUE(name) name,
 #define QUILLET_ENUM_NAME(name) #name,
-#define QUILLET_ENUM(Enum, VALUES)                                                                           \
-    enum class Enum { VALUES(QUILLET_ENUM_VALUE) };                                                          \
-    template <> struct EnumInfo<Enum> {                                                                      \
-        static constexpr const char *enumName = #Enum;                                                       \
-        static constexpr std::array valueNames{VALUES(QUILLET_ENUM_NAME)};                                   \
+#define QUILLET_ENUM(Enum, VALUES)                                                                                     \
+    enum class Enum { VALUES(QUILLET_ENUM_VALUE) };                                                                    \
+    template <> struct EnumInfo<Enum> {                                                                                \
+        static constexpr const char *enumName = #Enum;                                                                 \
+        static constexpr std::array valueNames{VALUES(QUILLET_ENUM_NAME)};                                             \
     };
 
 #define QUILLET_CLIP_ITEM_TYPE(X) X(text) X(media) X(file) X(url)
@@ -29,7 +29,7 @@ namespace quillet {
 #define QUILLET_ENC_DEC_TYPE(X) X(encrypt) X(decrypt) X(ping)
 #define QUILLET_MENU_ITEM_TYPE(X) X(option) X(divider)
 #define QUILLET_THEME_MODE(X) X(system) X(light) X(dark)
-#define QUILLET_SCHEME_VARIANT(X)                                                                            \
+#define QUILLET_SCHEME_VARIANT(X)                                                                                      \
     X(tonalSpot) X(fidelity) X(monochrome) X(neutral) X(vibrant) X(expressive) X(content) X(rainbow) X(fruitSalad)
 
 // `linux` is a predefined macro in GNU mode; the project builds in strict C++20 mode where it is not.

@@ -22,11 +22,11 @@ private:
     QByteArray m_utf8;
 };
 
-#define QUILLET_ERROR_TYPE(Name, Base)                                                                       \
-    class Name : public Base {                                                                               \
-    public:                                                                                                  \
-        using Base::Base;                                                                                    \
-        QString typeName() const override { return QStringLiteral(#Name); }                                  \
+#define QUILLET_ERROR_TYPE(Name, Base)                                                                                 \
+    class Name : public Base {                                                                                         \
+    public:                                                                                                            \
+        using Base::Base;                                                                                              \
+        QString typeName() const override { return QStringLiteral(#Name); }                                            \
     };
 
 // A value outside what an operation accepts (an unknown enum name, a missing required value).

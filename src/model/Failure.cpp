@@ -61,10 +61,10 @@ Failure Failure::fromError(const std::exception_ptr &error) {
     }
 }
 
-#define QUILLET_CONSTANT_FAILURE(fn, msg, code)                                                               \
-    const Failure &Failure::fn() {                                                                           \
-        static const Failure instance(QStringLiteral(msg), QStringLiteral(code));                            \
-        return instance;                                                                                     \
+#define QUILLET_CONSTANT_FAILURE(fn, msg, code)                                                                        \
+    const Failure &Failure::fn() {                                                                                     \
+        static const Failure instance(QStringLiteral(msg), QStringLiteral(code));                                      \
+        return instance;                                                                                               \
     }
 
 QUILLET_CONSTANT_FAILURE(noInternet, "No internet connection", "no_internet")

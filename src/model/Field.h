@@ -24,9 +24,9 @@ public:
         if constexpr (isOptional<T>) m_value.emplace(std::nullopt);
     }
     template <class U>
-        requires(!std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t> &&
-                 !std::is_same_v<std::remove_cvref_t<U>, Field> && std::is_constructible_v<T, U &&>)
-    Field(U &&value) : m_value(std::in_place, std::forward<U>(value)) {}
+    requires(!std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t> &&
+             !std::is_same_v<std::remove_cvref_t<U>, Field> && std::is_constructible_v<T, U &&>) Field(U &&value)
+        : m_value(std::in_place, std::forward<U>(value)) {}
 
     bool given() const { return m_value.has_value(); }
     const T &value() const { return *m_value; }

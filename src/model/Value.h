@@ -37,7 +37,9 @@ concept Reflected = requires {
 // Enumerations expose `enumName` and `valueNames` through EnumInfo (see Enums.h).
 template <class E> struct EnumInfo;
 template <class E>
-concept DescribedEnum = std::is_enum_v<E> && requires { EnumInfo<E>::enumName; };
+concept DescribedEnum = std::is_enum_v<E> && requires {
+    EnumInfo<E>::enumName;
+};
 
 // ---- hashing ----------------------------------------------------------------------------
 
@@ -57,8 +59,9 @@ template <class T> std::size_t valueHash(const std::optional<T> &o);
 template <class T> std::size_t valueHash(const QList<T> &list);
 template <Reflected T> std::size_t valueHash(const T &v);
 template <class T>
-    requires requires(const T &t) { t.hashValue(); } && (!Reflected<T>)
-std::size_t valueHash(const T &v) { return v.hashValue(); }
+requires requires(const T &t) { t.hashValue(); } &&(!Reflected<T>)std::size_t valueHash(const T &v) {
+    return v.hashValue();
+}
 
 template <class T> std::size_t valueHash(const std::optional<T> &o) { return o ? valueHash(*o) : kNoneHash; }
 template <class T> std::size_t valueHash(const QList<T> &list) {
@@ -84,12 +87,13 @@ template <class T> QString valueText(const std::optional<T> &o);
 template <class T> QString valueText(const QList<T> &list);
 template <Reflected T> QString valueText(const T &v);
 template <class T>
-    requires requires(const T &t) { t.toString(); } && (!std::is_same_v<T, DateTime>) && (!Reflected<T>)
-QString valueText(const T &v) { return v.toString(); }
-
-template <class T> QString valueText(const std::optional<T> &o) {
-    return o ? valueText(*o) : QStringLiteral("null");
+requires requires(const T &t) {
+    t.toString();
+} &&(!std::is_same_v<T, DateTime>)&&(!Reflected<T>)QString valueText(const T &v) {
+    return v.toString();
 }
+
+template <class T> QString valueText(const std::optional<T> &o) { return o ? valueText(*o) : QStringLiteral("null"); }
 template <class T> QString valueText(const QList<T> &list) {
     QStringList parts;
     for (const T &e : list) parts << valueText(e);
@@ -143,24 +147,24 @@ template <quillet::Reflected T> struct std::hash<T> {
 // Members, field list, equality, hash and text form of a reflected value type.
 #define QUILLET_REFLECT(TypeName, FIELDS) QUILLET_REFLECT_NAMED(TypeName, #TypeName, FIELDS)
 #define QUILLET_NO_FIELDS(X)
-#define QUILLET_REFLECT_NAMED(TypeName, printedName, FIELDS)                                                 \
-    FIELDS(QUILLET_DECLARE_MEMBER)                                                                           \
-    static constexpr const char *typeName = printedName;                                                     \
-    static auto fields() {                                                                                   \
-        using Self [[maybe_unused]] = TypeName;                                                                             \
-        return std::tuple{FIELDS(QUILLET_FIELD_REF)};                                                        \
-    }                                                                                                        \
-    friend bool operator==(const TypeName &a, const TypeName &b) { return ::quillet::fieldsEqual(a, b); }    \
+#define QUILLET_REFLECT_NAMED(TypeName, printedName, FIELDS)                                                           \
+    FIELDS(QUILLET_DECLARE_MEMBER)                                                                                     \
+    static constexpr const char *typeName = printedName;                                                               \
+    static auto fields() {                                                                                             \
+        using Self [[maybe_unused]] = TypeName;                                                                        \
+        return std::tuple{FIELDS(QUILLET_FIELD_REF)};                                                                  \
+    }                                                                                                                  \
+    friend bool operator==(const TypeName &a, const TypeName &b) { return ::quillet::fieldsEqual(a, b); }              \
     QString toString() const { return ::quillet::valueText(*this); }
 
 // The copy-with argument `Patch` (one Field<T> per field) and `copyWith(const Patch &)`.
 // The copy does not keep the database id: callers that replace a stored value set it.
-#define QUILLET_COPY_WITH(TypeName, FIELDS)                                                                  \
-    struct Patch {                                                                                           \
-        FIELDS(QUILLET_PATCH_MEMBER)                                                                         \
-    };                                                                                                       \
-    TypeName copyWith(const Patch &patch) const {                                                            \
-        TypeName result;                                                                                     \
-        FIELDS(QUILLET_APPLY_PATCH)                                                                          \
-        return result;                                                                                       \
+#define QUILLET_COPY_WITH(TypeName, FIELDS)                                                                            \
+    struct Patch {                                                                                                     \
+        FIELDS(QUILLET_PATCH_MEMBER)                                                                                   \
+    };                                                                                                                 \
+    TypeName copyWith(const Patch &patch) const {                                                                      \
+        TypeName result;                                                                                               \
+        FIELDS(QUILLET_APPLY_PATCH)                                                                                    \
+        return result;                                                                                                 \
     }

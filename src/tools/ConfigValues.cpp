@@ -30,8 +30,10 @@ std::optional<qint64> parseCount(const QString &text) {
 std::optional<qint64> parseArgb(const QString &text) {
     bool ok = false;
     qulonglong value = 0;
-    if (matchesWhole(QStringLiteral("0[xX][0-9a-fA-F]+"), text)) value = text.mid(2).toULongLong(&ok, 16);
-    else if (matchesWhole(QStringLiteral("[0-9]+"), text)) value = text.toULongLong(&ok, 10);
+    if (matchesWhole(QStringLiteral("0[xX][0-9a-fA-F]+"), text))
+        value = text.mid(2).toULongLong(&ok, 16);
+    else if (matchesWhole(QStringLiteral("[0-9]+"), text))
+        value = text.toULongLong(&ok, 10);
     if (!ok || value > 0xFFFFFFFFull) return std::nullopt;
     return qint64(value);
 }

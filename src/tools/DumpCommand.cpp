@@ -31,8 +31,8 @@ QString messageOf(const std::exception &e) {
 
 // One object as its JSON line; throws when a property cannot be read.
 template <class E>
-JsonObject objectJson(const Collection<E> &collection, const CollectionSchema &schema, qint64 id,
-                      QByteArrayView buffer, const DumpOptions &options) {
+JsonObject objectJson(const Collection<E> &collection, const CollectionSchema &schema, qint64 id, QByteArrayView buffer,
+                      const DumpOptions &options) {
     JsonObject line{{QStringLiteral("collection"), schema.name}, {QStringLiteral("id"), id}};
     for (int propertyId = 0; propertyId < schema.properties.size(); ++propertyId) {
         const PropertyDef &property = schema.properties[propertyId];
@@ -46,9 +46,8 @@ JsonObject objectJson(const Collection<E> &collection, const CollectionSchema &s
 }
 
 JsonObject errorJson(const CollectionSchema &schema, qint64 id, const QString &message) {
-    return JsonObject{{QStringLiteral("collection"), schema.name},
-                      {QStringLiteral("id"), id},
-                      {QStringLiteral("error"), message}};
+    return JsonObject{
+        {QStringLiteral("collection"), schema.name}, {QStringLiteral("id"), id}, {QStringLiteral("error"), message}};
 }
 
 // Prints every object of the collection in id order; false when something could not be read.

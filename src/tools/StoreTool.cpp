@@ -13,9 +13,13 @@ int run(const QStringList &arguments) {
     try {
         const ToolRequest request = commandLine.parse(arguments);
         switch (request.command) {
-        case ToolRequest::Command::Help: printText(commandLine.helpText()); return exitWith(ExitCode::Ok);
-        case ToolRequest::Command::Dump: return runDump(request);
-        case ToolRequest::Command::SetConfig: return runSetConfig(request);
+        case ToolRequest::Command::Help:
+            printText(commandLine.helpText());
+            return exitWith(ExitCode::Ok);
+        case ToolRequest::Command::Dump:
+            return runDump(request);
+        case ToolRequest::Command::SetConfig:
+            return runSetConfig(request);
         }
     } catch (const UsageError &e) {
         printError(e.message());

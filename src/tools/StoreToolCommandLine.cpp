@@ -9,23 +9,21 @@ namespace quillet::storetool {
 namespace {
 
 QString description() {
-    QString text = QStringLiteral(
-        "Reads the Quillet Clipboard database and writes its settings row.\n"
-        "\n"
-        "Commands:\n"
-        "  dump [%1]\n"
-        "      Prints one JSON line per stored object (default: all). Opens the database\n"
-        "      read-only, so it may run while the app runs.\n"
-        "  set-config key=value [key=value ...]\n"
-        "      Changes the named settings in the settings row and writes it in one\n"
-        "      transaction, creating the database when it is missing. Run it before the\n"
-        "      app starts. Settings:\n")
+    QString text = QStringLiteral("Reads the Quillet Clipboard database and writes its settings row.\n"
+                                  "\n"
+                                  "Commands:\n"
+                                  "  dump [%1]\n"
+                                  "      Prints one JSON line per stored object (default: all). Opens the database\n"
+                                  "      read-only, so it may run while the app runs.\n"
+                                  "  set-config key=value [key=value ...]\n"
+                                  "      Changes the named settings in the settings row and writes it in one\n"
+                                  "      transaction, creating the database when it is missing. Run it before the\n"
+                                  "      app starts. Settings:\n")
                        .arg(dumpSelectors().join(QLatin1Char('|')));
     for (const QString &line : configKeyUsage()) text += QStringLiteral("        %1\n").arg(line);
-    text += QStringLiteral(
-        "\n"
-        "Exit codes: 0 done, 1 some rows could not be read, 2 usage or value error,\n"
-        "3 the database cannot be opened.");
+    text += QStringLiteral("\n"
+                           "Exit codes: 0 done, 1 some rows could not be read, 2 usage or value error,\n"
+                           "3 the database cannot be opened.");
     return text;
 }
 
@@ -56,9 +54,12 @@ ToolRequest StoreToolCommandLine::parse(const QStringList &arguments) {
     QStringList positional = m_parser.positionalArguments();
     if (positional.isEmpty()) throw UsageError(QStringLiteral("No command given"));
     const QString command = positional.takeFirst();
-    if (command == QLatin1String("dump")) request.command = ToolRequest::Command::Dump;
-    else if (command == QLatin1String("set-config")) request.command = ToolRequest::Command::SetConfig;
-    else throw UsageError(QStringLiteral("Unknown command \"%1\"").arg(command));
+    if (command == QLatin1String("dump"))
+        request.command = ToolRequest::Command::Dump;
+    else if (command == QLatin1String("set-config"))
+        request.command = ToolRequest::Command::SetConfig;
+    else
+        throw UsageError(QStringLiteral("Unknown command \"%1\"").arg(command));
     request.arguments = positional;
     return request;
 }

@@ -10,9 +10,9 @@ namespace quillet::storetool {
 struct ToolRequest {
     enum class Command { Help, Dump, SetConfig };
     Command command = Command::Help;
-    QString dataDir;         // empty: the app's data folder
+    QString dataDir; // empty: the app's data folder
     bool showSecrets = false;
-    QStringList arguments;   // the command's own arguments
+    QStringList arguments; // the command's own arguments
 };
 
 // The options and commands of quillet-store, over QCommandLineParser.

@@ -71,9 +71,10 @@ TEST(DesktopEntryExec, GioStartsTheProgramAtATrickyPathWithTheLink) {
     const QString report = dir.filePath(QStringLiteral("report"));
     testsupport::writeTestFile(dir, QDir(dir.path()).relativeFilePath(program),
                                "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$#\" \"$1\" > \"$QUILLET_TEST_REPORT\"\n");
-    ASSERT_TRUE(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    const QString entry = testsupport::writeTestFile(dir, QStringLiteral("quillet-clipboard.desktop"),
-                                                     urlSchemeDesktopEntry(program));
+    ASSERT_TRUE(
+        QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString entry =
+        testsupport::writeTestFile(dir, QStringLiteral("quillet-clipboard.desktop"), urlSchemeDesktopEntry(program));
 
     QProcess launch;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -141,11 +141,10 @@ TEST(HotkeyRegistryWithoutX11, SystemHotkeysWorkInAppAndTheLogSaysSo) {
 
 // ---- System-wide hotkeys on the X server ----------------------------------------------------
 
-#define REQUIRE_X11_AND_XDOTOOL()                                                                            \
-    do {                                                                                                     \
-        if (!onX11()) GTEST_SKIP() << "runs on the xcb platform only (no X display here)";                  \
-        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())                             \
-            GTEST_SKIP() << "needs xdotool";                                                                 \
+#define REQUIRE_X11_AND_XDOTOOL()                                                                                      \
+    do {                                                                                                               \
+        if (!onX11()) GTEST_SKIP() << "runs on the xcb platform only (no X display here)";                             \
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "needs xdotool";      \
     } while (false)
 
 // Types on the X server through XTEST, as a user at the keyboard.
@@ -164,9 +163,9 @@ public:
     bool grab(quint8 keycode, quint16 mask) {
         if (xcb_connection_has_error(m_connection)) return false;
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-        xcb_generic_error_t *error = xcb_request_check(
-            m_connection, xcb_grab_key_checked(m_connection, 0, root, mask, keycode, XCB_GRAB_MODE_ASYNC,
-                                               XCB_GRAB_MODE_ASYNC));
+        xcb_generic_error_t *error =
+            xcb_request_check(m_connection, xcb_grab_key_checked(m_connection, 0, root, mask, keycode,
+                                                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         std::free(error);
         return error == nullptr;
     }

@@ -22,8 +22,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(config.isValid()); }
 
     XdgLaunchAtStartup launch() const {
-        return XdgLaunchAtStartup(QStringLiteral("Quillet Clipboard"), QStringLiteral("/opt/Quillet $1/quillet-clipboard"),
-                                  config.path());
+        return XdgLaunchAtStartup(QStringLiteral("Quillet Clipboard"),
+                                  QStringLiteral("/opt/Quillet $1/quillet-clipboard"), config.path());
     }
     QString entryPath() const { return config.filePath(QStringLiteral("autostart/quillet-clipboard.desktop")); }
 
@@ -55,8 +55,8 @@ TEST_F(LaunchAtStartupTest, EnableWritesTheAutostartEntryAndDisableRemovesIt) {
 
 TEST_F(LaunchAtStartupTest, TheDefaultFolderIsXdgConfigHome) {
     const XdgLaunchAtStartup startup(QStringLiteral("Quillet Clipboard"), QStringLiteral("/usr/bin/quillet-clipboard"));
-    EXPECT_EQ(startup.entryPath(),
-              QDir::cleanPath(qEnvironmentVariable("XDG_CONFIG_HOME")) + QStringLiteral("/autostart/quillet-clipboard.desktop"));
+    EXPECT_EQ(startup.entryPath(), QDir::cleanPath(qEnvironmentVariable("XDG_CONFIG_HOME")) +
+                                       QStringLiteral("/autostart/quillet-clipboard.desktop"));
 }
 
 TEST_F(LaunchAtStartupTest, EnableThrowsWhenTheEntryCannotBeWritten) {

@@ -1,9 +1,9 @@
 // One instance per user over real local sockets in a temporary folder: handing a start over,
 // refusing bad lines, a socket left by a crash, and who may open the socket.
 
-#include "support/LogCapture.h"
 #include "desktop/SingleInstance.h"
 #include "support/AwaitTask.h"
+#include "support/LogCapture.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -238,8 +238,10 @@ public:
     }
     ~ScopedEnvironment() {
         for (const auto &[name, value] : m_saved) {
-            if (value) qputenv(name, *value);
-            else qunsetenv(name);
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
         }
     }
 

@@ -2,8 +2,8 @@
 // and a real click on it reports the left press or opens the menu; without one the icon is not
 // shown and the log says so.
 
-#include "desktop/MessageBox.h"
 #include "desktop/SystemTray.h"
+#include "desktop/MessageBox.h"
 #include "support/AwaitTask.h"
 #include "support/LogCapture.h"
 #include "support/TrayerProcess.h"
@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
-#include <QApplication>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -52,9 +52,9 @@ QWidget *trayIconWindow() {
 void clickOn(QWidget *window, int button) {
     if (!window) return;
     QProcess tool;
-    tool.start("xdotool", {"mousemove", "--window", QString::number(window->winId()),
-                           QString::number(window->width() / 2), QString::number(window->height() / 2), "click",
-                           QString::number(button)});
+    tool.start("xdotool",
+               {"mousemove", "--window", QString::number(window->winId()), QString::number(window->width() / 2),
+                QString::number(window->height() / 2), "click", QString::number(button)});
     tool.waitForFinished(5000);
 }
 

@@ -1,8 +1,8 @@
 // Registering the link handler in a temporary home: the two files, a later start from another
 // folder, and the writes that fail without stopping the start-up.
 
-#include "support/LogCapture.h"
 #include "desktop/x11/XdgUrlScheme.h"
+#include "support/LogCapture.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +61,8 @@ TEST_F(UrlSchemeTest, TheDefaultFoldersComeFromTheXdgVariables) {
     ASSERT_EQ(current.configHome, QDir::cleanPath(qEnvironmentVariable("XDG_CONFIG_HOME")));
 
     EXPECT_TRUE(registerUrlScheme(QStringLiteral("/usr/bin/quillet-clipboard")));
-    EXPECT_TRUE(QFileInfo::exists(QDir(current.dataHome).filePath(QStringLiteral("applications/quillet-clipboard.desktop"))));
+    EXPECT_TRUE(
+        QFileInfo::exists(QDir(current.dataHome).filePath(QStringLiteral("applications/quillet-clipboard.desktop"))));
     EXPECT_TRUE(readTestFile(QDir(current.configHome).filePath(QStringLiteral("mimeapps.list")))
                     .contains("x-scheme-handler/clipboard=quillet-clipboard.desktop\n"));
 }

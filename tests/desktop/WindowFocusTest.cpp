@@ -33,9 +33,9 @@ using testsupport::WindowManagerProcess;
 
 bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
-#define QUILLET_REQUIRE_XCB_PLATFORM()                                                                       \
-    do {                                                                                                     \
-        if (!onX11()) GTEST_SKIP() << "runs on the xcb platform only (no X display here)";                  \
+#define QUILLET_REQUIRE_XCB_PLATFORM()                                                                                 \
+    do {                                                                                                               \
+        if (!onX11()) GTEST_SKIP() << "runs on the xcb platform only (no X display here)";                             \
     } while (false)
 
 // Runs a command line tool to its end; its standard output, trimmed, or none when it failed.

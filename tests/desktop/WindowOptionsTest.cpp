@@ -2,17 +2,17 @@
 // platform, or the X server in DISPLAY, where the X11 cases read the window back over a
 // connection of their own.
 
-#include "support/LogCapture.h"
 #include "desktop/WindowOptions.h"
 #include "support/AwaitTask.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
 #include <QScreen>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -29,9 +29,9 @@ using testsupport::waitUntil;
 
 bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
-#define QUILLET_REQUIRE_XCB_PLATFORM()                                                                       \
-    do {                                                                                                     \
-        if (!onX11()) GTEST_SKIP() << "runs on the xcb platform only (no X display here)";                  \
+#define QUILLET_REQUIRE_XCB_PLATFORM()                                                                                 \
+    do {                                                                                                               \
+        if (!onX11()) GTEST_SKIP() << "runs on the xcb platform only (no X display here)";                             \
     } while (false)
 
 // The test's own view of the X server.
@@ -142,10 +142,14 @@ void expectPrepared(QWidget &window) {
     // stays on the screen.
     const QRect area = window.screen()->availableGeometry();
     const QRect frame = window.frameGeometry();
-    if (area.width() >= frame.width()) EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1);
-    else EXPECT_EQ(frame.left(), area.left());
-    if (area.height() >= frame.height()) EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 1);
-    else EXPECT_EQ(frame.top(), area.top());
+    if (area.width() >= frame.width())
+        EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1);
+    else
+        EXPECT_EQ(frame.left(), area.left());
+    if (area.height() >= frame.height())
+        EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 1);
+    else
+        EXPECT_EQ(frame.top(), area.top());
 }
 
 struct StartState {

@@ -34,11 +34,11 @@ TEST(ClipboardItemJson, WritesTwentyFourMembersInOrderWithNulls) {
     item.collectionId = 3;
     item.localPath = QStringLiteral("/secret/local/path");
     const JsonObject json = item.toJson();
-    EXPECT_EQ(json.keys(), QStringList({"created", "modified", "deviceId", "type", "userId", "title", "description",
-                                        "deletedAt", "encrypted", "text", "url", "textCategory", "fileName",
-                                        "fileMimeType", "fileExtension", "driveFileId", "fileSize", "imgBlurHash",
-                                        "sourceUrl", "sourceApp", "os", "collectionId", "copiedCount",
-                                        "lastCopied"}));
+    EXPECT_EQ(json.keys(), QStringList({"created",     "modified",     "deviceId",    "type",         "userId",
+                                        "title",       "description",  "deletedAt",   "encrypted",    "text",
+                                        "url",         "textCategory", "fileName",    "fileMimeType", "fileExtension",
+                                        "driveFileId", "fileSize",     "imgBlurHash", "sourceUrl",    "sourceApp",
+                                        "os",          "collectionId", "copiedCount", "lastCopied"}));
     EXPECT_EQ(json.toJson(),
               R"({"created":"2024-03-01T10:00:00.000Z","modified":"2024-03-01T10:00:00.000123Z","deviceId":null,)"
               R"("type":"text","userId":"u1","title":null,"description":null,"deletedAt":null,"encrypted":false,)"
@@ -97,8 +97,8 @@ TEST(ClipboardItemJson, StrictErrors) {
         const char *message; // empty: only the error type matters
         bool argumentError;
     } cases[] = {
-        {base + R"(,"type":"image","os":"linux")",
-         "`image` is not one of the supported values: text, media, file, url", true},
+        {base + R"(,"type":"image","os":"linux")", "`image` is not one of the supported values: text, media, file, url",
+         true},
         {base + R"(,"os":"linux")", "A value must be provided. Supported values: text, media, file, url", true},
         {base + R"(,"type":null,"os":"linux")", "A value must be provided. Supported values: text, media, file, url",
          true},
@@ -114,7 +114,8 @@ TEST(ClipboardItemJson, StrictErrors) {
         {R"("modified":"2024-03-01T10:00:00Z","type":"text","os":"linux")", "", false},
     };
     for (const Case &c : cases) {
-        const QJsonObject row = QJsonDocument::fromJson((QLatin1Char('{') + c.members + QLatin1Char('}')).toUtf8()).object();
+        const QJsonObject row =
+            QJsonDocument::fromJson((QLatin1Char('{') + c.members + QLatin1Char('}')).toUtf8()).object();
         try {
             ClipboardItem::fromJson(row);
             ADD_FAILURE() << "accepted " << c.members.toStdString();

@@ -74,8 +74,8 @@ TEST(ClipboardItem, FromUrlDecodesEscapesButKeepsDelimiters) {
 }
 
 TEST(ClipboardItem, FromFileAndMedia) {
-    const ClipboardItem file = ClipboardItem::fromFile("/data/offline/files/abc_report.pdf", ".pdf",
-                                                       "application/pdf", std::nullopt, 1234, QStringLiteral("note"));
+    const ClipboardItem file = ClipboardItem::fromFile("/data/offline/files/abc_report.pdf", ".pdf", "application/pdf",
+                                                       std::nullopt, 1234, QStringLiteral("note"));
     EXPECT_EQ(file.type, ClipItemType::file);
     EXPECT_EQ(file.title, QStringLiteral("abc_report.pdf"));
     EXPECT_FALSE(file.fileName);
@@ -85,8 +85,8 @@ TEST(ClipboardItem, FromFileAndMedia) {
     EXPECT_EQ(file.fileSize, 1234);
     EXPECT_EQ(file.text, QStringLiteral("note"));
 
-    const ClipboardItem named = ClipboardItem::fromFile("/f/x.bin", ".bin", "application/octet-stream",
-                                                        QStringLiteral("Report"), 1);
+    const ClipboardItem named =
+        ClipboardItem::fromFile("/f/x.bin", ".bin", "application/octet-stream", QStringLiteral("Report"), 1);
     EXPECT_EQ(named.title, QStringLiteral("Report"));
     EXPECT_EQ(named.fileName, QStringLiteral("Report"));
 

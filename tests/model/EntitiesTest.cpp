@@ -50,9 +50,10 @@ TEST(ClipCollection, JsonForm) {
     local.deletedAt = DateTime::now();
     EXPECT_EQ(ClipCollection::fromJson(local.toJson().toQJsonObject()), local);
 
-    for (const char *bad : {R"({"modified":"2024-03-01T11:00:00Z","title":"T","emoji":"x"})",
-                            R"({"created":"2024-03-01T10:00:00Z","modified":"2024-03-01T11:00:00Z","emoji":"x"})",
-                            R"({"created":"2024-03-01T10:00:00Z","modified":"2024-03-01T11:00:00Z","title":3,"emoji":"x"})"})
+    for (const char *bad :
+         {R"({"modified":"2024-03-01T11:00:00Z","title":"T","emoji":"x"})",
+          R"({"created":"2024-03-01T10:00:00Z","modified":"2024-03-01T11:00:00Z","emoji":"x"})",
+          R"({"created":"2024-03-01T10:00:00Z","modified":"2024-03-01T11:00:00Z","title":3,"emoji":"x"})"})
         EXPECT_THROW(ClipCollection::fromJson(parse(bad)), Error) << bad;
 }
 
@@ -116,10 +117,10 @@ TEST(AppConfig, JsonForm) {
     config.enc2 = QStringLiteral("vault");
     config.lastFocusedWindowId = 9;
     const JsonObject json = config.toJson();
-    EXPECT_EQ(json.keys(), QStringList({"themeMode", "enableSync", "enableFileSync", "dontUploadOver", "dontCopyOver",
-                                        "pausedTill", "autoSyncInterval", "toggleHotkey", "smartPaste",
-                                        "launchAtStartup", "locale", "enc2", "autoEncrypt", "themeColor",
-                                        "themeVariant", "enableDragNDrop", "clockUnSynced"}));
+    EXPECT_EQ(json.keys(),
+              QStringList({"themeMode", "enableSync", "enableFileSync", "dontUploadOver", "dontCopyOver", "pausedTill",
+                           "autoSyncInterval", "toggleHotkey", "smartPaste", "launchAtStartup", "locale", "enc2",
+                           "autoEncrypt", "themeColor", "themeVariant", "enableDragNDrop", "clockUnSynced"}));
     EXPECT_EQ(json.toJson(),
               R"({"themeMode":"system","enableSync":true,"enableFileSync":true,"dontUploadOver":10485760,)"
               R"("dontCopyOver":10485760,"pausedTill":"2024-07-01T12:30:00.000","autoSyncInterval":60,)"
@@ -140,8 +141,8 @@ TEST(SyncStatus, Forms) {
 }
 
 TEST(AuthUser, Forms) {
-    const AuthUser user{.userId = "id1", .email = "a@b.c", .enc2KeyId = "k", .enc1 = std::nullopt,
-                        .displayName = "Ann"};
+    const AuthUser user{
+        .userId = "id1", .email = "a@b.c", .enc2KeyId = "k", .enc1 = std::nullopt, .displayName = "Ann"};
     EXPECT_EQ(user.toString(), "AuthUser(userId: id1, email: a@b.c, enc2KeyId: k, enc1: null, displayName: Ann)");
     AuthUser other = user;
     other.displayName = QStringLiteral("Bob");

@@ -1,5 +1,5 @@
-#include "model/state/AuthState.h"
 #include "model/state/StateHolder.h"
+#include "model/state/AuthState.h"
 
 #include <gtest/gtest.h>
 

@@ -92,8 +92,10 @@ TEST(StateUnions, ListsCompareDeeplyInOrder) {
 }
 
 TEST(StateUnions, SetsCompareByMembership) {
-    const SearchState a = SearchState::Searching{.types = ValueSet<ClipItemType>{ClipItemType::url, ClipItemType::file}};
-    const SearchState b = SearchState::Searching{.types = ValueSet<ClipItemType>{ClipItemType::file, ClipItemType::url}};
+    const SearchState a =
+        SearchState::Searching{.types = ValueSet<ClipItemType>{ClipItemType::url, ClipItemType::file}};
+    const SearchState b =
+        SearchState::Searching{.types = ValueSet<ClipItemType>{ClipItemType::file, ClipItemType::url}};
     const SearchState c = SearchState::Searching{.types = ValueSet<ClipItemType>{ClipItemType::file}};
     EXPECT_EQ(a, b);
     EXPECT_EQ(qHash(a), qHash(b));

@@ -1,5 +1,5 @@
-#include "model/Errors.h"
 #include "model/text/TextUtil.h"
+#include "model/Errors.h"
 
 #include <gtest/gtest.h>
 

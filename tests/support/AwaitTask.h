@@ -36,8 +36,10 @@ template <class T> struct TaskOutcome {
 
 template <class T> QCoro::Task<void> watch(QCoro::Task<T> task, std::shared_ptr<TaskOutcome<T>> outcome) {
     try {
-        if constexpr (std::is_void_v<T>) co_await std::move(task);
-        else outcome->value.emplace(co_await std::move(task));
+        if constexpr (std::is_void_v<T>)
+            co_await std::move(task);
+        else
+            outcome->value.emplace(co_await std::move(task));
     } catch (...) {
         outcome->error = std::current_exception();
     }

@@ -14,10 +14,10 @@
 namespace quillet::testsupport {
 
 struct FakeClipboardItem {
-    QMap<ClipboardFormat, QString> texts;   // plainText, html
-    QMap<ClipboardFormat, NamedUri> uris;    // uri, fileUri
+    QMap<ClipboardFormat, QString> texts; // plainText, html
+    QMap<ClipboardFormat, NamedUri> uris; // uri, fileUri
     QMap<ClipboardFormat, ClipboardFile> files;
-    QList<ClipboardFormat> order;           // the formats offered, in order
+    QList<ClipboardFormat> order; // the formats offered, in order
     // Throws instead of answering for these formats.
     QList<ClipboardFormat> failing;
     // Image reads with virtual files time out (the owner does not answer in time).

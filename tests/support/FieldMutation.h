@@ -47,12 +47,15 @@ template <class T> ValueSet<T> differentFrom(const ValueSet<T> &v) {
 }
 template <class T> std::optional<T> differentFrom(const std::optional<T> &v) {
     if (v) return std::nullopt;
-    if constexpr (std::is_same_v<T, Failure>) return Failure(QStringLiteral("set"));
-    else return T{};
+    if constexpr (std::is_same_v<T, Failure>)
+        return Failure(QStringLiteral("set"));
+    else
+        return T{};
 }
 
 // Calls `check(fieldName, changedCopy)` once per field.
-template <Reflected R> void forEachChangedField(const R &base, const std::function<void(const char *, const R &)> &check) {
+template <Reflected R>
+void forEachChangedField(const R &base, const std::function<void(const char *, const R &)> &check) {
     std::apply(
         [&](const auto &...f) {
             (([&] {

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/PrivateHome.h"
 #include <QDir>
 #include <QFile>
-#include "support/PrivateHome.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -17,8 +17,7 @@ int main(int argc, char **argv) {
 
     // Nothing Qt reads or writes on the way lands in the real home.
     QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
+    if (!home.isValid()) return 1;
     quillet::testsupport::usePrivateHome(home.path());
 
     // Without a display the tests that need one skip, but the application still needs a

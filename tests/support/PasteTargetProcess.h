@@ -65,9 +65,7 @@ public:
     bool running() const { return m_process.state() == QProcess::Running; }
 
     // Ends the program (SIGTERM, then SIGKILL) and reaps it; its window goes with it.
-    void stop() {
-        stopChildProcess(m_process);
-    }
+    void stop() { stopChildProcess(m_process); }
 
     QProcess &process() { return m_process; }
 
@@ -76,8 +74,10 @@ private:
         while (m_process.canReadLine()) {
             QByteArray line = m_process.readLine();
             if (line.endsWith('\n')) line.chop(1);
-            if (line.startsWith("ready ")) m_windowId = line.mid(6).toLongLong();
-            else if (line.startsWith("text ")) m_text = QString::fromUtf8(line.mid(5));
+            if (line.startsWith("ready "))
+                m_windowId = line.mid(6).toLongLong();
+            else if (line.startsWith("text "))
+                m_text = QString::fromUtf8(line.mid(5));
         }
     }
 

@@ -13,8 +13,7 @@ int main(int argc, char **argv) {
     ::testing::InitGoogleTest(&argc, argv);
 
     QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
+    if (!home.isValid()) return 1;
     quillet::testsupport::usePrivateHome(home.path());
 
     // Without a display an X11 test runs offscreen.

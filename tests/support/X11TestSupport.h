@@ -23,10 +23,10 @@
 namespace quillet::testsupport {
 
 // Skips the test when there is no X display to run against.
-#define QUILLET_REQUIRE_X11_DISPLAY()                                                                        \
-    do {                                                                                                     \
-        if (qEnvironmentVariableIsEmpty("DISPLAY") || !::quillet::X11SelectionReader::available())           \
-            GTEST_SKIP() << "needs an X display (DISPLAY is not set or cannot be opened)";                   \
+#define QUILLET_REQUIRE_X11_DISPLAY()                                                                                  \
+    do {                                                                                                               \
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || !::quillet::X11SelectionReader::available())                     \
+            GTEST_SKIP() << "needs an X display (DISPLAY is not set or cannot be opened)";                             \
     } while (false)
 
 // A child process that owns the CLIPBOARD selection while it runs.
@@ -44,13 +44,11 @@ public:
         m_process.setArguments(arguments);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start();
-        if (!m_process.waitForStarted(5000))
-            return false;
+        if (!m_process.waitForStarted(5000)) return false;
         QByteArray output;
         const QDeadlineTimer deadline(10000);
         while (!output.contains("ready\n")) {
-            if (deadline.hasExpired() || m_process.state() != QProcess::Running)
-                return false;
+            if (deadline.hasExpired() || m_process.state() != QProcess::Running) return false;
             m_process.waitForReadyRead(static_cast<int>(qMax<qint64>(1, deadline.remainingTime())));
             output += m_process.readAllStandardOutput();
         }
@@ -62,13 +60,11 @@ public:
     bool startXclip(const QByteArray &text, const QString &target = {}) {
         QStringList arguments = {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-quiet"),
                                  QStringLiteral("-i")};
-        if (!target.isEmpty())
-            arguments << QStringLiteral("-t") << target;
+        if (!target.isEmpty()) arguments << QStringLiteral("-t") << target;
         m_process.setProgram(QStringLiteral("xclip"));
         m_process.setArguments(arguments);
         m_process.start();
-        if (!m_process.waitForStarted(5000))
-            return false;
+        if (!m_process.waitForStarted(5000)) return false;
         m_process.write(text);
         m_process.closeWriteChannel();
         return true;
@@ -83,9 +79,7 @@ public:
 
     // Ends the process (SIGTERM, then SIGKILL) and reaps it. The server gives up the
     // selection once it notices the connection is gone.
-    void stop() {
-        stopChildProcess(m_process);
-    }
+    void stop() { stopChildProcess(m_process); }
 
     QProcess &process() { return m_process; }
 

@@ -43,7 +43,9 @@ const char *const kKnownItemLine =
     R"("fileName":null,"fileSize":null,"imgBlurHash":null,"isPersisted":false,)"
     R"("lastCopied":"2024-05-01T11:00:00.000Z","lastSynced":null,"localOnly":true,"localPath":null,)"
     R"("modified":"2024-05-01T10:01:00.000001Z","os":"linux","serverCollectionId":null,"serverId":42,)"
-    R"("sourceApp":"org.kde.kate","sourceUrl":null,"text":"line one\n\"two\" )" "\u2713" R"(",)"
+    R"("sourceApp":"org.kde.kate","sourceUrl":null,"text":"line one\n\"two\" )"
+    "\u2713"
+    R"(",)"
     R"("textCategory":null,"title":"Greeting","type":"text","url":null,"userId":"local_user"})";
 
 ClipCollection knownCollection() {
@@ -131,8 +133,7 @@ TEST_F(DumpCommandTest, EachSelectionPrintsItsCollections) {
         {{"dump", "collections"}, {"ClipCollection#1"}},
         {{"dump", "settings"}, {"AppConfig#1"}},
         {{"dump", "sync-status"}, {"SyncStatus#1"}},
-        {{"dump", "all"},
-         {"ClipboardItem#1", "ClipboardItem#2", "ClipCollection#1", "AppConfig#1", "SyncStatus#1"}},
+        {{"dump", "all"}, {"ClipboardItem#1", "ClipboardItem#2", "ClipCollection#1", "AppConfig#1", "SyncStatus#1"}},
         {{"dump"}, {"ClipboardItem#1", "ClipboardItem#2", "ClipCollection#1", "AppConfig#1", "SyncStatus#1"}},
     };
     for (const Case &c : cases) {
@@ -194,7 +195,9 @@ TEST_F(DumpCommandTest, SecretIsMaskedUnlessAskedFor) {
     } cases[] = {
         {"masked", QStringLiteral("vault-secret-123"), {"dump", "settings"}, QStringLiteral("<set>")},
         {"masked in all", QStringLiteral("vault-secret-123"), {"dump"}, QStringLiteral("<set>")},
-        {"shown", QStringLiteral("vault-secret-123"), {"--show-secrets", "dump", "settings"},
+        {"shown",
+         QStringLiteral("vault-secret-123"),
+         {"--show-secrets", "dump", "settings"},
          QStringLiteral("vault-secret-123")},
         {"none stays null", std::nullopt, {"dump", "settings"}, QJsonValue::Null},
         {"none stays null when shown", std::nullopt, {"dump", "settings", "--show-secrets"}, QJsonValue::Null},

@@ -89,11 +89,22 @@ TEST_F(ReadOnlyDatabaseTest, RefusesEveryWriteAndLeavesTheFileAsItWas) {
                  db->clipboardItems().put(another);
              },
              refused},
-            {"replace", [&] { ClipboardItem same = item; db->clipboardItems().put(same); }, refused},
+            {"replace",
+             [&] {
+                 ClipboardItem same = item;
+                 db->clipboardItems().put(same);
+             },
+             refused},
             {"remove", [&] { db->clipboardItems().remove(item.id); }, refused},
             {"clear", [&] { db->clipboardItems().clear(); }, refused},
             {"delete by query", [&] { db->clipboardItems().query().deleteAll(); }, refused},
-            {"settings", [&] { AppConfig config; config.id = 1; db->appConfigs().put(config); }, refused},
+            {"settings",
+             [&] {
+                 AppConfig config;
+                 config.id = 1;
+                 db->appConfigs().put(config);
+             },
+             refused},
             {"write transaction", [&] { db->write([] {}); }, refused},
             {"write inside a read", [&] { db->read([&] { db->write([] {}); }); }, refused},
             {"plain SQL", [&] { db->sql().exec(QStringLiteral("DELETE FROM \"ClipboardItem\"")); },
@@ -159,8 +170,7 @@ TEST_F(ReadOnlyDatabaseTest, UnrecordedPropertyReadsAsMissingWithoutBeingRecorde
     seed();
     {
         SqlConnection sql(file());
-        sql.exec(QStringLiteral(
-            "DELETE FROM _quillet_layout WHERE collection = 'AppConfig' AND property = 'locale'"));
+        sql.exec(QStringLiteral("DELETE FROM _quillet_layout WHERE collection = 'AppConfig' AND property = 'locale'"));
     }
     const QByteArray before = bytes();
     QList<int> readOnlyPositions;

@@ -140,8 +140,8 @@ TEST_F(SetConfigCommandTest, CreatesTheDatabaseWhenMissing) {
     const ToolRun r = setConfig({QStringLiteral("locale=es")});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith("Settings written to " + databaseFile().toUtf8() + ": locale"));
-    EXPECT_EQ(QFileInfo(dataDir()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
-                                                   QFileDevice::WriteGroup | QFileDevice::WriteOther),
+    EXPECT_EQ(QFileInfo(dataDir()).permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
               0);
     // Every collection exists: the read-only dump finds all four recorded.
     const ToolRun dump = run({QStringLiteral("dump")});

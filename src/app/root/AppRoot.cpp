@@ -5,9 +5,9 @@
 #include "RootListeners.h"
 #include "TrayHost.h"
 #include "app/AppShutdown.h"
-#include "base/locator/ServiceLocator.h"
 #include "app/view/AppView.h"
 #include "app/view/AppWindow.h"
+#include "base/locator/ServiceLocator.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
 #include "cloud/backend/BackendClient.h"
@@ -77,8 +77,12 @@ AppRoot::AppRoot(ServiceLocator &locator, AppWindow *window, QObject *parent) : 
     redirect.showWindowWhenSignedIn = !trayShown;
     m_authRedirect = std::make_unique<AuthRedirect>(std::move(redirect));
 
-    AppView::Services services{auth, locator.get<BackendClient>(), offline, config,
-                               [&locator] { return locator.get<ClipboardHolder>(); }, desktopWindow,
+    AppView::Services services{auth,
+                               locator.get<BackendClient>(),
+                               offline,
+                               config,
+                               [&locator] { return locator.get<ClipboardHolder>(); },
+                               desktopWindow,
                                m_windowActions};
     m_view = new AppView(std::move(services), window);
     window->setContent(m_view);

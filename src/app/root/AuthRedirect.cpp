@@ -12,7 +12,8 @@
 namespace quillet {
 
 AuthRedirect::AuthRedirect(Services services, QObject *parent) : QObject(parent), m_services(std::move(services)) {
-    m_listener = m_services.auth->listen([this](const AuthState &, const AuthState &current) { onAuthStateChanged(current); });
+    m_listener =
+        m_services.auth->listen([this](const AuthState &, const AuthState &current) { onAuthStateChanged(current); });
 }
 
 AuthRedirect::~AuthRedirect() { m_services.auth->unlisten(m_listener); }

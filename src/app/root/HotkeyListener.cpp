@@ -2,10 +2,10 @@
 
 #include "app/AppLogger.h"
 #include "desktop/GlobalHotkeyRegistry.h"
-#include <QWidget>
 #include "model/hotkey/HotkeyText.h"
 #include "store/settings/AppConfigHolder.h"
 #include "ui/window/WindowFrameState.h"
+#include <QWidget>
 
 namespace quillet {
 
@@ -38,8 +38,8 @@ bool HotkeyListener::onHotkeyConfigChanged(const AppConfigState &state) {
     m_registry->unregisterAll();
     m_registered = read.value();
     if (!m_registered) return true;
-    const bool registered = m_registry->registerHotkey(
-        *m_registered, [this](const Hotkey &fired) { onHotkeyPressed(fired); });
+    const bool registered =
+        m_registry->registerHotkey(*m_registered, [this](const Hotkey &fired) { onHotkeyPressed(fired); });
     if (!registered) qCWarning(appLogger) << "The show/hide hotkey is not available";
     return true;
 }

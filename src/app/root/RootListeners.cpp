@@ -24,10 +24,8 @@ RootListeners::RootListeners(std::shared_ptr<AppConfigHolder> config, std::share
     m_configListener = m_config->listen([this](const AppConfigState &previous, const AppConfigState &current) {
         if (configChangeNeedsAction(previous, current)) applyConfigToServices(current);
     });
-    m_offlineListener =
-        m_offline->listen([this](const OfflinePersistanceState &, const OfflinePersistanceState &current) {
-            onOfflineState(current);
-        });
+    m_offlineListener = m_offline->listen(
+        [this](const OfflinePersistanceState &, const OfflinePersistanceState &current) { onOfflineState(current); });
 }
 
 RootListeners::~RootListeners() {

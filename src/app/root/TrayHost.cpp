@@ -49,8 +49,10 @@ void TrayHost::disposeTrayHost() {
 
 void TrayHost::toggleWindowVisibility() {
     DesktopWindow &window = *m_services.window;
-    if (window.isVisible() && !window.isMinimized()) window.hide();
-    else window.show();
+    if (window.isVisible() && !window.isMinimized())
+        window.hide();
+    else
+        window.show();
 }
 
 void TrayHost::onMenuItemClicked(int id) {
@@ -63,9 +65,12 @@ void TrayHost::onMenuItemClicked(int id) {
 }
 
 void TrayHost::onTrayMenuItemClick(const TrayMenuEntry &entry) {
-    if (entry.key == QLatin1String("show_window")) m_services.window->show();
-    else if (entry.key == QLatin1String("hide_window")) m_services.window->hide();
-    else if (entry.key == QLatin1String("quit_app")) confirmQuit();
+    if (entry.key == QLatin1String("show_window"))
+        m_services.window->show();
+    else if (entry.key == QLatin1String("hide_window"))
+        m_services.window->hide();
+    else if (entry.key == QLatin1String("quit_app"))
+        confirmQuit();
 }
 
 QCoro::Task<MessageBoxButton> TrayHost::showQuitConfirmation() {

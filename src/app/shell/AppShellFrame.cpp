@@ -83,8 +83,10 @@ void AppShellFrame::perform(ShellIntent intent) {
     };
     switch (intent) {
     case ShellIntent::FocusSearch:
-        if (tab == ShellTab::search) fireAppEvent(searchFocusEvent);
-        else if (router) router->go(routes::search);
+        if (tab == ShellTab::search)
+            fireAppEvent(searchFocusEvent);
+        else if (router)
+            router->go(routes::search);
         break;
     case ShellIntent::GoHome:
         goUnlessShown(ShellTab::home, routes::home);
@@ -97,8 +99,10 @@ void AppShellFrame::perform(ShellIntent intent) {
         break;
     case ShellIntent::Escape:
         if (!router) break;
-        if (router->canPop()) router->pop();
-        else if (m_actions.refocusPreviousWindow) m_actions.refocusPreviousWindow();
+        if (router->canPop())
+            router->pop();
+        else if (m_actions.refocusPreviousWindow)
+            m_actions.refocusPreviousWindow();
         break;
     case ShellIntent::PasteClipboard:
         if (m_actions.pasteClipboard) m_actions.pasteClipboard();

@@ -10,13 +10,13 @@ namespace quillet {
 
 // What a key of the main window asks for.
 enum class ShellIntent {
-    FocusSearch,     // Ctrl+F
-    GoHome,          // Ctrl+D
-    GoCollections,   // Ctrl+C
-    GoSettings,      // Ctrl+X
-    Escape,          // Escape
-    PasteClipboard,  // Ctrl+V, home tab only
-    SyncNow,         // Ctrl+R, every tab but settings
+    FocusSearch,    // Ctrl+F
+    GoHome,         // Ctrl+D
+    GoCollections,  // Ctrl+C
+    GoSettings,     // Ctrl+X
+    Escape,         // Escape
+    PasteClipboard, // Ctrl+V, home tab only
+    SyncNow,        // Ctrl+R, every tab but settings
 };
 
 // The intent of a key press on `tab`, or none. The Ctrl keys do not fire again while held;

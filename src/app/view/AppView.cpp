@@ -2,18 +2,19 @@
 
 #include "DialogOverlayPresenter.h"
 #include "app/AppLogger.h"
+#include "app/shell/AppShellFrame.h"
 #include "base/i18n/AppLocalization.h"
-#include "base/theme/DesktopColorScheme.h"
-#include "base/theme/ThemeStyle.h"
 #include "base/router/AppRoutes.h"
 #include "base/router/Router.h"
 #include "base/router/RouterView.h"
-#include "app/shell/AppShellFrame.h"
+#include "base/theme/DesktopColorScheme.h"
+#include "base/theme/ThemeStyle.h"
+#include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
 #include "cloud/auth/EmailAuthFormHolder.h"
 #include "cloud/auth/PasswordResetFormHolder.h"
 #include "cloud/backend/BackendClient.h"
-#include "clipboard/OfflinePersistanceHolder.h"
+#include "store/settings/AppConfigHolder.h"
 #include "ui/account/AccountDetailsPage.h"
 #include "ui/account/LoginPage.h"
 #include "ui/account/ResetPasswordPage.h"
@@ -26,7 +27,6 @@
 #include "ui/browser/home/HomePage.h"
 #include "ui/common/SnackbarHost.h"
 #include "ui/common/Snackbars.h"
-#include "store/settings/AppConfigHolder.h"
 #include "ui/window/WindowFrameState.h"
 
 #include <QApplication>
@@ -101,8 +101,10 @@ void AppView::paintEvent(QPaintEvent *event) {
 }
 
 void AppView::closePage() {
-    if (m_router->canPop()) m_router->pop();
-    else m_router->go(routes::home);
+    if (m_router->canPop())
+        m_router->pop();
+    else
+        m_router->go(routes::home);
 }
 
 void AppView::registerPages() {
@@ -132,7 +134,8 @@ void AppView::registerPages() {
     });
     // The other tabs show their frame; their pages come with the search, collections and
     // settings views.
-    const std::pair<QString, int> frameOnlyTabs[] = {{routes::search, 1}, {routes::collections, 2}, {routes::settings, 3}};
+    const std::pair<QString, int> frameOnlyTabs[] = {
+        {routes::search, 1}, {routes::collections, 2}, {routes::settings, 3}};
     for (const auto &[route, tab] : frameOnlyTabs) {
         m_routerView->setPageBuilder(route, [auth, offline, tab = tab](const RouteMatch &) {
             FrameActions actions;

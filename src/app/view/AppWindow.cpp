@@ -22,8 +22,10 @@ void AppWindow::setContent(QWidget *content) {
 }
 
 void AppWindow::showAndFocus() {
-    if (isMinimized()) showNormal();
-    else show();
+    if (isMinimized())
+        showNormal();
+    else
+        show();
     raise();
     activateWindow();
 }

@@ -38,9 +38,7 @@ const QHash<QString, QString> &deprecatedLanguageSubtags() {
     return table;
 }
 
-QString languageName(const QString &language) {
-    return QLocale::languageToString(QLocale(language).language());
-}
+QString languageName(const QString &language) { return QLocale::languageToString(QLocale(language).language()); }
 
 } // namespace
 
@@ -103,8 +101,8 @@ void AppLocalization::install(const QString &language) {
         m_appTranslator = std::move(own);
     } else if (language != u"en") {
         // English is the language of the sources; its file holds only plural forms.
-        qCWarning(i18nLog).noquote() << "The program's texts in" << languageName(language)
-                                     << "are missing:" << ownFile << "cannot be loaded";
+        qCWarning(i18nLog).noquote() << "The program's texts in" << languageName(language) << "are missing:" << ownFile
+                                     << "cannot be loaded";
     }
 
     auto qt = std::make_unique<QTranslator>();
@@ -113,8 +111,8 @@ void AppLocalization::install(const QString &language) {
         QCoreApplication::installTranslator(qt.get());
         m_qtTranslator = std::move(qt);
     } else {
-        qCInfo(i18nLog).noquote() << "Qt's own texts in" << languageName(language) << "are not installed in"
-                                  << qtFolder << "- its standard texts stay English";
+        qCInfo(i18nLog).noquote() << "Qt's own texts in" << languageName(language) << "are not installed in" << qtFolder
+                                  << "- its standard texts stay English";
     }
     qCInfo(i18nLog).noquote() << "Showing the texts in" << languageName(language);
 }

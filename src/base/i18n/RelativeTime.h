@@ -12,17 +12,17 @@ namespace quillet {
 // The texts of one language (and style) for how long ago something happened. "%n" stands for
 // the rounded count of the unit; the counts shown are always 2 or more.
 struct RelativeTimeMessages {
-    QString moment;     // under 45 seconds
-    QString minute;     // under 90 seconds
-    QString minutes;    // under 45 minutes
-    QString hour;       // under 90 minutes
-    QString hours;      // under 24 hours
-    QString day;        // under 48 hours
-    QString days;       // under 30 days
-    QString month;      // under 60 days
-    QString months;     // under 365 days
-    QString year;       // under 2 years
-    QString years;      // 2 years and more
+    QString moment;  // under 45 seconds
+    QString minute;  // under 90 seconds
+    QString minutes; // under 45 minutes
+    QString hour;    // under 90 minutes
+    QString hours;   // under 24 hours
+    QString day;     // under 48 hours
+    QString days;    // under 30 days
+    QString month;   // under 60 days
+    QString months;  // under 365 days
+    QString year;    // under 2 years
+    QString years;   // 2 years and more
 };
 
 // Formats the time between two instants as "5 minutes ago" in a language chosen by a key:

@@ -127,8 +127,7 @@ private:
 
     template <class T> void add(const QString &tag, Entry entry) {
         const Key k = key<T>(tag);
-        if (m_entries.count(k))
-            throw ServiceLocatorError(describeKey(k).toStdString() + " is registered already");
+        if (m_entries.count(k)) throw ServiceLocatorError(describeKey(k).toStdString() + " is registered already");
         m_entries.emplace(k, std::move(entry));
     }
     template <class T> Entry &find(const QString &tag) {

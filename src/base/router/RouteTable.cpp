@@ -143,10 +143,10 @@ struct RouteTable::Data {
             if (byName.contains(route.name))
                 throw ArgumentError(QStringLiteral("Two routes are named \"%1\"").arg(route.name));
             if (route.path.isEmpty() || route.path.startsWith(u'/') != absolutePaths)
-                throw ArgumentError(QStringLiteral("The route \"%1\" needs %2 path, not \"%3\"")
-                                        .arg(route.name,
-                                             absolutePaths ? QStringLiteral("an absolute") : QStringLiteral("a relative"),
-                                             route.path));
+                throw ArgumentError(
+                    QStringLiteral("The route \"%1\" needs %2 path, not \"%3\"")
+                        .arg(route.name, absolutePaths ? QStringLiteral("an absolute") : QStringLiteral("a relative"),
+                             route.path));
             const auto own = patternSegments(route.path);
             if (!own)
                 throw ArgumentError(
@@ -194,8 +194,10 @@ struct Matcher {
             bool fits = true;
             for (qsizetype k = 0; k < own.size() && fits; ++k) {
                 const QString &segment = segments[position + k];
-                if (isParameter(own[k])) nextParams.insert(own[k].mid(1), segment);
-                else fits = own[k] == segment;
+                if (isParameter(own[k]))
+                    nextParams.insert(own[k].mid(1), segment);
+                else
+                    fits = own[k] == segment;
             }
             if (!fits) continue;
             const qsizetype next = position + own.size();
@@ -279,7 +281,8 @@ RouteMatch RouteTable::match(const QString &location) const {
     QStringList segments;
     for (const QString &raw : where.rawSegments) {
         const auto decoded = decodeComponent(raw, false);
-        if (!decoded) return RouteMatch::notFound(where.location, QStringLiteral("malformed percent escape in the path"));
+        if (!decoded)
+            return RouteMatch::notFound(where.location, QStringLiteral("malformed percent escape in the path"));
         segments.append(*decoded);
     }
     const auto query = decodeQuery(where.rawQuery);
@@ -305,15 +308,15 @@ RouteMatch RouteTable::resolve(const QString &location) const {
             try {
                 next = route->redirect(found);
             } catch (const std::exception &error) {
-                return RouteMatch::notFound(found.location, QStringLiteral("the redirect of the route \"%1\" failed: %2")
-                                                                .arg(route->name, QString::fromUtf8(error.what())));
+                return RouteMatch::notFound(found.location,
+                                            QStringLiteral("the redirect of the route \"%1\" failed: %2")
+                                                .arg(route->name, QString::fromUtf8(error.what())));
             }
             if (next) break;
         }
         if (!next) return found;
         if (redirects == kRedirectLimit)
-            return RouteMatch::notFound(
-                found.location, QStringLiteral("more than %1 redirects").arg(kRedirectLimit));
+            return RouteMatch::notFound(found.location, QStringLiteral("more than %1 redirects").arg(kRedirectLimit));
         target = *next;
     }
 }
@@ -340,8 +343,7 @@ QList<RouteMatch> RouteTable::pageStack(const RouteMatch &leaf) const {
 QString RouteTable::namedLocation(const QString &name, const RouteParams &pathParams,
                                   const RouteParams &queryParams) const {
     const auto named = m_data->byName.constFind(name);
-    if (named == m_data->byName.constEnd())
-        throw ArgumentError(QStringLiteral("No route is named \"%1\"").arg(name));
+    if (named == m_data->byName.constEnd()) throw ArgumentError(QStringLiteral("No route is named \"%1\"").arg(name));
     const QString path = buildPath(named->pattern, pathParams, name);
     for (const QString &required : named->chain.last()->requiredQuery) {
         if (!queryParams.contains(required))

@@ -1,11 +1,11 @@
 #include "RouterView.h"
 
-#include "ui/common/CompactLayout.h"
 #include "base/router/NotFoundPage.h"
 #include "base/router/OverlayPresenter.h"
 #include "base/router/Router.h"
 #include "base/router/RouterLog.h"
 #include "base/router/ShellFrame.h"
+#include "ui/common/CompactLayout.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -127,9 +127,12 @@ void RouterView::syncOnce() {
         QWidget *page = buildPage(entry.match);
         entry.page = page;
         page->hide();
-        if (entry.overlay) page->setParent(this);
-        else if (entry.match.isInShell()) page->setParent(m_shellFrame);
-        else m_stack->addWidget(page);
+        if (entry.overlay)
+            page->setParent(this);
+        else if (entry.match.isInShell())
+            page->setParent(m_shellFrame);
+        else
+            m_stack->addWidget(page);
     }
 
     const Entry *top = nullptr;

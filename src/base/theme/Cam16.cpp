@@ -8,9 +8,8 @@ namespace quillet::theme {
 namespace {
 
 // XYZ to the CAT16 cone space, and back.
-constexpr Matrix3 kConesFromXyz{{{0.401288, 0.650173, -0.051461},
-                                 {-0.250268, 1.204414, 0.045854},
-                                 {-0.002079, 0.048952, 0.953127}}};
+constexpr Matrix3 kConesFromXyz{
+    {{0.401288, 0.650173, -0.051461}, {-0.250268, 1.204414, 0.045854}, {-0.002079, 0.048952, 0.953127}}};
 constexpr Matrix3 kXyzFromCones{{{1.86206786, -1.01125463, 0.14918677},
                                  {0.38752654, 0.62144744, -0.00897398},
                                  {-0.01584150, -0.03412294, 1.04996444}}};
@@ -113,8 +112,8 @@ Cam16 Cam16::fromXyz(const Vec3 &xyz, const ViewingConditions &vc) {
     cam.q = (4.0 / vc.exponent) * std::sqrt(cam.j / 100.0) * (vc.achromaticWhite + 4.0) * vc.luminanceAdaptationRoot;
 
     const double huePrime = hue < 20.14 ? hue + 360 : hue;
-    const double p1 = (50000.0 / 13.0) * eccentricity(huePrime * kPi / 180.0) * vc.chromaticInduction *
-                      vc.backgroundInduction;
+    const double p1 =
+        (50000.0 / 13.0) * eccentricity(huePrime * kPi / 180.0) * vc.chromaticInduction * vc.backgroundInduction;
     const double t = p1 * std::sqrt(a * a + bb * bb) / (u + 0.305);
     const double alpha = std::pow(t, 0.9) * backgroundChromaFactor(vc);
     cam.chroma = alpha * std::sqrt(cam.j / 100.0);

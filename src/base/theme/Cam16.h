@@ -31,10 +31,10 @@ struct ViewingConditions {
 struct Cam16 {
     double hue = 0; // degrees, [0, 360)
     double chroma = 0;
-    double j = 0; // lightness
-    double q = 0; // brightness
-    double m = 0; // colourfulness
-    double s = 0; // saturation
+    double j = 0;     // lightness
+    double q = 0;     // brightness
+    double m = 0;     // colourfulness
+    double s = 0;     // saturation
     double jstar = 0; // CAM16-UCS coordinates
     double astar = 0;
     double bstar = 0;

@@ -28,8 +28,7 @@ struct ColorScheme {
 
     // The scheme of `seed` (its alpha is ignored) at `contrastLevel`, from -1 (reduced) over
     // 0 (standard) to 1 (high).
-    static ColorScheme fromSeed(Argb seed, SchemeVariant variant, Brightness brightness,
-                                double contrastLevel = 0.0);
+    static ColorScheme fromSeed(Argb seed, SchemeVariant variant, Brightness brightness, double contrastLevel = 0.0);
 
     // Both brightnesses at standard contrast; faster than two calls of fromSeed, since the
     // tonal palettes are derived once.

@@ -32,12 +32,11 @@ constexpr Argb opaqueArgb(int red, int green, int blue) {
 }
 
 // The linear-light sRGB primaries to XYZ, and back.
-inline constexpr Matrix3 kXyzFromLinearSrgb{{{0.41233895, 0.35762064, 0.18051042},
-                                              {0.2126, 0.7152, 0.0722},
-                                              {0.01932141, 0.11916382, 0.95034478}}};
+inline constexpr Matrix3 kXyzFromLinearSrgb{
+    {{0.41233895, 0.35762064, 0.18051042}, {0.2126, 0.7152, 0.0722}, {0.01932141, 0.11916382, 0.95034478}}};
 inline constexpr Matrix3 kLinearSrgbFromXyz{{{3.2413774792388685, -1.5376652402851851, -0.49885366846268053},
-                                              {-0.9691452513005321, 1.8758853451067872, 0.04156585616912061},
-                                              {0.05562093689691305, -0.20395524564742123, 1.0571799111220335}}};
+                                             {-0.9691452513005321, 1.8758853451067872, 0.04156585616912061},
+                                             {0.05562093689691305, -0.20395524564742123, 1.0571799111220335}}};
 inline constexpr Vec3 kWhitePointD65{95.047, 100.0, 108.883};
 
 // An 8-bit sRGB channel (0..255) as linear light, 0..100.

@@ -35,7 +35,7 @@ private:
     double relativeTemperature(int candidate) const;
 
     Hct m_input;
-    std::vector<Hct> m_candidates;   // by hue, then the input
+    std::vector<Hct> m_candidates; // by hue, then the input
     std::vector<double> m_temperatures;
     int m_coldest = 0;
     int m_warmest = 0;

@@ -72,7 +72,8 @@ bool desktopPrefersDark() {
         }
         return isDarkValue(*value);
     } catch (...) {
-        qCWarning(themeLog) << "Reading the desktop's colour-scheme preference failed: the system theme counts as light";
+        qCWarning(themeLog)
+            << "Reading the desktop's colour-scheme preference failed: the system theme counts as light";
         return false;
     }
 }

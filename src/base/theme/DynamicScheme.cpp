@@ -25,8 +25,7 @@ double rotatedHue(const Hct &seed, const HueRotations &table) {
     const double hue = seed.hue();
     if (table.rotations.size() == 1) return wrapDegrees(hue + table.rotations[0]);
     for (std::size_t i = 0; i + 1 < table.rangeStarts.size(); ++i) {
-        if (table.rangeStarts[i] < hue && hue < table.rangeStarts[i + 1])
-            return wrapDegrees(hue + table.rotations[i]);
+        if (table.rangeStarts[i] < hue && hue < table.rangeStarts[i + 1]) return wrapDegrees(hue + table.rotations[i]);
     }
     return hue;
 }
@@ -61,11 +60,11 @@ SchemePalettes palettesForVariant(SchemeVariant variant, const Hct &seed) {
         // The seed's own chroma; the tertiary colour by temperature: the complement for
         // fidelity, an analogous colour for content.
         const ColorTemperature temperature(seed);
-        const Hct tertiary = variant == SchemeVariant::fidelity ? temperature.complement()
-                                                                : temperature.analogous(3, 6)[2];
+        const Hct tertiary =
+            variant == SchemeVariant::fidelity ? temperature.complement() : temperature.analogous(3, 6)[2];
         return withError(hueChroma(hue, chroma), hueChroma(hue, std::max(chroma - 32.0, chroma * 0.5)),
-                         TonalPalette::ofColor(withoutDislikedTone(tertiary)),
-                         hueChroma(hue, chroma / 8.0), hueChroma(hue, chroma / 8.0 + 4.0));
+                         TonalPalette::ofColor(withoutDislikedTone(tertiary)), hueChroma(hue, chroma / 8.0),
+                         hueChroma(hue, chroma / 8.0 + 4.0));
     }
     case SchemeVariant::monochrome:
         return withError(hueChroma(hue, 0.0), hueChroma(hue, 0.0), hueChroma(hue, 0.0), hueChroma(hue, 0.0),
@@ -104,12 +103,18 @@ DynamicScheme::DynamicScheme(const DynamicScheme &base, bool dark, double contra
 
 const TonalPalette &DynamicScheme::palette(PaletteKind kind) const {
     switch (kind) {
-    case PaletteKind::primary: return m_palettes.primary;
-    case PaletteKind::secondary: return m_palettes.secondary;
-    case PaletteKind::tertiary: return m_palettes.tertiary;
-    case PaletteKind::neutral: return m_palettes.neutral;
-    case PaletteKind::neutralVariant: return m_palettes.neutralVariant;
-    case PaletteKind::error: return m_palettes.error;
+    case PaletteKind::primary:
+        return m_palettes.primary;
+    case PaletteKind::secondary:
+        return m_palettes.secondary;
+    case PaletteKind::tertiary:
+        return m_palettes.tertiary;
+    case PaletteKind::neutral:
+        return m_palettes.neutral;
+    case PaletteKind::neutralVariant:
+        return m_palettes.neutralVariant;
+    case PaletteKind::error:
+        return m_palettes.error;
     }
     return m_palettes.primary;
 }

@@ -206,17 +206,22 @@ ToneRule fixedTones(double usual, double monochrome) { return {{usual, usual}, T
 
 RoleRule buildRule(ColorRole role) {
     switch (role) {
-    case R::primary: return accent(P::primary, R::primaryContainer, R::primary, {{40, 80}, Tones{0, 100}});
-    case R::onPrimary: return onRole(P::primary, R::primary, {{100, 20}, Tones{90, 10}});
+    case R::primary:
+        return accent(P::primary, R::primaryContainer, R::primary, {{40, 80}, Tones{0, 100}});
+    case R::onPrimary:
+        return onRole(P::primary, R::primary, {{100, 20}, Tones{90, 10}});
     case R::primaryContainer:
         return container(P::primary, R::primaryContainer, R::primary, {{90, 30}, Tones{25, 85}, &seedTone});
     case R::onPrimaryContainer:
         return onRole(P::primary, R::primaryContainer, {{30, 90}, Tones{100, 0}, &onPrimaryContainerFollowingSeed},
                       kContainerTextCurve);
-    case R::inversePrimary: return onRole(P::primary, R::inverseSurface, {{80, 40}}, kAccentCurve);
+    case R::inversePrimary:
+        return onRole(P::primary, R::inverseSurface, {{80, 40}}, kAccentCurve);
 
-    case R::secondary: return accent(P::secondary, R::secondaryContainer, R::secondary, {{40, 80}});
-    case R::onSecondary: return onRole(P::secondary, R::secondary, {{100, 20}, Tones{100, 10}});
+    case R::secondary:
+        return accent(P::secondary, R::secondaryContainer, R::secondary, {{40, 80}});
+    case R::onSecondary:
+        return onRole(P::secondary, R::secondary, {{100, 20}, Tones{100, 10}});
     case R::secondaryContainer:
         return container(P::secondary, R::secondaryContainer, R::secondary,
                          {{90, 30}, Tones{85, 30}, &secondaryContainerFollowingSeed});
@@ -224,8 +229,10 @@ RoleRule buildRule(ColorRole role) {
         return onRole(P::secondary, R::secondaryContainer,
                       {{30, 90}, Tones{10, 90}, &onSecondaryContainerFollowingSeed}, kContainerTextCurve);
 
-    case R::tertiary: return accent(P::tertiary, R::tertiaryContainer, R::tertiary, {{40, 80}, Tones{25, 90}});
-    case R::onTertiary: return onRole(P::tertiary, R::tertiary, {{100, 20}, Tones{90, 10}});
+    case R::tertiary:
+        return accent(P::tertiary, R::tertiaryContainer, R::tertiary, {{40, 80}, Tones{25, 90}});
+    case R::onTertiary:
+        return onRole(P::tertiary, R::tertiary, {{100, 20}, Tones{90, 10}});
     case R::tertiaryContainer:
         return container(P::tertiary, R::tertiaryContainer, R::tertiary,
                          {{90, 30}, Tones{49, 60}, &tertiaryContainerFollowingSeed});
@@ -233,41 +240,63 @@ RoleRule buildRule(ColorRole role) {
         return onRole(P::tertiary, R::tertiaryContainer, {{30, 90}, Tones{100, 0}, &onTertiaryContainerFollowingSeed},
                       kContainerTextCurve);
 
-    case R::error: return accent(P::error, R::errorContainer, R::error, {{40, 80}});
-    case R::onError: return onRole(P::error, R::error, {{100, 20}});
-    case R::errorContainer: return container(P::error, R::errorContainer, R::error, {{90, 30}});
+    case R::error:
+        return accent(P::error, R::errorContainer, R::error, {{40, 80}});
+    case R::onError:
+        return onRole(P::error, R::error, {{100, 20}});
+    case R::errorContainer:
+        return container(P::error, R::errorContainer, R::error, {{90, 30}});
     case R::onErrorContainer:
         return onRole(P::error, R::errorContainer, {{30, 90}, Tones{10, 90}}, kContainerTextCurve);
 
-    case R::background: return surfaceRole(P::neutral, {{98, 6}});
-    case R::onBackground: return onRole(P::neutral, R::background, {{10, 90}}, {3, 3, 4.5, 7});
-    case R::surface: return surfaceRole(P::neutral, {{98, 6}});
-    case R::onSurface: return onSurfaces(P::neutral, {10, 90}, kTextCurve);
-    case R::surfaceVariant: return surfaceRole(P::neutralVariant, {{90, 30}});
-    case R::onSurfaceVariant: return onSurfaces(P::neutralVariant, {30, 80}, kContainerTextCurve);
-    case R::inverseSurface: return {.palette = P::neutral, .tone = {{20, 90}}};
-    case R::onInverseSurface: return onRole(P::neutral, R::inverseSurface, {{95, 20}});
-    case R::outline: return onSurfaces(P::neutralVariant, {50, 60}, {1.5, 3, 4.5, 7});
-    case R::outlineVariant: return onSurfaces(P::neutralVariant, {80, 30}, kContainerCurve);
+    case R::background:
+        return surfaceRole(P::neutral, {{98, 6}});
+    case R::onBackground:
+        return onRole(P::neutral, R::background, {{10, 90}}, {3, 3, 4.5, 7});
+    case R::surface:
+        return surfaceRole(P::neutral, {{98, 6}});
+    case R::onSurface:
+        return onSurfaces(P::neutral, {10, 90}, kTextCurve);
+    case R::surfaceVariant:
+        return surfaceRole(P::neutralVariant, {{90, 30}});
+    case R::onSurfaceVariant:
+        return onSurfaces(P::neutralVariant, {30, 80}, kContainerTextCurve);
+    case R::inverseSurface:
+        return {.palette = P::neutral, .tone = {{20, 90}}};
+    case R::onInverseSurface:
+        return onRole(P::neutral, R::inverseSurface, {{95, 20}});
+    case R::outline:
+        return onSurfaces(P::neutralVariant, {50, 60}, {1.5, 3, 4.5, 7});
+    case R::outlineVariant:
+        return onSurfaces(P::neutralVariant, {80, 30}, kContainerCurve);
     case R::shadow:
-    case R::scrim: return {.palette = P::neutral, .tone = same(0)};
-    case R::surfaceTint: return surfaceRole(P::primary, {{40, 80}});
-    case R::surfaceDim: return surfaceRole(P::neutral, {.byContrast = &surfaceDimTone});
-    case R::surfaceBright: return surfaceRole(P::neutral, {.byContrast = &surfaceBrightTone});
-    case R::surfaceContainerLowest: return surfaceRole(P::neutral, {.byContrast = &surfaceContainerLowestTone});
-    case R::surfaceContainerLow: return surfaceRole(P::neutral, {.byContrast = &surfaceContainerLowTone});
-    case R::surfaceContainer: return surfaceRole(P::neutral, {.byContrast = &surfaceContainerTone});
-    case R::surfaceContainerHigh: return surfaceRole(P::neutral, {.byContrast = &surfaceContainerHighTone});
-    case R::surfaceContainerHighest: return surfaceRole(P::neutral, {.byContrast = &surfaceContainerHighestTone});
+    case R::scrim:
+        return {.palette = P::neutral, .tone = same(0)};
+    case R::surfaceTint:
+        return surfaceRole(P::primary, {{40, 80}});
+    case R::surfaceDim:
+        return surfaceRole(P::neutral, {.byContrast = &surfaceDimTone});
+    case R::surfaceBright:
+        return surfaceRole(P::neutral, {.byContrast = &surfaceBrightTone});
+    case R::surfaceContainerLowest:
+        return surfaceRole(P::neutral, {.byContrast = &surfaceContainerLowestTone});
+    case R::surfaceContainerLow:
+        return surfaceRole(P::neutral, {.byContrast = &surfaceContainerLowTone});
+    case R::surfaceContainer:
+        return surfaceRole(P::neutral, {.byContrast = &surfaceContainerTone});
+    case R::surfaceContainerHigh:
+        return surfaceRole(P::neutral, {.byContrast = &surfaceContainerHighTone});
+    case R::surfaceContainerHighest:
+        return surfaceRole(P::neutral, {.byContrast = &surfaceContainerHighestTone});
 
-    case R::primaryFixed: return fixedRole(P::primary, R::primaryFixed, R::primaryFixedDim, fixedTones(90, 40));
+    case R::primaryFixed:
+        return fixedRole(P::primary, R::primaryFixed, R::primaryFixedDim, fixedTones(90, 40));
     case R::primaryFixedDim:
         return fixedRole(P::primary, R::primaryFixed, R::primaryFixedDim, fixedTones(80, 30));
     case R::onPrimaryFixed:
         return onFixed(P::primary, R::primaryFixedDim, R::primaryFixed, fixedTones(10, 100), kTextCurve);
     case R::onPrimaryFixedVariant:
-        return onFixed(P::primary, R::primaryFixedDim, R::primaryFixed, fixedTones(30, 90),
-                       kContainerTextCurve);
+        return onFixed(P::primary, R::primaryFixedDim, R::primaryFixed, fixedTones(30, 90), kContainerTextCurve);
     case R::secondaryFixed:
         return fixedRole(P::secondary, R::secondaryFixed, R::secondaryFixedDim, fixedTones(90, 80));
     case R::secondaryFixedDim:
@@ -275,18 +304,15 @@ RoleRule buildRule(ColorRole role) {
     case R::onSecondaryFixed:
         return onFixed(P::secondary, R::secondaryFixedDim, R::secondaryFixed, same(10), kTextCurve);
     case R::onSecondaryFixedVariant:
-        return onFixed(P::secondary, R::secondaryFixedDim, R::secondaryFixed, fixedTones(30, 25),
-                       kContainerTextCurve);
+        return onFixed(P::secondary, R::secondaryFixedDim, R::secondaryFixed, fixedTones(30, 25), kContainerTextCurve);
     case R::tertiaryFixed:
         return fixedRole(P::tertiary, R::tertiaryFixed, R::tertiaryFixedDim, fixedTones(90, 40));
     case R::tertiaryFixedDim:
         return fixedRole(P::tertiary, R::tertiaryFixed, R::tertiaryFixedDim, fixedTones(80, 30));
     case R::onTertiaryFixed:
-        return onFixed(P::tertiary, R::tertiaryFixedDim, R::tertiaryFixed, fixedTones(10, 100),
-                       kTextCurve);
+        return onFixed(P::tertiary, R::tertiaryFixedDim, R::tertiaryFixed, fixedTones(10, 100), kTextCurve);
     case R::onTertiaryFixedVariant:
-        return onFixed(P::tertiary, R::tertiaryFixedDim, R::tertiaryFixed, fixedTones(30, 90),
-                       kContainerTextCurve);
+        return onFixed(P::tertiary, R::tertiaryFixedDim, R::tertiaryFixed, fixedTones(30, 90), kContainerTextCurve);
     }
     return surfaceRole(P::neutral, {{98, 6}});
 }
@@ -330,9 +356,12 @@ Argb RoleTones::argb(ColorRole role) { return m_scheme.palette(ruleOf(role).pale
 double RoleTones::backgroundTone(ColorRole role) {
     const Backdrop &backdrop = ruleOf(role).background;
     switch (backdrop.kind) {
-    case Backdrop::Kind::none: return 0;
-    case Backdrop::Kind::highestSurface: return tone(m_scheme.isDark() ? R::surfaceBright : R::surfaceDim);
-    case Backdrop::Kind::role: return tone(backdrop.role);
+    case Backdrop::Kind::none:
+        return 0;
+    case Backdrop::Kind::highestSurface:
+        return tone(m_scheme.isDark() ? R::surfaceBright : R::surfaceDim);
+    case Backdrop::Kind::role:
+        return tone(backdrop.role);
     }
     return 0;
 }
@@ -406,8 +435,10 @@ double RoleTones::pairedTone(ColorRole role) {
     if (50 <= nearTone && nearTone < 60) {
         liftNearer();
     } else if (50 <= farTone && farTone < 60) {
-        if (pair.stayTogether) liftNearer();
-        else farTone = away > 0 ? 60 : 49;
+        if (pair.stayTogether)
+            liftNearer();
+        else
+            farTone = away > 0 ? 60 : 49;
     }
 
     m_tones[std::size_t(nearer)] = nearTone;

@@ -200,7 +200,9 @@ QToolTip {
 
 } // namespace
 
-QByteArray colorPropertyName(ColorRole role) { return QByteArrayLiteral("quillet.color.") + colorRoleName(role).toLatin1(); }
+QByteArray colorPropertyName(ColorRole role) {
+    return QByteArrayLiteral("quillet.color.") + colorRoleName(role).toLatin1();
+}
 
 QPalette paletteFor(const ColorScheme &scheme) {
     using R = ColorRole;

@@ -30,8 +30,7 @@ const std::array<int, 128> &digitValues() {
     static const std::array<int, 128> values = [] {
         std::array<int, 128> table{};
         table.fill(-1);
-        for (int i = 0; i < kBase; ++i)
-            table[static_cast<unsigned char>(kDigits[i])] = i;
+        for (int i = 0; i < kBase; ++i) table[static_cast<unsigned char>(kDigits[i])] = i;
         return table;
     }();
     return values;
@@ -39,8 +38,7 @@ const std::array<int, 128> &digitValues() {
 
 void appendBase83(QString &out, int value, int length) {
     int divisor = 1;
-    for (int i = 1; i < length; ++i)
-        divisor *= kBase;
+    for (int i = 1; i < length; ++i) divisor *= kBase;
     for (int i = 0; i < length; ++i) {
         out += QLatin1Char(kDigits[(value / divisor) % kBase]);
         divisor /= kBase;
@@ -50,8 +48,7 @@ void appendBase83(QString &out, int value, int length) {
 // The hash must have been checked: every character is a digit.
 int readBase83(const QString &hash, qsizetype from, qsizetype length) {
     int value = 0;
-    for (qsizetype i = from; i < from + length; ++i)
-        value = value * kBase + digitValues()[hash[i].unicode()];
+    for (qsizetype i = from; i < from + length; ++i) value = value * kBase + digitValues()[hash[i].unicode()];
     return value;
 }
 
@@ -64,8 +61,7 @@ double srgbToLinear(int channel) {
 const std::array<double, 256> &linearLevels() {
     static const std::array<double, 256> levels = [] {
         std::array<double, 256> table{};
-        for (int i = 0; i < 256; ++i)
-            table[i] = srgbToLinear(i);
+        for (int i = 0; i < 256; ++i) table[i] = srgbToLinear(i);
         return table;
     }();
     return levels;
@@ -117,8 +113,7 @@ Rgb decodeDc(int value) {
 Rgb decodeAc(int value, double maximum) {
     const int steps[3] = {value / (kAcSteps * kAcSteps), (value / kAcSteps) % kAcSteps, value % kAcSteps};
     Rgb colour{};
-    for (int c = 0; c < 3; ++c)
-        colour[c] = signPow((steps[c] - 9) / 9.0, 2.0) * maximum;
+    for (int c = 0; c < 3; ++c) colour[c] = signPow((steps[c] - 9) / 9.0, 2.0) * maximum;
     return colour;
 }
 
@@ -127,8 +122,7 @@ Rgb decodeAc(int value, double maximum) {
 QString encodeBlurHash(const QImage &image, int componentsX, int componentsY) {
     checkComponentCount(componentsX, "horizontal");
     checkComponentCount(componentsY, "vertical");
-    if (image.isNull())
-        throw ArgumentError(QStringLiteral("A blur hash needs an image with pixels"));
+    if (image.isNull()) throw ArgumentError(QStringLiteral("A blur hash needs an image with pixels"));
 
     // Non-premultiplied, so the colour of a translucent pixel is its own; alpha is not used.
     const QImage pixels = image.convertToFormat(QImage::Format_RGBA8888);
@@ -151,8 +145,7 @@ QString encodeBlurHash(const QImage &image, int componentsX, int componentsY) {
                 for (int i = 0; i < componentsX; ++i) {
                     const double basis = cosX[static_cast<size_t>(i) * width + x] * basisY;
                     Rgb &factor = factors[static_cast<size_t>(j) * componentsX + i];
-                    for (int c = 0; c < 3; ++c)
-                        factor[c] += basis * colour[c];
+                    for (int c = 0; c < 3; ++c) factor[c] += basis * colour[c];
                 }
             }
         }
@@ -160,8 +153,7 @@ QString encodeBlurHash(const QImage &image, int componentsX, int componentsY) {
     const double pixelCount = static_cast<double>(width) * height;
     for (size_t k = 0; k < factors.size(); ++k) {
         const double scale = (k == 0 ? 1.0 : 2.0) / pixelCount;
-        for (double &channel : factors[k])
-            channel *= scale;
+        for (double &channel : factors[k]) channel *= scale;
     }
 
     QString hash;
@@ -172,8 +164,7 @@ QString encodeBlurHash(const QImage &image, int componentsX, int componentsY) {
     if (factors.size() > 1) {
         double actualMaximum = 0;
         for (size_t k = 1; k < factors.size(); ++k)
-            for (double channel : factors[k])
-                actualMaximum = std::max(actualMaximum, std::abs(channel));
+            for (double channel : factors[k]) actualMaximum = std::max(actualMaximum, std::abs(channel));
         const int quantised = static_cast<int>(std::clamp(std::floor(actualMaximum * kMaxAcScale - 0.5), 0.0, 82.0));
         maximum = (quantised + 1) / kMaxAcScale;
         appendBase83(hash, quantised, 1);
@@ -182,8 +173,7 @@ QString encodeBlurHash(const QImage &image, int componentsX, int componentsY) {
     }
 
     appendBase83(hash, encodeDc(factors[0]), 4);
-    for (size_t k = 1; k < factors.size(); ++k)
-        appendBase83(hash, encodeAc(factors[k], maximum), 2);
+    for (size_t k = 1; k < factors.size(); ++k) appendBase83(hash, encodeAc(factors[k], maximum), 2);
     return hash;
 }
 
@@ -224,8 +214,7 @@ QImage decodeBlurHash(const QString &hash, int width, int height, double punch) 
     if (width < 1 || height < 1)
         throw ArgumentError(
             QStringLiteral("A blur hash placeholder needs at least 1 x 1 pixels, not %1 x %2").arg(width).arg(height));
-    if (!(punch > 0))
-        throw ArgumentError(QStringLiteral("A blur hash's punch must be positive"));
+    if (!(punch > 0)) throw ArgumentError(QStringLiteral("A blur hash's punch must be positive"));
     const BlurHashComponents components = checkBlurHash(hash);
 
     const double maximum = (readBase83(hash, 1, 1) + 1) / kMaxAcScale * punch;
@@ -249,12 +238,10 @@ QImage decodeBlurHash(const QString &hash, int width, int height, double punch) 
                 for (int i = 0; i < components.x; ++i) {
                     const double basis = cosX[static_cast<size_t>(i) * width + x] * basisY;
                     const Rgb &colour = colours[static_cast<size_t>(j) * components.x + i];
-                    for (int c = 0; c < 3; ++c)
-                        pixel[c] += colour[c] * basis;
+                    for (int c = 0; c < 3; ++c) pixel[c] += colour[c] * basis;
                 }
             }
-            for (int c = 0; c < 3; ++c)
-                row[4 * x + c] = static_cast<uchar>(linearToSrgb(pixel[c]));
+            for (int c = 0; c < 3; ++c) row[4 * x + c] = static_cast<uchar>(linearToSrgb(pixel[c]));
             row[4 * x + 3] = 255;
         }
     }

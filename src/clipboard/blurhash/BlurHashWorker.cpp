@@ -27,16 +27,11 @@ constexpr qsizetype kMimeHeaderSize = 100;
 
 // The image format a MIME type is decoded as; none for the types that get no hash.
 Opt<QByteArray> imageFormatForMimeType(const QString &mimeType) {
-    if (mimeType == u"image/gif")
-        return QByteArrayLiteral("gif");
-    if (mimeType == u"image/jpeg" || mimeType == u"image/jpg")
-        return QByteArrayLiteral("jpeg");
-    if (mimeType == u"image/png")
-        return QByteArrayLiteral("png");
-    if (mimeType == u"image/webp")
-        return QByteArrayLiteral("webp");
-    if (mimeType == u"image/tiff")
-        return QByteArrayLiteral("tiff");
+    if (mimeType == u"image/gif") return QByteArrayLiteral("gif");
+    if (mimeType == u"image/jpeg" || mimeType == u"image/jpg") return QByteArrayLiteral("jpeg");
+    if (mimeType == u"image/png") return QByteArrayLiteral("png");
+    if (mimeType == u"image/webp") return QByteArrayLiteral("webp");
+    if (mimeType == u"image/tiff") return QByteArrayLiteral("tiff");
     return std::nullopt;
 }
 
@@ -55,10 +50,8 @@ bool isText(const QVariant &value) { return value.metaType() == QMetaType::fromT
 QVariant failureReply(const std::exception_ptr &error) { return QVariant::fromValue(describeFailure(error)); }
 
 [[noreturn]] void throwFailure(const WorkerFailure &failure) {
-    if (failure.typeName == u"FormatError")
-        throw FormatError(failure.message);
-    if (failure.typeName == u"ArgumentError")
-        throw ArgumentError(failure.message);
+    if (failure.typeName == u"FormatError") throw FormatError(failure.message);
+    if (failure.typeName == u"ArgumentError") throw ArgumentError(failure.message);
     throw WorkerTaskError(failure);
 }
 
@@ -67,8 +60,7 @@ QVariant failureReply(const std::exception_ptr &error) { return QVariant::fromVa
 // ---- Worker side ----
 
 QSize blurHashImageSize(QSize size) {
-    if (size.isEmpty() || std::max(size.width(), size.height()) <= kBlurHashMaxImageSide)
-        return size;
+    if (size.isEmpty() || std::max(size.width(), size.height()) <= kBlurHashMaxImageSide) return size;
     const QSize bounded = size.scaled(kBlurHashMaxImageSide, kBlurHashMaxImageSide, Qt::KeepAspectRatio);
     return {std::max(1, bounded.width()), std::max(1, bounded.height())};
 }
@@ -85,8 +77,7 @@ QImage loadImageForBlurHash(const QByteArray &data, const QByteArray &format) {
     // A decoder that can (JPEG) decodes straight at the small size; the others decode at full
     // size and the reader scales the result down smoothly.
     const QSize stored = reader.size();
-    if (stored.isValid() && blurHashImageSize(stored) != stored)
-        reader.setScaledSize(blurHashImageSize(stored));
+    if (stored.isValid() && blurHashImageSize(stored) != stored) reader.setScaledSize(blurHashImageSize(stored));
 
     QImage image = reader.read();
     if (image.isNull())
@@ -94,8 +85,7 @@ QImage loadImageForBlurHash(const QByteArray &data, const QByteArray &format) {
                               .arg(QString::fromLatin1(format), reader.errorString()));
     // Readers that did not know the size up front.
     const QSize wanted = blurHashImageSize(image.size());
-    if (wanted != image.size())
-        image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (wanted != image.size()) image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }
 
@@ -104,8 +94,7 @@ Opt<QString> blurHashOfImageFile(const QString &path) {
         const QByteArray data = readWholeFile(path);
         const QMimeType mimeType = QMimeDatabase().mimeTypeForFileNameAndData(path, data.left(kMimeHeaderSize));
         const Opt<QByteArray> format = mimeType.isValid() ? imageFormatForMimeType(mimeType.name()) : std::nullopt;
-        if (!format)
-            return std::nullopt;
+        if (!format) return std::nullopt;
         return encodeBlurHash(loadImageForBlurHash(data, *format), kBlurHashComponentsX, kBlurHashComponentsY);
     } catch (...) {
         // The error names what failed; it never carries the file's bytes.
@@ -183,8 +172,7 @@ QCoro::Task<QVariantList> BlurHashWorker::request(QString command, QString argum
     auto pending = worker->request(std::move(payload));
     const QVariant reply = co_await std::move(pending);
 
-    if (isMessageOf<WorkerFailure>(reply))
-        throwFailure(reply.value<WorkerFailure>());
+    if (isMessageOf<WorkerFailure>(reply)) throwFailure(reply.value<WorkerFailure>());
     const QVariantList pair = reply.metaType() == QMetaType::fromType<QVariantList>() ? reply.toList() : QVariantList();
     if (pair.size() != 2)
         throw WorkerError(QStringLiteral("Worker \"%1\" sent a reply that is not a pair").arg(kBlurHashWorkerName));
@@ -194,22 +182,18 @@ QCoro::Task<QVariantList> BlurHashWorker::request(QString command, QString argum
 BlurHashWorker &blurHashWorker() {
     static QPointer<BlurHashWorker> current;
     QCoreApplication *application = QCoreApplication::instance();
-    if (!application)
-        throw WorkerError(QStringLiteral("The blur hash worker needs a QCoreApplication"));
+    if (!application) throw WorkerError(QStringLiteral("The blur hash worker needs a QCoreApplication"));
     Q_ASSERT(QThread::currentThread() == application->thread());
     // A child of the application: a new application gets a new worker.
-    if (!current || current->parent() != application)
-        current = new BlurHashWorker(application);
+    if (!current || current->parent() != application) current = new BlurHashWorker(application);
     return *current;
 }
 
 QCoro::Task<Opt<QString>> blurHashForItem(ClipboardItem item) {
     const bool isImage = item.fileMimeType && item.fileMimeType->startsWith(u"image/");
     const bool isLocal = item.localPath && !item.localPath->isEmpty();
-    if (!isImage || !isLocal)
-        co_return std::nullopt;
-    if (item.imgBlurHash && !item.imgBlurHash->isEmpty())
-        co_return item.imgBlurHash;
+    if (!isImage || !isLocal) co_return std::nullopt;
+    if (item.imgBlurHash && !item.imgBlurHash->isEmpty()) co_return item.imgBlurHash;
     auto encoding = encodeBlurHashInWorker(*item.localPath);
     co_return co_await std::move(encoding);
 }
@@ -218,8 +202,7 @@ QCoro::Task<Opt<QString>> encodeBlurHashInWorker(QString path) {
     QString command = kBlurHashEncodeCommand;
     auto pending = blurHashWorker().request(std::move(command), std::move(path));
     const QVariantList reply = co_await std::move(pending);
-    if (!isText(reply[1]))
-        co_return std::nullopt;
+    if (!isText(reply[1])) co_return std::nullopt;
     co_return reply[1].toString();
 }
 

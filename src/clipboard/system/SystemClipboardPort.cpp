@@ -22,11 +22,16 @@ const QStringList kUriListTargets{QStringLiteral("text/uri-list"), QStringLitera
 
 const std::map<QString, ClipboardFormat> &fileTargets() {
     static const std::map<QString, ClipboardFormat> map{
-        {QStringLiteral("image/avif"), ClipboardFormat::avifImage}, {QStringLiteral("image/png"), ClipboardFormat::png},
-        {QStringLiteral("image/jpeg"), ClipboardFormat::jpeg},      {QStringLiteral("image/jpg"), ClipboardFormat::jpeg},
-        {QStringLiteral("image/gif"), ClipboardFormat::gif},        {QStringLiteral("image/tiff"), ClipboardFormat::tiff},
-        {QStringLiteral("image/webp"), ClipboardFormat::webp},      {QStringLiteral("image/heic"), ClipboardFormat::heic},
-        {QStringLiteral("image/bmp"), ClipboardFormat::bmp},        {QStringLiteral("image/svg+xml"), ClipboardFormat::svgImage},
+        {QStringLiteral("image/avif"), ClipboardFormat::avifImage},
+        {QStringLiteral("image/png"), ClipboardFormat::png},
+        {QStringLiteral("image/jpeg"), ClipboardFormat::jpeg},
+        {QStringLiteral("image/jpg"), ClipboardFormat::jpeg},
+        {QStringLiteral("image/gif"), ClipboardFormat::gif},
+        {QStringLiteral("image/tiff"), ClipboardFormat::tiff},
+        {QStringLiteral("image/webp"), ClipboardFormat::webp},
+        {QStringLiteral("image/heic"), ClipboardFormat::heic},
+        {QStringLiteral("image/bmp"), ClipboardFormat::bmp},
+        {QStringLiteral("image/svg+xml"), ClipboardFormat::svgImage},
     };
     return map;
 }
@@ -147,8 +152,7 @@ QCoro::Task<void> SystemClipboardPort::stopNotifier() {
 }
 
 QCoro::Task<std::shared_ptr<ClipboardReader>> SystemClipboardPort::openReader() {
-    if (!QGuiApplication::clipboard() || !X11SelectionReader::available())
-        co_return std::shared_ptr<ClipboardReader>();
+    if (!QGuiApplication::clipboard() || !X11SelectionReader::available()) co_return std::shared_ptr<ClipboardReader>();
     const QStringList targets = co_await m_selection->targets(kSnapshotTimeout);
 
     QList<SnapshotItem> items;
@@ -214,8 +218,10 @@ QCoro::Task<void> SystemClipboardPort::write(QList<ClipboardWriterItem> items) {
     QByteArray uriList;
     for (const ClipboardWriterItem &item : items) {
         for (const auto &[type, bytes] : item.data) {
-            if (type == QLatin1String("text/uri-list")) uriList += bytes.endsWith('\n') ? bytes : bytes + "\r\n";
-            else if (!mime->hasFormat(type)) mime->setData(type, bytes);
+            if (type == QLatin1String("text/uri-list"))
+                uriList += bytes.endsWith('\n') ? bytes : bytes + "\r\n";
+            else if (!mime->hasFormat(type))
+                mime->setData(type, bytes);
         }
         for (const auto &[type, produce] : item.lazyData)
             if (!mime->hasFormat(type)) mime->setLazyData(type, produce);

@@ -85,9 +85,7 @@ QString ClipboardWriterService::withSourceExtension(const QString &chosenPath, c
     return base + QLatin1Char('.') + extension;
 }
 
-QCoro::Task<bool> ClipboardWriterService::copyText(QString text) {
-    co_return co_await write(textItem(text));
-}
+QCoro::Task<bool> ClipboardWriterService::copyText(QString text) { co_return co_await write(textItem(text)); }
 
 QCoro::Task<bool> ClipboardWriterService::copyUrl(Opt<QUrl> url) {
     if (!url || !url->isValid()) co_return false;

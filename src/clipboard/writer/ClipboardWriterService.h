@@ -46,7 +46,8 @@ public:
     static ClipboardWriterItem urlItem(const QUrl &url);
     // The file's URL (as a URI list and as the file managers' copied-files list) and, under
     // `mimeType`, the file's bytes as `bytes` produces them.
-    static ClipboardWriterItem fileItem(const QString &path, const QString &mimeType, std::function<QByteArray()> bytes);
+    static ClipboardWriterItem fileItem(const QString &path, const QString &mimeType,
+                                        std::function<QByteArray()> bytes);
     // Reads the whole file each time it is called; empty (and a warning) when it is gone.
     static std::function<QByteArray()> lazyFileBytes(const QString &path);
     // The chosen save path with its extension set to the source's (replaced or added).

@@ -30,9 +30,7 @@ X11SelectionReader::X11SelectionReader(QObject *parent) : QObject(parent) {
         connect(application, &QCoreApplication::aboutToQuit, this, &X11SelectionReader::shutdown);
 }
 
-X11SelectionReader::~X11SelectionReader() {
-    shutdown();
-}
+X11SelectionReader::~X11SelectionReader() { shutdown(); }
 
 bool X11SelectionReader::available() {
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
@@ -50,8 +48,7 @@ QCoro::Task<QStringList> X11SelectionReader::targets(std::chrono::milliseconds t
 QCoro::Task<std::optional<QByteArray>> X11SelectionReader::read(QString target, std::chrono::milliseconds timeout) {
     const Completion<SelectionReply> answer = enqueue(SelectionRequest::Kind::Read, target, timeout);
     const SelectionReply reply = co_await answer;
-    if (reply.outcome == SelectionReply::Outcome::Refused)
-        co_return std::nullopt;
+    if (reply.outcome == SelectionReply::Outcome::Refused) co_return std::nullopt;
     co_return reply.data;
 }
 
@@ -72,8 +69,7 @@ void X11SelectionReader::shutdown() {
 
 Completion<SelectionReply> X11SelectionReader::enqueue(SelectionRequest::Kind kind, const QString &target,
                                                        std::chrono::milliseconds timeout) {
-    if (m_shutDown)
-        throw Error(QStringLiteral("The clipboard reader has been shut down"));
+    if (m_shutDown) throw Error(QStringLiteral("The clipboard reader has been shut down"));
 
     SelectionRequest request;
     request.id = m_nextId++;
@@ -84,8 +80,8 @@ Completion<SelectionReply> X11SelectionReader::enqueue(SelectionRequest::Kind ki
 
     Pending pending;
     pending.abandoned = request.abandoned;
-    pending.what = kind == SelectionRequest::Kind::Targets ? QStringLiteral("its targets")
-                                                           : QStringLiteral("\"%1\"").arg(target);
+    pending.what =
+        kind == SelectionRequest::Kind::Targets ? QStringLiteral("its targets") : QStringLiteral("\"%1\"").arg(target);
     pending.timeout = timeout;
     const Completion<SelectionReply> answer = pending.answer;
     const quint64 id = request.id;
@@ -122,8 +118,7 @@ void X11SelectionReader::replaceWorker() {
 
 void X11SelectionReader::onReply(SelectionReply reply) {
     const auto found = m_pending.find(reply.id);
-    if (found == m_pending.end())
-        return; // already timed out here
+    if (found == m_pending.end()) return; // already timed out here
     Pending pending = std::move(found->second);
     m_pending.erase(found);
 
@@ -144,14 +139,12 @@ void X11SelectionReader::onReply(SelectionReply reply) {
 
 void X11SelectionReader::expire(quint64 id) {
     const auto found = m_pending.find(id);
-    if (found == m_pending.end())
-        return;
+    if (found == m_pending.end()) return;
     Pending pending = std::move(found->second);
     m_pending.erase(found);
     // The worker drops it, even halfway through a transfer, and goes on with the next one.
     pending.abandoned->store(true);
-    if (m_worker)
-        m_worker->wakeUp();
+    if (m_worker) m_worker->wakeUp();
     pending.answer.fail(unansweredError(pending.what, pending.timeout));
 }
 

@@ -26,8 +26,7 @@ using Clock = std::chrono::steady_clock;
 struct FreeDeleter {
     void operator()(void *pointer) const { std::free(pointer); }
 };
-template<typename T>
-using XcbPtr = std::unique_ptr<T, FreeDeleter>;
+template <typename T> using XcbPtr = std::unique_ptr<T, FreeDeleter>;
 
 // Why serving a request, or waiting for one, ends early. Thrown by the waits.
 struct StopRequested {};
@@ -60,8 +59,7 @@ class SelectionSession {
 public:
     explicit SelectionSession(X11SelectionWorker &worker) : m_worker(worker) {}
     ~SelectionSession() {
-        if (m_connection)
-            xcb_disconnect(m_connection); // the server destroys our window with the connection
+        if (m_connection) xcb_disconnect(m_connection); // the server destroys our window with the connection
     }
     SelectionSession(const SelectionSession &) = delete;
     SelectionSession &operator=(const SelectionSession &) = delete;
@@ -101,10 +99,8 @@ private:
     xcb_atom_t existingAtom(const QString &name, const Wait &wait);
     QStringList atomNames(const std::vector<xcb_atom_t> &atoms, const Wait &wait);
 
-    template<typename Reply>
-    XcbPtr<Reply> awaitReply(unsigned int sequence, const Wait &wait);
-    template<typename Predicate>
-    XcbPtr<xcb_generic_event_t> awaitEvent(Predicate matches, const Wait &wait);
+    template <typename Reply> XcbPtr<Reply> awaitReply(unsigned int sequence, const Wait &wait);
+    template <typename Predicate> XcbPtr<xcb_generic_event_t> awaitEvent(Predicate matches, const Wait &wait);
     void waitForInput(const Wait &wait);
     void checkConnection() const;
 
@@ -135,8 +131,7 @@ std::optional<QString> SelectionSession::open() {
     }
 
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
-        xcb_screen_next(&screens);
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
     if (screens.rem <= 0)
         return QStringLiteral("Cannot read the clipboard: the X display has no screen %1").arg(screenNumber);
 
@@ -150,8 +145,7 @@ std::optional<QString> SelectionSession::open() {
     std::vector<xcb_atom_t> atoms;
     for (const xcb_intern_atom_cookie_t &cookie : cookies) {
         const auto reply = awaitReply<xcb_intern_atom_reply_t>(cookie.sequence, Wait{});
-        if (!reply)
-            return QStringLiteral("Cannot read the clipboard: the X server refused to name an atom");
+        if (!reply) return QStringLiteral("Cannot read the clipboard: the X server refused to name an atom");
         atoms.push_back(reply->atom);
     }
     m_clipboard = atoms[0];
@@ -176,8 +170,7 @@ SelectionReply SelectionSession::serve(const SelectionRequest &request) {
     reply.id = request.id;
     const Wait wait{request.deadline, request.abandoned.get()};
     try {
-        if (Clock::now() >= request.deadline)
-            throw DeadlinePassed();
+        if (Clock::now() >= request.deadline) throw DeadlinePassed();
         if (request.kind == SelectionRequest::Kind::Targets) {
             reply.targets = readTargets(wait);
             reply.outcome = SelectionReply::Outcome::Answered;
@@ -214,12 +207,10 @@ void SelectionSession::idle() {
 QStringList SelectionSession::readTargets(const Wait &wait) {
     const xcb_get_selection_owner_cookie_t cookie = xcb_get_selection_owner(m_connection, m_clipboard);
     const auto owner = awaitReply<xcb_get_selection_owner_reply_t>(cookie.sequence, wait);
-    if (!owner || owner->owner == XCB_NONE)
-        return {};
+    if (!owner || owner->owner == XCB_NONE) return {};
     const std::optional<PropertyValue> value = convert(m_targets, wait);
     // An owner that will not list its targets offers nothing we could ask for by name.
-    if (!value || value->format != 32)
-        return {};
+    if (!value || value->format != 32) return {};
     std::vector<xcb_atom_t> atoms(static_cast<size_t>(value->bytes.size()) / sizeof(xcb_atom_t));
     std::memcpy(atoms.data(), value->bytes.constData(), atoms.size() * sizeof(xcb_atom_t));
     return atomNames(atoms, wait);
@@ -228,11 +219,9 @@ QStringList SelectionSession::readTargets(const Wait &wait) {
 std::optional<QByteArray> SelectionSession::readTarget(const QString &target, const Wait &wait) {
     // An atom nobody has made cannot be among the owner's targets.
     const xcb_atom_t atom = existingAtom(target, wait);
-    if (atom == XCB_NONE)
-        return std::nullopt;
+    if (atom == XCB_NONE) return std::nullopt;
     std::optional<PropertyValue> value = convert(atom, wait);
-    if (!value)
-        return std::nullopt;
+    if (!value) return std::nullopt;
     return std::move(value->bytes);
 }
 
@@ -249,20 +238,17 @@ std::optional<SelectionSession::PropertyValue> SelectionSession::convert(xcb_ato
 
     const XcbPtr<xcb_generic_event_t> event = awaitEvent(
         [&](const xcb_generic_event_t &candidate) {
-            if (eventType(candidate) != XCB_SELECTION_NOTIFY)
-                return false;
+            if (eventType(candidate) != XCB_SELECTION_NOTIFY) return false;
             const auto &notify = reinterpret_cast<const xcb_selection_notify_event_t &>(candidate);
             return notify.requestor == m_window && notify.selection == m_clipboard && notify.target == target &&
                    (notify.property == property || notify.property == XCB_NONE) &&
                    (notify.time == time || notify.time == XCB_CURRENT_TIME);
         },
         wait);
-    if (reinterpret_cast<const xcb_selection_notify_event_t *>(event.get())->property == XCB_NONE)
-        return std::nullopt;
+    if (reinterpret_cast<const xcb_selection_notify_event_t *>(event.get())->property == XCB_NONE) return std::nullopt;
 
     PropertyValue value = readProperty(property, wait);
-    if (value.type == XCB_NONE)
-        return std::nullopt; // the owner said it wrote the property, but there is none
+    if (value.type == XCB_NONE) return std::nullopt; // the owner said it wrote the property, but there is none
     if (value.type == m_incr) {
         // Deleting the INCR property (readProperty did) asks the owner for the first chunk.
         value.bytes = readIncrementally(property, wait);
@@ -276,18 +262,14 @@ QByteArray SelectionSession::readIncrementally(xcb_atom_t property, const Wait &
     for (;;) {
         awaitEvent(
             [&](const xcb_generic_event_t &candidate) {
-                if (eventType(candidate) != XCB_PROPERTY_NOTIFY)
-                    return false;
+                if (eventType(candidate) != XCB_PROPERTY_NOTIFY) return false;
                 const auto &notify = reinterpret_cast<const xcb_property_notify_event_t &>(candidate);
-                return notify.window == m_window && notify.atom == property &&
-                       notify.state == XCB_PROPERTY_NEW_VALUE;
+                return notify.window == m_window && notify.atom == property && notify.state == XCB_PROPERTY_NEW_VALUE;
             },
             wait);
         const PropertyValue chunk = readProperty(property, wait);
-        if (chunk.type == XCB_NONE)
-            continue; // already read with an earlier chunk
-        if (chunk.bytes.isEmpty())
-            return data; // the owner's zero-length chunk ends the transfer
+        if (chunk.type == XCB_NONE) continue;   // already read with an earlier chunk
+        if (chunk.bytes.isEmpty()) return data; // the owner's zero-length chunk ends the transfer
         data += chunk.bytes;
     }
 }
@@ -301,14 +283,12 @@ SelectionSession::PropertyValue SelectionSession::readProperty(xcb_atom_t proper
         const xcb_get_property_cookie_t cookie =
             xcb_get_property(m_connection, 1, m_window, property, XCB_GET_PROPERTY_TYPE_ANY, offset, kReadUnits);
         const auto reply = awaitReply<xcb_get_property_reply_t>(cookie.sequence, wait);
-        if (!reply || reply->type == XCB_NONE)
-            return value;
+        if (!reply || reply->type == XCB_NONE) return value;
         value.type = reply->type;
         value.format = reply->format;
         const int length = xcb_get_property_value_length(reply.get());
         value.bytes.append(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
-        if (reply->bytes_after == 0)
-            return value;
+        if (reply->bytes_after == 0) return value;
         offset += static_cast<uint32_t>(length) / 4;
     }
 }
@@ -319,8 +299,7 @@ xcb_timestamp_t SelectionSession::serverTime(const Wait &wait) {
                         nullptr);
     const XcbPtr<xcb_generic_event_t> event = awaitEvent(
         [&](const xcb_generic_event_t &candidate) {
-            if (eventType(candidate) != XCB_PROPERTY_NOTIFY)
-                return false;
+            if (eventType(candidate) != XCB_PROPERTY_NOTIFY) return false;
             const auto &notify = reinterpret_cast<const xcb_property_notify_event_t &>(candidate);
             return notify.window == m_window && notify.atom == m_timestampProperty;
         },
@@ -329,14 +308,12 @@ xcb_timestamp_t SelectionSession::serverTime(const Wait &wait) {
 }
 
 xcb_atom_t SelectionSession::existingAtom(const QString &name, const Wait &wait) {
-    if (const auto known = m_atomsByName.find(name); known != m_atomsByName.end())
-        return known->second;
+    if (const auto known = m_atomsByName.find(name); known != m_atomsByName.end()) return known->second;
     const QByteArray latin1 = name.toLatin1();
     const xcb_intern_atom_cookie_t cookie =
         xcb_intern_atom(m_connection, 1, static_cast<uint16_t>(latin1.size()), latin1.constData());
     const auto reply = awaitReply<xcb_intern_atom_reply_t>(cookie.sequence, wait);
-    if (!reply || reply->atom == XCB_NONE)
-        return XCB_NONE; // not remembered: someone may make it later
+    if (!reply || reply->atom == XCB_NONE) return XCB_NONE; // not remembered: someone may make it later
     m_atomsByName.emplace(name, reply->atom);
     m_namesByAtom.emplace(reply->atom, name);
     return reply->atom;
@@ -346,50 +323,42 @@ QStringList SelectionSession::atomNames(const std::vector<xcb_atom_t> &atoms, co
     // One round trip for all the names we do not know yet.
     std::vector<std::pair<xcb_atom_t, unsigned int>> asked;
     for (const xcb_atom_t atom : atoms) {
-        if (atom == XCB_NONE || m_namesByAtom.contains(atom))
-            continue;
+        if (atom == XCB_NONE || m_namesByAtom.contains(atom)) continue;
         bool already = false;
-        for (const auto &entry : asked)
-            already = already || entry.first == atom;
-        if (!already)
-            asked.emplace_back(atom, xcb_get_atom_name(m_connection, atom).sequence);
+        for (const auto &entry : asked) already = already || entry.first == atom;
+        if (!already) asked.emplace_back(atom, xcb_get_atom_name(m_connection, atom).sequence);
     }
     size_t next = 0;
     try {
         for (; next < asked.size(); ++next) {
             const auto reply = awaitReply<xcb_get_atom_name_reply_t>(asked[next].second, wait);
-            if (!reply)
-                continue;
-            const QString name = QString::fromLatin1(xcb_get_atom_name_name(reply.get()),
-                                                     xcb_get_atom_name_name_length(reply.get()));
+            if (!reply) continue;
+            const QString name =
+                QString::fromLatin1(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
             m_namesByAtom.emplace(asked[next].first, name);
             m_atomsByName.emplace(name, asked[next].first);
         }
     } catch (...) {
         // The replies nobody will collect would stay with the connection for good.
-        for (++next; next < asked.size(); ++next)
-            xcb_discard_reply(m_connection, asked[next].second);
+        for (++next; next < asked.size(); ++next) xcb_discard_reply(m_connection, asked[next].second);
         throw;
     }
 
     QStringList names;
     for (const xcb_atom_t atom : atoms) {
-        if (const auto known = m_namesByAtom.find(atom); known != m_namesByAtom.end())
-            names << known->second;
+        if (const auto known = m_namesByAtom.find(atom); known != m_namesByAtom.end()) names << known->second;
     }
     return names;
 }
 
 // The reply to the request with `sequence`, or null when the server answered with an error.
-template<typename Reply>
-XcbPtr<Reply> SelectionSession::awaitReply(unsigned int sequence, const Wait &wait) {
+template <typename Reply> XcbPtr<Reply> SelectionSession::awaitReply(unsigned int sequence, const Wait &wait) {
     struct DiscardUnlessTaken {
         xcb_connection_t *connection;
         unsigned int sequence;
         bool taken = false;
         ~DiscardUnlessTaken() {
-            if (!taken)
-                xcb_discard_reply(connection, sequence);
+            if (!taken) xcb_discard_reply(connection, sequence);
         }
     } guard{m_connection, sequence};
 
@@ -400,8 +369,7 @@ XcbPtr<Reply> SelectionSession::awaitReply(unsigned int sequence, const Wait &wa
         if (xcb_poll_for_reply(m_connection, sequence, &reply, &error)) {
             guard.taken = true;
             std::free(error);
-            if (!reply)
-                checkConnection(); // a broken connection also "answers" this way
+            if (!reply) checkConnection(); // a broken connection also "answers" this way
             return XcbPtr<Reply>(static_cast<Reply *>(reply));
         }
         checkConnection();
@@ -409,14 +377,13 @@ XcbPtr<Reply> SelectionSession::awaitReply(unsigned int sequence, const Wait &wa
     }
 }
 
-template<typename Predicate>
+template <typename Predicate>
 XcbPtr<xcb_generic_event_t> SelectionSession::awaitEvent(Predicate matches, const Wait &wait) {
     xcb_flush(m_connection);
     for (;;) {
         // Events that come before the awaited one belong to nothing we still wait for.
         while (XcbPtr<xcb_generic_event_t> event{xcb_poll_for_event(m_connection)}) {
-            if (matches(*event))
-                return event;
+            if (matches(*event)) return event;
         }
         checkConnection();
         waitForInput(wait);
@@ -426,17 +393,14 @@ XcbPtr<xcb_generic_event_t> SelectionSession::awaitEvent(Predicate matches, cons
 // Returns once the connection may have something to read or the worker was woken; throws
 // when the wait is over for good.
 void SelectionSession::waitForInput(const Wait &wait) {
-    if (m_worker.stopRequested())
-        throw StopRequested();
-    if (wait.abandoned && wait.abandoned->load())
-        throw RequestAbandoned();
+    if (m_worker.stopRequested()) throw StopRequested();
+    if (wait.abandoned && wait.abandoned->load()) throw RequestAbandoned();
     int timeoutMs = -1;
     if (wait.deadline) {
         const Clock::duration left = *wait.deadline - Clock::now();
-        if (left <= Clock::duration::zero())
-            throw DeadlinePassed();
-        timeoutMs = static_cast<int>(
-            std::min<long long>(std::chrono::ceil<std::chrono::milliseconds>(left).count(), INT_MAX));
+        if (left <= Clock::duration::zero()) throw DeadlinePassed();
+        timeoutMs =
+            static_cast<int>(std::min<long long>(std::chrono::ceil<std::chrono::milliseconds>(left).count(), INT_MAX));
     }
 
     pollfd fds[2] = {
@@ -452,10 +416,8 @@ void SelectionSession::waitForInput(const Wait &wait) {
             // EAGAIN: someone else drained it first; nothing to do either way
         }
     }
-    if (m_worker.stopRequested())
-        throw StopRequested();
-    if (wait.abandoned && wait.abandoned->load())
-        throw RequestAbandoned();
+    if (m_worker.stopRequested()) throw StopRequested();
+    if (wait.abandoned && wait.abandoned->load()) throw RequestAbandoned();
 }
 
 void SelectionSession::checkConnection() const {
@@ -483,8 +445,7 @@ X11SelectionWorker::~X11SelectionWorker() {
 bool X11SelectionWorker::submit(SelectionRequest request) {
     {
         const std::lock_guard lock(m_mutex);
-        if (m_ended || m_stop.load())
-            return false;
+        if (m_ended || m_stop.load()) return false;
         m_queue.push_back(std::move(request));
     }
     wakeUp();
@@ -505,8 +466,7 @@ void X11SelectionWorker::stop() {
 
 std::optional<SelectionRequest> X11SelectionWorker::takeRequest() {
     const std::lock_guard lock(m_mutex);
-    if (m_queue.empty())
-        return std::nullopt;
+    if (m_queue.empty()) return std::nullopt;
     SelectionRequest request = std::move(m_queue.front());
     m_queue.pop_front();
     return request;
@@ -519,8 +479,7 @@ void X11SelectionWorker::endWithFailure(const QString &message, std::optional<Se
         m_ended = true;
         unanswered.swap(m_queue);
     }
-    if (current)
-        unanswered.push_front(std::move(*current));
+    if (current) unanswered.push_front(std::move(*current));
     for (const SelectionRequest &request : unanswered) {
         SelectionReply reply;
         reply.id = request.id;
@@ -531,8 +490,7 @@ void X11SelectionWorker::endWithFailure(const QString &message, std::optional<Se
 }
 
 void X11SelectionWorker::deliver(SelectionReply reply) {
-    if (!m_stop.load())
-        m_deliver(std::move(reply));
+    if (!m_stop.load()) m_deliver(std::move(reply));
 }
 
 void X11SelectionWorker::run() {

@@ -88,8 +88,8 @@ QCoro::Task<void> AuthHolder::logoutAuth() {
     setLocalSignedIn(false);
     const Result<Unit> signedOut = co_await repository->signOut();
     if (signedOut.isFailure())
-        qCWarning(authHolderLog).noquote() << "Signing out failed; the app is signed out anyway:"
-                                           << signedOut.failure().message();
+        qCWarning(authHolderLog).noquote()
+            << "Signing out failed; the app is signed out anyway:" << signedOut.failure().message();
     if (!self) co_return;
     emitUnauthenticated(std::nullopt);
 }

@@ -80,8 +80,10 @@ QCoro::Task<bool> EmailAuthFormHolder::signIn(QString email, QString password) {
     const auto outcome = co_await settle(m_client.signInWithPassword(email, password));
     if (!self) co_return true;
     setBusy(false);
-    if (outcome.error) onAuthFormError(outcome.error);
-    else onSignInComplete(*outcome.value);
+    if (outcome.error)
+        onAuthFormError(outcome.error);
+    else
+        onSignInComplete(*outcome.value);
     co_return true;
 }
 
@@ -93,8 +95,10 @@ QCoro::Task<bool> EmailAuthFormHolder::signUp(QString email, QString password, Q
     const auto outcome = co_await settle(m_client.signUp(email, password, fullName));
     if (!self) co_return true;
     setBusy(false);
-    if (outcome.error) onAuthFormError(outcome.error);
-    else onSignUpComplete(*outcome.value);
+    if (outcome.error)
+        onAuthFormError(outcome.error);
+    else
+        onSignUpComplete(*outcome.value);
     co_return true;
 }
 
@@ -106,8 +110,10 @@ QCoro::Task<bool> EmailAuthFormHolder::sendPasswordReset(QString email) {
     const auto outcome = co_await settle(m_client.resetPasswordForEmail(email));
     if (!self) co_return true;
     setBusy(false);
-    if (outcome.error) onAuthFormError(outcome.error);
-    else onPasswordResetSent();
+    if (outcome.error)
+        onAuthFormError(outcome.error);
+    else
+        onPasswordResetSent();
     co_return true;
 }
 

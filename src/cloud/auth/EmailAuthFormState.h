@@ -11,9 +11,9 @@ namespace quillet {
 QUILLET_ENUM(EmailAuthMode, QUILLET_EMAIL_AUTH_MODE)
 #endif
 
-#define QUILLET_EMAIL_AUTH_FORM_FIELDS(X)                                                                    \
-    X(EmailAuthMode, mode, EmailAuthMode::signIn)                                                            \
-    X(bool, busy, false)                                                                                     \
+#define QUILLET_EMAIL_AUTH_FORM_FIELDS(X)                                                                              \
+    X(EmailAuthMode, mode, EmailAuthMode::signIn)                                                                      \
+    X(bool, busy, false)                                                                                               \
     X(Opt<QString>, infoMessage, std::nullopt)
 
 // The e-mail form: its mode, whether a request is under way (the buttons are disabled), and a

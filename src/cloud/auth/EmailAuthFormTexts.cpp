@@ -37,8 +37,7 @@ QString EmailAuthFormTexts::unexpectedError() {
     return QCoreApplication::translate("EmailAuthForm", "An unexpected error occurred");
 }
 QString EmailAuthFormTexts::confirmationSent() {
-    return QCoreApplication::translate("EmailAuthForm",
-                                       "Check your email and confirm your address, then sign in");
+    return QCoreApplication::translate("EmailAuthForm", "Check your email and confirm your address, then sign in");
 }
 
 } // namespace quillet

@@ -5,17 +5,17 @@
 #include "model/json/IsoDateConverter.h"
 
 #include <QCoro/QCoroNetworkReply>
-#include <QCryptographicHash>
-#include <QPointer>
-#include <QRandomGenerator>
-#include <QTimer>
 #include <QCoro/QCoroTimer>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QNetworkReply>
+#include <QPointer>
+#include <QRandomGenerator>
 #include <QSaveFile>
+#include <QTimer>
 
 namespace quillet {
 
@@ -76,20 +76,17 @@ BackendSession BackendSession::fromJson(const QJsonObject &o) {
     s.tokenType = o.value(QStringLiteral("token_type")).toString();
     s.expiresIn = o.value(QStringLiteral("expires_in")).toInteger();
     const qint64 at = o.value(QStringLiteral("expires_at")).toInteger();
-    s.expiresAt = at > 0 ? DateTime::fromMicrosecondsSinceEpoch(at * 1000000, true)
-                         : DateTime::nowUtc().addSeconds(s.expiresIn);
+    s.expiresAt =
+        at > 0 ? DateTime::fromMicrosecondsSinceEpoch(at * 1000000, true) : DateTime::nowUtc().addSeconds(s.expiresIn);
     s.refreshToken = o.value(QStringLiteral("refresh_token")).toString();
     s.user = o.value(QStringLiteral("user")).toObject();
     return s;
 }
 
 QJsonObject BackendSession::toJson() const {
-    return QJsonObject{{"access_token", accessToken},
-                       {"token_type", tokenType},
-                       {"expires_in", expiresIn},
-                       {"expires_at", expiresAt.microsecondsSinceEpoch() / 1000000},
-                       {"refresh_token", refreshToken},
-                       {"user", user}};
+    return QJsonObject{{"access_token", accessToken},   {"token_type", tokenType},
+                       {"expires_in", expiresIn},       {"expires_at", expiresAt.microsecondsSinceEpoch() / 1000000},
+                       {"refresh_token", refreshToken}, {"user", user}};
 }
 
 BackendClient::BackendClient(BackendSettings settings, QString userAgent, QString sessionFile, QObject *parent)
@@ -196,9 +193,12 @@ QCoro::Task<QByteArray> BackendClient::send(Request r) {
 }
 
 QCoro::Task<BackendSession> BackendClient::signInWithPassword(QString email, QString password) {
-    Request r{"POST", "/auth/v1/token", "grant_type=password",
+    Request r{"POST",
+              "/auth/v1/token",
+              "grant_type=password",
               QJsonDocument(QJsonObject{{"email", email}, {"password", password}}).toJson(QJsonDocument::Compact),
-              {}, false};
+              {},
+              false};
     const QByteArray body = co_await sendOnce(r);
     BackendSession session = BackendSession::fromJson(parseObject(body));
     setSession(session);
@@ -206,7 +206,8 @@ QCoro::Task<BackendSession> BackendClient::signInWithPassword(QString email, QSt
 }
 
 QCoro::Task<Opt<BackendSession>> BackendClient::signUp(QString email, QString password, QString displayName) {
-    const QJsonObject payload{{"email", email}, {"password", password}, {"data", QJsonObject{{"display_name", displayName}}}};
+    const QJsonObject payload{
+        {"email", email}, {"password", password}, {"data", QJsonObject{{"display_name", displayName}}}};
     Request r{"POST", "/auth/v1/signup", {}, QJsonDocument(payload).toJson(QJsonDocument::Compact), {}, false};
     const QJsonObject answer = parseObject(co_await sendOnce(r));
     if (!answer.contains(QStringLiteral("access_token"))) co_return std::nullopt;
@@ -218,8 +219,9 @@ QCoro::Task<Opt<BackendSession>> BackendClient::signUp(QString email, QString pa
 QCoro::Task<BackendSession> BackendClient::refreshSession() {
     if (!m_session || m_session->refreshToken.isEmpty()) throw Error(QStringLiteral("Not signed in"));
     const QJsonObject payload{{"refresh_token", m_session->refreshToken}};
-    Request r{"POST", "/auth/v1/token", "grant_type=refresh_token", QJsonDocument(payload).toJson(QJsonDocument::Compact),
-              {}, false};
+    Request r{
+        "POST", "/auth/v1/token", "grant_type=refresh_token", QJsonDocument(payload).toJson(QJsonDocument::Compact), {},
+        false};
     BackendSession session = BackendSession::fromJson(parseObject(co_await sendOnce(r)));
     setSession(session);
     co_return session;
@@ -257,20 +259,26 @@ QCoro::Task<void> BackendClient::resetPasswordForEmail(QString email) {
     // 64 random bytes, base64url: a verifier of 86 characters from the allowed set.
     QByteArray random(64, '\0');
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(random.data()), 16);
-    m_codeVerifier = QString::fromLatin1(random.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-    const QString challenge = QString::fromLatin1(
-        QCryptographicHash::hash(m_codeVerifier.toLatin1(), QCryptographicHash::Sha256)
-            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    m_codeVerifier =
+        QString::fromLatin1(random.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    const QString challenge =
+        QString::fromLatin1(QCryptographicHash::hash(m_codeVerifier.toLatin1(), QCryptographicHash::Sha256)
+                                .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
     const QJsonObject payload{{"email", email}, {"code_challenge", challenge}, {"code_challenge_method", "s256"}};
-    Request r{"POST", "/auth/v1/recover", "redirect_to=" + encodeQueryPart(QStringLiteral("clipboard://auth")),
-              QJsonDocument(payload).toJson(QJsonDocument::Compact), {}, false};
+    Request r{"POST",
+              "/auth/v1/recover",
+              "redirect_to=" + encodeQueryPart(QStringLiteral("clipboard://auth")),
+              QJsonDocument(payload).toJson(QJsonDocument::Compact),
+              {},
+              false};
     co_await sendOnce(r);
 }
 
 QCoro::Task<BackendClient::Exchange> BackendClient::exchangeCodeForSession(QString authCode) {
     if (m_codeVerifier.isEmpty()) throw Error(QStringLiteral("No password reset was asked for on this device"));
     const QJsonObject payload{{"auth_code", authCode}, {"code_verifier", m_codeVerifier}};
-    Request r{"POST", "/auth/v1/token", "grant_type=pkce", QJsonDocument(payload).toJson(QJsonDocument::Compact), {}, false};
+    Request r{"POST", "/auth/v1/token", "grant_type=pkce", QJsonDocument(payload).toJson(QJsonDocument::Compact), {},
+              false};
     BackendSession session = BackendSession::fromJson(parseObject(co_await sendOnce(r)));
     m_codeVerifier.clear();
     setSession(session);
@@ -282,7 +290,8 @@ QCoro::Task<BackendClient::Exchange> BackendClient::exchangeCodeForSession(QStri
 }
 
 QCoro::Task<QByteArray> BackendClient::invokeFunctionWithRetry(QString name, QByteArray method, Opt<QJsonObject> body,
-                                                               std::chrono::milliseconds attemptTimeout, int maxAttempts) {
+                                                               std::chrono::milliseconds attemptTimeout,
+                                                               int maxAttempts) {
     QPointer<BackendClient> self(this);
     double backoffMs = 200;
     for (int attempt = 1;; ++attempt) {
@@ -323,23 +332,33 @@ QCoro::Task<QJsonArray> BackendClient::select(TableQuery query) {
 }
 
 QCoro::Task<QJsonArray> BackendClient::insert(QString table, QJsonObject row) {
-    Request r{"POST", "/rest/v1/" + table, {}, QJsonDocument(row).toJson(QJsonDocument::Compact),
-              {{"Prefer", "return=representation"}}, true};
+    Request r{"POST",
+              "/rest/v1/" + table,
+              {},
+              QJsonDocument(row).toJson(QJsonDocument::Compact),
+              {{"Prefer", "return=representation"}},
+              true};
     const QJsonDocument doc = QJsonDocument::fromJson(co_await send(r));
     if (!doc.isArray()) throw FormatError(QStringLiteral("The backend's answer is not a list of rows"));
     co_return doc.array();
 }
 
 QCoro::Task<void> BackendClient::updateById(QString table, qint64 id, QJsonObject values) {
-    Request r{"PATCH", "/rest/v1/" + table, QStringLiteral("id=eq.%1").arg(id),
-              QJsonDocument(values).toJson(QJsonDocument::Compact), {}, true};
+    Request r{"PATCH",
+              "/rest/v1/" + table,
+              QStringLiteral("id=eq.%1").arg(id),
+              QJsonDocument(values).toJson(QJsonDocument::Compact),
+              {},
+              true};
     co_await send(r);
 }
 
 QCoro::Task<QByteArray> BackendClient::invokeFunction(QString name, QByteArray method, Opt<QJsonObject> body,
                                                       std::chrono::milliseconds timeout) {
-    Request r{method, "/functions/v1/" + encodeQueryPart(name), {},
-              body ? QJsonDocument(*body).toJson(QJsonDocument::Compact) : QByteArray(), {}, true, timeout};
+    Request r{method, "/functions/v1/" + encodeQueryPart(name),
+              {},     body ? QJsonDocument(*body).toJson(QJsonDocument::Compact) : QByteArray(),
+              {},     true,
+              timeout};
     co_return co_await send(r);
 }
 

@@ -11,7 +11,8 @@ QString encodeQueryPart(const QString &part) {
 
 QString TableQuery::queryString() const {
     QStringList parts{QStringLiteral("select=*")};
-    for (const auto &[column, condition] : m_filters) parts << encodeQueryPart(column) + "=" + encodeQueryPart(condition);
+    for (const auto &[column, condition] : m_filters)
+        parts << encodeQueryPart(column) + "=" + encodeQueryPart(condition);
     if (!m_order.isEmpty()) parts << "order=" + encodeQueryPart(m_order);
     if (m_offset >= 0) parts << QStringLiteral("offset=%1").arg(m_offset);
     if (m_limit >= 0) parts << QStringLiteral("limit=%1").arg(m_limit);

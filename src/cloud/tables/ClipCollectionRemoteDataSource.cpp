@@ -40,7 +40,7 @@ QCoro::Task<bool> ClipCollectionRemoteDataSource::softDeleteRemoteCollection(Cli
 }
 
 QCoro::Task<PagedResult<ClipCollection>> ClipCollectionRemoteDataSource::fetchRemoteCollectionsPage(qint64 limit,
-                                                                                                     qint64 offset) {
+                                                                                                    qint64 offset) {
     TableQuery query(kCollectionsTable);
     query.orderDescNullsLast(QStringLiteral("modified")).range(offset, limit);
     const QJsonArray rows = co_await m_client.select(query);

@@ -11,8 +11,8 @@ QCoro::Task<ClipboardItem> ClipboardItemRemoteDataSource::createRemoteItem(Clipb
     const QJsonArray rows = co_await m_client.insert(kItemsTable, row);
     if (rows.isEmpty()) throw Error(QStringLiteral("No element"));
     const QJsonValue id = rows.first().toObject().value(QStringLiteral("id"));
-    ClipboardItem stored = item.copyWith({.serverId = id.isDouble() ? Opt<qint64>(id.toInteger()) : std::nullopt,
-                                          .lastSynced = DateTime::now()});
+    ClipboardItem stored = item.copyWith(
+        {.serverId = id.isDouble() ? Opt<qint64>(id.toInteger()) : std::nullopt, .lastSynced = DateTime::now()});
     stored.id = item.id;
     co_return stored;
 }

@@ -35,7 +35,8 @@ TableQuery deletedSince(const QString &table, const SyncQuery &q, qint64 size) {
     return query;
 }
 
-template <class T, class Read> QCoro::Task<PagedResult<T>> readPage(BackendClient &client, TableQuery query, qint64 size, Read read) {
+template <class T, class Read>
+QCoro::Task<PagedResult<T>> readPage(BackendClient &client, TableQuery query, qint64 size, Read read) {
     const QJsonArray rows = co_await client.select(query);
     PagedResult<T> out;
     for (const QJsonValue &row : rows) out.items << read(row.toObject());

@@ -14,11 +14,20 @@ QString desktopEntryString(const QString &value) {
     escaped.reserve(value.size());
     for (const QChar c : value) {
         switch (c.unicode()) {
-        case '\\': escaped += QLatin1String("\\\\"); break;
-        case '\n': escaped += QLatin1String("\\n"); break;
-        case '\t': escaped += QLatin1String("\\t"); break;
-        case '\r': escaped += QLatin1String("\\r"); break;
-        default: escaped += c;
+        case '\\':
+            escaped += QLatin1String("\\\\");
+            break;
+        case '\n':
+            escaped += QLatin1String("\\n");
+            break;
+        case '\t':
+            escaped += QLatin1String("\\t");
+            break;
+        case '\r':
+            escaped += QLatin1String("\\r");
+            break;
+        default:
+            escaped += c;
         }
     }
     return escaped;
@@ -35,8 +44,11 @@ QString desktopEntryExecProgram(const QString &executablePath) {
             quoted += QLatin1Char('\\');
             quoted += c;
             break;
-        case '%': quoted += QLatin1String("%%"); break;
-        default: quoted += c;
+        case '%':
+            quoted += QLatin1String("%%");
+            break;
+        default:
+            quoted += c;
         }
     }
     quoted += QLatin1Char('"');

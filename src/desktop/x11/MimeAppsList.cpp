@@ -55,7 +55,8 @@ QByteArray withDefaultApplication(const QByteArray &mimeAppsList, const QString 
     const QByteArray key = mimeType.toUtf8();
     const QByteArray entry = key + '=' + desktopId.toUtf8();
     QList<Line> lines = splitLines(mimeAppsList);
-    const QByteArray newLineEnd = !lines.isEmpty() && lines.first().end == "\r\n" ? QByteArray("\r\n") : QByteArray("\n");
+    const QByteArray newLineEnd =
+        !lines.isEmpty() && lines.first().end == "\r\n" ? QByteArray("\r\n") : QByteArray("\n");
 
     // The first default group's last line that is not blank: a new entry goes after it.
     qsizetype insertAfter = -1;

@@ -108,17 +108,29 @@ bool X11GlobalHotkeys::registerHotkey(const Hotkey &hotkey, Handler onKeyDown) {
     grab.handler = std::move(onKeyDown);
     grab.keycode = keycodeOf(hotkey);
     if (grab.keycode == 0 || m_root == 0) {
-        qCWarning(desktopLog).noquote() << "The key of the hotkey" << shown << "is not on this keyboard; not registered";
+        qCWarning(desktopLog).noquote() << "The key of the hotkey" << shown
+                                        << "is not on this keyboard; not registered";
         return false;
     }
     for (HotkeyModifier m : hotkey.modifiers) {
         switch (m) {
-        case HotkeyModifier::alt: grab.mask |= XCB_MOD_MASK_1; break;
-        case HotkeyModifier::capsLock: grab.mask |= XCB_MOD_MASK_LOCK; break;
-        case HotkeyModifier::control: grab.mask |= XCB_MOD_MASK_CONTROL; break;
-        case HotkeyModifier::meta: grab.mask |= XCB_MOD_MASK_4; break;
-        case HotkeyModifier::shift: grab.mask |= XCB_MOD_MASK_SHIFT; break;
-        case HotkeyModifier::fn: break;
+        case HotkeyModifier::alt:
+            grab.mask |= XCB_MOD_MASK_1;
+            break;
+        case HotkeyModifier::capsLock:
+            grab.mask |= XCB_MOD_MASK_LOCK;
+            break;
+        case HotkeyModifier::control:
+            grab.mask |= XCB_MOD_MASK_CONTROL;
+            break;
+        case HotkeyModifier::meta:
+            grab.mask |= XCB_MOD_MASK_4;
+            break;
+        case HotkeyModifier::shift:
+            grab.mask |= XCB_MOD_MASK_SHIFT;
+            break;
+        case HotkeyModifier::fn:
+            break;
         }
     }
     // The hotkey works whatever the state of Num Lock and Caps Lock (unless it holds Caps Lock).
@@ -127,8 +139,8 @@ bool X11GlobalHotkeys::registerHotkey(const Hotkey &hotkey, Handler onKeyDown) {
     if (!(grab.mask & XCB_MOD_MASK_LOCK)) grab.ignoredMask |= XCB_MOD_MASK_LOCK;
     grab.masks = {grab.mask, quint16(grab.mask | numLock)};
     if (!(grab.mask & XCB_MOD_MASK_LOCK))
-        grab.masks.insert(grab.masks.end(), {quint16(grab.mask | XCB_MOD_MASK_LOCK),
-                                             quint16(grab.mask | XCB_MOD_MASK_LOCK | numLock)});
+        grab.masks.insert(grab.masks.end(),
+                          {quint16(grab.mask | XCB_MOD_MASK_LOCK), quint16(grab.mask | XCB_MOD_MASK_LOCK | numLock)});
 
     std::vector<xcb_void_cookie_t> cookies;
     for (quint16 mask : grab.masks)
@@ -138,16 +150,18 @@ bool X11GlobalHotkeys::registerHotkey(const Hotkey &hotkey, Handler onKeyDown) {
     bool failed = false;
     for (xcb_void_cookie_t cookie : cookies) {
         if (xcb_generic_error_t *error = xcb_request_check(m_connection, cookie)) {
-            if (error->error_code == kBadAccess) refused = true;
-            else failed = true;
+            if (error->error_code == kBadAccess)
+                refused = true;
+            else
+                failed = true;
             std::free(error);
         }
     }
     if (refused || failed) {
         ungrab(grab, grab.masks.size());
         if (refused)
-            qCWarning(desktopLog).noquote() << "The hotkey" << shown
-                                            << "is already taken by another program; not registered";
+            qCWarning(desktopLog).noquote()
+                << "The hotkey" << shown << "is already taken by another program; not registered";
         else
             qCWarning(desktopLog).noquote() << "The X server refused to grab the hotkey" << shown << "; not registered";
         return false;

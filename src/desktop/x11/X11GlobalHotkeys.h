@@ -33,11 +33,11 @@ private:
         Hotkey hotkey;
         Handler handler;
         quint8 keycode = 0;
-        quint16 mask = 0;            // the hotkey's own modifiers
-        quint16 ignoredMask = 0;     // Num Lock, and Caps Lock unless the hotkey holds it
-        std::vector<quint16> masks;  // every grabbed variant of `mask`
-        bool held = false;           // pressed and not known to be released
-        bool released = false;       // a release came while held (maybe an auto-repeat's)
+        quint16 mask = 0;           // the hotkey's own modifiers
+        quint16 ignoredMask = 0;    // Num Lock, and Caps Lock unless the hotkey holds it
+        std::vector<quint16> masks; // every grabbed variant of `mask`
+        bool held = false;          // pressed and not known to be released
+        bool released = false;      // a release came while held (maybe an auto-repeat's)
         quint32 releaseTime = 0;
     };
 

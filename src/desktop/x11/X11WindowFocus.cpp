@@ -45,8 +45,7 @@ xcb_window_t defaultRoot(xcb_connection_t *connection) {
 
 // The first 32-bit value of a window's property of type `type`, or none when the property is
 // absent, of another type, or the window is gone (the error is taken here, so Qt does not log it).
-Opt<quint32> cardinalProperty(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property,
-                              xcb_atom_t type) {
+Opt<quint32> cardinalProperty(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
     if (window == XCB_WINDOW_NONE || property == XCB_ATOM_NONE) return std::nullopt;
     xcb_generic_error_t *error = nullptr;
     const ReplyPtr<xcb_get_property_reply_t> reply(

@@ -47,7 +47,8 @@ struct SkipAtoms {
 // (Qt merges its own states into the property when it maps the window).
 void addSkipStates(xcb_connection_t *connection, xcb_window_t window, const SkipAtoms &atoms) {
     std::vector<xcb_atom_t> states;
-    const xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, window, atoms.state, XCB_ATOM_ATOM, 0, 1024);
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, window, atoms.state, XCB_ATOM_ATOM, 0, 1024);
     xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr);
     if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
         const auto *values = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
@@ -64,7 +65,8 @@ void addSkipStates(xcb_connection_t *connection, xcb_window_t window, const Skip
 
 // The root window of `window`'s screen, or none when the window is unknown to the server.
 xcb_window_t rootOf(xcb_connection_t *connection, xcb_window_t window) {
-    xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    xcb_get_geometry_reply_t *geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
     if (!geometry) return XCB_WINDOW_NONE;
     const xcb_window_t root = geometry->root;
     std::free(geometry);
@@ -153,8 +155,10 @@ void X11WindowHints::skipTaskbar(QWidget *widget) {
         keeper = new SkipTaskbarKeeper(window, m_connection, atoms);
     }
     const auto native = static_cast<xcb_window_t>(window->winId());
-    if (window->isVisible()) requestSkipStates(m_connection, native, keeper->atoms());
-    else addSkipStates(m_connection, native, keeper->atoms());
+    if (window->isVisible())
+        requestSkipStates(m_connection, native, keeper->atoms());
+    else
+        addSkipStates(m_connection, native, keeper->atoms());
 }
 
 } // namespace quillet

@@ -11,8 +11,7 @@ namespace quillet {
 // starts the executable, without arguments, when the user logs on.
 class XdgLaunchAtStartup : public LaunchAtStartup {
 public:
-    XdgLaunchAtStartup(QString appName, QString executablePath,
-                       QString configHome = XdgFolders::current().configHome);
+    XdgLaunchAtStartup(QString appName, QString executablePath, QString configHome = XdgFolders::current().configHome);
 
     // Writes the entry (atomically); throws quillet::Error when it cannot be written.
     QCoro::Task<void> enable() override;

@@ -28,8 +28,8 @@ bool makeDefaultHandler(const QString &path) {
     if (file.exists()) {
         // An unreadable list is left alone: writing it anew would lose the user's other choices.
         if (!file.open(QIODevice::ReadOnly)) {
-            qCWarning(desktopLog).noquote() << "The default link handler was not set:" << path
-                                            << "cannot be read:" << file.errorString();
+            qCWarning(desktopLog).noquote()
+                << "The default link handler was not set:" << path << "cannot be read:" << file.errorString();
             return false;
         }
         content = file.readAll();

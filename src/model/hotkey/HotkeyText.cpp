@@ -24,13 +24,20 @@ struct Unreadable {
 
 QString kindOf(const QJsonValue &v) {
     switch (v.type()) {
-    case QJsonValue::Null: return QStringLiteral("null");
-    case QJsonValue::Bool: return QStringLiteral("a boolean");
-    case QJsonValue::Double: return QStringLiteral("a number");
-    case QJsonValue::String: return QStringLiteral("a string");
-    case QJsonValue::Array: return QStringLiteral("an array");
-    case QJsonValue::Object: return QStringLiteral("an object");
-    case QJsonValue::Undefined: break;
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return QStringLiteral("a boolean");
+    case QJsonValue::Double:
+        return QStringLiteral("a number");
+    case QJsonValue::String:
+        return QStringLiteral("a string");
+    case QJsonValue::Array:
+        return QStringLiteral("an array");
+    case QJsonValue::Object:
+        return QStringLiteral("an object");
+    case QJsonValue::Undefined:
+        break;
     }
     return QStringLiteral("missing");
 }
@@ -71,8 +78,10 @@ QList<HotkeyModifier> readModifiers(const QJsonValue &v) {
 Hotkey readCurrentForm(const QJsonObject &o) {
     Hotkey hotkey;
     const QJsonValue identifier = o.value(QStringLiteral("identifier"));
-    if (isAbsent(identifier)) hotkey.identifier = newHotkeyIdentifier();
-    else hotkey.identifier = requiredString(o, QStringLiteral("identifier"));
+    if (isAbsent(identifier))
+        hotkey.identifier = newHotkeyIdentifier();
+    else
+        hotkey.identifier = requiredString(o, QStringLiteral("identifier"));
 
     const QJsonValue keyValue = o.value(QStringLiteral("key"));
     if (!keyValue.isObject())
@@ -126,7 +135,8 @@ QString writeHotkeyText(const Hotkey &hotkey) {
     JsonObject key;
     if (const auto *physical = std::get_if<PhysicalKey>(&hotkey.key))
         key.insert(QStringLiteral("usageCode"), qint64(physical->usageCode));
-    else key.insert(QStringLiteral("keyId"), qint64(std::get<LogicalKey>(hotkey.key).keyId));
+    else
+        key.insert(QStringLiteral("keyId"), qint64(std::get<LogicalKey>(hotkey.key).keyId));
 
     JsonArray modifiers;
     for (HotkeyModifier m : normalizedModifiers(hotkey.modifiers)) modifiers.append(enumName(m));

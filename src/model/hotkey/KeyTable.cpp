@@ -176,85 +176,155 @@ quint32 usageOfQtKey(int qtKey, bool keypad) {
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return kb(0x3A + quint32(qtKey - Qt::Key_F1));
     if (qtKey >= Qt::Key_F13 && qtKey <= Qt::Key_F24) return kb(0x68 + quint32(qtKey - Qt::Key_F13));
     switch (qtKey) {
-    case Qt::Key_0: return keypad ? kb(0x62) : kb(0x27);
+    case Qt::Key_0:
+        return keypad ? kb(0x62) : kb(0x27);
     // Shifted symbols of a US layout give the key they are typed on.
-    case Qt::Key_Exclam: return kb(0x1E);
-    case Qt::Key_At: return kb(0x1F);
-    case Qt::Key_NumberSign: return kb(0x20);
-    case Qt::Key_Dollar: return kb(0x21);
-    case Qt::Key_Percent: return kb(0x22);
-    case Qt::Key_AsciiCircum: return kb(0x23);
-    case Qt::Key_Ampersand: return kb(0x24);
-    case Qt::Key_Asterisk: return keypad ? kb(0x55) : kb(0x25);
-    case Qt::Key_ParenLeft: return kb(0x26);
-    case Qt::Key_ParenRight: return kb(0x27);
-    case Qt::Key_Return: return kb(0x28);
-    case Qt::Key_Enter: return kb(0x58);
-    case Qt::Key_Escape: return kb(0x29);
-    case Qt::Key_Backspace: return kb(0x2A);
+    case Qt::Key_Exclam:
+        return kb(0x1E);
+    case Qt::Key_At:
+        return kb(0x1F);
+    case Qt::Key_NumberSign:
+        return kb(0x20);
+    case Qt::Key_Dollar:
+        return kb(0x21);
+    case Qt::Key_Percent:
+        return kb(0x22);
+    case Qt::Key_AsciiCircum:
+        return kb(0x23);
+    case Qt::Key_Ampersand:
+        return kb(0x24);
+    case Qt::Key_Asterisk:
+        return keypad ? kb(0x55) : kb(0x25);
+    case Qt::Key_ParenLeft:
+        return kb(0x26);
+    case Qt::Key_ParenRight:
+        return kb(0x27);
+    case Qt::Key_Return:
+        return kb(0x28);
+    case Qt::Key_Enter:
+        return kb(0x58);
+    case Qt::Key_Escape:
+        return kb(0x29);
+    case Qt::Key_Backspace:
+        return kb(0x2A);
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return kb(0x2B);
-    case Qt::Key_Space: return kb(0x2C);
-    case Qt::Key_Minus: return keypad ? kb(0x56) : kb(0x2D);
-    case Qt::Key_Underscore: return kb(0x2D);
-    case Qt::Key_Equal: return keypad ? kb(0x67) : kb(0x2E);
-    case Qt::Key_Plus: return keypad ? kb(0x57) : kb(0x2E);
+    case Qt::Key_Backtab:
+        return kb(0x2B);
+    case Qt::Key_Space:
+        return kb(0x2C);
+    case Qt::Key_Minus:
+        return keypad ? kb(0x56) : kb(0x2D);
+    case Qt::Key_Underscore:
+        return kb(0x2D);
+    case Qt::Key_Equal:
+        return keypad ? kb(0x67) : kb(0x2E);
+    case Qt::Key_Plus:
+        return keypad ? kb(0x57) : kb(0x2E);
     case Qt::Key_BracketLeft:
-    case Qt::Key_BraceLeft: return kb(0x2F);
+    case Qt::Key_BraceLeft:
+        return kb(0x2F);
     case Qt::Key_BracketRight:
-    case Qt::Key_BraceRight: return kb(0x30);
+    case Qt::Key_BraceRight:
+        return kb(0x30);
     case Qt::Key_Backslash:
-    case Qt::Key_Bar: return kb(0x31);
+    case Qt::Key_Bar:
+        return kb(0x31);
     case Qt::Key_Semicolon:
-    case Qt::Key_Colon: return kb(0x33);
+    case Qt::Key_Colon:
+        return kb(0x33);
     case Qt::Key_Apostrophe:
-    case Qt::Key_QuoteDbl: return kb(0x34);
+    case Qt::Key_QuoteDbl:
+        return kb(0x34);
     case Qt::Key_QuoteLeft:
-    case Qt::Key_AsciiTilde: return kb(0x35);
-    case Qt::Key_Comma: return keypad ? kb(0x85) : kb(0x36);
-    case Qt::Key_Less: return kb(0x36);
-    case Qt::Key_Period: return keypad ? kb(0x63) : kb(0x37);
-    case Qt::Key_Greater: return kb(0x37);
-    case Qt::Key_Slash: return keypad ? kb(0x54) : kb(0x38);
-    case Qt::Key_Question: return kb(0x38);
-    case Qt::Key_CapsLock: return kb(0x39);
-    case Qt::Key_Print: return kb(0x46);
-    case Qt::Key_ScrollLock: return kb(0x47);
-    case Qt::Key_Pause: return kb(0x48);
-    case Qt::Key_Insert: return kb(0x49);
-    case Qt::Key_Home: return kb(0x4A);
-    case Qt::Key_PageUp: return kb(0x4B);
-    case Qt::Key_Delete: return kb(0x4C);
-    case Qt::Key_End: return kb(0x4D);
-    case Qt::Key_PageDown: return kb(0x4E);
-    case Qt::Key_Right: return kb(0x4F);
-    case Qt::Key_Left: return kb(0x50);
-    case Qt::Key_Down: return kb(0x51);
-    case Qt::Key_Up: return kb(0x52);
-    case Qt::Key_NumLock: return kb(0x53);
-    case Qt::Key_Menu: return kb(0x65);
-    case Qt::Key_PowerOff: return kb(0x66);
-    case Qt::Key_VolumeMute: return kb(0x7F);
-    case Qt::Key_VolumeUp: return kb(0x80);
-    case Qt::Key_VolumeDown: return kb(0x81);
-    case Qt::Key_Control: return kb(0xE0);
-    case Qt::Key_Shift: return kb(0xE1);
-    case Qt::Key_Alt: return kb(0xE2);
+    case Qt::Key_AsciiTilde:
+        return kb(0x35);
+    case Qt::Key_Comma:
+        return keypad ? kb(0x85) : kb(0x36);
+    case Qt::Key_Less:
+        return kb(0x36);
+    case Qt::Key_Period:
+        return keypad ? kb(0x63) : kb(0x37);
+    case Qt::Key_Greater:
+        return kb(0x37);
+    case Qt::Key_Slash:
+        return keypad ? kb(0x54) : kb(0x38);
+    case Qt::Key_Question:
+        return kb(0x38);
+    case Qt::Key_CapsLock:
+        return kb(0x39);
+    case Qt::Key_Print:
+        return kb(0x46);
+    case Qt::Key_ScrollLock:
+        return kb(0x47);
+    case Qt::Key_Pause:
+        return kb(0x48);
+    case Qt::Key_Insert:
+        return kb(0x49);
+    case Qt::Key_Home:
+        return kb(0x4A);
+    case Qt::Key_PageUp:
+        return kb(0x4B);
+    case Qt::Key_Delete:
+        return kb(0x4C);
+    case Qt::Key_End:
+        return kb(0x4D);
+    case Qt::Key_PageDown:
+        return kb(0x4E);
+    case Qt::Key_Right:
+        return kb(0x4F);
+    case Qt::Key_Left:
+        return kb(0x50);
+    case Qt::Key_Down:
+        return kb(0x51);
+    case Qt::Key_Up:
+        return kb(0x52);
+    case Qt::Key_NumLock:
+        return kb(0x53);
+    case Qt::Key_Menu:
+        return kb(0x65);
+    case Qt::Key_PowerOff:
+        return kb(0x66);
+    case Qt::Key_VolumeMute:
+        return kb(0x7F);
+    case Qt::Key_VolumeUp:
+        return kb(0x80);
+    case Qt::Key_VolumeDown:
+        return kb(0x81);
+    case Qt::Key_Control:
+        return kb(0xE0);
+    case Qt::Key_Shift:
+        return kb(0xE1);
+    case Qt::Key_Alt:
+        return kb(0xE2);
     case Qt::Key_Meta:
-    case Qt::Key_Super_L: return kb(0xE3);
-    case Qt::Key_Super_R: return kb(0xE7);
-    case Qt::Key_AltGr: return kb(0xE6);
-    case Qt::Key_MediaPlay: return consumer(0xB0);
-    case Qt::Key_MediaPause: return consumer(0xB1);
-    case Qt::Key_MediaRecord: return consumer(0xB2);
-    case Qt::Key_AudioForward: return consumer(0xB3);
-    case Qt::Key_AudioRewind: return consumer(0xB4);
-    case Qt::Key_MediaNext: return consumer(0xB5);
-    case Qt::Key_MediaPrevious: return consumer(0xB6);
-    case Qt::Key_MediaStop: return consumer(0xB7);
-    case Qt::Key_Eject: return consumer(0xB8);
-    case Qt::Key_MediaTogglePlayPause: return consumer(0xCD);
-    default: return 0;
+    case Qt::Key_Super_L:
+        return kb(0xE3);
+    case Qt::Key_Super_R:
+        return kb(0xE7);
+    case Qt::Key_AltGr:
+        return kb(0xE6);
+    case Qt::Key_MediaPlay:
+        return consumer(0xB0);
+    case Qt::Key_MediaPause:
+        return consumer(0xB1);
+    case Qt::Key_MediaRecord:
+        return consumer(0xB2);
+    case Qt::Key_AudioForward:
+        return consumer(0xB3);
+    case Qt::Key_AudioRewind:
+        return consumer(0xB4);
+    case Qt::Key_MediaNext:
+        return consumer(0xB5);
+    case Qt::Key_MediaPrevious:
+        return consumer(0xB6);
+    case Qt::Key_MediaStop:
+        return consumer(0xB7);
+    case Qt::Key_Eject:
+        return consumer(0xB8);
+    case Qt::Key_MediaTogglePlayPause:
+        return consumer(0xCD);
+    default:
+        return 0;
     }
 }
 
@@ -334,23 +404,38 @@ std::optional<quint64> logicalKeyIdByQtKey(int qtKey) {
     }
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return logicalkey::f1 + quint64(qtKey - Qt::Key_F1);
     switch (qtKey) {
-    case Qt::Key_Backspace: return logicalkey::backspace;
+    case Qt::Key_Backspace:
+        return logicalkey::backspace;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return logicalkey::tab;
+    case Qt::Key_Backtab:
+        return logicalkey::tab;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return logicalkey::enter;
-    case Qt::Key_Escape: return logicalkey::escape;
-    case Qt::Key_Delete: return logicalkey::deleteKey;
-    case Qt::Key_Down: return logicalkey::arrowDown;
-    case Qt::Key_Left: return logicalkey::arrowLeft;
-    case Qt::Key_Right: return logicalkey::arrowRight;
-    case Qt::Key_Up: return logicalkey::arrowUp;
-    case Qt::Key_End: return logicalkey::end;
-    case Qt::Key_Home: return logicalkey::home;
-    case Qt::Key_PageDown: return logicalkey::pageDown;
-    case Qt::Key_PageUp: return logicalkey::pageUp;
-    case Qt::Key_Insert: return logicalkey::insert;
-    default: return std::nullopt;
+    case Qt::Key_Enter:
+        return logicalkey::enter;
+    case Qt::Key_Escape:
+        return logicalkey::escape;
+    case Qt::Key_Delete:
+        return logicalkey::deleteKey;
+    case Qt::Key_Down:
+        return logicalkey::arrowDown;
+    case Qt::Key_Left:
+        return logicalkey::arrowLeft;
+    case Qt::Key_Right:
+        return logicalkey::arrowRight;
+    case Qt::Key_Up:
+        return logicalkey::arrowUp;
+    case Qt::Key_End:
+        return logicalkey::end;
+    case Qt::Key_Home:
+        return logicalkey::home;
+    case Qt::Key_PageDown:
+        return logicalkey::pageDown;
+    case Qt::Key_PageUp:
+        return logicalkey::pageUp;
+    case Qt::Key_Insert:
+        return logicalkey::insert;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -367,12 +452,18 @@ QString hotkeyKeyLabel(const HotkeyKey &key) {
 
 QString hotkeyModifierLabel(HotkeyModifier modifier) {
     switch (modifier) {
-    case HotkeyModifier::alt: return QStringLiteral("Alt");
-    case HotkeyModifier::capsLock: return QStringLiteral("Caps Lock");
-    case HotkeyModifier::control: return QStringLiteral("Ctrl");
-    case HotkeyModifier::fn: return QStringLiteral("Fn");
-    case HotkeyModifier::meta: return QStringLiteral("Super");
-    case HotkeyModifier::shift: return QStringLiteral("Shift");
+    case HotkeyModifier::alt:
+        return QStringLiteral("Alt");
+    case HotkeyModifier::capsLock:
+        return QStringLiteral("Caps Lock");
+    case HotkeyModifier::control:
+        return QStringLiteral("Ctrl");
+    case HotkeyModifier::fn:
+        return QStringLiteral("Fn");
+    case HotkeyModifier::meta:
+        return QStringLiteral("Super");
+    case HotkeyModifier::shift:
+        return QStringLiteral("Shift");
     }
     return {};
 }

@@ -15,9 +15,7 @@ struct IsoDateConverter {
     // Throws FormatError for text that is not an ISO-8601 date.
     static DateTime fromJson(const QString &text);
 
-    static JsonValue toJsonOrNull(const std::optional<DateTime> &d) {
-        return d ? JsonValue(toJson(*d)) : JsonValue();
-    }
+    static JsonValue toJsonOrNull(const std::optional<DateTime> &d) { return d ? JsonValue(toJson(*d)) : JsonValue(); }
 };
 
 // Parses ISO-8601 text as held: "Z" or an offset gives a UTC date, no designator a local one.

@@ -11,9 +11,9 @@ QUILLET_STATE_VARIANT(ClipCollectionState, initial, Initial, QUILLET_NO_FIELDS)
 #define QUILLET_FIELDS(X) X(Failure, failure, {})
 QUILLET_STATE_VARIANT(ClipCollectionState, error, Error, QUILLET_FIELDS)
 #undef QUILLET_FIELDS
-#define QUILLET_FIELDS(X)                                                                                    \
-    X(QList<ClipCollection>, collections, {}) X(bool, hasMore, false) X(bool, isLoading, false)              \
-    X(qint64, limit, 50) X(qint64, offset, 0)
+#define QUILLET_FIELDS(X)                                                                                              \
+    X(QList<ClipCollection>, collections, {})                                                                          \
+    X(bool, hasMore, false) X(bool, isLoading, false) X(qint64, limit, 50) X(qint64, offset, 0)
 QUILLET_STATE_VARIANT(ClipCollectionState, loaded, Loaded, QUILLET_FIELDS)
 #undef QUILLET_FIELDS
 } // namespace ClipCollectionStates
@@ -32,9 +32,9 @@ QUILLET_STATE_VARIANT(CollectionClipsState, initial, Initial, QUILLET_NO_FIELDS)
 #define QUILLET_FIELDS(X) X(Opt<QString>, query, {})
 QUILLET_STATE_VARIANT(CollectionClipsState, searching, Searching, QUILLET_FIELDS)
 #undef QUILLET_FIELDS
-#define QUILLET_FIELDS(X)                                                                                    \
-    X(Opt<QString>, query, {}) X(QList<ClipboardItem>, results, {}) X(bool, hasMore, false)                  \
-    X(bool, isLoading, false) X(qint64, offset, 0)
+#define QUILLET_FIELDS(X)                                                                                              \
+    X(Opt<QString>, query, {})                                                                                         \
+    X(QList<ClipboardItem>, results, {}) X(bool, hasMore, false) X(bool, isLoading, false) X(qint64, offset, 0)
 QUILLET_STATE_VARIANT(CollectionClipsState, results, Results, QUILLET_FIELDS)
 #undef QUILLET_FIELDS
 #define QUILLET_FIELDS(X) X(Failure, failure, {})

@@ -13,7 +13,7 @@ QUILLET_STATE_VARIANT(OfflinePersistanceState, creatingItem, CreatingItem, QUILL
 QUILLET_STATE_VARIANT(OfflinePersistanceState, updatingItem, UpdatingItem, QUILLET_ITEM_FIELD)
 QUILLET_STATE_VARIANT(OfflinePersistanceState, deletingItem, DeletingItem, QUILLET_ITEM_FIELD)
 QUILLET_STATE_VARIANT(OfflinePersistanceState, deletedItem, DeletedItem, QUILLET_ITEM_FIELD)
-#define QUILLET_FIELDS(X)                                                                                    \
+#define QUILLET_FIELDS(X)                                                                                              \
     X(ClipboardItem, item, {}) X(bool, created, false) X(bool, synced, false) X(Opt<QStringList>, updatedFields, {})
 QUILLET_STATE_VARIANT(OfflinePersistanceState, saved, Saved, QUILLET_FIELDS)
 #undef QUILLET_FIELDS
@@ -60,12 +60,11 @@ QUILLET_STATE_VARIANT(CloudPersistanceState, error, Error, QUILLET_FIELDS)
 } // namespace CloudPersistanceStates
 
 // The backend copy of single items.
-struct CloudPersistanceState
-    : StateUnion<CloudPersistanceStates::Initial, CloudPersistanceStates::CreatingItem,
-                 CloudPersistanceStates::UpdatingItem, CloudPersistanceStates::DeletingItem,
-                 CloudPersistanceStates::DeletedItem, CloudPersistanceStates::UploadingFile,
-                 CloudPersistanceStates::DownloadingFile, CloudPersistanceStates::Saved,
-                 CloudPersistanceStates::Error> {
+struct CloudPersistanceState : StateUnion<CloudPersistanceStates::Initial, CloudPersistanceStates::CreatingItem,
+                                          CloudPersistanceStates::UpdatingItem, CloudPersistanceStates::DeletingItem,
+                                          CloudPersistanceStates::DeletedItem, CloudPersistanceStates::UploadingFile,
+                                          CloudPersistanceStates::DownloadingFile, CloudPersistanceStates::Saved,
+                                          CloudPersistanceStates::Error> {
     using StateUnion::StateUnion;
     using Initial = CloudPersistanceStates::Initial;
     using CreatingItem = CloudPersistanceStates::CreatingItem;

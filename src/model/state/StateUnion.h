@@ -16,8 +16,7 @@ template <class... Variants> class StateUnion : public StateUnionTag {
 public:
     StateUnion() = default;
     template <class V>
-        requires(std::is_same_v<std::remove_cvref_t<V>, Variants> || ...)
-    StateUnion(V &&v) : m_value(std::forward<V>(v)) {}
+    requires(std::is_same_v<std::remove_cvref_t<V>, Variants> || ...) StateUnion(V &&v) : m_value(std::forward<V>(v)) {}
 
     template <class V> bool is() const { return std::holds_alternative<V>(m_value); }
     // The variant when it is the current one, else null.
@@ -38,21 +37,20 @@ private:
 };
 
 template <class T>
-    requires std::is_base_of_v<StateUnionTag, T>
-std::size_t qHash(const T &state, std::size_t seed = 0) {
+requires std::is_base_of_v<StateUnionTag, T> std::size_t qHash(const T &state, std::size_t seed = 0) {
     return hashCombine(seed, state.hashValue());
 }
 
 } // namespace quillet
 
 template <class T>
-    requires std::is_base_of_v<quillet::StateUnionTag, T>
+requires std::is_base_of_v<quillet::StateUnionTag, T>
 struct std::hash<T> {
     std::size_t operator()(const T &state) const { return state.hashValue(); }
 };
 
 // A variant struct `Struct` of union `Union`, printed as "Union.variant(...)".
-#define QUILLET_STATE_VARIANT(Union, variant, Struct, FIELDS)                                                \
-    struct Struct {                                                                                          \
-        QUILLET_REFLECT_NAMED(Struct, #Union "." #variant, FIELDS)                                           \
+#define QUILLET_STATE_VARIANT(Union, variant, Struct, FIELDS)                                                          \
+    struct Struct {                                                                                                    \
+        QUILLET_REFLECT_NAMED(Struct, #Union "." #variant, FIELDS)                                                     \
     };

@@ -26,10 +26,9 @@ QUILLET_STATE_VARIANT(SyncManagerState, synced, Synced, QUILLET_FIELDS)
 } // namespace SyncManagerStates
 
 // The pull sync.
-struct SyncManagerState
-    : StateUnion<SyncManagerStates::Unknown, SyncManagerStates::Checking, SyncManagerStates::Failed,
-                 SyncManagerStates::PartlySynced, SyncManagerStates::ClipboardSynced,
-                 SyncManagerStates::CollectionSynced, SyncManagerStates::Synced> {
+struct SyncManagerState : StateUnion<SyncManagerStates::Unknown, SyncManagerStates::Checking, SyncManagerStates::Failed,
+                                     SyncManagerStates::PartlySynced, SyncManagerStates::ClipboardSynced,
+                                     SyncManagerStates::CollectionSynced, SyncManagerStates::Synced> {
     using StateUnion::StateUnion;
     using Unknown = SyncManagerStates::Unknown;
     using Checking = SyncManagerStates::Checking;

@@ -110,7 +110,7 @@ QString pathExtension(const QString &path) {
 QString decodeUriKeepingDelimiters(const QString &uri) {
     QString out;
     out.reserve(uri.size());
-    QByteArray run;      // bytes of consecutive escapes still to decode
+    QByteArray run; // bytes of consecutive escapes still to decode
     auto flush = [&]() {
         if (run.isEmpty()) return;
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

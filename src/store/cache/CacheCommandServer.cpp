@@ -47,8 +47,8 @@ QJsonValue CacheCommandServer::clear(const QString &path) {
 
 void CacheCommandServer::requireOpened(const QString &path, const QString &command) const {
     if (!m_openedPaths.contains(path))
-        throw ArgumentError(QStringLiteral("The cache command \"%1\" names %2, which no \"init\" has opened")
-                                .arg(command, path));
+        throw ArgumentError(
+            QStringLiteral("The cache command \"%1\" names %2, which no \"init\" has opened").arg(command, path));
 }
 
 } // namespace quillet

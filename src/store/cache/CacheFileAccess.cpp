@@ -28,8 +28,8 @@ QJsonObject read(const QString &path) {
     QFile file(path);
     if (!file.exists()) return {};
     if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcLocalCache).noquote() << "Cannot read" << path << "(" << file.errorString()
-                                          << "); the cache starts empty";
+        qCWarning(lcLocalCache).noquote()
+            << "Cannot read" << path << "(" << file.errorString() << "); the cache starts empty";
         return {};
     }
     const QByteArray text = file.readAll();

@@ -31,9 +31,7 @@ void CacheFlushScheduler::schedule() {
     }
 }
 
-void CacheFlushScheduler::stop() {
-    m_stopped = true;
-}
+void CacheFlushScheduler::stop() { m_stopped = true; }
 
 QCoro::Task<void> CacheFlushScheduler::whenIdle() {
     while (m_state != FlushState::free) co_await qCoro(this, &CacheFlushScheduler::idle);

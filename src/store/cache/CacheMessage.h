@@ -41,15 +41,11 @@ inline const QString flush = QStringLiteral("flush");
 // Deletes a file opened by "init".
 inline const QString clear = QStringLiteral("clear");
 
-inline QJsonObject initRequest(const QString &path) {
-    return {{commandKey, init}, {pathKey, path}};
-}
+inline QJsonObject initRequest(const QString &path) { return {{commandKey, init}, {pathKey, path}}; }
 inline QJsonObject flushRequest(const QString &path, const QJsonObject &data) {
     return {{commandKey, flush}, {pathKey, path}, {dataKey, data}};
 }
-inline QJsonObject clearRequest(const QString &path) {
-    return {{commandKey, clear}, {pathKey, path}};
-}
+inline QJsonObject clearRequest(const QString &path) { return {{commandKey, clear}, {pathKey, path}}; }
 
 } // namespace CacheCommands
 

@@ -23,8 +23,8 @@ void CacheWorker::serve(const CacheMessage &request) {
         emit replied(reply);
     } else if (reply.failure) {
         // Nobody waits for this one, so the log is the only place the failure can go.
-        qCWarning(lcLocalCache).noquote() << "A cache request without reply failed:" << reply.failure->typeName
-                                          << reply.failure->message;
+        qCWarning(lcLocalCache).noquote()
+            << "A cache request without reply failed:" << reply.failure->typeName << reply.failure->message;
     }
 }
 

@@ -14,10 +14,14 @@ enum class FlushState {
 
 inline QString flushStateName(FlushState state) {
     switch (state) {
-    case FlushState::free: return QStringLiteral("free");
-    case FlushState::lock: return QStringLiteral("lock");
-    case FlushState::busy: return QStringLiteral("busy");
-    case FlushState::next: return QStringLiteral("next");
+    case FlushState::free:
+        return QStringLiteral("free");
+    case FlushState::lock:
+        return QStringLiteral("lock");
+    case FlushState::busy:
+        return QStringLiteral("busy");
+    case FlushState::next:
+        return QStringLiteral("next");
     }
     return {};
 }

@@ -27,9 +27,7 @@ QCoro::Task<void> LocalCacheFile::flush(QJsonObject values) {
     co_await requireChannel().send(CacheCommands::flushRequest(m_path, values));
 }
 
-QCoro::Task<void> LocalCacheFile::clear() {
-    co_await requireChannel().send(CacheCommands::clearRequest(m_path));
-}
+QCoro::Task<void> LocalCacheFile::clear() { co_await requireChannel().send(CacheCommands::clearRequest(m_path)); }
 
 bool LocalCacheFile::flushWithoutReply(QJsonObject values) {
     return m_channel && m_channel->post(CacheCommands::flushRequest(m_path, values));

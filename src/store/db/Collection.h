@@ -115,10 +115,14 @@ template <class E> QList<SqlValue> Collection<E>::columnValues(const E &e) const
     out.reserve(schema.columns.size());
     for (const ColumnDef &c : schema.columns) {
         const PropValue v = bindings[std::size_t(schema.propertyId(c.property))].get(e);
-        if (auto i = std::get_if<qint64>(&v)) out << SqlValue(*i);
-        else if (auto b = std::get_if<bool>(&v)) out << SqlValue(qint64(*b ? 1 : 0));
-        else if (auto s = std::get_if<QString>(&v)) out << SqlValue(*s);
-        else out << SqlValue();
+        if (auto i = std::get_if<qint64>(&v))
+            out << SqlValue(*i);
+        else if (auto b = std::get_if<bool>(&v))
+            out << SqlValue(qint64(*b ? 1 : 0));
+        else if (auto s = std::get_if<QString>(&v))
+            out << SqlValue(*s);
+        else
+            out << SqlValue();
     }
     return out;
 }
@@ -171,9 +175,8 @@ template <class E> qint64 Collection<E>::clear() {
 template <class E> QList<E> Query<E>::findAll() {
     return m_collection.database().read([&] {
         QList<E> out;
-        m_collection.store().select(selection(), [&](qint64 id, QByteArrayView buffer) {
-            out << m_collection.deserialize(id, buffer);
-        });
+        m_collection.store().select(
+            selection(), [&](qint64 id, QByteArrayView buffer) { out << m_collection.deserialize(id, buffer); });
         return out;
     });
 }

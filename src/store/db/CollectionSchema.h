@@ -14,10 +14,13 @@ enum class PropertyType : int { Long = 0, DateTime = 1, Bool = 2, String = 3, St
 constexpr int slotWidth(PropertyType t) {
     switch (t) {
     case PropertyType::Long:
-    case PropertyType::DateTime: return 8;
-    case PropertyType::Bool: return 1;
+    case PropertyType::DateTime:
+        return 8;
+    case PropertyType::Bool:
+        return 1;
     case PropertyType::String:
-    case PropertyType::StringList: return 3;
+    case PropertyType::StringList:
+        return 3;
     }
     return 0;
 }
@@ -35,8 +38,8 @@ struct IndexDef {
 
 // A plain table column kept beside the object buffer, for filtering and sorting.
 struct ColumnDef {
-    QString property;      // the property whose value the column holds
-    bool sortKey = false;  // also indexed together with the id, for stable paging
+    QString property;     // the property whose value the column holds
+    bool sortKey = false; // also indexed together with the id, for stable paging
 };
 
 // One collection of the object database. Property ids are positions in `properties`,

@@ -11,8 +11,10 @@ namespace {
 const char *sqlType(PropertyType t) {
     switch (t) {
     case PropertyType::String:
-    case PropertyType::StringList: return "TEXT";
-    default: return "INTEGER";
+    case PropertyType::StringList:
+        return "TEXT";
+    default:
+        return "INTEGER";
     }
 }
 
@@ -28,22 +30,27 @@ CollectionStore::CollectionStore(SqlConnection &sql, const CollectionSchema &sch
         updates += QStringLiteral(", ") + col + QStringLiteral(" = excluded.") + col;
     }
     m_insertNew = QStringLiteral("INSERT INTO %1 (obj%2) VALUES (?%3)").arg(m_table, names, marks);
-    m_upsert = QStringLiteral("INSERT INTO %1 (id, obj%2) VALUES (?, ?%3) ON CONFLICT(id) DO UPDATE SET obj = excluded.obj%4")
-                   .arg(m_table, names, marks, updates);
+    m_upsert =
+        QStringLiteral("INSERT INTO %1 (id, obj%2) VALUES (?, ?%3) ON CONFLICT(id) DO UPDATE SET obj = excluded.obj%4")
+            .arg(m_table, names, marks, updates);
 }
 
 void CollectionStore::create() {
     QString columns;
     for (const ColumnDef &c : m_schema.columns) {
         const int id = m_schema.propertyId(c.property);
-        if (id < 0) throw DatabaseError(QStringLiteral("Column %1 is not a property of %2").arg(c.property, m_schema.name));
-        columns += QStringLiteral(", %1 %2").arg(quoteIdentifier(c.property), QLatin1String(sqlType(m_schema.properties[id].type)));
+        if (id < 0)
+            throw DatabaseError(QStringLiteral("Column %1 is not a property of %2").arg(c.property, m_schema.name));
+        columns += QStringLiteral(", %1 %2").arg(quoteIdentifier(c.property),
+                                                 QLatin1String(sqlType(m_schema.properties[id].type)));
     }
-    m_sql.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (id INTEGER PRIMARY KEY AUTOINCREMENT, obj BLOB NOT NULL%2)")
-                   .arg(m_table, columns));
+    m_sql.exec(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (id INTEGER PRIMARY KEY AUTOINCREMENT, obj BLOB NOT NULL%2)")
+            .arg(m_table, columns));
     for (const ColumnDef &c : m_schema.columns) {
         const QString index = quoteIdentifier(m_schema.name + QLatin1Char('_') + c.property);
-        const QString keys = c.sortKey ? quoteIdentifier(c.property) + QStringLiteral(", id") : quoteIdentifier(c.property);
+        const QString keys =
+            c.sortKey ? quoteIdentifier(c.property) + QStringLiteral(", id") : quoteIdentifier(c.property);
         m_sql.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(index, m_table, keys));
         if (c.sortKey && !m_schema.softDeleteColumn.isEmpty()) {
             const QString live = quoteIdentifier(m_schema.name + QStringLiteral("_live_") + c.property);
@@ -58,8 +65,8 @@ QList<qint64> CollectionStore::put(const QList<Record> &records) {
     ids.reserve(records.size());
     for (const Record &r : records) {
         if (r.object.size() > objectbuffer::kMaxLength)
-            throw DatabaseError(QStringLiteral("Object of %1 bytes is larger than the limit of 16777215 bytes")
-                                    .arg(r.object.size()));
+            throw DatabaseError(
+                QStringLiteral("Object of %1 bytes is larger than the limit of 16777215 bytes").arg(r.object.size()));
     }
     for (const Record &r : records) {
         const bool isNew = r.id == kAutoIncrementId;

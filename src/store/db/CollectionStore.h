@@ -17,8 +17,8 @@ namespace quillet {
 class CollectionStore {
 public:
     struct Record {
-        qint64 id;            // kAutoIncrementId asks for a new id
-        QByteArray object;    // the exact buffer
+        qint64 id;               // kAutoIncrementId asks for a new id
+        QByteArray object;       // the exact buffer
         QList<SqlValue> columns; // in the order of the schema's columns
     };
     struct Sort {

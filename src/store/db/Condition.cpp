@@ -24,13 +24,20 @@ QString column(const CollectionSchema &schema, const QString &property) {
 
 const char *operatorOf(Condition::Kind k) {
     switch (k) {
-    case Condition::Kind::Equal: return " = ?";
-    case Condition::Kind::NotEqual: return " IS NOT ?";
-    case Condition::Kind::Greater: return " > ?";
-    case Condition::Kind::GreaterOrEqual: return " >= ?";
-    case Condition::Kind::Less: return " < ?";
-    case Condition::Kind::LessOrEqual: return " <= ?";
-    default: return "";
+    case Condition::Kind::Equal:
+        return " = ?";
+    case Condition::Kind::NotEqual:
+        return " IS NOT ?";
+    case Condition::Kind::Greater:
+        return " > ?";
+    case Condition::Kind::GreaterOrEqual:
+        return " >= ?";
+    case Condition::Kind::Less:
+        return " < ?";
+    case Condition::Kind::LessOrEqual:
+        return " <= ?";
+    default:
+        return "";
     }
 }
 
@@ -70,7 +77,9 @@ Condition Condition::allOf(QList<Condition> parts) {
 void Condition::toSql(const CollectionSchema &schema, const SlotLayout &layout, QString &sql,
                       QList<SqlValue> &params) const {
     switch (kind) {
-    case Kind::Nothing: sql += QStringLiteral("1"); return;
+    case Kind::Nothing:
+        sql += QStringLiteral("1");
+        return;
     case Kind::Equal:
     case Kind::NotEqual:
     case Kind::Greater:
@@ -80,8 +89,12 @@ void Condition::toSql(const CollectionSchema &schema, const SlotLayout &layout, 
         sql += column(schema, property) + QLatin1String(operatorOf(kind));
         params << values.first();
         return;
-    case Kind::IsNull: sql += column(schema, property) + QStringLiteral(" IS NULL"); return;
-    case Kind::NotNull: sql += column(schema, property) + QStringLiteral(" IS NOT NULL"); return;
+    case Kind::IsNull:
+        sql += column(schema, property) + QStringLiteral(" IS NULL");
+        return;
+    case Kind::NotNull:
+        sql += column(schema, property) + QStringLiteral(" IS NOT NULL");
+        return;
     case Kind::Between:
         sql += column(schema, property) + QStringLiteral(" BETWEEN ? AND ?");
         params << values[0] << values[1];

@@ -15,8 +15,23 @@ struct SlotLayout;
 // One filter condition of a query, or a group of them. Built by the query parts and turned
 // into SQL with every value bound.
 struct Condition {
-    enum class Kind { Nothing, Equal, NotEqual, Greater, GreaterOrEqual, Less, LessOrEqual, IsNull, NotNull,
-                      Between, In, Contains, ContainsAny, Or, And };
+    enum class Kind {
+        Nothing,
+        Equal,
+        NotEqual,
+        Greater,
+        GreaterOrEqual,
+        Less,
+        LessOrEqual,
+        IsNull,
+        NotNull,
+        Between,
+        In,
+        Contains,
+        ContainsAny,
+        Or,
+        And
+    };
     Kind kind = Kind::Nothing;
     QString property;
     QList<SqlValue> values;

@@ -47,12 +47,15 @@ int utf8Length(QStringView text) {
     const char16_t *u = reinterpret_cast<const char16_t *>(text.utf16());
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = u[i];
-        if (c < 0x80) len += 1;
-        else if (c < 0x800) len += 2;
+        if (c < 0x80)
+            len += 1;
+        else if (c < 0x800)
+            len += 2;
         else if ((c & 0xFC00) == 0xD800 && i + 1 < n && (u[i + 1] & 0xFC00) == 0xDC00) {
             len += 4;
             ++i;
-        } else len += 3;
+        } else
+            len += 3;
     }
     return len;
 }

@@ -124,8 +124,8 @@ SlotLayout recordedLayout(SqlConnection &sql, const CollectionSchema &schema, bo
         auto it = recorded.find(p.name);
         if (it != recorded.end()) {
             if (PropertyType(it->type) != p.type)
-                throw DatabaseError(QStringLiteral("Property %1 of %2 is stored with another type")
-                                        .arg(p.name, schema.name));
+                throw DatabaseError(
+                    QStringLiteral("Property %1 of %2 is stored with another type").arg(p.name, schema.name));
             layout.positions << it->slot;
             continue;
         }
@@ -146,8 +146,8 @@ void registerFunctions(SqlConnection &sql) {
 }
 
 bool hasLayoutTable(SqlConnection &sql) {
-    SqlStatement st = sql.prepare(
-        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '_quillet_layout'"));
+    SqlStatement st =
+        sql.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '_quillet_layout'"));
     return st.step();
 }
 

@@ -38,11 +38,14 @@ namespace binding {
 inline DateTime fixedDefaultDate() { return DateTime::fromMicrosecondsSinceEpoch(0, false); }
 
 template <class E> PropertyBinding<E> optLong(const char *name, Opt<qint64> E::*m) {
-    return {QString::fromLatin1(name), PropertyType::Long,
+    return {QString::fromLatin1(name),
+            PropertyType::Long,
             [m](const E &e) -> PropValue { return (e.*m) ? PropValue(*(e.*m)) : PropValue(); },
             [m](E &e, const PropValue &v) {
-                if (auto p = std::get_if<qint64>(&v)) e.*m = *p;
-                else e.*m = std::nullopt;
+                if (auto p = std::get_if<qint64>(&v))
+                    e.*m = *p;
+                else
+                    e.*m = std::nullopt;
             },
             {}};
 }
@@ -57,13 +60,14 @@ template <class E> PropertyBinding<E> reqLong(const char *name, qint64 E::*m, qi
 }
 
 template <class E> PropertyBinding<E> optDate(const char *name, Opt<DateTime> E::*m) {
-    return {QString::fromLatin1(name), PropertyType::DateTime,
-            [m](const E &e) -> PropValue {
-                return (e.*m) ? PropValue((e.*m)->microsecondsSinceEpoch()) : PropValue();
-            },
+    return {QString::fromLatin1(name),
+            PropertyType::DateTime,
+            [m](const E &e) -> PropValue { return (e.*m) ? PropValue((e.*m)->microsecondsSinceEpoch()) : PropValue(); },
             [m](E &e, const PropValue &v) {
-                if (auto p = std::get_if<qint64>(&v)) e.*m = DateTime::fromMicrosecondsSinceEpoch(*p, false);
-                else e.*m = std::nullopt;
+                if (auto p = std::get_if<qint64>(&v))
+                    e.*m = DateTime::fromMicrosecondsSinceEpoch(*p, false);
+                else
+                    e.*m = std::nullopt;
             },
             {}};
 }
@@ -88,11 +92,14 @@ template <class E> PropertyBinding<E> boolean(const char *name, bool E::*m, bool
 }
 
 template <class E> PropertyBinding<E> optString(const char *name, Opt<QString> E::*m) {
-    return {QString::fromLatin1(name), PropertyType::String,
+    return {QString::fromLatin1(name),
+            PropertyType::String,
             [m](const E &e) -> PropValue { return (e.*m) ? PropValue(*(e.*m)) : PropValue(); },
             [m](E &e, const PropValue &v) {
-                if (auto p = std::get_if<QString>(&v)) e.*m = *p;
-                else e.*m = std::nullopt;
+                if (auto p = std::get_if<QString>(&v))
+                    e.*m = *p;
+                else
+                    e.*m = std::nullopt;
             },
             {}};
 }
@@ -108,8 +115,7 @@ template <class E> PropertyBinding<E> reqString(const char *name, QString E::*m,
 
 // An enum stored as its value name; a missing or unknown name reads as `missing`.
 template <class E, DescribedEnum En> PropertyBinding<E> reqEnum(const char *name, En E::*m, En missing) {
-    return {QString::fromLatin1(name), PropertyType::String,
-            [m](const E &e) -> PropValue { return enumName(e.*m); },
+    return {QString::fromLatin1(name), PropertyType::String, [m](const E &e) -> PropValue { return enumName(e.*m); },
             [m, missing](E &e, const PropValue &v) {
                 auto p = std::get_if<QString>(&v);
                 e.*m = p ? enumFromName<En>(*p).value_or(missing) : missing;
@@ -119,7 +125,8 @@ template <class E, DescribedEnum En> PropertyBinding<E> reqEnum(const char *name
 
 // An optional enum; a missing or unknown name reads as none.
 template <class E, DescribedEnum En> PropertyBinding<E> optEnum(const char *name, Opt<En> E::*m) {
-    return {QString::fromLatin1(name), PropertyType::String,
+    return {QString::fromLatin1(name),
+            PropertyType::String,
             [m](const E &e) -> PropValue { return (e.*m) ? PropValue(enumName(*(e.*m))) : PropValue(); },
             [m](E &e, const PropValue &v) {
                 auto p = std::get_if<QString>(&v);
@@ -177,9 +184,12 @@ void serialize(const std::vector<PropertyBinding<E>> &bindings, const E &e, Obje
         case PropertyType::DateTime:
             w.writeLong(slot, std::holds_alternative<qint64>(v) ? std::optional(std::get<qint64>(v)) : std::nullopt);
             break;
-        case PropertyType::Bool: w.writeBool(slot, std::holds_alternative<bool>(v) && std::get<bool>(v)); break;
+        case PropertyType::Bool:
+            w.writeBool(slot, std::holds_alternative<bool>(v) && std::get<bool>(v));
+            break;
         case PropertyType::String:
-            w.writeString(slot, std::holds_alternative<QString>(v) ? std::optional(std::get<QString>(v)) : std::nullopt);
+            w.writeString(slot,
+                          std::holds_alternative<QString>(v) ? std::optional(std::get<QString>(v)) : std::nullopt);
             break;
         case PropertyType::StringList:
             w.writeStringList(slot, std::holds_alternative<QStringList>(v) ? std::optional(std::get<QStringList>(v))

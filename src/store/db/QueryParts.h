@@ -18,7 +18,8 @@ struct ItemWhere {
     static Condition encryptedEqualTo(bool flag) { return eq("encrypted", qint64(flag ? 1 : 0)); }
     static Condition deletedAtIsNull() { return Condition::isNull(QStringLiteral("deletedAt")); }
     static Condition createdBetween(const DateTime &from, const DateTime &to) {
-        return Condition::between(QStringLiteral("created"), from.microsecondsSinceEpoch(), to.microsecondsSinceEpoch());
+        return Condition::between(QStringLiteral("created"), from.microsecondsSinceEpoch(),
+                                  to.microsecondsSinceEpoch());
     }
     // The bound is included.
     static Condition createdGreaterThan(const DateTime &from) {
@@ -58,10 +59,14 @@ struct CollectionWhere {
 // The stored property an item sort key orders by.
 inline QString sortProperty(ClipboardSortKey key) {
     switch (key) {
-    case ClipboardSortKey::modified: return QStringLiteral("modified");
-    case ClipboardSortKey::created: return QStringLiteral("created");
-    case ClipboardSortKey::copyCount: return QStringLiteral("copiedCount");
-    case ClipboardSortKey::lastCopied: return QStringLiteral("lastCopied");
+    case ClipboardSortKey::modified:
+        return QStringLiteral("modified");
+    case ClipboardSortKey::created:
+        return QStringLiteral("created");
+    case ClipboardSortKey::copyCount:
+        return QStringLiteral("copiedCount");
+    case ClipboardSortKey::lastCopied:
+        return QStringLiteral("lastCopied");
     }
     return QStringLiteral("modified");
 }

@@ -86,8 +86,8 @@ SqlStatement SqlConnection::prepare(const QString &sql) {
     if (it == m_statements.end()) {
         sqlite3_stmt *stmt = nullptr;
         const QByteArray utf8 = sql.toUtf8();
-        const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
-                                          nullptr);
+        const int rc =
+            sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
         if (rc != SQLITE_OK) fail(m_db, rc, QStringLiteral("Preparing a statement failed"));
         it = m_statements.insert(sql, stmt);
     }

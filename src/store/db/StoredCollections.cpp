@@ -145,8 +145,8 @@ const std::vector<PropertyBinding<AppConfig>> &StoredCollection<AppConfig>::bind
 }
 
 const CollectionSchema &StoredCollection<AppConfig>::schema() {
-    static const CollectionSchema schema{QStringLiteral("AppConfig"), -7085420701237142207,
-                                         propertiesOf(bindings()), {}, {}};
+    static const CollectionSchema schema{
+        QStringLiteral("AppConfig"), -7085420701237142207, propertiesOf(bindings()), {}, {}};
     return schema;
 }
 
@@ -161,8 +161,8 @@ const std::vector<PropertyBinding<SyncStatus>> &StoredCollection<SyncStatus>::bi
 }
 
 const CollectionSchema &StoredCollection<SyncStatus>::schema() {
-    static const CollectionSchema schema{QStringLiteral("SyncStatus"), -6770449623075495653,
-                                         propertiesOf(bindings()), {}, {}};
+    static const CollectionSchema schema{
+        QStringLiteral("SyncStatus"), -6770449623075495653, propertiesOf(bindings()), {}, {}};
     return schema;
 }
 

@@ -27,7 +27,12 @@ QCoro::Task<Opt<ClipCollection>> ClipCollectionLocalDataSource::get(qint64 id) {
 
 QCoro::Task<PagedResult<ClipCollection>> ClipCollectionLocalDataSource::getCollections(qint64 limit, qint64 offset) {
     PagedResult<ClipCollection> page;
-    page.items = m_database->clipCollections().query().sortBy(QStringLiteral("created"), false).offset(offset).limit(limit).findAll();
+    page.items = m_database->clipCollections()
+                     .query()
+                     .sortBy(QStringLiteral("created"), false)
+                     .offset(offset)
+                     .limit(limit)
+                     .findAll();
     page.hasMore = page.items.size() == limit;
     co_return page;
 }

@@ -49,9 +49,12 @@ QCoro::Task<PagedResult<ClipboardItem>> ClipboardItemLocalDataSource::getItems(I
             q.where(Condition::containsAny(kSearchedTexts, word));
     }
     if (query.types) q.where(Condition::anyOf(*query.types, ItemWhere::typeEqualTo));
-    if (query.from && query.to) q.where(ItemWhere::createdBetween(*query.from, *query.to));
-    else if (query.from) q.where(ItemWhere::createdGreaterThan(*query.from));
-    else if (query.to) q.where(ItemWhere::createdLessThan(*query.to));
+    if (query.from && query.to)
+        q.where(ItemWhere::createdBetween(*query.from, *query.to));
+    else if (query.from)
+        q.where(ItemWhere::createdGreaterThan(*query.from));
+    else if (query.to)
+        q.where(ItemWhere::createdLessThan(*query.to));
     if (query.textCategories) q.where(Condition::anyOf(*query.textCategories, ItemWhere::textCategoryEqualTo));
     q.where(ItemWhere::deletedAtIsNull());
     q.sortBy(sortProperty(query.sortKey.value_or(ClipboardSortKey::created)), query.order != SortOrder::desc);
@@ -72,12 +75,12 @@ QCoro::Task<void> ClipboardItemLocalDataSource::decryptAll() {
     qint64 lastTried = 0;
     for (;;) {
         // Pages past the items already tried, so items that stay encrypted cannot loop forever.
-        const QList<ClipboardItem> batch = items.query()
-                                               .where(ItemWhere::encryptedEqualTo(true))
-                                               .where(Condition::compare(Condition::Kind::Greater,
-                                                                         Condition::idProperty(), lastTried))
-                                               .limit(kDecryptBatch)
-                                               .findAll();
+        const QList<ClipboardItem> batch =
+            items.query()
+                .where(ItemWhere::encryptedEqualTo(true))
+                .where(Condition::compare(Condition::Kind::Greater, Condition::idProperty(), lastTried))
+                .limit(kDecryptBatch)
+                .findAll();
         if (batch.isEmpty()) co_return;
         lastTried = batch.last().id;
 

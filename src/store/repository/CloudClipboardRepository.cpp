@@ -35,8 +35,8 @@ QCoro::Task<ClipboardItem> CloudClipboardRepository::updateSteps(ClipboardItem i
     const ClipboardItem row = co_await m_remote->update(outgoing);
     // An item without a backend row was inserted: keep the new row's id so later updates
     // do not insert it again.
-    ClipboardItem answer = plain.copyWith({.serverId = plain.serverId ? plain.serverId : row.serverId,
-                                           .lastSynced = DateTime::now()});
+    ClipboardItem answer =
+        plain.copyWith({.serverId = plain.serverId ? plain.serverId : row.serverId, .lastSynced = DateTime::now()});
     answer.id = row.id;
     co_return answer;
 }

@@ -12,7 +12,8 @@ namespace quillet {
 // local store keeps them.
 class CloudClipboardRepository : public ClipboardRepository {
 public:
-    CloudClipboardRepository(std::shared_ptr<ClipboardItemDataSource> remote, std::shared_ptr<ItemEncryption> encryption);
+    CloudClipboardRepository(std::shared_ptr<ClipboardItemDataSource> remote,
+                             std::shared_ptr<ItemEncryption> encryption);
 
     QCoro::Task<Result<ClipboardItem>> create(ClipboardItem item) override;
     QCoro::Task<Result<ClipboardItem>> update(ClipboardItem item) override;

@@ -30,6 +30,8 @@ QCoro::Task<Result<bool>> OfflineClipboardRepository::remove(ClipboardItem item)
     co_return true;
 }
 
-QCoro::Task<Result<Unit>> OfflineClipboardRepository::decryptAll() { co_return co_await guarded(m_local->decryptAll()); }
+QCoro::Task<Result<Unit>> OfflineClipboardRepository::decryptAll() {
+    co_return co_await guarded(m_local->decryptAll());
+}
 
 } // namespace quillet

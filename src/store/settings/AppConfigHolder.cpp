@@ -65,8 +65,10 @@ QCoro::Task<void> AppConfigHolder::setLaunchAtStartup(bool wanted) {
     bool stored = wanted;
     try {
         if (!m_launchAtStartup) throw Error(QStringLiteral("Launch at startup is not available on this desktop"));
-        if (wanted) co_await m_launchAtStartup->enable();
-        else co_await m_launchAtStartup->disable();
+        if (wanted)
+            co_await m_launchAtStartup->enable();
+        else
+            co_await m_launchAtStartup->disable();
     } catch (...) {
         qCCritical(storeLog) << "Changing launch at startup failed:" << Failure::fromCurrentException().message();
         stored = false;
@@ -76,7 +78,9 @@ QCoro::Task<void> AppConfigHolder::setLaunchAtStartup(bool wanted) {
     co_await change(std::move(patch));
 }
 
-void AppConfigHolder::setLastFocusedWindow(Opt<qint64> windowId) { emitConfig(changed({.lastFocusedWindowId = windowId})); }
+void AppConfigHolder::setLastFocusedWindow(Opt<qint64> windowId) {
+    emitConfig(changed({.lastFocusedWindowId = windowId}));
+}
 
 void AppConfigHolder::setClockUnSynced(bool unsynced) { emitConfig(changed({.clockUnSynced = unsynced})); }
 

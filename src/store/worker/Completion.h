@@ -26,8 +26,7 @@ enum class CompletionResume {
     Now,           // inside complete()/fail(); for a thread whose event loop no longer runs
 };
 
-template<typename T = void>
-class Completion {
+template <typename T = void> class Completion {
     using Stored = std::conditional_t<std::is_void_v<T>, bool, T>;
 
     struct State {
@@ -43,21 +42,15 @@ public:
     bool isSettled() const { return m_state->settled; }
 
     // Each returns false, and changes nothing, when the completion was already settled.
-    bool complete()
-        requires std::is_void_v<T>
-    {
-        return settle(true, nullptr, CompletionResume::FromEventLoop);
-    }
-    bool complete(Stored value)
-        requires(!std::is_void_v<T>)
-    {
+    bool complete() requires std::is_void_v<T> { return settle(true, nullptr, CompletionResume::FromEventLoop); }
+    bool complete(Stored value) requires(!std::is_void_v<T>) {
         return settle(std::move(value), nullptr, CompletionResume::FromEventLoop);
     }
     bool fail(std::exception_ptr error, CompletionResume resume = CompletionResume::FromEventLoop) {
         return settle(std::nullopt, std::move(error), resume);
     }
-    template<typename E>
-        requires std::derived_from<E, std::exception>
+    template <typename E>
+    requires std::derived_from<E, std::exception>
     bool fail(E error, CompletionResume resume = CompletionResume::FromEventLoop) {
         return fail(std::make_exception_ptr(std::move(error)), resume);
     }
@@ -69,10 +62,8 @@ public:
             bool await_ready() const noexcept { return state->settled; }
             void await_suspend(std::coroutine_handle<> waiter) { state->waiters.push_back(waiter); }
             T await_resume() const {
-                if (state->error)
-                    std::rethrow_exception(state->error);
-                if constexpr (!std::is_void_v<T>)
-                    return *state->value;
+                if (state->error) std::rethrow_exception(state->error);
+                if constexpr (!std::is_void_v<T>) return *state->value;
             }
         };
         return Awaiter{m_state};
@@ -82,8 +73,7 @@ private:
     bool settle(std::optional<Stored> value, std::exception_ptr error, CompletionResume resume) {
         // A waiter resumed now may drop the last other copy of this completion.
         const std::shared_ptr<State> state = m_state;
-        if (state->settled)
-            return false;
+        if (state->settled) return false;
         state->settled = true;
         state->value = std::move(value);
         state->error = std::move(error);

@@ -20,20 +20,16 @@ struct PortChannel {
 } // namespace detail
 
 bool SendPort::post(const QVariant &message) const {
-    if (!m_channel)
-        return false;
+    if (!m_channel) return false;
     QMutexLocker lock(&m_channel->mutex);
     ReceivePort *receiver = m_channel->receiver;
-    if (!receiver)
-        return false;
+    if (!receiver) return false;
     // The queued call belongs to the receiver: Qt drops it if the receiver is deleted first.
     return QMetaObject::invokeMethod(
         receiver, [receiver, message] { receiver->deliver(message); }, Qt::QueuedConnection);
 }
 
-QString SendPort::name() const {
-    return m_channel ? m_channel->name : QString();
-}
+QString SendPort::name() const { return m_channel ? m_channel->name : QString(); }
 
 ReceivePort::ReceivePort(QString name, Handler handler, QObject *parent)
     : QObject(parent), m_channel(std::make_shared<detail::PortChannel>(std::move(name))),
@@ -41,25 +37,19 @@ ReceivePort::ReceivePort(QString name, Handler handler, QObject *parent)
     m_channel->receiver = this;
 }
 
-ReceivePort::~ReceivePort() {
-    close();
-}
+ReceivePort::~ReceivePort() { close(); }
 
-QString ReceivePort::name() const {
-    return m_channel->name;
-}
+QString ReceivePort::name() const { return m_channel->name; }
 
 void ReceivePort::close() {
-    if (m_closed)
-        return;
+    if (m_closed) return;
     m_closed = true;
     QMutexLocker lock(&m_channel->mutex);
     m_channel->receiver = nullptr;
 }
 
 void ReceivePort::deliver(const QVariant &message) {
-    if (m_closed || !m_handler)
-        return;
+    if (m_closed || !m_handler) return;
     m_handler(message);
 }
 

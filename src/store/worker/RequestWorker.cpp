@@ -35,9 +35,8 @@ QCoro::Task<QVariant> RequestWorker::request(QVariant payload, std::optional<std
         pending.timer->setSingleShot(true);
         connect(pending.timer, &QTimer::timeout, this, [this, id, limit = *timeout] {
             if (auto expired = takePending(id))
-                expired->fail(TimeoutError(QStringLiteral("Worker \"%1\" did not reply within %2 ms")
-                                               .arg(name())
-                                               .arg(limit.count())));
+                expired->fail(TimeoutError(
+                    QStringLiteral("Worker \"%1\" did not reply within %2 ms").arg(name()).arg(limit.count())));
         });
         pending.timer->start(*timeout);
     }
@@ -59,8 +58,7 @@ void RequestWorker::onResponse(const QVariant &message) {
 
 std::optional<Completion<QVariant>> RequestWorker::takePending(const QString &id) {
     auto found = m_pending.find(id);
-    if (found == m_pending.end())
-        return std::nullopt;
+    if (found == m_pending.end()) return std::nullopt;
     PendingRequest pending = found->second;
     m_pending.erase(found);
     if (pending.timer) {
@@ -73,8 +71,7 @@ std::optional<Completion<QVariant>> RequestWorker::takePending(const QString &id
 void RequestWorker::onEnded(const WorkerEndedError &reason) {
     while (!m_pending.empty()) {
         const QString id = m_pending.begin()->first;
-        if (auto pending = takePending(id))
-            pending->fail(reason);
+        if (auto pending = takePending(id)) pending->fail(reason);
     }
 }
 

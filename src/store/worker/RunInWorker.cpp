@@ -14,16 +14,14 @@ QString oneShotWorkerName(const QString &label) {
 }
 
 QCoro::Task<QVariant> runInWorker(WorkerTask task, QVariant argument, QString label) {
-    if (!task)
-        throw ArgumentError(QStringLiteral("runInWorker needs a task"));
+    if (!task) throw ArgumentError(QStringLiteral("runInWorker needs a task"));
     const QString name = oneShotWorkerName(label);
 
     // Whichever comes first settles the call: the task's result, the error it threw, or the
     // worker ending without either.
     Completion<QVariant> answer;
     ReceivePort errorPort(name + QStringLiteral(" errors"), [answer](const QVariant &message) mutable {
-        if (isMessageOf<WorkerFailure>(message))
-            answer.fail(WorkerTaskError(message.value<WorkerFailure>()));
+        if (isMessageOf<WorkerFailure>(message)) answer.fail(WorkerTaskError(message.value<WorkerFailure>()));
     });
     WorkerThread worker;
     worker.listen([answer](const QVariant &result) mutable { answer.complete(result); });
@@ -49,8 +47,7 @@ QCoro::Task<QVariant> runInWorker(WorkerTask task, QVariant argument, QString la
     errorPort.close();
     worker.dispose();
     co_await worker.finished();
-    if (error)
-        std::rethrow_exception(error);
+    if (error) std::rethrow_exception(error);
     co_return value;
 }
 

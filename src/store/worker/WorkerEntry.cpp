@@ -17,25 +17,20 @@ QCoro::Task<> runPlainHandler(WorkerEntry::PlainHandler handler, QVariant messag
 
 WorkerEntry::WorkerEntry(Handler handler, QVariantMap initData, InitFunction onInit)
     : m_handler(std::move(handler)), m_initData(std::move(initData)), m_onInit(std::move(onInit)) {
-    if (!m_handler)
-        throw ArgumentError(QStringLiteral("A worker entry needs a handler"));
+    if (!m_handler) throw ArgumentError(QStringLiteral("A worker entry needs a handler"));
 }
 
 WorkerEntry::Handler WorkerEntry::fromFunction(PlainHandler handler) {
-    if (!handler)
-        throw ArgumentError(QStringLiteral("A worker entry needs a handler"));
+    if (!handler) throw ArgumentError(QStringLiteral("A worker entry needs a handler"));
     return [handler = std::move(handler)](QVariant message, Reply reply) {
         return runPlainHandler(handler, std::move(message), std::move(reply));
     };
 }
 
-std::unique_ptr<WorkerEntry> WorkerEntry::clone() const {
-    return std::make_unique<WorkerEntry>(*this);
-}
+std::unique_ptr<WorkerEntry> WorkerEntry::clone() const { return std::make_unique<WorkerEntry>(*this); }
 
 QCoro::Task<> WorkerEntry::call(SendPort mainPort) const {
-    if (m_onInit)
-        co_await m_onInit(m_initData);
+    if (m_onInit) co_await m_onInit(m_initData);
 
     auto session = std::make_shared<WorkerSession>(*this, mainPort);
     if (!mainPort.post(QVariant::fromValue(WorkerHandshake{session->sendPort()}))) {
@@ -51,8 +46,7 @@ QCoro::Task<> WorkerEntry::call(SendPort mainPort) const {
         failure = std::current_exception();
     }
     session->close();
-    if (failure)
-        std::rethrow_exception(failure);
+    if (failure) std::rethrow_exception(failure);
 }
 
 QCoro::Task<> WorkerEntry::handle(QVariant message, SendPort mainPort) const {

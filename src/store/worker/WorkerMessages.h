@@ -45,8 +45,7 @@ struct WorkerEnded {
     bool stopped = false;                 // true when it was stopped from outside (at quit)
 };
 
-template<typename T>
-bool isMessageOf(const QVariant &message) {
+template <typename T> bool isMessageOf(const QVariant &message) {
     return message.metaType() == QMetaType::fromType<T>();
 }
 

@@ -10,12 +10,10 @@ namespace quillet {
 WorkerRegistry &WorkerRegistry::instance() {
     static QPointer<WorkerRegistry> current;
     QCoreApplication *application = QCoreApplication::instance();
-    if (!application)
-        throw WorkerError(QStringLiteral("Worker threads need a QCoreApplication"));
+    if (!application) throw WorkerError(QStringLiteral("Worker threads need a QCoreApplication"));
     Q_ASSERT(QThread::currentThread() == application->thread());
     // The registry is a child of the application, so a new application gets a new one.
-    if (!current || current->parent() != application)
-        current = new WorkerRegistry(application);
+    if (!current || current->parent() != application) current = new WorkerRegistry(application);
     return *current;
 }
 
@@ -23,9 +21,7 @@ WorkerRegistry::WorkerRegistry(QCoreApplication *application) : QObject(applicat
     connect(application, &QCoreApplication::aboutToQuit, this, &WorkerRegistry::stopAll);
 }
 
-WorkerRegistry::~WorkerRegistry() {
-    stopAll();
-}
+WorkerRegistry::~WorkerRegistry() { stopAll(); }
 
 Completion<> WorkerRegistry::launch(std::unique_ptr<QThread> thread) {
     const quint64 serial = m_nextSerial++;
@@ -34,15 +30,15 @@ Completion<> WorkerRegistry::launch(std::unique_ptr<QThread> thread) {
     live.thread = std::move(thread);
     // Queued: `finished` is emitted by the thread itself; the serial, not the pointer, names
     // it, so a notice for a thread that stopAll() has already deleted finds nothing.
-    connect(started, &QThread::finished, this, [this, serial] { reap(serial); }, Qt::QueuedConnection);
+    connect(
+        started, &QThread::finished, this, [this, serial] { reap(serial); }, Qt::QueuedConnection);
     started->start();
     return live.joined;
 }
 
 void WorkerRegistry::reap(quint64 serial) {
     auto found = m_threads.find(serial);
-    if (found == m_threads.end())
-        return;
+    if (found == m_threads.end()) return;
     LiveThread live = std::move(found->second);
     m_threads.erase(found);
     live.thread->wait(); // `finished` comes just before the thread really ends
@@ -65,8 +61,7 @@ void WorkerRegistry::stopAll() {
 
 QStringList WorkerRegistry::liveNames() const {
     QStringList names;
-    for (const auto &[serial, live] : m_threads)
-        names << live.thread->objectName();
+    for (const auto &[serial, live] : m_threads) names << live.thread->objectName();
     return names;
 }
 

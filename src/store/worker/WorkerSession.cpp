@@ -20,13 +20,10 @@ WorkerSession::WorkerSession(const WorkerEntry &entry, SendPort mainPort)
 }
 
 WorkerSession::~WorkerSession() {
-    if (t_currentSession == this)
-        t_currentSession = nullptr;
+    if (t_currentSession == this) t_currentSession = nullptr;
 }
 
-WorkerSession *WorkerSession::current() {
-    return t_currentSession;
-}
+WorkerSession *WorkerSession::current() { return t_currentSession; }
 
 void WorkerSession::stop() {
     const std::shared_ptr<WorkerSession> keepAlive = shared_from_this(); // the program lets go of it
@@ -48,8 +45,7 @@ void WorkerSession::onMessage(const QVariant &message) {
 }
 
 void WorkerSession::finishIfIdle() {
-    if (m_shutDown && m_running == 0)
-        m_done.complete();
+    if (m_shutDown && m_running == 0) m_done.complete();
 }
 
 QCoro::Task<> WorkerSession::handleOne(std::shared_ptr<WorkerSession> self, QVariant message) {

@@ -15,18 +15,14 @@ WorkerThread::WorkerThread(QObject *parent) : QObject(parent) {
     m_joined.complete(); // no thread yet
 }
 
-WorkerThread::~WorkerThread() {
-    dispose();
-}
+WorkerThread::~WorkerThread() { dispose(); }
 
-QString WorkerThread::quotedName() const {
-    return QStringLiteral("Worker \"%1\"").arg(m_name);
-}
+QString WorkerThread::quotedName() const { return QStringLiteral("Worker \"%1\"").arg(m_name); }
 
 void WorkerThread::start(const WorkerEntry &entry, QString name, StartOptions options) {
     if (m_phase != Phase::Created)
-        throw WorkerError(QStringLiteral("%1 was started or disposed of already; a worker starts once")
-                              .arg(quotedName()));
+        throw WorkerError(
+            QStringLiteral("%1 was started or disposed of already; a worker starts once").arg(quotedName()));
     WorkerRegistry &registry = WorkerRegistry::instance();
 
     m_name = std::move(name);
@@ -55,8 +51,7 @@ QCoro::Task<> WorkerThread::finished() const {
 }
 
 void WorkerThread::send(const QVariant &message) {
-    if (m_phase == Phase::Ended)
-        throw *m_endReason;
+    if (m_phase == Phase::Ended) throw *m_endReason;
     if (m_phase != Phase::Ready)
         throw WorkerError(
             QStringLiteral("%1 cannot take messages before its handshake; await ready() first").arg(quotedName()));
@@ -65,13 +60,10 @@ void WorkerThread::send(const QVariant &message) {
 }
 
 void WorkerThread::listen(ResultHandler handler) {
-    if (m_listener)
-        throw WorkerError(QStringLiteral("%1 already has a listener").arg(quotedName()));
-    if (!handler)
-        throw ArgumentError(QStringLiteral("A worker's listener must be callable"));
+    if (m_listener) throw WorkerError(QStringLiteral("%1 already has a listener").arg(quotedName()));
+    if (!handler) throw ArgumentError(QStringLiteral("A worker's listener must be callable"));
     m_listener = std::move(handler);
-    if (!m_waitingResults.isEmpty())
-        scheduleFlush();
+    if (!m_waitingResults.isEmpty()) scheduleFlush();
 }
 
 void WorkerThread::dispose() {
@@ -87,8 +79,7 @@ void WorkerThread::dispose() {
         m_thread->quit();
     }
     m_sendPort = SendPort();
-    if (m_receivePort)
-        m_receivePort->close();
+    if (m_receivePort) m_receivePort->close();
     markEnded(WorkerEndedError(QStringLiteral("%1 was disposed").arg(quotedName())));
 }
 
@@ -130,21 +121,18 @@ void WorkerThread::acceptEnd(const WorkerEnded &ended) {
 }
 
 void WorkerThread::addResult(const QVariant &message) {
-    if (m_resultsClosed)
-        return;
+    if (m_resultsClosed) return;
     if (m_listener && m_waitingResults.isEmpty()) {
         ResultHandler listener = m_listener;
         listener(message);
         return;
     }
     m_waitingResults.append(message);
-    if (m_listener)
-        scheduleFlush();
+    if (m_listener) scheduleFlush();
 }
 
 void WorkerThread::scheduleFlush() {
-    if (m_flushScheduled)
-        return;
+    if (m_flushScheduled) return;
     m_flushScheduled = true;
     QTimer::singleShot(0, this, [this] { flushResults(); });
 }
@@ -159,8 +147,7 @@ void WorkerThread::flushResults() {
 }
 
 void WorkerThread::markEnded(WorkerEndedError reason) {
-    if (m_phase == Phase::Ended)
-        return;
+    if (m_phase == Phase::Ended) return;
     m_phase = Phase::Ended;
     m_endReason = reason;
     m_sendPort = SendPort();

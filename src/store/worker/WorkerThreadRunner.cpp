@@ -51,8 +51,7 @@ void WorkerThreadRunner::run() {
         if (stopped) {
             // quit() came from outside. Stopping the session unwinds the program right here,
             // unless it is still in onInit, which is abandoned.
-            if (WorkerSession *session = WorkerSession::current())
-                session->stop();
+            if (WorkerSession *session = WorkerSession::current()) session->stop();
             outcome->error = nullptr;
         }
 

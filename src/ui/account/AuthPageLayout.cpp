@@ -42,7 +42,8 @@ void AuthPageLayout::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     const QColor background = palette().color(QPalette::Window);
     painter.fillRect(rect(), background);
-    const QRect area = isCompact() ? QRect(0, 0, width(), qMin(kBandHeight, height())) : QRect(0, 0, width() / 2, height());
+    const QRect area =
+        isCompact() ? QRect(0, 0, width(), qMin(kBandHeight, height())) : QRect(0, 0, width() / 2, height());
     if (!m_picture.isNull() && !area.isEmpty()) {
         // Cover the area, centred.
         const QSize scaled = m_picture.size().scaled(area.size(), Qt::KeepAspectRatioByExpanding);

@@ -58,12 +58,12 @@ EmailAuthForm::EmailAuthForm(std::shared_ptr<EmailAuthFormHolder> holder, QWidge
     m_notice->setWordWrap(true);
     m_notice->setAlignment(Qt::AlignCenter);
 
-    for (QWidget *w : {static_cast<QWidget *>(m_nameLabel), static_cast<QWidget *>(m_name),
-                       static_cast<QWidget *>(m_nameError), static_cast<QWidget *>(m_email),
-                       static_cast<QWidget *>(m_emailError), static_cast<QWidget *>(m_password),
-                       static_cast<QWidget *>(m_passwordError), static_cast<QWidget *>(m_submit),
-                       static_cast<QWidget *>(m_notice), static_cast<QWidget *>(m_toReset),
-                       static_cast<QWidget *>(m_toggleMode), static_cast<QWidget *>(m_backToSignIn)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_nameLabel), static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_nameError),
+          static_cast<QWidget *>(m_email), static_cast<QWidget *>(m_emailError), static_cast<QWidget *>(m_password),
+          static_cast<QWidget *>(m_passwordError), static_cast<QWidget *>(m_submit), static_cast<QWidget *>(m_notice),
+          static_cast<QWidget *>(m_toReset), static_cast<QWidget *>(m_toggleMode),
+          static_cast<QWidget *>(m_backToSignIn)})
         column->addWidget(w);
 
     connect(m_submit, &QPushButton::clicked, this, &EmailAuthForm::submit);
@@ -72,11 +72,12 @@ EmailAuthForm::EmailAuthForm(std::shared_ptr<EmailAuthFormHolder> holder, QWidge
     connect(m_toReset, &QPushButton::clicked, this, [this] { m_holder->setMode(EmailAuthMode::resetPassword); });
     connect(m_toggleMode, &QPushButton::clicked, this, [this] {
         m_holder->setMode(m_holder->state().mode == EmailAuthMode::signUp ? EmailAuthMode::signIn
-                                                                           : EmailAuthMode::signUp);
+                                                                          : EmailAuthMode::signUp);
     });
     connect(m_backToSignIn, &QPushButton::clicked, this, [this] { m_holder->setMode(EmailAuthMode::signIn); });
 
-    m_listener = m_holder->listen([this](const EmailAuthFormState &, const EmailAuthFormState &now) { showState(now); });
+    m_listener =
+        m_holder->listen([this](const EmailAuthFormState &, const EmailAuthFormState &now) { showState(now); });
     retranslate();
     showState(m_holder->state());
 }
@@ -113,10 +114,10 @@ void EmailAuthForm::showState(const EmailAuthFormState &state) {
     m_toggleMode->setText(signUp ? EmailAuthFormTexts::toSignIn() : EmailAuthFormTexts::toSignUp());
     m_notice->setVisible(state.infoMessage.has_value());
     m_notice->setText(state.infoMessage.value_or(QString()));
-    for (QWidget *w : {static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_email),
-                       static_cast<QWidget *>(m_password), static_cast<QWidget *>(m_submit),
-                       static_cast<QWidget *>(m_toReset), static_cast<QWidget *>(m_toggleMode),
-                       static_cast<QWidget *>(m_backToSignIn)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_email), static_cast<QWidget *>(m_password),
+          static_cast<QWidget *>(m_submit), static_cast<QWidget *>(m_toReset), static_cast<QWidget *>(m_toggleMode),
+          static_cast<QWidget *>(m_backToSignIn)})
         w->setEnabled(!state.busy);
 }
 

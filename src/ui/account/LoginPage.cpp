@@ -79,8 +79,10 @@ LoginPage::LoginPage(std::shared_ptr<AuthHolder> auth, std::shared_ptr<EmailAuth
     m_consent->setTextFormat(Qt::RichText);
     m_consent->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(m_consent, &QLabel::linkActivated, this, [](const QString &link) {
-        if (link == QLatin1String("privacy")) openPrivacyPage();
-        else if (link == QLatin1String("terms")) openTermsPage();
+        if (link == QLatin1String("privacy"))
+            openPrivacyPage();
+        else if (link == QLatin1String("terms"))
+            openTermsPage();
     });
     column->addWidget(m_consent);
 

@@ -45,7 +45,8 @@ public:
     }
 
     void post(AppEvent event) {
-        QMetaObject::invokeMethod(this, [this, event = std::move(event)] { deliver(event); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, event = std::move(event)] { deliver(event); }, Qt::QueuedConnection);
     }
 
 private:
@@ -84,8 +85,10 @@ void fireAppEvent(AppEvent event) {
 AppEventSubscription::AppEventSubscription(AppEventKey key, QList<AppEventListener> listeners)
     : m_key(std::move(key)), m_subscriber(std::make_shared<AppEventSubscriber>()) {
     m_subscriber->listeners = std::move(listeners);
-    if (AppEventBus *bus = AppEventBus::instance()) bus->subscribe(m_subscriber);
-    else m_subscriber->active = false;
+    if (AppEventBus *bus = AppEventBus::instance())
+        bus->subscribe(m_subscriber);
+    else
+        m_subscriber->active = false;
 }
 
 AppEventSubscription::~AppEventSubscription() { cancel(); }

@@ -84,7 +84,8 @@ int ClampedText::heightForWidth(int width) const {
 QSize ClampedText::sizeHint() const {
     const QFontMetrics metrics(font());
     int widest = 0;
-    for (const QString &line : m_text.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
+    for (const QString &line : m_text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
     const int width = std::min(widest + 1, metrics.averageCharWidth() * 60);
     return {width, heightForWidth(width)};
 }

@@ -123,10 +123,14 @@ public:
 
     int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override {
         switch (metric) {
-        case PM_SmallIconSize: return kContextMenuIconSize;
-        case PM_MenuHMargin: return 0;
-        case PM_MenuVMargin: return 6;
-        default: return QProxyStyle::pixelMetric(metric, option, widget);
+        case PM_SmallIconSize:
+            return kContextMenuIconSize;
+        case PM_MenuHMargin:
+            return 0;
+        case PM_MenuVMargin:
+            return 6;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
         }
     }
 

@@ -21,7 +21,7 @@ namespace quillet {
 // which carries nothing and is drawn as a separating line.
 struct ContextMenuEntry {
     Opt<QString> label;
-    QIcon icon; // null: no icon
+    QIcon icon;                  // null: no icon
     std::function<void()> onTap; // empty: choosing the entry does nothing
     MenuItemType type = MenuItemType::option;
 

@@ -92,7 +92,8 @@ protected:
     }
 
     void mouseReleaseEvent(QMouseEvent *event) override {
-        const bool tap = m_pressedOnBarrier && !onPanel(event->position().toPoint()) && event->button() == Qt::LeftButton;
+        const bool tap =
+            m_pressedOnBarrier && !onPanel(event->position().toPoint()) && event->button() == Qt::LeftButton;
         m_pressedOnBarrier = false;
         event->accept();
         if (tap) host->barrierTapped(this);
@@ -115,8 +116,10 @@ protected:
         if (chain.isEmpty()) return true;
         const qsizetype at = chain.indexOf(QApplication::focusWidget());
         qsizetype target = 0;
-        if (at < 0) target = next ? 0 : chain.size() - 1;
-        else target = (at + (next ? 1 : chain.size() - 1)) % chain.size();
+        if (at < 0)
+            target = next ? 0 : chain.size() - 1;
+        else
+            target = (at + (next ? 1 : chain.size() - 1)) % chain.size();
         chain[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }
@@ -148,7 +151,8 @@ void report(const std::function<void(QVariant)> &onClosed, QVariant result) {
 void reportLater(std::function<void(QVariant)> onClosed) {
     if (!onClosed) return;
     if (QCoreApplication *app = QCoreApplication::instance()) {
-        QMetaObject::invokeMethod(app, [onClosed = std::move(onClosed)] { report(onClosed, QVariant()); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [onClosed = std::move(onClosed)] { report(onClosed, QVariant()); }, Qt::QueuedConnection);
     } else {
         report(onClosed, QVariant());
     }

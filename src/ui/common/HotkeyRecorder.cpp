@@ -18,14 +18,19 @@ namespace {
 
 std::optional<HotkeyModifier> modifierOfKey(int qtKey) {
     switch (qtKey) {
-    case Qt::Key_Shift: return HotkeyModifier::shift;
-    case Qt::Key_Control: return HotkeyModifier::control;
+    case Qt::Key_Shift:
+        return HotkeyModifier::shift;
+    case Qt::Key_Control:
+        return HotkeyModifier::control;
     case Qt::Key_Alt:
-    case Qt::Key_AltGr: return HotkeyModifier::alt;
+    case Qt::Key_AltGr:
+        return HotkeyModifier::alt;
     case Qt::Key_Meta:
     case Qt::Key_Super_L:
-    case Qt::Key_Super_R: return HotkeyModifier::meta;
-    default: return std::nullopt;
+    case Qt::Key_Super_R:
+        return HotkeyModifier::meta;
+    default:
+        return std::nullopt;
     }
 }
 

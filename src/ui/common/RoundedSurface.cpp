@@ -12,15 +12,17 @@ QPainterPath roundedShape(const QRectF &r, const RoundedSurface::Radii &radii) {
     const auto arc = [](qreal radius) { return 2 * radius; };
     path.moveTo(r.left() + radii.topLeft, r.top());
     path.lineTo(r.right() - radii.topRight, r.top());
-    if (radii.topRight > 0) path.arcTo(QRectF(r.right() - arc(radii.topRight), r.top(), arc(radii.topRight), arc(radii.topRight)), 90, -90);
+    if (radii.topRight > 0)
+        path.arcTo(QRectF(r.right() - arc(radii.topRight), r.top(), arc(radii.topRight), arc(radii.topRight)), 90, -90);
     path.lineTo(r.right(), r.bottom() - radii.bottomRight);
     if (radii.bottomRight > 0)
-        path.arcTo(QRectF(r.right() - arc(radii.bottomRight), r.bottom() - arc(radii.bottomRight), arc(radii.bottomRight),
-                          arc(radii.bottomRight)),
+        path.arcTo(QRectF(r.right() - arc(radii.bottomRight), r.bottom() - arc(radii.bottomRight),
+                          arc(radii.bottomRight), arc(radii.bottomRight)),
                    0, -90);
     path.lineTo(r.left() + radii.bottomLeft, r.bottom());
     if (radii.bottomLeft > 0)
-        path.arcTo(QRectF(r.left(), r.bottom() - arc(radii.bottomLeft), arc(radii.bottomLeft), arc(radii.bottomLeft)), 270, -90);
+        path.arcTo(QRectF(r.left(), r.bottom() - arc(radii.bottomLeft), arc(radii.bottomLeft), arc(radii.bottomLeft)),
+                   270, -90);
     path.lineTo(r.left(), r.top() + radii.topLeft);
     if (radii.topLeft > 0) path.arcTo(QRectF(r.left(), r.top(), arc(radii.topLeft), arc(radii.topLeft)), 180, -90);
     path.closeSubpath();

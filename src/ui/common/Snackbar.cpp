@@ -9,10 +9,13 @@ namespace quillet {
 
 std::optional<QRgb> fixedSnackbarBackground(SnackbarTone tone) {
     switch (tone) {
-    case SnackbarTone::error: return kSnackbarErrorColor;
-    case SnackbarTone::success: return kSnackbarSuccessColor;
+    case SnackbarTone::error:
+        return kSnackbarErrorColor;
+    case SnackbarTone::success:
+        return kSnackbarSuccessColor;
     case SnackbarTone::plain:
-    case SnackbarTone::failure: break;
+    case SnackbarTone::failure:
+        break;
     }
     return std::nullopt;
 }
@@ -38,8 +41,10 @@ Snackbar buildAppSnackbar(const QString &text, const SnackbarOptions &options, i
     bar.tone = options.error ? SnackbarTone::error : options.success ? SnackbarTone::success : SnackbarTone::plain;
     applyWindowWidth(bar, windowWidth, !options.loading);
     bar.action = options.action;
-    if (options.seconds) bar.duration = std::chrono::seconds(std::max(0, *options.seconds));
-    else bar.duration = options.loading ? kLoadingSnackbarDuration : kSnackbarDuration;
+    if (options.seconds)
+        bar.duration = std::chrono::seconds(std::max(0, *options.seconds));
+    else
+        bar.duration = options.loading ? kLoadingSnackbarDuration : kSnackbarDuration;
     return bar;
 }
 

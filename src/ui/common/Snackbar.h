@@ -20,9 +20,9 @@ struct SnackbarAction {
 // What the caller of showAppSnackbar may choose.
 struct SnackbarOptions {
     std::optional<int> seconds = std::nullopt; // none: 30 s while loading, 2 s otherwise
-    bool loading = false;       // a spinner before the text, and no close icon
-    bool error = false;         // red background
-    bool success = false;       // green background, unless error
+    bool loading = false;                      // a spinner before the text, and no close icon
+    bool error = false;                        // red background
+    bool success = false;                      // green background, unless error
     std::optional<SnackbarAction> action = std::nullopt;
     bool hideCurrent = false; // dismiss the bar on screen before this one is shown
 };

@@ -16,8 +16,10 @@ void SnackbarHandle::close() const {
 
 void SnackbarHandle::onClosed(std::function<void(SnackbarClosedReason)> callback) const {
     if (!callback) return;
-    if (m_ticket->reason) callback(*m_ticket->reason);
-    else m_ticket->onClosed.push_back(std::move(callback));
+    if (m_ticket->reason)
+        callback(*m_ticket->reason);
+    else
+        m_ticket->onClosed.push_back(std::move(callback));
 }
 
 QCoro::Task<SnackbarClosedReason> SnackbarHandle::closed() const {

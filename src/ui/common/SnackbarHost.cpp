@@ -57,9 +57,12 @@ void SnackbarHost::showCurrent() {
     const auto handle = m_queue.currentHandle();
     const quint64 id = handle ? handle->id() : 0;
     QPointer<SnackbarQueue> queue = &m_queue;
-    m_view = new SnackbarView(*current, [queue, id](SnackbarClosedReason reason) {
-        if (queue) queue->close(id, reason);
-    }, this);
+    m_view = new SnackbarView(
+        *current,
+        [queue, id](SnackbarClosedReason reason) {
+            if (queue) queue->close(id, reason);
+        },
+        this);
     placeBar();
     m_view->show();
     show();

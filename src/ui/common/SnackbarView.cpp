@@ -85,11 +85,13 @@ SnackbarView::SnackbarView(Snackbar snackbar, std::function<void(SnackbarClosedR
 
 QColor SnackbarView::background() const {
     if (const auto fixed = fixedSnackbarBackground(m_snackbar.tone)) return QColor::fromRgba(*fixed);
-    return schemeColor(m_snackbar.tone == SnackbarTone::failure ? SchemeRole::error : SchemeRole::inverseSurface, palette());
+    return schemeColor(m_snackbar.tone == SnackbarTone::failure ? SchemeRole::error : SchemeRole::inverseSurface,
+                       palette());
 }
 
 QColor SnackbarView::foreground() const {
-    return schemeColor(m_snackbar.tone == SnackbarTone::failure ? SchemeRole::errorContainer : SchemeRole::onInverseSurface,
+    return schemeColor(m_snackbar.tone == SnackbarTone::failure ? SchemeRole::errorContainer
+                                                                : SchemeRole::onInverseSurface,
                        palette());
 }
 
@@ -105,7 +107,8 @@ void SnackbarView::applyColors() {
     if (m_close) qobject_cast<QToolButton *>(m_close)->setIcon(makeIcon(IconShape::close, kCloseIconSize, text));
     if (m_action) {
         QPalette buttonPalette = m_action->palette();
-        const QColor accent = m_snackbar.tone == SnackbarTone::plain ? schemeColor(SchemeRole::inversePrimary, palette()) : text;
+        const QColor accent =
+            m_snackbar.tone == SnackbarTone::plain ? schemeColor(SchemeRole::inversePrimary, palette()) : text;
         buttonPalette.setColor(QPalette::ButtonText, accent);
         buttonPalette.setColor(QPalette::WindowText, accent);
         m_action->setPalette(buttonPalette);

@@ -21,9 +21,7 @@ void SpinningSyncIcon::setColor(const QColor &color) {
 
 QColor SpinningSyncIcon::color() const { return m_color.isValid() ? m_color : palette().color(foregroundRole()); }
 
-bool SpinningSyncIcon::isSpinning() const {
-    return m_animation && m_animation->state() == QAbstractAnimation::Running;
-}
+bool SpinningSyncIcon::isSpinning() const { return m_animation && m_animation->state() == QAbstractAnimation::Running; }
 
 qreal SpinningSyncIcon::rotationTurns() const { return m_animation ? m_animation->currentValue().toReal() : 0.0; }
 

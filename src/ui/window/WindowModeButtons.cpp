@@ -21,8 +21,10 @@ WindowModeButton::WindowModeButton(Mode mode, std::shared_ptr<WindowActionHolder
     setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0px; }"));
     setCursor(Qt::PointingHandCursor);
     connect(this, &QToolButton::clicked, this, [this] {
-        if (m_mode == Mode::compact) m_holder->toggleCompactMode();
-        else m_holder->togglePinToTop();
+        if (m_mode == Mode::compact)
+            m_holder->toggleCompactMode();
+        else
+            m_holder->togglePinToTop();
     });
     m_listener = m_holder->listen([this](const WindowActionState &, const WindowActionState &) { follow(); });
     follow();
@@ -33,8 +35,10 @@ WindowModeButton::~WindowModeButton() { m_holder->unlisten(m_listener); }
 void WindowModeButton::follow() {
     const WindowActionState::Loaded &state = m_holder->state().loaded();
     // Without a parent a shown button would become a window of its own.
-    if (state.loading) hide();
-    else if (parentWidget()) show();
+    if (state.loading)
+        hide();
+    else if (parentWidget())
+        show();
     m_on = m_mode == Mode::compact ? state.compact : state.pinned;
     repaintIcon();
 }

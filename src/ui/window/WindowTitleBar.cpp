@@ -56,8 +56,10 @@ void WindowTitleBar::mousePressEvent(QMouseEvent *event) {
 
 void WindowTitleBar::mouseDoubleClickEvent(QMouseEvent *event) {
     if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
-    if (m_window->isMaximized()) m_window->unmaximize();
-    else m_window->maximize();
+    if (m_window->isMaximized())
+        m_window->unmaximize();
+    else
+        m_window->maximize();
     event->accept();
 }
 

@@ -76,10 +76,12 @@ inline QByteArray runTool(const QString &program, const QStringList &arguments) 
 // The visible window titled `title`, as an X window id; empty when none shows in time.
 inline QByteArray visibleWindow(const QString &title = QStringLiteral("^Quillet Clipboard$")) {
     QByteArray id;
-    waitUntil([&] {
-        id = runTool("xdotool", {"search", "--onlyvisible", "--name", title});
-        return !id.isEmpty();
-    }, std::chrono::milliseconds(20000));
+    waitUntil(
+        [&] {
+            id = runTool("xdotool", {"search", "--onlyvisible", "--name", title});
+            return !id.isEmpty();
+        },
+        std::chrono::milliseconds(20000));
     return id.split('\n').value(0);
 }
 
@@ -118,7 +120,8 @@ inline void chooseLocalMode(const QProcessEnvironment &environment) {
 
 #ifdef QUILLET_STORE_TOOL
 // Writes settings with quillet-store before the program starts.
-inline void setConfig(const QProcessEnvironment &environment, const QString &dataFolder, const QStringList &assignments) {
+inline void setConfig(const QProcessEnvironment &environment, const QString &dataFolder,
+                      const QStringList &assignments) {
     QProcess tool;
     tool.setProcessEnvironment(environment);
     tool.start(QStringLiteral(QUILLET_STORE_TOOL),

@@ -2,12 +2,12 @@
 // a copy from another program stored, a second start handing over its link, and a restart
 // that opens straight in the local mode.
 
+#include "AppProcess.h"
 #include "store/db/Collection.h"
 #include "store/db/ObjectDatabase.h"
 #include "support/AwaitTask.h"
 #include "support/PrivateHome.h"
 #include "support/X11TestSupport.h"
-#include "AppProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,11 +47,14 @@ TEST_F(AppStartEndToEndTest, LocalModeRecordsCopiesAndIsRememberedAcrossStarts) 
 
         OwnerProcess copier;
         ASSERT_TRUE(copier.startXclip("copied while the app runs"));
-        ASSERT_TRUE(waitUntil([&] {
-            for (const ClipboardItem &item : storedItems())
-                if (item.text == QStringLiteral("copied while the app runs")) return true;
-            return false;
-        }, std::chrono::milliseconds(20000))) << app.log().toStdString();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (const ClipboardItem &item : storedItems())
+                    if (item.text == QStringLiteral("copied while the app runs")) return true;
+                return false;
+            },
+            std::chrono::milliseconds(20000)))
+            << app.log().toStdString();
 
         // The new card has the focus of the grid: Enter puts it back on the clipboard, raises
         // its copy count and stores nothing new.
@@ -60,10 +63,12 @@ TEST_F(AppStartEndToEndTest, LocalModeRecordsCopiesAndIsRememberedAcrossStarts) 
         for (int attempt = 0; attempt < 5 && !copiedBack; ++attempt) {
             runTool("xdotool", {"windowfocus", "--sync", QString::fromLatin1(window)});
             runTool("xdotool", {"key", "Return"});
-            copiedBack = waitUntil([&] {
-                const QList<ClipboardItem> items = storedItems();
-                return items.size() == 1 && items.first().copiedCount == 1;
-            }, std::chrono::milliseconds(3000));
+            copiedBack = waitUntil(
+                [&] {
+                    const QList<ClipboardItem> items = storedItems();
+                    return items.size() == 1 && items.first().copiedCount == 1;
+                },
+                std::chrono::milliseconds(3000));
         }
         ASSERT_TRUE(copiedBack) << app.log().toStdString();
         EXPECT_EQ(runTool("xclip", {"-o", "-selection", "clipboard"}), "copied while the app runs");

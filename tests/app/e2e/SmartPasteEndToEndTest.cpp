@@ -27,7 +27,8 @@ using SmartPasteEndToEndTest = WindowManagedAppTest;
 
 TEST_F(SmartPasteEndToEndTest, HotkeyThenEnterPastesTheFirstCardIntoThePreviousWindow) {
     chooseLocalMode(environment);
-    setConfig(environment, dataFolder(), {QStringLiteral("smartPaste=true"), QStringLiteral("toggleHotkey=") + kHotkeyText});
+    setConfig(environment, dataFolder(),
+              {QStringLiteral("smartPaste=true"), QStringLiteral("toggleHotkey=") + kHotkeyText});
 
     AppProcess app(environment);
     app.start();
@@ -39,11 +40,14 @@ TEST_F(SmartPasteEndToEndTest, HotkeyThenEnterPastesTheFirstCardIntoThePreviousW
     {
         OwnerProcess copier;
         ASSERT_TRUE(copier.startXclip(text.toUtf8()));
-        ASSERT_TRUE(waitUntil([&] {
-            for (const ClipboardItem &item : storedItemsIn(dataFolder()))
-                if (item.text == text) return true;
-            return false;
-        }, std::chrono::milliseconds(20000))) << app.log().toStdString();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (const ClipboardItem &item : storedItemsIn(dataFolder()))
+                    if (item.text == text) return true;
+                return false;
+            },
+            std::chrono::milliseconds(20000)))
+            << app.log().toStdString();
     }
 
     // The user works in another program.
@@ -56,7 +60,8 @@ TEST_F(SmartPasteEndToEndTest, HotkeyThenEnterPastesTheFirstCardIntoThePreviousW
     // The hotkey summons the app window.
     runTool("xdotool", {"key", "ctrl+alt+q"});
     ASSERT_TRUE(waitUntil([&] { return activeWindow() == quillet; }, std::chrono::milliseconds(10000)))
-        << "the app window is active: " << activeWindow().toStdString() << "\n" << app.log().toStdString();
+        << "the app window is active: " << activeWindow().toStdString() << "\n"
+        << app.log().toStdString();
 
     // Enter on the first card hides the app, gives the focus back and pastes there. A key
     // sent before the program has taken in its activation is tried again.
@@ -67,8 +72,7 @@ TEST_F(SmartPasteEndToEndTest, HotkeyThenEnterPastesTheFirstCardIntoThePreviousW
         if (active == quillet) runTool("xdotool", {"key", "Return"});
         pasted = target.waitForText(text, std::chrono::milliseconds(3000));
     }
-    ASSERT_TRUE(pasted) << "the target holds: " << target.text().toStdString() << "\n"
-                                          << app.log().toStdString();
+    ASSERT_TRUE(pasted) << "the target holds: " << target.text().toStdString() << "\n" << app.log().toStdString();
     EXPECT_EQ(activeWindow(), targetId.toLatin1());
     EXPECT_TRUE(runTool("xdotool", {"search", "--onlyvisible", "--name", "^Quillet Clipboard$"}).isEmpty())
         << "the app window is hidden";

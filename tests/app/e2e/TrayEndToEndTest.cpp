@@ -51,12 +51,14 @@ struct AppWindowInfo {
 QList<AppWindowInfo> appWindows(bool visibleOnly) {
     QStringList arguments{"search"};
     if (visibleOnly) arguments << "--onlyvisible";
-    arguments << "--classname" << "quillet-clipboard";
+    arguments << "--classname"
+              << "quillet-clipboard";
     QList<AppWindowInfo> windows;
     for (const QByteArray &id : runTool("xdotool", arguments).split('\n')) {
         if (id.isEmpty()) continue;
         AppWindowInfo info{id};
-        for (const QByteArray &line : runTool("xdotool", {"getwindowgeometry", "--shell", QString::fromLatin1(id)}).split('\n')) {
+        for (const QByteArray &line :
+             runTool("xdotool", {"getwindowgeometry", "--shell", QString::fromLatin1(id)}).split('\n')) {
             if (line.startsWith("WIDTH=")) info.width = line.mid(6).toInt();
             if (line.startsWith("HEIGHT=")) info.height = line.mid(7).toInt();
         }
@@ -86,7 +88,8 @@ bool questionShown() {
 
 void clickTrayIcon(int button) {
     const QByteArray icon = trayIconWindow();
-    runTool("xdotool", {"mousemove", "--window", QString::fromLatin1(icon), "8", "8", "click", QString::number(button)});
+    runTool("xdotool",
+            {"mousemove", "--window", QString::fromLatin1(icon), "8", "8", "click", QString::number(button)});
 }
 
 using TrayEndToEndTest = WindowManagedAppTest;
@@ -119,8 +122,8 @@ TEST_F(TrayEndToEndTest, TrayIconTogglesTheWindowAndQuitAsksFirst) {
     {
         OwnerProcess copier;
         ASSERT_TRUE(copier.startXclip("kept when quitting"));
-        ASSERT_TRUE(waitUntil([&] { return storedItemsIn(dataFolder()).size() == 1; },
-                              std::chrono::milliseconds(20000)))
+        ASSERT_TRUE(
+            waitUntil([&] { return storedItemsIn(dataFolder()).size() == 1; }, std::chrono::milliseconds(20000)))
             << app.log().toStdString();
     }
 

@@ -1,15 +1,16 @@
 // The whole shell on the offscreen platform: the real registrations over a fresh data folder,
 // the root listeners and the app view, driven like a user would.
 
-#include "app/ServiceRegistration.h"
-#include "base/locator/ServiceLocator.h"
 #include "app/root/AppRoot.h"
+#include "app/ServiceRegistration.h"
+#include "app/shell/AppShellFrame.h"
+#include "app/support/RunningApp.h"
+#include "app/view/AppView.h"
+#include "app/view/AppWindow.h"
+#include "base/locator/ServiceLocator.h"
 #include "base/router/AppRoutes.h"
 #include "base/router/Router.h"
 #include "base/router/RouterView.h"
-#include "app/shell/AppShellFrame.h"
-#include "app/view/AppView.h"
-#include "app/view/AppWindow.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
 #include "desktop/PackageInfo.h"
@@ -17,7 +18,6 @@
 #include "store/cache/LocalCache.h"
 #include "store/repository/ClipboardRepository.h"
 #include "store/settings/AppConfigHolder.h"
-#include "app/support/RunningApp.h"
 #include "support/AwaitTask.h"
 #include "support/LogCapture.h"
 #include "ui/account/LoginPage.h"
@@ -29,9 +29,9 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTest>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace quillet;
 using namespace quillet::testsupport;
@@ -53,7 +53,6 @@ protected:
         QKeyEvent event(QEvent::KeyPress, key, modifiers);
         QCoreApplication::sendEvent(shell(), &event);
     }
-
 };
 
 TEST_F(AppRootTest, RegistrationsHaveTheirKindsAndTags) {
@@ -166,9 +165,8 @@ TEST_F(AppRootTest, OnlyAWatchedSettingChangeReachesTheServices) {
     auto offline = locator.get<OfflinePersistanceHolder>();
     ASSERT_TRUE(waitUntil([&] { return !config->state().loaded().isLoading; }));
     QStringList states;
-    offline->listen([&](const OfflinePersistanceState &, const OfflinePersistanceState &now) {
-        states << now.toString();
-    });
+    offline->listen(
+        [&](const OfflinePersistanceState &, const OfflinePersistanceState &now) { states << now.toString(); });
 
     awaitTask(config->setEnableSync(false));
     awaitTask(config->setSmartPaste(true));

@@ -53,9 +53,8 @@ TEST_F(AppShutdownTest, QuitStopsTheCaptureWritesTheCacheAndEndsWithZero) {
     EXPECT_TRUE(QJsonDocument::fromJson(file.readAll()).object().value("written_at_quit").toBool());
 
     // Nothing copied after the quit is captured.
-    const int handle = locator.get<ClipboardMonitorService>()->subscribe([](const CapturedContents &) {
-        ADD_FAILURE() << "captured after the quit";
-    });
+    const int handle = locator.get<ClipboardMonitorService>()->subscribe(
+        [](const CapturedContents &) { ADD_FAILURE() << "captured after the quit"; });
     QApplication::clipboard()->setText(QStringLiteral("copied after quitting"));
     waitUntil([] { return false; }, std::chrono::milliseconds(300));
     locator.get<ClipboardMonitorService>()->unsubscribe(handle);

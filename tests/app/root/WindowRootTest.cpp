@@ -4,12 +4,12 @@
 #include "app/root/AppRoot.h"
 #include "app/root/HotkeyListener.h"
 #include "app/root/TrayHost.h"
-#include "base/router/AppRoutes.h"
-#include "base/router/Router.h"
-#include "base/router/RouterView.h"
 #include "app/shell/AppShellFrame.h"
 #include "app/support/RunningApp.h"
 #include "app/view/AppView.h"
+#include "base/router/AppRoutes.h"
+#include "base/router/Router.h"
+#include "base/router/RouterView.h"
 #include "cloud/auth/AuthHolder.h"
 #include "desktop/DesktopWindow.h"
 #include "model/hotkey/HotkeyText.h"
@@ -26,8 +26,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -43,7 +43,7 @@ QString hotkeyText(const QString &identifier, quint32 usage, const QString &scop
         .arg(scope);
 }
 
-const QString kFirstHotkey = hotkeyText(QStringLiteral("11111111-1111-4111-8111-111111111111"), 0x70014); // Q
+const QString kFirstHotkey = hotkeyText(QStringLiteral("11111111-1111-4111-8111-111111111111"), 0x70014);  // Q
 const QString kSecondHotkey = hotkeyText(QStringLiteral("22222222-2222-4222-8222-222222222222"), 0x70019); // V
 
 class WindowRootTest : public ::testing::Test, protected RunningApp {
@@ -164,10 +164,9 @@ TEST_F(WindowRootTest, HotkeyConditionComparesTheStoredTexts) {
         bool changed;
     };
     const Case cases[] = {
-        {std::nullopt, kFirstHotkey, true},   // the first load of a stored hotkey
-        {kFirstHotkey, kFirstHotkey, false},  // the same text again registers nothing new
-        {kFirstHotkey, kSecondHotkey, true},
-        {kFirstHotkey, std::nullopt, true},   // cleared
+        {std::nullopt, kFirstHotkey, true},  // the first load of a stored hotkey
+        {kFirstHotkey, kFirstHotkey, false}, // the same text again registers nothing new
+        {kFirstHotkey, kSecondHotkey, true}, {kFirstHotkey, std::nullopt, true}, // cleared
         {std::nullopt, std::nullopt, false},
     };
     for (const Case &c : cases) {

@@ -3,20 +3,20 @@
 // also checked: the page is painted in the scheme's surface colour and shows its texts.
 
 #include "app/ServiceRegistration.h"
-#include "base/locator/ServiceLocator.h"
 #include "app/root/AppRoot.h"
+#include "app/support/RunningApp.h"
+#include "app/view/AppView.h"
+#include "app/view/AppWindow.h"
+#include "base/locator/ServiceLocator.h"
 #include "base/router/AppRoutes.h"
 #include "base/router/Router.h"
 #include "base/theme/ColorScheme.h"
-#include "app/view/AppView.h"
-#include "app/view/AppWindow.h"
 #include "cloud/auth/AuthHolder.h"
 #include "desktop/PackageInfo.h"
 #include "desktop/x11/XdgLaunchAtStartup.h"
 #include "store/db/Collection.h"
 #include "store/db/ObjectDatabase.h"
 #include "store/settings/AppConfigHolder.h"
-#include "app/support/RunningApp.h"
 #include "support/AwaitTask.h"
 #include "ui/account/LoginPage.h"
 
@@ -24,8 +24,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QFileInfo>
+#include <QImage>
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -48,7 +48,6 @@ class ScreenshotsTest : public ::testing::TestWithParam<Shot>, protected Running
 protected:
     void SetUp() override { registerServices(); }
     void TearDown() override { shutDown(); }
-
 };
 
 using ScreenshotsTest_CardKinds = ScreenshotsTest;
@@ -81,8 +80,9 @@ TEST_P(ScreenshotsTest, PageIsPaintedInTheSchemeOfItsSettings) {
     QDir().mkpath(folder);
     EXPECT_TRUE(image.save(QDir(folder).filePath(QString::fromLatin1(shot.name) + ".png")));
 
-    const auto scheme = theme::ColorScheme::fromSeed(
-        shot.seed, SchemeVariant::tonalSpot, shot.mode == ThemeMode::dark ? theme::Brightness::dark : theme::Brightness::light);
+    const auto scheme =
+        theme::ColorScheme::fromSeed(shot.seed, SchemeVariant::tonalSpot,
+                                     shot.mode == ThemeMode::dark ? theme::Brightness::dark : theme::Brightness::light);
     // The bottom right corner is page background: the sign-in page's surface (the picture
     // fills the left half), the home list's own surface beside the rail.
     const theme::ColorRole role = shot.localMode ? theme::ColorRole::surfaceContainerLow : theme::ColorRole::surface;

@@ -4,9 +4,9 @@
 // start-up builds them. Tests drive it like a user would.
 
 #include "app/ServiceRegistration.h"
-#include "base/locator/ServiceLocator.h"
 #include "app/root/AppRoot.h"
 #include "app/view/AppWindow.h"
+#include "base/locator/ServiceLocator.h"
 #include "desktop/DesktopWindow.h"
 #include "desktop/PackageInfo.h"
 #include "desktop/x11/XdgLaunchAtStartup.h"
@@ -31,14 +31,12 @@ public:
         DesktopServices desktop;
         desktop.window = std::make_shared<DesktopWindow>(window.get());
         desktop.packageInfo = std::make_shared<PackageInfo>(readPackageInfo());
-        desktop.launchAtStartup =
-            std::make_shared<XdgLaunchAtStartup>("Quillet Clipboard", "/usr/bin/quillet-clipboard", data.filePath("xdg"));
+        desktop.launchAtStartup = std::make_shared<XdgLaunchAtStartup>(
+            "Quillet Clipboard", "/usr/bin/quillet-clipboard", data.filePath("xdg"));
         awaitTask(initServiceLocator(&locator, desktop));
     }
     // The root view in a 1280 x 720 window.
-    void startRoot() {
-        root = std::make_unique<AppRoot>(locator, window.get());
-    }
+    void startRoot() { root = std::make_unique<AppRoot>(locator, window.get()); }
     // The views go before the services they were built from.
     void shutDown() {
         root.reset();

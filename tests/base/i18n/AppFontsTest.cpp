@@ -16,9 +16,7 @@ namespace {
 
 const QString kBuildFonts = QStringLiteral(QUILLET_BUILD_FONTS_DIR);
 
-bool buildHasFonts() {
-    return QFile::exists(QDir(kBuildFonts).filePath(QStringLiteral("Poppins_400Regular.ttf")));
-}
+bool buildHasFonts() { return QFile::exists(QDir(kBuildFonts).filePath(QStringLiteral("Poppins_400Regular.ttf"))); }
 
 // Keeps the application font of the other tests.
 class AppFontsTest : public ::testing::Test {
@@ -51,8 +49,7 @@ TEST_F(AppFontsTest, WithoutFontFilesTheSystemFontStaysAndTheLogSaysSoOnce) {
 
 TEST_F(AppFontsTest, TheDownloadedFontsBecomeTheApplicationFont) {
     if (!buildHasFonts())
-        GTEST_SKIP() << "This build has no Poppins fonts in " << kBuildFonts.toStdString()
-                     << " (./dev downloads them)";
+        GTEST_SKIP() << "This build has no Poppins fonts in " << kBuildFonts.toStdString() << " (./dev downloads them)";
     ASSERT_TRUE(loadAppFonts(kBuildFonts));
     EXPECT_EQ(QGuiApplication::font().family(), kAppFontFamily);
     EXPECT_EQ(QFontInfo(QGuiApplication::font()).family(), kAppFontFamily);

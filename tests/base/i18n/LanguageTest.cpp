@@ -20,13 +20,13 @@ struct CodeCase {
 
 TEST(LanguageCodes, CanonicalCodeSupportAndLoading) {
     const CodeCase cases[] = {
-        {"", "en", true},         {"en", "en", true},          {"C", "en", true},
-        {"de_DE", "de", true},    {"de-AT", "de", true},       {"DE", "de", true},
-        {"fr_CA", "fr", true},    {"es-419", "es", true},      {"de_DE.UTF-8", "de", true},
-        {" es_ES ", "es", true},  {"pt-BR", "pt", false},      {"it", "it", false},
-        {"iw", "he", false},      {"iw_IL", "he", false},      {"in", "id", false},
-        {"ji", "yi", false},      {"jw", "jv", false},         {"mo", "ro", false},
-        {"tl", "tl", false},      {"sr@latin", "sr", false},   {"zh-Hant-TW", "zh", false},
+        {"", "en", true},        {"en", "en", true},        {"C", "en", true},
+        {"de_DE", "de", true},   {"de-AT", "de", true},     {"DE", "de", true},
+        {"fr_CA", "fr", true},   {"es-419", "es", true},    {"de_DE.UTF-8", "de", true},
+        {" es_ES ", "es", true}, {"pt-BR", "pt", false},    {"it", "it", false},
+        {"iw", "he", false},     {"iw_IL", "he", false},    {"in", "id", false},
+        {"ji", "yi", false},     {"jw", "jv", false},       {"mo", "ro", false},
+        {"tl", "tl", false},     {"sr@latin", "sr", false}, {"zh-Hant-TW", "zh", false},
     };
     for (const CodeCase &c : cases) {
         const QString locale = QString::fromUtf8(c.locale);
@@ -48,10 +48,11 @@ TEST(LanguageCodes, AnUnsupportedLocaleIsRefusedWithTheDelegatesMessage) {
         loadAppLocalizations(QStringLiteral("it"));
         FAIL() << "Italian was loaded";
     } catch (const UnsupportedLocaleError &error) {
-        EXPECT_EQ(error.message(),
-                  QStringLiteral("AppLocalizations.delegate failed to load unsupported locale \"it\". This is likely an "
-                                 "issue with the localizations generation tool. Please file an issue on GitHub with a "
-                                 "reproducible sample app and the gen-l10n configuration that was used."));
+        EXPECT_EQ(
+            error.message(),
+            QStringLiteral("AppLocalizations.delegate failed to load unsupported locale \"it\". This is likely an "
+                           "issue with the localizations generation tool. Please file an issue on GitHub with a "
+                           "reproducible sample app and the gen-l10n configuration that was used."));
     }
 }
 

@@ -85,12 +85,13 @@ TEST(RelativeTime, AKeyWithoutTextsUsesEnglishOfItsStyleAndSaysSoOnce) {
     EXPECT_EQ(formatter.format(then, now, QStringLiteral("it")), QStringLiteral("10 minutes ago"));
     EXPECT_EQ(formatter.format(then, now, QStringLiteral("fr")), QStringLiteral("il y a 10 minutes"));
 
-    EXPECT_EQ(log.all(), (QStringList{
-                             QStringLiteral("Locale [fr_short] has not been added, using [en_short] as fallback. To add "
-                                            "a locale, register its messages with the relative-time formatter."),
-                             QStringLiteral("Locale [it] has not been added, using [en] as fallback. To add a locale, "
-                                            "register its messages with the relative-time formatter."),
-                         }));
+    EXPECT_EQ(log.all(),
+              (QStringList{
+                  QStringLiteral("Locale [fr_short] has not been added, using [en_short] as fallback. To add "
+                                 "a locale, register its messages with the relative-time formatter."),
+                  QStringLiteral("Locale [it] has not been added, using [en] as fallback. To add a locale, "
+                                 "register its messages with the relative-time formatter."),
+              }));
 }
 
 TEST(RelativeTime, TheProcessFormatterHasFrenchAndGermanAfterStartUpRegistration) {

@@ -54,25 +54,33 @@ TsFile readTs(const QString &path) {
         xml.readNext();
         if (xml.isStartElement()) {
             const auto name = xml.name();
-            if (name == u"TS") ts.language = xml.attributes().value(QLatin1String("language")).toString();
-            else if (name == u"context") context.clear();
-            else if (name == u"name") context = xml.readElementText();
+            if (name == u"TS")
+                ts.language = xml.attributes().value(QLatin1String("language")).toString();
+            else if (name == u"context")
+                context.clear();
+            else if (name == u"name")
+                context = xml.readElementText();
             else if (name == u"message") {
                 message = TsMessage();
                 message.context = context;
                 message.numerus = xml.attributes().value(QLatin1String("numerus")) == u"yes";
-            } else if (name == u"source") message.source = xml.readElementText();
-            else if (name == u"comment") message.comment = xml.readElementText();
+            } else if (name == u"source")
+                message.source = xml.readElementText();
+            else if (name == u"comment")
+                message.comment = xml.readElementText();
             else if (name == u"translation") {
                 message.type = xml.attributes().value(QLatin1String("type")).toString();
                 if (!message.numerus) message.forms << xml.readElementText();
-            } else if (name == u"numerusform") message.forms << xml.readElementText();
+            } else if (name == u"numerusform")
+                message.forms << xml.readElementText();
         } else if (xml.isEndElement() && xml.name() == u"message") {
             ts.messages << message;
         }
     }
-    if (xml.hasError()) ts.error = xml.errorString();
-    else ts.ok = true;
+    if (xml.hasError())
+        ts.error = xml.errorString();
+    else
+        ts.ok = true;
     return ts;
 }
 
@@ -168,9 +176,9 @@ TEST(TranslationCoverage, TheCheckFindsMissingUnfinishedEmptyAndBrokenTranslatio
         m.numerus = numerus;
         return m;
     };
-    const QList<TsMessage> extracted = {message("Fine %1"), message("Open"), message("Empty"),
-                                        message("Could not write %1: %2"), message("%n minutes", true),
-                                        message("Missing")};
+    const QList<TsMessage> extracted = {
+        message("Fine %1"),          message("Open"),   message("Empty"), message("Could not write %1: %2"),
+        message("%n minutes", true), message("Missing")};
     const QStringList problems = translationProblems(extracted, committed, false);
     const QString all = problems.join(u'\n');
     EXPECT_EQ(problems.size(), 5) << all.toStdString();
@@ -194,10 +202,10 @@ TEST(TranslationCoverage, EveryExtractedTextIsTranslatedInEveryLanguage) {
     const QString extractedPath = dir.filePath(QStringLiteral("extracted.ts"));
     QProcess run;
     run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(lupdate, {QStringLiteral("-no-obsolete"), QStringLiteral("-locations"), QStringLiteral("none"),
-                        QStringLiteral("-source-language"), QStringLiteral("en"), QStringLiteral("-target-language"),
-                        QStringLiteral("de"), QStringLiteral(QUILLET_SOURCES_DIR), QStringLiteral("-ts"),
-                        extractedPath});
+    run.start(lupdate,
+              {QStringLiteral("-no-obsolete"), QStringLiteral("-locations"), QStringLiteral("none"),
+               QStringLiteral("-source-language"), QStringLiteral("en"), QStringLiteral("-target-language"),
+               QStringLiteral("de"), QStringLiteral(QUILLET_SOURCES_DIR), QStringLiteral("-ts"), extractedPath});
     ASSERT_TRUE(run.waitForFinished(120000)) << "lupdate did not finish";
     const QString output = QString::fromUtf8(run.readAll());
     ASSERT_EQ(run.exitStatus(), QProcess::NormalExit);

@@ -1,5 +1,5 @@
-#include "base/router/AppRoutes.h"
 #include "base/router/RouteTable.h"
+#include "base/router/AppRoutes.h"
 #include "model/Errors.h"
 
 #include <gtest/gtest.h>
@@ -47,20 +47,25 @@ TEST_P(AppRouteTable, NameBuildsTheLocationThatMatchesBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryRoute, AppRouteTable,
-    ::testing::Values(
-        RouteCase{routes::splash, {}, {}, "/", -1, false, false},
-        RouteCase{routes::login, {}, {}, "/login", -1, false, false},
-        RouteCase{routes::driveConnect, {{"code", "4/0AbC"}}, {{"scopes", "drive.appdata email"}},
-                  "/drive-connect/4%2F0AbC?scopes=drive.appdata%20email", -1, false, false},
-        RouteCase{routes::resetPassword, {}, {}, "/reset-password", -1, false, false},
-        RouteCase{routes::accountDetails, {}, {}, "/account-details", -1, false, false},
-        RouteCase{routes::preview, {{"id", "42"}}, {}, "/preview/42", -1, true, false},
-        RouteCase{routes::home, {}, {}, "/home", 0, false, true},
-        RouteCase{routes::search, {}, {}, "/search", 1, false, true},
-        RouteCase{routes::collections, {}, {}, "/collections", 2, false, true},
-        RouteCase{routes::collectionDetail, {{"id", "7"}}, {}, "/collections/7", 2, false, true},
-        RouteCase{routes::createEditCollection, {{"id", "new"}}, {}, "/collections/write/new", 2, true, false},
-        RouteCase{routes::settings, {}, {}, "/settings", 3, false, true}),
+    ::testing::Values(RouteCase{routes::splash, {}, {}, "/", -1, false, false},
+                      RouteCase{routes::login, {}, {}, "/login", -1, false, false},
+                      RouteCase{routes::driveConnect,
+                                {{"code", "4/0AbC"}},
+                                {{"scopes", "drive.appdata email"}},
+                                "/drive-connect/4%2F0AbC?scopes=drive.appdata%20email",
+                                -1,
+                                false,
+                                false},
+                      RouteCase{routes::resetPassword, {}, {}, "/reset-password", -1, false, false},
+                      RouteCase{routes::accountDetails, {}, {}, "/account-details", -1, false, false},
+                      RouteCase{routes::preview, {{"id", "42"}}, {}, "/preview/42", -1, true, false},
+                      RouteCase{routes::home, {}, {}, "/home", 0, false, true},
+                      RouteCase{routes::search, {}, {}, "/search", 1, false, true},
+                      RouteCase{routes::collections, {}, {}, "/collections", 2, false, true},
+                      RouteCase{routes::collectionDetail, {{"id", "7"}}, {}, "/collections/7", 2, false, true},
+                      RouteCase{
+                          routes::createEditCollection, {{"id", "new"}}, {}, "/collections/write/new", 2, true, false},
+                      RouteCase{routes::settings, {}, {}, "/settings", 3, false, true}),
     [](const auto &info) { return QString(info.param.name).remove('-').toStdString(); });
 
 struct LocationCase {
@@ -120,13 +125,14 @@ TEST(AppRouteRedirects, EndOnTheNotFoundLocation) {
 }
 
 TEST(AppRouteParameters, SurviveTheRoundTripWhateverTheyHold) {
-    const QStringList values = {"a/b",     "what?",      "#anchor", "100%",  "%20",      "a&b=c", "1+1",
+    const QStringList values = {"a/b",      "what?",   "#anchor", "100%",  "%20",    "a&b=c", "1+1",
                                 " spaced ", "Grüße 🌍", "..",      "../..", "?x=1#y", "日本語"};
     for (const QString &value : values) {
         SCOPED_TRACE(value.toStdString());
         const QString location = table().namedLocation(routes::driveConnect, {{"code", value}},
                                                        {{"scopes", value}, {value, "key " + value}});
-        EXPECT_EQ(location.section('?', 0, 0).count('/'), 2) << "the code stays one segment: " << location.toStdString();
+        EXPECT_EQ(location.section('?', 0, 0).count('/'), 2)
+            << "the code stays one segment: " << location.toStdString();
         EXPECT_EQ(location.count('?'), 1);
         EXPECT_FALSE(location.contains('#'));
 
@@ -192,9 +198,18 @@ TEST(ShellTabIndex, ComesFromTheFirstPathSegment) {
         const char *location;
         int tab;
     } cases[] = {
-        {"/home", 0},           {"/search", 1},   {"/collections", 2}, {"/collections/5", 2},
-        {"/collections/write/new", 2}, {"/settings", 3}, {"/search?q=x", 1}, {"/settings#about", 3},
-        {"/", 0},               {"/login", 0},    {"/settingsx", 0},   {"/other/search", 0},
+        {"/home", 0},
+        {"/search", 1},
+        {"/collections", 2},
+        {"/collections/5", 2},
+        {"/collections/write/new", 2},
+        {"/settings", 3},
+        {"/search?q=x", 1},
+        {"/settings#about", 3},
+        {"/", 0},
+        {"/login", 0},
+        {"/settingsx", 0},
+        {"/other/search", 0},
     };
     for (const auto &c : cases) EXPECT_EQ(shellTabIndex(c.location), c.tab) << c.location;
 }

@@ -1,5 +1,5 @@
-#include "base/router/AppRoutes.h"
 #include "base/router/Router.h"
+#include "base/router/AppRoutes.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,8 @@ protected:
 
     QStringList stackNames() const {
         QStringList names;
-        for (const RouteMatch &match : router.stack()) names << (match.found() ? match.name : QStringLiteral("<not found>"));
+        for (const RouteMatch &match : router.stack())
+            names << (match.found() ? match.name : QStringLiteral("<not found>"));
         return names;
     }
     QStringList routerLog() const {

@@ -1,8 +1,8 @@
+#include "base/router/RouterView.h"
 #include "base/router/AppRoutes.h"
 #include "base/router/NotFoundPage.h"
 #include "base/router/OverlayPresenter.h"
 #include "base/router/Router.h"
-#include "base/router/RouterView.h"
 #include "base/router/ShellFrame.h"
 
 #include <gtest/gtest.h>
@@ -52,9 +52,9 @@ protected:
         view = new RouterView(&router, &window);
         layout->addWidget(view);
         view->setOverlayPresenter(&presenter);
-        for (const QString &name : {routes::home, routes::search, routes::collections, routes::collectionDetail,
-                                    routes::settings, routes::preview, routes::accountDetails,
-                                    routes::createEditCollection}) {
+        for (const QString &name :
+             {routes::home, routes::search, routes::collections, routes::collectionDetail, routes::settings,
+              routes::preview, routes::accountDetails, routes::createEditCollection}) {
             view->setPageBuilder(name, [this](const RouteMatch &match) {
                 ++built[match.name];
                 auto *page = new QLabel(match.location);

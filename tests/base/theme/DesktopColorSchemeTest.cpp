@@ -98,7 +98,8 @@ public Q_SLOTS:
 private:
     bool check(const QString &settingNamespace, const QString &key) {
         if (knowsSetting && settingNamespace == u"org.freedesktop.appearance" && key == u"color-scheme") return true;
-        sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"), QStringLiteral("Requested setting not found"));
+        sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
+                       QStringLiteral("Requested setting not found"));
         return false;
     }
 };

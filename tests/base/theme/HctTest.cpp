@@ -1,9 +1,9 @@
 // HCT round trips and the solver's promises: an sRGB colour comes back from its own HCT
 // coordinates, and an answer keeps the requested tone and hue, in gamut or not.
 
+#include "base/theme/Hct.h"
 #include "base/theme/Cam16.h"
 #include "base/theme/Contrast.h"
-#include "base/theme/Hct.h"
 #include "base/theme/TonalPalette.h"
 
 #include <gtest/gtest.h>

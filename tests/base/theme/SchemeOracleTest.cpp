@@ -71,7 +71,8 @@ QList<SchemeCase> schemeCases() {
         if (!variant) continue;
         cases.append({argbOf(o.value(u"seed")), *variant,
                       o.value(u"brightness").toString() == u"dark" ? Brightness::dark : Brightness::light,
-                      o.value(u"contrast").toDouble(), o.value(u"colors").toObject(), o.value(u"keyColors").toObject()});
+                      o.value(u"contrast").toDouble(), o.value(u"colors").toObject(),
+                      o.value(u"keyColors").toObject()});
     }
     return cases;
 }
@@ -108,8 +109,8 @@ TEST(SchemeOracle, EveryRoleOfEverySchemeMatchesThePublishedImplementation) {
             ++compared;
             if (scheme.argb(role) == expected) continue;
             if (++mismatches <= kReportedMismatches)
-                ADD_FAILURE() << c.label() << ", role " << name.toStdString() << ": expected " << hex(expected).toStdString()
-                              << ", got " << hex(scheme.argb(role)).toStdString();
+                ADD_FAILURE() << c.label() << ", role " << name.toStdString() << ": expected "
+                              << hex(expected).toStdString() << ", got " << hex(scheme.argb(role)).toStdString();
         }
     }
     EXPECT_GT(compared, 0);

@@ -34,9 +34,10 @@ TEST(ThemeSelection, SeedIsTheThemeColorOrTheDefaultWhenNegative) {
 }
 
 TEST(ThemeSelection, HoldsModeLocaleAndBothSchemesOfTheSettings) {
-    const AppConfig config =
-        AppConfig{}.copyWith({.themeMode = ThemeMode::dark, .locale = QStringLiteral("de"), .themeColor = 0xFFFF5722,
-                              .themeVariant = SchemeVariant::vibrant});
+    const AppConfig config = AppConfig{}.copyWith({.themeMode = ThemeMode::dark,
+                                                   .locale = QStringLiteral("de"),
+                                                   .themeColor = 0xFFFF5722,
+                                                   .themeVariant = SchemeVariant::vibrant});
     const ThemeSelection selection = selectThemeSettings(config);
     EXPECT_EQ(selection.mode, ThemeMode::dark);
     EXPECT_EQ(selection.locale, QStringLiteral("de"));
@@ -59,7 +60,8 @@ TEST(ThemeSelection, OnlyChangesOfItsOwnSettingsMakeANewSelection) {
     EXPECT_EQ(selectThemeSettings(base.copyWith({.locale = QString()})), current);
 
     // Each of its own settings makes a different selection.
-    const ThemeSelection variantChanged = selectThemeSettings(base.copyWith({.themeVariant = SchemeVariant::expressive}));
+    const ThemeSelection variantChanged =
+        selectThemeSettings(base.copyWith({.themeVariant = SchemeVariant::expressive}));
     EXPECT_NE(variantChanged, current);
     // Changing only the variant changes both schemes.
     EXPECT_NE(variantChanged.light, current.light);
@@ -80,7 +82,8 @@ TEST(ThemeSelection, BothSchemesAtOnceEqualTheSchemesBuiltOneByOne) {
         for (std::size_t i = 0; i < enumCount<SchemeVariant>(); ++i) {
             const auto variant = SchemeVariant(i);
             const auto [light, dark] = ColorScheme::lightAndDarkFromSeed(seed, variant);
-            EXPECT_EQ(light, ColorScheme::fromSeed(seed, variant, Brightness::light)) << enumName(variant).toStdString();
+            EXPECT_EQ(light, ColorScheme::fromSeed(seed, variant, Brightness::light))
+                << enumName(variant).toStdString();
             EXPECT_EQ(dark, ColorScheme::fromSeed(seed, variant, Brightness::dark)) << enumName(variant).toStdString();
         }
     }

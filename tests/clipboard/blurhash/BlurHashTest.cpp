@@ -172,8 +172,7 @@ TEST_P(BlurHashDecodeSize, RebuildsAnOpaqueImageOfTheAskedSize) {
     const QImage image = decodeBlurHash(hash, GetParam().width, GetParam().height);
     EXPECT_EQ(image.size(), QSize(GetParam().width, GetParam().height));
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ASSERT_EQ(qAlpha(image.pixel(x, y)), 255);
+        for (int x = 0; x < image.width(); ++x) ASSERT_EQ(qAlpha(image.pixel(x, y)), 255);
 }
 
 INSTANTIATE_TEST_SUITE_P(, BlurHashDecodeSize,

@@ -34,7 +34,7 @@ namespace quillet::blurhashtest {
 using testsupport::awaitTask;
 
 // The error of type E the task ends with; empty when it succeeded. Other errors pass.
-template<typename E, typename T> std::optional<E> awaitFailure(QCoro::Task<T> task) {
+template <typename E, typename T> std::optional<E> awaitFailure(QCoro::Task<T> task) {
     try {
         awaitTask(std::move(task));
     } catch (const E &error) {
@@ -55,8 +55,7 @@ inline QImage solidImage(int width, int height, QColor colour) {
 inline QImage splitImage(int width, int height, QColor left, QColor right) {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixelColor(x, y, x < width / 2 ? left : right);
+        for (int x = 0; x < width; ++x) image.setPixelColor(x, y, x < width / 2 ? left : right);
     return image;
 }
 
@@ -66,8 +65,7 @@ inline QImage noiseImage(int width, int height, unsigned seed) {
     std::uniform_int_distribution<int> level(0, 255);
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(level(random), level(random), level(random)));
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(level(random), level(random), level(random)));
     return image;
 }
 
@@ -154,8 +152,7 @@ inline QByteArray gifBytes(int width, int height, const QList<QRgb> &palette,
             putCode(index(x, y));
         }
     putCode(5);
-    if (bitCount > 0)
-        codes.append(static_cast<char>(bits & 0xFF));
+    if (bitCount > 0) codes.append(static_cast<char>(bits & 0xFF));
     for (qsizetype at = 0; at < codes.size(); at += 255) {
         const QByteArray block = codes.mid(at, 255);
         out.append(static_cast<char>(block.size()));
@@ -179,8 +176,7 @@ inline QString saveImage(const QTemporaryDir &dir, const QString &name, const QI
 
 inline QString repeated(const QString &part, int times) {
     QString out;
-    for (int i = 0; i < times; ++i)
-        out += part;
+    for (int i = 0; i < times; ++i) out += part;
     return out;
 }
 
@@ -244,14 +240,12 @@ public:
     QList<LogLine> linesOf(const QString &category) const {
         QList<LogLine> found;
         for (const LogLine &line : lines())
-            if (line.category == category)
-                found << line;
+            if (line.category == category) found << line;
         return found;
     }
     static QString describe(const QList<LogLine> &lines) {
         QStringList texts;
-        for (const LogLine &line : lines)
-            texts << line.category + QStringLiteral(": ") + line.text;
+        for (const LogLine &line : lines) texts << line.category + QStringLiteral(": ") + line.text;
         return texts.join(QLatin1Char('\n'));
     }
 
@@ -296,7 +290,7 @@ private:
 
 // Names parameterised cases after their `name` member.
 struct CaseName {
-    template<typename Case> std::string operator()(const ::testing::TestParamInfo<Case> &info) const {
+    template <typename Case> std::string operator()(const ::testing::TestParamInfo<Case> &info) const {
         return info.param.name;
     }
 };

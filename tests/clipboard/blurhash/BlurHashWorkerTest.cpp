@@ -45,8 +45,7 @@ const QString kSolidRedHash = QStringLiteral("LWTI:j,YfQ,Y|co1fQo1fQfQfQfQ");
 
 QByteArray readAll(const QString &path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "could not read " << path.toStdString();
+    if (!file.open(QIODevice::ReadOnly)) ADD_FAILURE() << "could not read " << path.toStdString();
     return file.readAll();
 }
 
@@ -55,8 +54,7 @@ QString hashOfDecodedFile(const QString &path) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QImage image = reader.read();
-    if (image.isNull())
-        ADD_FAILURE() << "the test could not decode " << path.toStdString();
+    if (image.isNull()) ADD_FAILURE() << "the test could not decode " << path.toStdString();
     return encodeBlurHash(image, kBlurHashComponentsX, kBlurHashComponentsY);
 }
 

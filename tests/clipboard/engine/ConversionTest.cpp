@@ -32,7 +32,8 @@ TEST_F(ConversionTest, TextsAndLinks) {
         QString value;
     } cases[] = {
         {"only spaces", FakeClipboardItem().text(F::plainText, "   \t "), F::plainText, std::nullopt, {}},
-        {"escapes stay", FakeClipboardItem().text(F::plainText, "a%20b 100%"), F::plainText, ClipItemType::text, "a%20b 100%"},
+        {"escapes stay", FakeClipboardItem().text(F::plainText, "a%20b 100%"), F::plainText, ClipItemType::text,
+         "a%20b 100%"},
         {"capital scheme", FakeClipboardItem().uri(F::uri, QUrl("HTTPS://Example.org/x")), F::uri, ClipItemType::url,
          "https://example.org/x"},
         {"unsupported scheme", FakeClipboardItem().uri(F::uri, QUrl("javascript:alert(1)")), F::uri, ClipItemType::text,
@@ -44,7 +45,8 @@ TEST_F(ConversionTest, TextsAndLinks) {
         const Opt<ClipContent> content = convert(c.item, c.format);
         EXPECT_EQ(content ? Opt<ClipItemType>(content->type()) : std::nullopt, c.type) << c.name;
         if (!content) continue;
-        const QString value = content->type() == ClipItemType::url ? content->urlValue()->toString() : *content->textValue();
+        const QString value =
+            content->type() == ClipItemType::url ? content->urlValue()->toString() : *content->textValue();
         EXPECT_EQ(value, c.value) << c.name;
     }
     EXPECT_EQ(convert(FakeClipboardItem().empty(F::uri).text(F::plainText, "#ff8800"), F::uri)->textCategory(),
@@ -55,14 +57,16 @@ TEST_F(ConversionTest, TextFiles) {
     EXPECT_EQ(convert(FakeClipboardItem().file(F::plainTextFile, QByteArray(1024, 'a')), F::plainTextFile)->type(),
               ClipItemType::text);
     const QByteArray longText(1025, 'b');
-    const Opt<ClipContent> file = convert(FakeClipboardItem().file(F::plainTextFile, longText, "notes.md"), F::plainTextFile);
+    const Opt<ClipContent> file =
+        convert(FakeClipboardItem().file(F::plainTextFile, longText, "notes.md"), F::plainTextFile);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->type(), ClipItemType::file);
     EXPECT_EQ(file->size(), 1025);
     EXPECT_EQ(file->textValue()->size(), 1025);
     EXPECT_EQ(file->extension(), ".txt");
     EXPECT_TRUE(file->file()->contains("/offline/files/"));
-    EXPECT_TRUE(QRegularExpression("^[0-9a-f-]{36}_notes\\.txt$").match(QFileInfo(*file->file()).fileName()).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression("^[0-9a-f-]{36}_notes\\.txt$").match(QFileInfo(*file->file()).fileName()).hasMatch());
     EXPECT_EQ(readAll(*file->file()), longText);
     EXPECT_FALSE(convert(FakeClipboardItem().file(F::plainTextFile, QByteArray()), F::plainTextFile));
 }
@@ -85,7 +89,8 @@ TEST_F(ConversionTest, Images) {
 
 TEST_F(ConversionTest, FileUris) {
     const QString report = writeFile("report.pdf", "%PDF-1.4 fake");
-    const Opt<ClipContent> copied = convert(FakeClipboardItem().uri(F::fileUri, QUrl::fromLocalFile(report)), F::fileUri);
+    const Opt<ClipContent> copied =
+        convert(FakeClipboardItem().uri(F::fileUri, QUrl::fromLocalFile(report)), F::fileUri);
     ASSERT_TRUE(copied);
     EXPECT_EQ(copied->name(), "report");
     EXPECT_EQ(copied->extension(), ".pdf");
@@ -99,6 +104,7 @@ TEST_F(ConversionTest, FileUris) {
     EXPECT_EQ(noExt->extension(), "."); // the stored name ends in a dot with nothing after it
 
     for (const char *notAFile : {"/nonexistent/file.txt", "/dev/zero", "/tmp"})
-        EXPECT_FALSE(convert(FakeClipboardItem().uri(F::fileUri, QUrl::fromLocalFile(notAFile)), F::fileUri)) << notAFile;
+        EXPECT_FALSE(convert(FakeClipboardItem().uri(F::fileUri, QUrl::fromLocalFile(notAFile)), F::fileUri))
+            << notAFile;
     EXPECT_EQ(storedFiles().size(), 2);
 }

@@ -17,7 +17,7 @@ TEST(FormatChoice, SmallestPriorityIndexWins) {
         {{F::fileUri, F::uri, F::plainText}, F::fileUri, 9},
         {{F::html, F::htmlFile}, F::htmlFile, -1}, // nothing listed: the last offered
         {{F::plainText, F::html}, F::plainText, 12},
-        {{F::svg, F::svgImage}, F::svgImage, 8},  // the standard SVG is not listed
+        {{F::svg, F::svgImage}, F::svgImage, 8}, // the standard SVG is not listed
         {{F::avifImage, F::png}, F::avifImage, 0},
         {{F::bmp, F::plainText}, F::bmp, 7},
     };
@@ -36,14 +36,22 @@ TEST(TextCategories, Patterns) {
         const char *text;
         Opt<TextCategory> category;
     } cases[] = {
-        {"cafe", TextCategory::color},      {"bad", TextCategory::color},
-        {"123456", TextCategory::color},    {"1234567", TextCategory::color},
-        {"#abcd1234", TextCategory::color}, {"#FFF", TextCategory::color},
-        {"fffff", std::nullopt},            {"added", std::nullopt},
-        {"123456789", TextCategory::phone}, {"+49 1234567890", TextCategory::phone},
-        {"1234 567890", std::nullopt},      {"me@example.org", TextCategory::email},
-        {"me@localhost", TextCategory::email}, {"me@example.org2", std::nullopt},
-        {"me @example.org", std::nullopt},  {"cafe\n", std::nullopt},
+        {"cafe", TextCategory::color},
+        {"bad", TextCategory::color},
+        {"123456", TextCategory::color},
+        {"1234567", TextCategory::color},
+        {"#abcd1234", TextCategory::color},
+        {"#FFF", TextCategory::color},
+        {"fffff", std::nullopt},
+        {"added", std::nullopt},
+        {"123456789", TextCategory::phone},
+        {"+49 1234567890", TextCategory::phone},
+        {"1234 567890", std::nullopt},
+        {"me@example.org", TextCategory::email},
+        {"me@localhost", TextCategory::email},
+        {"me@example.org2", std::nullopt},
+        {"me @example.org", std::nullopt},
+        {"cafe\n", std::nullopt},
         {"hello world", std::nullopt},
     };
     for (const Case &c : cases) {

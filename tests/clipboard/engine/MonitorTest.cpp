@@ -1,6 +1,5 @@
 #include "EngineFixture.h"
 
-
 using namespace quillet;
 using namespace quillet::testsupport;
 using F = ClipboardFormat;
@@ -19,10 +18,14 @@ protected:
 QString describe(const CapturedContents &contents) {
     QStringList parts;
     for (const Opt<ClipContent> &c : contents) {
-        if (!c) parts << "none";
-        else if (c->type() == ClipItemType::text) parts << "text:" + c->textValue().value_or("");
-        else if (c->type() == ClipItemType::url) parts << "url:" + c->urlValue()->toString();
-        else parts << enumName(c->type()) + ":" + c->name().value_or("") + c->extension().value_or("");
+        if (!c)
+            parts << "none";
+        else if (c->type() == ClipItemType::text)
+            parts << "text:" + c->textValue().value_or("");
+        else if (c->type() == ClipItemType::url)
+            parts << "url:" + c->urlValue()->toString();
+        else
+            parts << enumName(c->type()) + ":" + c->name().value_or("") + c->extension().value_or("");
     }
     return parts.join(", ");
 }
@@ -35,12 +38,17 @@ TEST_F(MonitorTest, OneFormatPerItem) {
         QList<FakeClipboardItem> items;
         QString expected;
     } cases[] = {
-        {"PNG beats text", {FakeClipboardItem().text(F::plainText, "x").file(F::png, pngBytes(), "shot.png")},
+        {"PNG beats text",
+         {FakeClipboardItem().text(F::plainText, "x").file(F::png, pngBytes(), "shot.png")},
          "media:shot.png"},
-        {"a text that is a link", {FakeClipboardItem().uri(F::uri, QUrl("https://example.org/a")).text(F::plainText, "https://example.org/a")},
+        {"a text that is a link",
+         {FakeClipboardItem().uri(F::uri, QUrl("https://example.org/a")).text(F::plainText, "https://example.org/a")},
          "url:https://example.org/a"},
-        {"text that is no URI", {FakeClipboardItem().empty(F::uri).text(F::plainText, "just words")}, "text:just words"},
-        {"text item and PNG item", {FakeClipboardItem().text(F::plainText, "caption"), FakeClipboardItem().file(F::png, pngBytes())},
+        {"text that is no URI",
+         {FakeClipboardItem().empty(F::uri).text(F::plainText, "just words")},
+         "text:just words"},
+        {"text item and PNG item",
+         {FakeClipboardItem().text(F::plainText, "caption"), FakeClipboardItem().file(F::png, pngBytes())},
          "text:caption, media:.png"},
         {"HTML only stores nothing", {FakeClipboardItem().text(F::html, "<b>x</b>")}, "none"},
         {"BMP gives nothing", {FakeClipboardItem().file(F::bmp, "BM...").text(F::plainText, "fallback")}, "none"},

@@ -29,7 +29,8 @@ protected:
         awaitTask(config->loadConfig());
         user = std::make_shared<SignedIn>();
         holder = std::make_unique<OfflinePersistanceHolder>(user, repo, monitor, config, "device-1");
-        holder->listen([this](const OfflinePersistanceState &, const OfflinePersistanceState &s) { states << s.toString(); });
+        holder->listen(
+            [this](const OfflinePersistanceState &, const OfflinePersistanceState &s) { states << s.toString(); });
     }
     void TearDown() override {
         holder.reset();
@@ -37,8 +38,8 @@ protected:
     }
     QList<ClipboardItem> stored() { return db->clipboardItems().query().findAll(); }
     ClipContent storedImage(qint64 bytes) {
-        const auto s = awaitTask(contentfiles::storeContentFile("png", std::nullopt, contentfiles::kMedias,
-                                                                QByteArray(int(bytes), 'x')));
+        const auto s = awaitTask(
+            contentfiles::storeContentFile("png", std::nullopt, contentfiles::kMedias, QByteArray(int(bytes), 'x')));
         return ClipContent::media(*s.file, "", s.size, "image/png");
     }
     QStringList stateNames() const {

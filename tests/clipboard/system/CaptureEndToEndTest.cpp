@@ -1,12 +1,12 @@
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "clipboard/system/SystemClipboardPort.h"
-#include "support/X11TestSupport.h"
 #include "store/db/Collection.h"
 #include "store/db/ObjectDatabase.h"
 #include "store/local/ClipboardItemLocalDataSource.h"
 #include "store/repository/OfflineClipboardRepository.h"
 #include "support/AwaitTask.h"
 #include "support/TestFiles.h"
+#include "support/X11TestSupport.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -34,7 +34,8 @@ protected:
         port = std::make_shared<SystemClipboardPort>();
         monitor = std::make_shared<ClipboardMonitorService>(port);
         holder = std::make_unique<OfflinePersistanceHolder>(nullptr, repo, monitor, config, "e2e-device");
-        holder->listen([this](const OfflinePersistanceState &, const OfflinePersistanceState &s) { states << s.toString(); });
+        holder->listen(
+            [this](const OfflinePersistanceState &, const OfflinePersistanceState &s) { states << s.toString(); });
         awaitTask(holder->startWatchingClipboard());
     }
     void TearDown() override {
@@ -101,7 +102,8 @@ TEST_F(CaptureEndToEndTest, TextsLinksAndCategories) {
         Opt<TextCategory> category;
     } cases[] = {
         {"hello world", ClipItemType::text, "hello world", std::nullopt},
-        {"line one\nline two\r\n\tindented 100%25", ClipItemType::text, "line one\nline two\n\tindented 100%25", std::nullopt},
+        {"line one\nline two\r\n\tindented 100%25", ClipItemType::text, "line one\nline two\n\tindented 100%25",
+         std::nullopt},
         {"#ff8800", ClipItemType::text, "#ff8800", TextCategory::color},
         {"cafe", ClipItemType::text, "cafe", TextCategory::color},
         {"me@example.org", ClipItemType::text, "me@example.org", TextCategory::email},
@@ -125,7 +127,8 @@ TEST_F(CaptureEndToEndTest, TextsLinksAndCategories) {
 TEST_F(CaptureEndToEndTest, AnImageIsStoredByteForByte) {
     const QByteArray png = pngOf(40, 30);
     const QString source = fixture("shot.png", png);
-    ASSERT_TRUE(owner().startOwner({"--target", "image/png=" + source, "--target", "text/plain=" + fixture("t", "caption")}));
+    ASSERT_TRUE(
+        owner().startOwner({"--target", "image/png=" + source, "--target", "text/plain=" + fixture("t", "caption")}));
     const QList<ClipboardItem> items = waitForItems(1);
     ASSERT_EQ(items.size(), 1);
     const ClipboardItem &item = items.first();

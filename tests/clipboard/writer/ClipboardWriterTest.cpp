@@ -25,8 +25,8 @@ namespace {
 // this process serves the selection from its event loop).
 QByteArray readBack(const QString &target) {
     QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                                          QStringLiteral("-t"), target});
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                          QStringLiteral("clipboard"), QStringLiteral("-t"), target});
     EXPECT_TRUE(waitUntil([&] { return xclip.state() == QProcess::NotRunning; })) << target.toStdString();
     return xclip.readAllStandardOutput();
 }
@@ -68,9 +68,10 @@ protected:
     }
     ClipboardItem fileItem(const QString &path, const QString &mimeType, ClipItemType type = ClipItemType::media) {
         const QFileInfo info(path);
-        ClipboardItem item = type == ClipItemType::media
-                                 ? ClipboardItem::fromMedia(path, "." + info.suffix(), mimeType, info.fileName(), info.size())
-                                 : ClipboardItem::fromFile(path, "." + info.suffix(), mimeType, info.fileName(), info.size());
+        ClipboardItem item =
+            type == ClipItemType::media
+                ? ClipboardItem::fromMedia(path, "." + info.suffix(), mimeType, info.fileName(), info.size())
+                : ClipboardItem::fromFile(path, "." + info.suffix(), mimeType, info.fileName(), info.size());
         return store(item);
     }
     // The copy count as stored, once the raised count was saved.

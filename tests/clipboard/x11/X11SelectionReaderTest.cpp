@@ -63,8 +63,7 @@ void pause(std::chrono::milliseconds duration) {
 }
 
 // Runs `task` and answers the error it fails with; fails the test when it succeeds.
-template<typename T>
-std::optional<QString> failureOf(QCoro::Task<T> task, bool *timedOut) {
+template <typename T> std::optional<QString> failureOf(QCoro::Task<T> task, bool *timedOut) {
     try {
         awaitTask(std::move(task));
     } catch (const TimeoutError &error) {
@@ -88,18 +87,18 @@ protected:
     void TearDown() override {
         m_owners.clear();
         QClipboard *clipboard = QGuiApplication::clipboard();
-        if (clipboard->ownsClipboard())
-            clipboard->clear();
+        if (clipboard->ownsClipboard()) clipboard->clear();
     }
 
-    QString writeFile(const QString &name, const QByteArray &bytes) { return testsupport::writeTestFile(m_files, name, bytes); }
+    QString writeFile(const QString &name, const QByteArray &bytes) {
+        return testsupport::writeTestFile(m_files, name, bytes);
+    }
 
     // The owner test program with these arguments, once it owns the selection; null when
     // it did not come up.
     OwnerProcess *startOwner(const QStringList &arguments) {
         auto owner = std::make_unique<OwnerProcess>();
-        if (!owner->startOwner(arguments))
-            return nullptr;
+        if (!owner->startOwner(arguments)) return nullptr;
         m_owners.push_back(std::move(owner));
         return m_owners.back().get();
     }
@@ -114,8 +113,7 @@ protected:
         QStringList targets;
         for (;;) {
             targets = awaitTask(m_reader.targets(2s));
-            if (condition(targets) || deadline.hasExpired())
-                return targets;
+            if (condition(targets) || deadline.hasExpired()) return targets;
             pause(20ms);
         }
     }
@@ -190,12 +188,14 @@ TEST_F(X11SelectionReaderTest, ReadsFiveMegabytesInIncrementalChunks) {
     const QByteArray big = pseudoRandomBytes(5 * 1024 * 1024, 20240611);
     const QByteArray text = "small";
     // Chunks of 256 KiB: twenty of them, each asked for by deleting the property.
-    ASSERT_TRUE(startOwner(target(QStringLiteral("application/octet-stream"), writeFile(QStringLiteral("big.bin"), big)) +
-                           target(QStringLiteral("text/plain"), writeFile(QStringLiteral("text.txt"), text)) +
-                           QStringList{QStringLiteral("--chunk-bytes"), QStringLiteral("262144")}));
+    ASSERT_TRUE(
+        startOwner(target(QStringLiteral("application/octet-stream"), writeFile(QStringLiteral("big.bin"), big)) +
+                   target(QStringLiteral("text/plain"), writeFile(QStringLiteral("text.txt"), text)) +
+                   QStringList{QStringLiteral("--chunk-bytes"), QStringLiteral("262144")}));
 
     for (int round = 0; round < 2; ++round) {
-        const std::optional<QByteArray> read = awaitTask(m_reader.read(QStringLiteral("application/octet-stream"), 10s));
+        const std::optional<QByteArray> read =
+            awaitTask(m_reader.read(QStringLiteral("application/octet-stream"), 10s));
         ASSERT_TRUE(read.has_value());
         ASSERT_EQ(read->size(), big.size());
         EXPECT_TRUE(*read == big) << "the transferred bytes differ in round " << round;
@@ -207,9 +207,10 @@ TEST_F(X11SelectionReaderTest, ReadsFiveMegabytesInIncrementalChunks) {
 TEST_F(X11SelectionReaderTest, TransferThatTimesOutHalfwayLeavesNothingBehind) {
     const QByteArray big = pseudoRandomBytes(1024 * 1024, 99);
     // Sixteen chunks, each written 40 ms after it was asked for.
-    ASSERT_TRUE(startOwner(target(QStringLiteral("application/octet-stream"), writeFile(QStringLiteral("big.bin"), big)) +
-                           QStringList{QStringLiteral("--chunk-bytes"), QStringLiteral("65536"),
-                                       QStringLiteral("--chunk-delay-ms"), QStringLiteral("40")}));
+    ASSERT_TRUE(
+        startOwner(target(QStringLiteral("application/octet-stream"), writeFile(QStringLiteral("big.bin"), big)) +
+                   QStringList{QStringLiteral("--chunk-bytes"), QStringLiteral("65536"),
+                               QStringLiteral("--chunk-delay-ms"), QStringLiteral("40")}));
 
     bool timedOut = false;
     EXPECT_TRUE(failureOf(m_reader.read(QStringLiteral("application/octet-stream"), 200ms), &timedOut).has_value());
@@ -313,7 +314,8 @@ TEST_F(X11SelectionReaderTest, ReadsWhatThisProcessPutOnTheClipboard) {
 
     EXPECT_EQ(awaitTask(m_reader.read(QStringLiteral("UTF8_STRING"), 3s)), std::optional<QByteArray>(text.toUtf8()));
     EXPECT_EQ(awaitTask(m_reader.read(QStringLiteral("image/png"), 3s)), std::optional<QByteArray>(png));
-    const std::optional<QByteArray> readBig = awaitTask(m_reader.read(QStringLiteral("application/x-quillet-big"), 10s));
+    const std::optional<QByteArray> readBig =
+        awaitTask(m_reader.read(QStringLiteral("application/x-quillet-big"), 10s));
     ASSERT_TRUE(readBig.has_value());
     ASSERT_EQ(readBig->size(), big.size());
     EXPECT_TRUE(*readBig == big) << "the large value differs";
@@ -325,7 +327,7 @@ TEST_F(X11SelectionReaderTest, DestroyingTheReaderFailsWhatIsPending) {
                            QStringList{QStringLiteral("--silent")}));
     auto reader = std::make_unique<X11SelectionReader>();
     QCoro::Task<std::optional<QByteArray>> pending = reader->read(QStringLiteral("text/plain"), 8s);
-    pause(50ms); // the worker is waiting for the owner now
+    pause(50ms);    // the worker is waiting for the owner now
     reader.reset(); // stops the worker and waits for it
 
     bool timedOut = true;
@@ -359,8 +361,7 @@ TEST(X11SelectionReaderNoDisplayTest, RequestsFailWithAClearError) {
         EXPECT_TRUE(failureOf(reader.targets(3s), &timedOut).has_value());
         EXPECT_FALSE(timedOut);
     }
-    if (!display.isNull())
-        qputenv("DISPLAY", display);
+    if (!display.isNull()) qputenv("DISPLAY", display);
 }
 
 } // namespace

@@ -76,9 +76,8 @@ protected:
         AuthFixture::SetUp();
         if (HasFatalFailure()) return;
         form = std::make_unique<EmailAuthFormHolder>(*client, auth);
-        form->listen([this](const EmailAuthFormState &, const EmailAuthFormState &current) {
-            formStates.push_back(current);
-        });
+        form->listen(
+            [this](const EmailAuthFormState &, const EmailAuthFormState &current) { formStates.push_back(current); });
         QObject::connect(form.get(), &EmailAuthFormHolder::failureReported, form.get(),
                          [this](const Failure &failure) { reported.push_back(failure); });
     }
@@ -156,13 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
                           return f.signUp(kAnnEmail, QStringLiteral("pw-123456"), QStringLiteral("Ann Again"));
                       },
                       std::nullopt, QStringLiteral("User already registered")},
-        FormErrorCase{"resetRateLimited",
-                      [](EmailAuthFormHolder &f) { return f.sendPasswordReset(kAnnEmail); },
-                      BackendFault::respond("POST", "/auth/v1/recover", 429,
-                                            R"({"code":"over_email_send_rate_limit","msg":"Email rate limit exceeded"})"),
-                      QStringLiteral("Email rate limit exceeded")},
-        FormErrorCase{"answerNotJson",
-                      [](EmailAuthFormHolder &f) { return f.signIn(kAnnEmail, kAnnPassword); },
+        FormErrorCase{
+            "resetRateLimited", [](EmailAuthFormHolder &f) { return f.sendPasswordReset(kAnnEmail); },
+            BackendFault::respond("POST", "/auth/v1/recover", 429,
+                                  R"({"code":"over_email_send_rate_limit","msg":"Email rate limit exceeded"})"),
+            QStringLiteral("Email rate limit exceeded")},
+        FormErrorCase{"answerNotJson", [](EmailAuthFormHolder &f) { return f.signIn(kAnnEmail, kAnnPassword); },
                       BackendFault::malformedJson("POST", "/auth/v1/token"),
                       QStringLiteral("The backend's answer is not a JSON object")}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -265,8 +263,7 @@ TEST_F(EmailAuthFormTest, ForgottenPasswordThroughMailLinkAndPasswordForm) {
                      [&](const AuthUser &user) { updated.push_back(user); });
     QObject::connect(&passwordForm, &PasswordResetFormHolder::updateFailed, &passwordForm,
                      [&](const QString &text) { failed << text; });
-    QObject::connect(&passwordForm, &PasswordResetFormHolder::busyChanged, &passwordForm,
-                     [&](bool b) { busy << b; });
+    QObject::connect(&passwordForm, &PasswordResetFormHolder::busyChanged, &passwordForm, [&](bool b) { busy << b; });
     const QString newPassword = QStringLiteral("battery staple");
 
     EXPECT_TRUE(awaitTask(passwordForm.updatePassword(newPassword)));
@@ -320,10 +317,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PasswordResetFormTest,
     ::testing::Values(
         PasswordFailureCase{"notSignedIn", false, std::nullopt, QStringLiteral("invalid JWT: token is unknown")},
-        PasswordFailureCase{"refused", true,
-                            BackendFault::respond("PUT", "/auth/v1/user", 422,
-                                                  R"({"code":"same_password","message":"New password should be different from the old password."})"),
-                            QStringLiteral("New password should be different from the old password.")},
+        PasswordFailureCase{
+            "refused", true,
+            BackendFault::respond(
+                "PUT", "/auth/v1/user", 422,
+                R"({"code":"same_password","message":"New password should be different from the old password."})"),
+            QStringLiteral("New password should be different from the old password.")},
         PasswordFailureCase{"answerNotJson", true, BackendFault::malformedJson("PUT", "/auth/v1/user"),
                             QStringLiteral("The backend's answer is not a JSON object")}),
     [](const auto &info) { return std::string(info.param.name); });

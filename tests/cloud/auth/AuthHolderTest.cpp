@@ -177,8 +177,8 @@ TEST_P(AuthHolderLogoutTest, EndsSignedOutWithTheFlagCleared) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AuthHolderLogoutTest,
     ::testing::Values(LogoutCase{"serverSignsOut", std::nullopt},
-                      LogoutCase{"serverFails", BackendFault::respond("POST", "/auth/v1/logout", 500,
-                                                                      R"({"message":"down"})")},
+                      LogoutCase{"serverFails",
+                                 BackendFault::respond("POST", "/auth/v1/logout", 500, R"({"message":"down"})")},
                       LogoutCase{"connectionDropped", BackendFault::drop("POST", "/auth/v1/logout")}),
     [](const auto &info) { return std::string(info.param.name); });
 

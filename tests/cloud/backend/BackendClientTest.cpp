@@ -97,8 +97,12 @@ TEST_F(BackendClientTest, SignUpWithAndWithoutASession) {
 TEST_F(BackendClientTest, QueriesAreEncodedAndOwnRowsOnly) {
     signIn();
     const QString otherUser = backend.addUser("zed@example.org", "pw");
-    backend.insertRow("clipboard_items", QJsonObject{{"userId", otherUser}, {"deviceId", "x"}, {"modified", "2024-03-01T10:00:00.000Z"}});
-    const QJsonArray inserted = awaitTask(client->insert("clipboard_items", QJsonObject{{"userId", userId}, {"deviceId", "a&b+c"}, {"modified", "2024-03-01T10:00:00.000Z"}, {"text", "mine"}}));
+    backend.insertRow("clipboard_items",
+                      QJsonObject{{"userId", otherUser}, {"deviceId", "x"}, {"modified", "2024-03-01T10:00:00.000Z"}});
+    const QJsonArray inserted = awaitTask(client->insert(
+        "clipboard_items",
+        QJsonObject{
+            {"userId", userId}, {"deviceId", "a&b+c"}, {"modified", "2024-03-01T10:00:00.000Z"}, {"text", "mine"}}));
     ASSERT_EQ(inserted.size(), 1);
     const qint64 id = inserted[0].toObject().value("id").toInteger();
     EXPECT_GT(id, 0);
@@ -107,13 +111,15 @@ TEST_F(BackendClientTest, QueriesAreEncodedAndOwnRowsOnly) {
     query.eq("userId", userId).neq("deviceId", "a&b+c #1").orderDescNullsLast("modified").range(0, 50);
     const QJsonArray rows = awaitTask(client->select(query));
     EXPECT_EQ(backend.requests().last().query,
-              "select=*&userId=eq." + userId + "&deviceId=neq.a%26b%2Bc%20%231&order=modified.desc.nullslast&offset=0&limit=50");
+              "select=*&userId=eq." + userId +
+                  "&deviceId=neq.a%26b%2Bc%20%231&order=modified.desc.nullslast&offset=0&limit=50");
     ASSERT_EQ(rows.size(), 1); // neq matches our row, not the other user's
     EXPECT_EQ(rows[0].toObject().value("text").toString(), "mine");
 
     awaitTask(client->updateById("clipboard_items", id, QJsonObject{{"text", "edited"}}));
     EXPECT_EQ(backend.requests().last().query, QStringLiteral("id=eq.%1").arg(id));
-    EXPECT_EQ(awaitTask(client->select(TableQuery("clipboard_items")))[0].toObject().value("text").toString(), "edited");
+    EXPECT_EQ(awaitTask(client->select(TableQuery("clipboard_items")))[0].toObject().value("text").toString(),
+              "edited");
 
     // Another user's row cannot be written.
     EXPECT_THROW(awaitTask(client->insert("clipboard_items", QJsonObject{{"userId", otherUser}})), BackendError);
@@ -171,7 +177,8 @@ TEST_F(BackendClientTest, NoServerMeansNoInternet) {
 TEST_F(BackendClientTest, SessionsNeverTravelOverPlainHttpToOtherHosts) {
     signIn();
     QFile::copy(dir.filePath("session.json"), dir.filePath("copy.json"));
-    BackendClient remote(BackendSettings{QUrl("http://backend.example.invalid"), "key"}, "ua", dir.filePath("copy.json"));
+    BackendClient remote(BackendSettings{QUrl("http://backend.example.invalid"), "key"}, "ua",
+                         dir.filePath("copy.json"));
     ASSERT_TRUE(remote.session());
     EXPECT_THROW(awaitTask(remote.getUser()), Error);
 }
@@ -214,7 +221,8 @@ TEST_F(BackendClientTest, TheAuthRepositoryViewOfTheAccount) {
     EXPECT_FALSE(user->enc1);
     EXPECT_EQ(auth.currentAccessToken(), client->session()->accessToken);
 
-    const Result<AuthUser> updated = awaitTask(auth.updateUserMetadata(QJsonObject{{"enc2KeyId", "key-1"}, {"enc1", "sealed"}}));
+    const Result<AuthUser> updated =
+        awaitTask(auth.updateUserMetadata(QJsonObject{{"enc2KeyId", "key-1"}, {"enc1", "sealed"}}));
     ASSERT_TRUE(updated.isValue());
     EXPECT_EQ(updated.value().enc2KeyId, "key-1");
     EXPECT_EQ(updated.value().displayName, "Ann");
@@ -231,7 +239,9 @@ TEST_F(BackendClientTest, TheAuthRepositoryViewOfTheAccount) {
 
     // A record without an e-mail address is no user.
     EXPECT_THROW(AuthRepository::userFromBackend(QJsonObject{{"id", "u"}}), Error);
-    EXPECT_THROW(AuthRepository::userFromBackend(QJsonObject{{"id", "u"}, {"email", "e"}, {"user_metadata", QJsonObject{{"enc1", 5}}}}), Error);
+    EXPECT_THROW(AuthRepository::userFromBackend(
+                     QJsonObject{{"id", "u"}, {"email", "e"}, {"user_metadata", QJsonObject{{"enc1", 5}}}}),
+                 Error);
 }
 
 TEST_F(BackendClientTest, TheDriveTokenFunction) {
@@ -245,16 +255,18 @@ TEST_F(BackendClientTest, TheDriveTokenFunction) {
 
     // A slow answer times out per attempt and is tried again.
     backend.clearRequests();
-    BackendFault slow = BackendFault::delayed("GET", "/functions/v1/get_gaccess_token", std::chrono::milliseconds(1500));
+    BackendFault slow =
+        BackendFault::delayed("GET", "/functions/v1/get_gaccess_token", std::chrono::milliseconds(1500));
     slow.times = 2;
     backend.injectFault(slow);
-    const QByteArray refreshed = awaitTask(client->invokeFunctionWithRetry("get_gaccess_token", "GET", std::nullopt,
-                                                                           std::chrono::milliseconds(400)));
+    const QByteArray refreshed = awaitTask(
+        client->invokeFunctionWithRetry("get_gaccess_token", "GET", std::nullopt, std::chrono::milliseconds(400)));
     EXPECT_FALSE(QJsonDocument::fromJson(refreshed).object().value("access_token").toString().isEmpty());
     EXPECT_GE(backend.requests().size(), 3);
 
     // Attempts end at the limit.
-    backend.injectFault(BackendFault::delayed("GET", "/functions/v1/get_gaccess_token", std::chrono::milliseconds(1500)));
+    backend.injectFault(
+        BackendFault::delayed("GET", "/functions/v1/get_gaccess_token", std::chrono::milliseconds(1500)));
     EXPECT_THROW(awaitTask(client->invokeFunctionWithRetry("get_gaccess_token", "GET", std::nullopt,
                                                            std::chrono::milliseconds(200), 2)),
                  TimeoutError);

@@ -30,7 +30,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(backend.start());
         userId = backend.addUser("ann@example.org", "pw");
-        client = std::make_unique<BackendClient>(BackendSettings{backend.url(), backend.apiKey()}, "ua", dir.filePath("s.json"));
+        client = std::make_unique<BackendClient>(BackendSettings{backend.url(), backend.apiKey()}, "ua",
+                                                 dir.filePath("s.json"));
         awaitTask(client->signInWithPassword("ann@example.org", "pw"));
         items = std::make_shared<ClipboardItemRemoteDataSource>(*client);
         backend.clearRequests();
@@ -120,14 +121,16 @@ TEST_F(RemoteSourcesTest, SyncReadsFilterAndPage) {
     const DateTime since = *DateTime::parseIso8601("2024-03-01T10:00:05.000Z");
     seedItems(1001, "other-device", "2024-03-02T10:00:00.000Z");
 
-    const auto first = awaitTask(sync.fetchChangedItemsPage({.deviceId = "this device&x", .since = since, .offset = 0, .userId = userId}));
+    const auto first = awaitTask(
+        sync.fetchChangedItemsPage({.deviceId = "this device&x", .since = since, .offset = 0, .userId = userId}));
     EXPECT_EQ(lastQuery(), "select=*&userId=eq." + userId +
                                "&deletedAt=is.null&modified=gt.2024-03-01T10%3A00%3A00.000Z"
                                "&deviceId=neq.this%20device%26x&order=modified.desc.nullslast&offset=0&limit=1000");
     EXPECT_EQ(first.items.size(), 1000);
     EXPECT_TRUE(first.hasMore);
     EXPECT_TRUE(first.items[0].lastSynced);
-    const auto second = awaitTask(sync.fetchChangedItemsPage({.deviceId = "", .since = since, .offset = 1000, .userId = userId}));
+    const auto second =
+        awaitTask(sync.fetchChangedItemsPage({.deviceId = "", .since = since, .offset = 1000, .userId = userId}));
     EXPECT_FALSE(lastQuery().contains("deviceId"));
     EXPECT_EQ(second.items.size(), 1);
     EXPECT_FALSE(second.hasMore);
@@ -139,16 +142,19 @@ TEST_F(RemoteSourcesTest, SyncReadsFilterAndPage) {
     EXPECT_EQ(requestCount(), before);
 
     awaitTask(sync.fetchChangedCollectionsPage({.userId = userId}));
-    EXPECT_EQ(lastQuery(), "select=*&userId=eq." + userId + "&deletedAt=is.null&order=modified.desc.nullslast&offset=0&limit=100");
+    EXPECT_EQ(lastQuery(),
+              "select=*&userId=eq." + userId + "&deletedAt=is.null&order=modified.desc.nullslast&offset=0&limit=100");
     awaitTask(sync.fetchDeletedItemsPage({.deviceId = "me", .since = since, .userId = userId}));
     EXPECT_EQ(lastQuery(), "select=*&userId=eq." + userId +
-                               "&deletedAt=gte.2024-03-01T10%3A00%3A00.000Z&deviceId=neq.me&order=modified.desc.nullslast&offset=0&limit=1000");
+                               "&deletedAt=gte.2024-03-01T10%3A00%3A00.000Z&deviceId=neq.me&order=modified.desc."
+                               "nullslast&offset=0&limit=1000");
 }
 
 TEST_F(RemoteSourcesTest, SyncRepositoryTurnsErrorsIntoFailures) {
     auto sync = std::make_shared<SyncRemoteDataSource>(*client);
     SyncRepository repo(sync, std::make_shared<NoVault>());
-    backend.injectFault(BackendFault::respond("GET", "/rest/v1/clipboard_items", 500, R"({"message":"database down","code":"XX000"})"));
+    backend.injectFault(
+        BackendFault::respond("GET", "/rest/v1/clipboard_items", 500, R"({"message":"database down","code":"XX000"})"));
     const auto result = awaitTask(repo.fetchChangedItems({.since = DateTime::now(), .userId = userId}));
     ASSERT_TRUE(result.isFailure());
     EXPECT_EQ(result.failure().message(), "database down");

@@ -19,7 +19,8 @@ namespace {
 
 using M = HotkeyModifier;
 
-const QRegularExpression kUuidV4(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+const QRegularExpression
+    kUuidV4(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
 
 struct ReadCase {
     const char *name;
@@ -29,7 +30,8 @@ struct ReadCase {
     friend void PrintTo(const ReadCase &c, std::ostream *os) { *os << c.name; }
 };
 
-Hotkey hotkey(QString identifier, HotkeyKey key, QList<HotkeyModifier> modifiers, HotkeyScope scope = HotkeyScope::system) {
+Hotkey hotkey(QString identifier, HotkeyKey key, QList<HotkeyModifier> modifiers,
+              HotkeyScope scope = HotkeyScope::system) {
     return Hotkey{std::move(identifier), key, std::move(modifiers), scope};
 }
 
@@ -52,12 +54,14 @@ TEST_P(ReadableTextTest, ReadsTheHotkey) {
 INSTANTIATE_TEST_SUITE_P(
     HotkeyText, ReadableTextTest,
     ::testing::Values(
-        ReadCase{"CurrentFormPhysical",
-                 R"({"identifier":"5d2bb0c5-8f6e-4b7c-9a0d-3c1e2f4a5b6c","key":{"usageCode":458756},"modifiers":["control","shift"],"scope":"system"})",
-                 hotkey(kId, PhysicalKey{0x70004}, {M::control, M::shift})},
-        ReadCase{"CurrentFormLogicalF1InApp",
-                 R"({"identifier":"5d2bb0c5-8f6e-4b7c-9a0d-3c1e2f4a5b6c","key":{"keyId":4294969345},"modifiers":["alt"],"scope":"inapp"})",
-                 hotkey(kId, LogicalKey{0x100000801}, {M::alt}, HotkeyScope::inapp)},
+        ReadCase{
+            "CurrentFormPhysical",
+            R"({"identifier":"5d2bb0c5-8f6e-4b7c-9a0d-3c1e2f4a5b6c","key":{"usageCode":458756},"modifiers":["control","shift"],"scope":"system"})",
+            hotkey(kId, PhysicalKey{0x70004}, {M::control, M::shift})},
+        ReadCase{
+            "CurrentFormLogicalF1InApp",
+            R"({"identifier":"5d2bb0c5-8f6e-4b7c-9a0d-3c1e2f4a5b6c","key":{"keyId":4294969345},"modifiers":["alt"],"scope":"inapp"})",
+            hotkey(kId, LogicalKey{0x100000801}, {M::alt}, HotkeyScope::inapp)},
         ReadCase{"LogicalPrintableKey", R"({"identifier":"x","key":{"keyId":97},"modifiers":[]})",
                  hotkey("x", LogicalKey{97}, {})},
         // A known logical key wins over the physical one; an unknown one falls back to it.
@@ -66,12 +70,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"UnknownKeyIdFallsBackToUsageCode",
                  R"({"identifier":"x","key":{"keyId":77777777777,"usageCode":458756}})",
                  hotkey("x", PhysicalKey{0x70004}, {})},
-        ReadCase{"MissingIdentifierGetsANewOne", R"({"key":{"usageCode":458756}})", hotkey({}, PhysicalKey{0x70004}, {})},
-        ReadCase{"NullModifiersAndScope", R"({"identifier":"x","key":{"usageCode":458810},"modifiers":null,"scope":null})",
+        ReadCase{"MissingIdentifierGetsANewOne", R"({"key":{"usageCode":458756}})",
+                 hotkey({}, PhysicalKey{0x70004}, {})},
+        ReadCase{"NullModifiersAndScope",
+                 R"({"identifier":"x","key":{"usageCode":458810},"modifiers":null,"scope":null})",
                  hotkey("x", PhysicalKey{0x7003A}, {})},
-        ReadCase{"ModifiersComeInFixedOrder",
-                 R"({"identifier":"x","key":{"usageCode":458756},"modifiers":["shift","meta","shift","alt","fn","capsLock","control"]})",
-                 hotkey("x", PhysicalKey{0x70004}, {M::alt, M::capsLock, M::control, M::fn, M::meta, M::shift})},
+        ReadCase{
+            "ModifiersComeInFixedOrder",
+            R"({"identifier":"x","key":{"usageCode":458756},"modifiers":["shift","meta","shift","alt","fn","capsLock","control"]})",
+            hotkey("x", PhysicalKey{0x70004}, {M::alt, M::capsLock, M::control, M::fn, M::meta, M::shift})},
         ReadCase{"OlderFormKeyA",
                  R"({"keyCode":"keyA","identifier":"old","modifiers":["control","shift"],"scope":"system"})",
                  hotkey("old", PhysicalKey{0x70004}, {M::control, M::shift})},
@@ -80,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The older form falls back to "system" for any scope text it does not know.
         ReadCase{"OlderFormUnknownScopeIsSystem", R"({"keyCode":"mediaPlay","identifier":"old","scope":"global"})",
                  hotkey("old", PhysicalKey{0xC00B0}, {})},
-        ReadCase{"OlderFormArrowAndControlKey", R"({"keyCode":"arrowLeft","identifier":"old","scope":"system","modifiers":["meta"]})",
+        ReadCase{"OlderFormArrowAndControlKey",
+                 R"({"keyCode":"arrowLeft","identifier":"old","scope":"system","modifiers":["meta"]})",
                  hotkey("old", PhysicalKey{0x70050}, {M::meta})},
         // "keyCode" that is not a string: the current form, which ignores it.
         ReadCase{"NonStringKeyCodeReadsCurrentForm", R"({"keyCode":65,"identifier":"x","key":{"usageCode":458756}})",
@@ -133,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "names no known physical key"},
         UnreadableCase{"OlderFormWithoutIdentifier", R"({"keyCode":"keyA","scope":"system"})",
                        "\"identifier\" must be a string"},
-        UnreadableCase{"OlderFormWithoutScope", R"({"keyCode":"keyA","identifier":"old"})", "\"scope\" must be a string"},
+        UnreadableCase{"OlderFormWithoutScope", R"({"keyCode":"keyA","identifier":"old"})",
+                       "\"scope\" must be a string"},
         UnreadableCase{"OlderFormUnknownModifier",
                        R"({"keyCode":"keyA","identifier":"old","scope":"system","modifiers":["super"]})",
                        "\"super\" is not a modifier"}),
@@ -141,8 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HotkeyTextWriter, WritesTheCompactCurrentFormInMemberOrder) {
     const Hotkey ctrlShiftA = hotkey(kId, PhysicalKey{0x70004}, {M::shift, M::control});
-    EXPECT_EQ(writeHotkeyText(ctrlShiftA),
-              R"({"identifier":"5d2bb0c5-8f6e-4b7c-9a0d-3c1e2f4a5b6c","key":{"usageCode":458756},"modifiers":["control","shift"],"scope":"system"})");
+    EXPECT_EQ(
+        writeHotkeyText(ctrlShiftA),
+        R"({"identifier":"5d2bb0c5-8f6e-4b7c-9a0d-3c1e2f4a5b6c","key":{"usageCode":458756},"modifiers":["control","shift"],"scope":"system"})");
 
     const Hotkey f1 = hotkey(QStringLiteral("x"), LogicalKey{0x100000801}, {}, HotkeyScope::inapp);
     EXPECT_EQ(writeHotkeyText(f1), R"({"identifier":"x","key":{"keyId":4294969345},"modifiers":[],"scope":"inapp"})");
@@ -201,13 +211,13 @@ TEST(KeyTable, KnownKeysMatchTheStandardCodes) {
         quint32 x11Keycode; // evdev + 8
     };
     // Spot checks against the usage tables and an evdev X keymap (xev on Xorg).
-    for (const Known &k : {Known{"keyA", 0x70004, 38}, Known{"keyQ", 0x70014, 24}, Known{"digit1", 0x7001E, 10},
-                           Known{"digit0", 0x70027, 19}, Known{"enter", 0x70028, 36}, Known{"space", 0x7002C, 65},
-                           Known{"f1", 0x7003A, 67}, Known{"f12", 0x70045, 96}, Known{"f24", 0x70073, 202},
-                           Known{"arrowLeft", 0x70050, 113}, Known{"arrowUp", 0x70052, 111},
-                           Known{"numpadAdd", 0x70057, 86}, Known{"numpadEnter", 0x70058, 104},
-                           Known{"controlLeft", 0x700E0, 37}, Known{"metaLeft", 0x700E3, 133},
-                           Known{"printScreen", 0x70046, 107}, Known{"mediaPlayPause", 0xC00CD, 172}}) {
+    for (const Known &k :
+         {Known{"keyA", 0x70004, 38}, Known{"keyQ", 0x70014, 24}, Known{"digit1", 0x7001E, 10},
+          Known{"digit0", 0x70027, 19}, Known{"enter", 0x70028, 36}, Known{"space", 0x7002C, 65},
+          Known{"f1", 0x7003A, 67}, Known{"f12", 0x70045, 96}, Known{"f24", 0x70073, 202},
+          Known{"arrowLeft", 0x70050, 113}, Known{"arrowUp", 0x70052, 111}, Known{"numpadAdd", 0x70057, 86},
+          Known{"numpadEnter", 0x70058, 104}, Known{"controlLeft", 0x700E0, 37}, Known{"metaLeft", 0x700E3, 133},
+          Known{"printScreen", 0x70046, 107}, Known{"mediaPlayPause", 0xC00CD, 172}}) {
         const PhysicalKeyInfo *info = physicalKeyByName(QString::fromLatin1(k.name));
         ASSERT_NE(info, nullptr) << k.name;
         EXPECT_EQ(info->usageCode, k.usage) << k.name;

@@ -15,9 +15,9 @@ namespace {
 
 using SqlValue = std::variant<std::monostate, qint64, double, QString>;
 
-const QSet<QString> kReservedParams = {QStringLiteral("select"), QStringLiteral("order"), QStringLiteral("limit"),
-                                       QStringLiteral("offset"), QStringLiteral("on_conflict"),
-                                       QStringLiteral("columns")};
+const QSet<QString> kReservedParams = {QStringLiteral("select"),      QStringLiteral("order"),
+                                       QStringLiteral("limit"),       QStringLiteral("offset"),
+                                       QStringLiteral("on_conflict"), QStringLiteral("columns")};
 
 // The columns the app's rows carry, so a filter works before the first row arrives.
 QSet<QString> seededColumns(const QString &table) {
@@ -25,10 +25,9 @@ QSet<QString> seededColumns(const QString &table) {
                                 QStringLiteral("modified"), QStringLiteral("deletedAt")};
     QSet<QString> columns(common.begin(), common.end());
     if (table == QLatin1String("clipboard_items")) {
-        for (const char *key : {"type", "title", "description", "encrypted", "text", "url", "textCategory",
-                                "fileName", "fileMimeType", "fileExtension", "driveFileId", "fileSize",
-                                "imgBlurHash", "sourceUrl", "sourceApp", "os", "collectionId", "copiedCount",
-                                "lastCopied"})
+        for (const char *key : {"type", "title", "description", "encrypted", "text", "url", "textCategory", "fileName",
+                                "fileMimeType", "fileExtension", "driveFileId", "fileSize", "imgBlurHash", "sourceUrl",
+                                "sourceApp", "os", "collectionId", "copiedCount", "lastCopied"})
             columns.insert(QString::fromLatin1(key));
     } else if (table == QLatin1String("clip_collections")) {
         for (const char *key : {"title", "description", "emoji"}) columns.insert(QString::fromLatin1(key));
@@ -42,8 +41,10 @@ bool isIdentifier(const QString &name) {
 }
 
 QJsonObject errorBody(const QString &code, const QString &message) {
-    return QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("message"), message},
-                       {QStringLiteral("details"), QJsonValue()}, {QStringLiteral("hint"), QJsonValue()}};
+    return QJsonObject{{QStringLiteral("code"), code},
+                       {QStringLiteral("message"), message},
+                       {QStringLiteral("details"), QJsonValue()},
+                       {QStringLiteral("hint"), QJsonValue()}};
 }
 
 [[noreturn]] void badRequest(const QString &code, const QString &message) {
@@ -109,9 +110,12 @@ public:
 
     void bind(const SqlValue &value) {
         const int index = ++m_next;
-        if (std::holds_alternative<std::monostate>(value)) sqlite3_bind_null(m_stmt, index);
-        else if (const auto *i = std::get_if<qint64>(&value)) sqlite3_bind_int64(m_stmt, index, *i);
-        else if (const auto *d = std::get_if<double>(&value)) sqlite3_bind_double(m_stmt, index, *d);
+        if (std::holds_alternative<std::monostate>(value))
+            sqlite3_bind_null(m_stmt, index);
+        else if (const auto *i = std::get_if<qint64>(&value))
+            sqlite3_bind_int64(m_stmt, index, *i);
+        else if (const auto *d = std::get_if<double>(&value))
+            sqlite3_bind_double(m_stmt, index, *d);
         else {
             const QByteArray utf8 = std::get<QString>(value).toUtf8();
             sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
@@ -254,17 +258,21 @@ BackendTables::Where BackendTables::where(const QString &table, const QueryParam
         const QString operand = value.mid(dot + 1);
         QString condition;
         static const std::map<QString, QString> comparisons = {
-            {QStringLiteral("eq"), QStringLiteral("=")},  {QStringLiteral("neq"), QStringLiteral("<>")},
-            {QStringLiteral("gt"), QStringLiteral(">")},  {QStringLiteral("gte"), QStringLiteral(">=")},
-            {QStringLiteral("lt"), QStringLiteral("<")},  {QStringLiteral("lte"), QStringLiteral("<=")}};
+            {QStringLiteral("eq"), QStringLiteral("=")}, {QStringLiteral("neq"), QStringLiteral("<>")},
+            {QStringLiteral("gt"), QStringLiteral(">")}, {QStringLiteral("gte"), QStringLiteral(">=")},
+            {QStringLiteral("lt"), QStringLiteral("<")}, {QStringLiteral("lte"), QStringLiteral("<=")}};
         if (const auto it = comparisons.find(op); it != comparisons.end()) {
             condition = column + QLatin1Char(' ') + it->second + QStringLiteral(" ?");
             w.binds << filterValue(operand);
         } else if (op == QLatin1String("is")) {
-            if (operand == QLatin1String("null")) condition = column + QStringLiteral(" IS NULL");
-            else if (operand == QLatin1String("true")) condition = column + QStringLiteral(" = 1");
-            else if (operand == QLatin1String("false")) condition = column + QStringLiteral(" = 0");
-            else badRequest(QStringLiteral("PGRST100"), QStringLiteral("failed to parse filter (%1)").arg(raw));
+            if (operand == QLatin1String("null"))
+                condition = column + QStringLiteral(" IS NULL");
+            else if (operand == QLatin1String("true"))
+                condition = column + QStringLiteral(" = 1");
+            else if (operand == QLatin1String("false"))
+                condition = column + QStringLiteral(" = 0");
+            else
+                badRequest(QStringLiteral("PGRST100"), QStringLiteral("failed to parse filter (%1)").arg(raw));
         } else if (op == QLatin1String("in")) {
             if (!operand.startsWith(QLatin1Char('(')) || !operand.endsWith(QLatin1Char(')')))
                 badRequest(QStringLiteral("PGRST100"), QStringLiteral("failed to parse filter (%1)").arg(raw));
@@ -307,8 +315,7 @@ QJsonArray BackendTables::readRows(const QString &table, const Where &where, con
     return rows;
 }
 
-QJsonArray BackendTables::select(const QString &table, const QueryParams &params,
-                                 const std::optional<QString> &owner) {
+QJsonArray BackendTables::select(const QString &table, const QueryParams &params, const std::optional<QString> &owner) {
     requireTable(table);
     const Where w = where(table, params, owner);
     QStringList orderTerms;
@@ -321,11 +328,16 @@ QJsonArray BackendTables::select(const QString &table, const QueryParams &params
                 bool desc = false;
                 std::optional<bool> nullsFirst;
                 for (qsizetype i = 1; i < parts.size(); ++i) {
-                    if (parts[i] == QLatin1String("asc")) desc = false;
-                    else if (parts[i] == QLatin1String("desc")) desc = true;
-                    else if (parts[i] == QLatin1String("nullsfirst")) nullsFirst = true;
-                    else if (parts[i] == QLatin1String("nullslast")) nullsFirst = false;
-                    else badRequest(QStringLiteral("PGRST100"), QStringLiteral("failed to parse order (%1)").arg(value));
+                    if (parts[i] == QLatin1String("asc"))
+                        desc = false;
+                    else if (parts[i] == QLatin1String("desc"))
+                        desc = true;
+                    else if (parts[i] == QLatin1String("nullsfirst"))
+                        nullsFirst = true;
+                    else if (parts[i] == QLatin1String("nullslast"))
+                        nullsFirst = false;
+                    else
+                        badRequest(QStringLiteral("PGRST100"), QStringLiteral("failed to parse order (%1)").arg(value));
                 }
                 // Without a nulls option, nulls count as larger than any value.
                 const bool first = nullsFirst.value_or(desc);
@@ -361,15 +373,16 @@ QJsonArray BackendTables::insert(const QString &table, const QJsonArray &rows, b
         ensureColumns(table, row);
         const QJsonValue id = row.take(QStringLiteral("id"));
         if (mergeDuplicates && id.isDouble()) {
-            const QJsonArray existing = readRows(table, Where{QStringLiteral(" WHERE id = ?"), {qint64(id.toDouble())}, {}},
-                                                 QString(), {}, {});
+            const QJsonArray existing =
+                readRows(table, Where{QStringLiteral(" WHERE id = ?"), {qint64(id.toDouble())}, {}}, QString(), {}, {});
             if (!existing.isEmpty()) {
                 QJsonObject merged = existing.first().toObject();
                 merged.remove(QStringLiteral("id"));
                 if (owner && merged.value(QStringLiteral("userId")).toString() != *owner)
                     throw TableError{403, errorBody(QStringLiteral("42501"),
                                                     QStringLiteral("new row violates row-level security policy "
-                                                                   "(USING expression) for table \"%1\"").arg(table))};
+                                                                   "(USING expression) for table \"%1\"")
+                                                        .arg(table))};
                 for (auto it = row.begin(); it != row.end(); ++it) merged.insert(it.key(), it.value());
                 storeChanges(table, qint64(id.toDouble()), merged, row);
                 merged.insert(QStringLiteral("id"), id);
@@ -434,8 +447,7 @@ QJsonArray BackendTables::update(const QString &table, const QueryParams &params
     return updated;
 }
 
-QJsonArray BackendTables::remove(const QString &table, const QueryParams &params,
-                                 const std::optional<QString> &owner) {
+QJsonArray BackendTables::remove(const QString &table, const QueryParams &params, const std::optional<QString> &owner) {
     requireTable(table);
     Transaction tx(m_db);
     const Where w = where(table, params, owner);

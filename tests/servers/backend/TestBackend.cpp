@@ -12,8 +12,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRandomGenerator>
-#include <QThread>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QUuid>
@@ -43,36 +43,61 @@ qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
 QByteArray methodName(QHttpServerRequest::Method method) {
     switch (method) {
-    case QHttpServerRequest::Method::Get: return "GET";
-    case QHttpServerRequest::Method::Put: return "PUT";
-    case QHttpServerRequest::Method::Delete: return "DELETE";
-    case QHttpServerRequest::Method::Post: return "POST";
-    case QHttpServerRequest::Method::Head: return "HEAD";
-    case QHttpServerRequest::Method::Options: return "OPTIONS";
-    case QHttpServerRequest::Method::Patch: return "PATCH";
-    case QHttpServerRequest::Method::Connect: return "CONNECT";
-    case QHttpServerRequest::Method::Trace: return "TRACE";
-    default: return "UNKNOWN";
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    case QHttpServerRequest::Method::Options:
+        return "OPTIONS";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    case QHttpServerRequest::Method::Connect:
+        return "CONNECT";
+    case QHttpServerRequest::Method::Trace:
+        return "TRACE";
+    default:
+        return "UNKNOWN";
     }
 }
 
 QByteArray reasonPhrase(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 409: return "Conflict";
-    case 422: return "Unprocessable Entity";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 409:
+        return "Conflict";
+    case 422:
+        return "Unprocessable Entity";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -81,8 +106,12 @@ struct Response {
     QByteArray body;
 };
 
-Response json(int status, const QJsonObject &body) { return {status, QJsonDocument(body).toJson(QJsonDocument::Compact)}; }
-Response json(int status, const QJsonArray &body) { return {status, QJsonDocument(body).toJson(QJsonDocument::Compact)}; }
+Response json(int status, const QJsonObject &body) {
+    return {status, QJsonDocument(body).toJson(QJsonDocument::Compact)};
+}
+Response json(int status, const QJsonArray &body) {
+    return {status, QJsonDocument(body).toJson(QJsonDocument::Compact)};
+}
 
 Response authError(int status, const QString &code, const QString &message) {
     return json(status, QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}});
@@ -353,11 +382,12 @@ Response TestBackend::State::processAuth(const LoggedRequest &request, const QSt
         }
         if (grant == QLatin1String("pkce")) {
             const auto it = recoveries.find(body.value(QStringLiteral("auth_code")).toString());
-            if (it == recoveries.end()) return invalidGrant(QStringLiteral("invalid flow state, no valid flow state found"));
+            if (it == recoveries.end())
+                return invalidGrant(QStringLiteral("invalid flow state, no valid flow state found"));
             const QByteArray verifier = body.value(QStringLiteral("code_verifier")).toString().toUtf8();
-            const QString challenge = QString::fromLatin1(
-                QCryptographicHash::hash(verifier, QCryptographicHash::Sha256)
-                    .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+            const QString challenge =
+                QString::fromLatin1(QCryptographicHash::hash(verifier, QCryptographicHash::Sha256)
+                                        .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
             const Recovery recovery = it->second;
             recoveries.erase(it);
             if (challenge != recovery.challenge || users.count(recovery.userId) == 0)
@@ -379,7 +409,8 @@ Response TestBackend::State::processAuth(const LoggedRequest &request, const QSt
         const QString email = body.value(QStringLiteral("email")).toString();
         const QString password = body.value(QStringLiteral("password")).toString();
         if (email.isEmpty() || password.isEmpty())
-            return authError(400, QStringLiteral("validation_failed"), QStringLiteral("Signup requires a valid password"));
+            return authError(400, QStringLiteral("validation_failed"),
+                             QStringLiteral("Signup requires a valid password"));
         if (userByEmail(email))
             return authError(422, QStringLiteral("user_already_exists"), QStringLiteral("User already registered"));
         const QString id = createUser(email, password, body.value(QStringLiteral("data")).toObject());
@@ -392,7 +423,8 @@ Response TestBackend::State::processAuth(const LoggedRequest &request, const QSt
         // The e-mail with the link is not sent: the test reads the code instead.
         if (User *user = userByEmail(body.value(QStringLiteral("email")).toString())) {
             if (body.value(QStringLiteral("code_challenge_method")).toString() != QLatin1String("s256"))
-                return authError(400, QStringLiteral("validation_failed"), QStringLiteral("PKCE with S256 is required"));
+                return authError(400, QStringLiteral("validation_failed"),
+                                 QStringLiteral("PKCE with S256 is required"));
             lastRecoveryCode = QUuid::createUuid().toString(QUuid::WithoutBraces);
             lastRecoveryRedirect = query.queryItemValue(QStringLiteral("redirect_to"), QUrl::FullyDecoded);
             recoveries[lastRecoveryCode] = Recovery{user->id, body.value(QStringLiteral("code_challenge")).toString()};
@@ -412,7 +444,8 @@ Response TestBackend::State::processAuth(const LoggedRequest &request, const QSt
     if (endpoint == QLatin1String("user") && request.method == "PUT") {
         const QJsonObject data = body.value(QStringLiteral("data")).toObject();
         for (auto it = data.begin(); it != data.end(); ++it) user.metadata.insert(it.key(), it.value());
-        if (body.contains(QStringLiteral("password"))) user.password = body.value(QStringLiteral("password")).toString();
+        if (body.contains(QStringLiteral("password")))
+            user.password = body.value(QStringLiteral("password")).toString();
         return json(200, userJson(user));
     }
     if (endpoint == QLatin1String("logout") && request.method == "POST") {
@@ -434,10 +467,11 @@ Response TestBackend::State::processDriveToken(const LoggedRequest &request) {
     const QueryParams mine;
     const QJsonArray stored = tables.select(table, mine, who.userId);
     const auto token = [] {
-        return QJsonObject{{QStringLiteral("access_token"), QStringLiteral("drive-") + randomHex(16)},
-                           {QStringLiteral("expires_in"), 3599},
-                           {QStringLiteral("issued_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
-                           {QStringLiteral("scopes"), QJsonArray{QStringLiteral("https://www.googleapis.com/auth/drive.appdata")}}};
+        return QJsonObject{
+            {QStringLiteral("access_token"), QStringLiteral("drive-") + randomHex(16)},
+            {QStringLiteral("expires_in"), 3599},
+            {QStringLiteral("issued_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
+            {QStringLiteral("scopes"), QJsonArray{QStringLiteral("https://www.googleapis.com/auth/drive.appdata")}}};
     };
     if (request.method == "POST") {
         const QString code = QJsonDocument::fromJson(request.body).object().value(QStringLiteral("code")).toString();
@@ -446,17 +480,20 @@ Response TestBackend::State::processDriveToken(const LoggedRequest &request) {
         if (stored.isEmpty()) tables.insert(table, QJsonArray{row}, false, who.userId);
         return json(200, token());
     }
-    if (stored.isEmpty()) return authError(404, QStringLiteral("no_credentials"), QStringLiteral("Drive is not connected"));
+    if (stored.isEmpty())
+        return authError(404, QStringLiteral("no_credentials"), QStringLiteral("Drive is not connected"));
     return json(200, token());
 }
 
 Response TestBackend::State::processRest(const LoggedRequest &request, const QString &table) {
     if (!tables.hasTable(table))
-        return authError(404, QStringLiteral("42P01"), QStringLiteral("relation \"public.%1\" does not exist").arg(table));
+        return authError(404, QStringLiteral("42P01"),
+                         QStringLiteral("relation \"public.%1\" does not exist").arg(table));
     const Caller who = caller(request);
     if (who.kind == Caller::Kind::Invalid)
         return authError(401, QStringLiteral("PGRST301"), QStringLiteral("JWSError JWSInvalidSignature"));
-    if (who.kind == Caller::Kind::Expired) return authError(401, QStringLiteral("PGRST301"), QStringLiteral("JWT expired"));
+    if (who.kind == Caller::Kind::Expired)
+        return authError(401, QStringLiteral("PGRST301"), QStringLiteral("JWT expired"));
     const bool anonymous = who.kind == Caller::Kind::Anonymous;
     const bool representation = request.header("Prefer").contains("return=representation");
     const QueryParams params = QUrlQuery(request.query).queryItems(QUrl::FullyDecoded);
@@ -486,8 +523,10 @@ Response TestBackend::State::processRest(const LoggedRequest &request, const QSt
             for (qsizetype i = 0; i < rows.size(); ++i) {
                 QJsonObject row = rows[i].toObject();
                 const QJsonValue owner = row.value(QStringLiteral("userId"));
-                if (owner.isUndefined()) row.insert(QStringLiteral("userId"), who.userId);
-                else if (owner.toString() != who.userId) return forbidden();
+                if (owner.isUndefined())
+                    row.insert(QStringLiteral("userId"), who.userId);
+                else if (owner.toString() != who.userId)
+                    return forbidden();
                 rows[i] = row;
             }
             const bool merge = request.header("Prefer").contains("resolution=merge-duplicates");
@@ -499,7 +538,8 @@ Response TestBackend::State::processRest(const LoggedRequest &request, const QSt
             const auto doc = parseBody();
             if (!doc || !doc->isObject()) return badJson;
             const QJsonObject patch = doc->object();
-            if (patch.contains(QStringLiteral("userId")) && patch.value(QStringLiteral("userId")).toString() != who.userId)
+            if (patch.contains(QStringLiteral("userId")) &&
+                patch.value(QStringLiteral("userId")).toString() != who.userId)
                 return forbidden();
             const QJsonArray updated = tables.update(table, params, patch, who.userId);
             if (representation) return json(200, updated);
@@ -521,7 +561,8 @@ TestBackend::TestBackend() : m_state(std::make_unique<State>()) {}
 TestBackend::~TestBackend() {
     if (m_state->context) {
         QMetaObject::invokeMethod(
-            m_state->context, [this] {
+            m_state->context,
+            [this] {
                 delete m_state->server;
                 m_state->server = nullptr;
             },
@@ -539,7 +580,8 @@ bool TestBackend::start() {
     m_state->context = new QObject;
     m_state->context->moveToThread(&m_state->thread);
     QMetaObject::invokeMethod(
-        m_state->context, [this] {
+        m_state->context,
+        [this] {
             m_state->server = new Server(*m_state);
             m_state->port = m_state->server->listen(QHostAddress::LocalHost, 0);
         },

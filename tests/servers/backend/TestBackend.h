@@ -21,10 +21,10 @@ namespace quillet::testbackend {
 
 // One request as it arrived, for tests that check what the client sent.
 struct LoggedRequest {
-    QByteArray method;                             // "GET", "POST", ...
-    QString path;                                  // "/rest/v1/clipboard_items"
-    QString query;                                 // the query string as sent, without '?'
-    QList<QPair<QByteArray, QByteArray>> headers;  // as sent
+    QByteArray method;                            // "GET", "POST", ...
+    QString path;                                 // "/rest/v1/clipboard_items"
+    QString query;                                // the query string as sent, without '?'
+    QList<QPair<QByteArray, QByteArray>> headers; // as sent
     QByteArray body;
 
     // The value of the first header named `name` (letter case ignored); empty when absent.
@@ -34,18 +34,18 @@ struct LoggedRequest {
 // A fault the server answers on a route instead of (or before) its normal answer.
 struct BackendFault {
     enum class Kind {
-        Respond,        // answer `status` with `body`
-        Delay,          // answer normally after `delay`
-        Drop,           // close the connection without an answer
-        MalformedJson,  // answer 200 with a body that is not JSON
+        Respond,       // answer `status` with `body`
+        Delay,         // answer normally after `delay`
+        Drop,          // close the connection without an answer
+        MalformedJson, // answer 200 with a body that is not JSON
     };
     Kind kind = Kind::Respond;
-    QByteArray method;   // empty: any method
-    QString pathPrefix;  // matched against the path, e.g. "/rest/v1/clipboard_items"
+    QByteArray method;  // empty: any method
+    QString pathPrefix; // matched against the path, e.g. "/rest/v1/clipboard_items"
     int status = 500;
     QByteArray body;
     std::chrono::milliseconds delay{0};
-    int times = -1;      // how many matching requests it hits; -1: all of them
+    int times = -1; // how many matching requests it hits; -1: all of them
 
     static BackendFault respond(QByteArray method, QString pathPrefix, int status, QByteArray body = {});
     static BackendFault delayed(QByteArray method, QString pathPrefix, std::chrono::milliseconds delay);

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QHostAddress>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -110,8 +110,8 @@ TEST_F(BackendTest, SignInAnswersASession) {
     EXPECT_EQ(user.value(QStringLiteral("user_metadata")).toObject().value(QStringLiteral("display_name")).toString(),
               QStringLiteral("Alice"));
 
-    const Answer me = send("GET", QStringLiteral("/auth/v1/user"), {},
-                           session.value(QStringLiteral("access_token")).toString());
+    const Answer me =
+        send("GET", QStringLiteral("/auth/v1/user"), {}, session.value(QStringLiteral("access_token")).toString());
     EXPECT_EQ(me.status, 200);
     EXPECT_EQ(me.object().value(QStringLiteral("id")).toString(), aliceId);
 }
@@ -233,7 +233,8 @@ protected:
                                                  {QStringLiteral("copiedCount"), copied}});
         };
         row(aliceId, QStringLiteral("a"), QStringLiteral("2024-03-01T10:00:00.000Z"), QJsonValue(), 3);
-        row(aliceId, QStringLiteral("b"), QStringLiteral("2024-03-01T10:00:00.5Z"), QStringLiteral("2024-03-02T00:00:00Z"), 0);
+        row(aliceId, QStringLiteral("b"), QStringLiteral("2024-03-01T10:00:00.5Z"),
+            QStringLiteral("2024-03-02T00:00:00Z"), 0);
         row(aliceId, QStringLiteral("c"), QStringLiteral("2024-02-29T23:59:59.999999Z"), QJsonValue(), 7);
         row(aliceId, QStringLiteral("d"), QJsonValue(), QJsonValue(), 1);
         row(bobId, QStringLiteral("e"), QStringLiteral("2024-05-01T00:00:00Z"), QJsonValue(), 9);
@@ -281,10 +282,10 @@ TEST_F(FilterTest, FiltersOrderAndPaging) {
 
 TEST_F(FilterTest, BadFiltersAreRefused) {
     const QString token = aliceToken();
-    for (const char *query : {"nosuchcolumn=eq.1", "title=like.a", "order=nosuchcolumn.desc", "limit=x",
-                              "title=eq", "\"title\"=eq.a"}) {
-        const Answer answer = send("GET", QStringLiteral("/rest/v1/clipboard_items?") + QString::fromLatin1(query), {},
-                                   token);
+    for (const char *query :
+         {"nosuchcolumn=eq.1", "title=like.a", "order=nosuchcolumn.desc", "limit=x", "title=eq", "\"title\"=eq.a"}) {
+        const Answer answer =
+            send("GET", QStringLiteral("/rest/v1/clipboard_items?") + QString::fromLatin1(query), {}, token);
         EXPECT_EQ(answer.status, 400) << query;
     }
     EXPECT_EQ(send("GET", QStringLiteral("/rest/v1/no_such_table"), {}, token).status, 404);
@@ -292,8 +293,7 @@ TEST_F(FilterTest, BadFiltersAreRefused) {
 
 TEST_F(FilterTest, ValuesAreBoundNotSpliced) {
     const QString token = aliceToken();
-    const Answer answer =
-        send("GET", QStringLiteral("/rest/v1/clipboard_items?title=eq.a'%20OR%20'1'='1"), {}, token);
+    const Answer answer = send("GET", QStringLiteral("/rest/v1/clipboard_items?title=eq.a'%20OR%20'1'='1"), {}, token);
     EXPECT_EQ(answer.status, 200);
     EXPECT_TRUE(answer.array().isEmpty());
     EXPECT_EQ(backend.rows(QStringLiteral("clipboard_items")).size(), 5);
@@ -311,7 +311,8 @@ TEST_F(FilterTest, ReadsSeeOnlyTheCallersRows) {
 TEST_F(BackendTest, InsertsAnswerTheRowsWithIds) {
     const QString token = aliceToken();
     const QList<QPair<QByteArray, QByteArray>> prefer{{"Prefer", "return=representation"}};
-    const QJsonObject one{{QStringLiteral("userId"), aliceId}, {QStringLiteral("title"), QStringLiteral("first")},
+    const QJsonObject one{{QStringLiteral("userId"), aliceId},
+                          {QStringLiteral("title"), QStringLiteral("first")},
                           {QStringLiteral("encrypted"), false}};
     const Answer single = send("POST", QStringLiteral("/rest/v1/clip_collections"), jsonBytes(one), token, prefer);
     ASSERT_EQ(single.status, 201);
@@ -319,8 +320,9 @@ TEST_F(BackendTest, InsertsAnswerTheRowsWithIds) {
     EXPECT_EQ(single.array()[0].toObject().value(QStringLiteral("id")).toInt(), 1);
     EXPECT_EQ(single.array()[0].toObject().value(QStringLiteral("title")).toString(), QStringLiteral("first"));
 
-    const QJsonArray two{QJsonObject{{QStringLiteral("userId"), aliceId}, {QStringLiteral("title"), QStringLiteral("x")}},
-                         QJsonObject{{QStringLiteral("title"), QStringLiteral("y")}, {QStringLiteral("emoji"), QJsonValue()}}};
+    const QJsonArray two{
+        QJsonObject{{QStringLiteral("userId"), aliceId}, {QStringLiteral("title"), QStringLiteral("x")}},
+        QJsonObject{{QStringLiteral("title"), QStringLiteral("y")}, {QStringLiteral("emoji"), QJsonValue()}}};
     const Answer many = send("POST", QStringLiteral("/rest/v1/clip_collections"), jsonBytes(two), token, prefer);
     ASSERT_EQ(many.status, 201);
     EXPECT_EQ(ids(many.array()), (QList<qint64>{2, 3}));
@@ -337,7 +339,8 @@ TEST_F(BackendTest, InsertsAnswerTheRowsWithIds) {
                    jsonBytes(QJsonObject{{QStringLiteral("refreshCipher"), QStringLiteral("abc")}}), token)
                   .status,
               201);
-    const Answer byNewColumn = send("GET", QStringLiteral("/rest/v1/drive_credentials?refreshCipher=eq.abc"), {}, token);
+    const Answer byNewColumn =
+        send("GET", QStringLiteral("/rest/v1/drive_credentials?refreshCipher=eq.abc"), {}, token);
     EXPECT_EQ(byNewColumn.array().size(), 1);
 
     const QJsonArray stored = backend.rows(QStringLiteral("clip_collections"));
@@ -353,15 +356,19 @@ TEST_F(BackendTest, InsertsAnswerTheRowsWithIds) {
 
 TEST_F(BackendTest, RowsOfAnotherUserAreRefused) {
     const QString token = aliceToken();
-    const qint64 bobsRow = backend.insertRow(QStringLiteral("clipboard_items"),
-                                             QJsonObject{{QStringLiteral("userId"), bobId}, {QStringLiteral("title"), QStringLiteral("bob's")}});
-    const qint64 alicesRow = backend.insertRow(QStringLiteral("clipboard_items"),
-                                               QJsonObject{{QStringLiteral("userId"), aliceId}, {QStringLiteral("title"), QStringLiteral("alice's")}});
+    const qint64 bobsRow = backend.insertRow(
+        QStringLiteral("clipboard_items"),
+        QJsonObject{{QStringLiteral("userId"), bobId}, {QStringLiteral("title"), QStringLiteral("bob's")}});
+    const qint64 alicesRow = backend.insertRow(
+        QStringLiteral("clipboard_items"),
+        QJsonObject{{QStringLiteral("userId"), aliceId}, {QStringLiteral("title"), QStringLiteral("alice's")}});
 
-    EXPECT_EQ(send("POST", QStringLiteral("/rest/v1/clipboard_items"),
-                   jsonBytes(QJsonObject{{QStringLiteral("userId"), bobId}, {QStringLiteral("title"), QStringLiteral("t")}}), token)
-                  .status,
-              403);
+    EXPECT_EQ(
+        send("POST", QStringLiteral("/rest/v1/clipboard_items"),
+             jsonBytes(QJsonObject{{QStringLiteral("userId"), bobId}, {QStringLiteral("title"), QStringLiteral("t")}}),
+             token)
+            .status,
+        403);
     EXPECT_EQ(send("PATCH", QStringLiteral("/rest/v1/clipboard_items?id=eq.%1").arg(alicesRow),
                    jsonBytes(QJsonObject{{QStringLiteral("userId"), bobId}}), token)
                   .status,
@@ -400,8 +407,9 @@ TEST_F(BackendTest, PatchUpdatesTheGivenColumns) {
     EXPECT_EQ(row.value(QStringLiteral("copiedCount")).toInt(), 3);
     EXPECT_EQ(row.value(QStringLiteral("id")).toInt(), id);
     // The columns follow the patch, so filters see the new values.
-    const Answer found = send("GET", QStringLiteral("/rest/v1/clipboard_items?deletedAt=gt.2024-05-31T00:00:00Z&copiedCount=eq.3"),
-                              {}, token);
+    const Answer found =
+        send("GET", QStringLiteral("/rest/v1/clipboard_items?deletedAt=gt.2024-05-31T00:00:00Z&copiedCount=eq.3"), {},
+             token);
     EXPECT_EQ(ids(found.array()), (QList<qint64>{id}));
 }
 
@@ -411,12 +419,15 @@ TEST_F(BackendTest, UpsertMergesRowsWithAKnownId) {
                                           QJsonObject{{QStringLiteral("userId"), aliceId},
                                                       {QStringLiteral("title"), QStringLiteral("old")},
                                                       {QStringLiteral("emoji"), QStringLiteral("x")}});
-    const qint64 bobs = backend.insertRow(QStringLiteral("clip_collections"),
-                                          QJsonObject{{QStringLiteral("userId"), bobId}, {QStringLiteral("title"), QStringLiteral("b")}});
+    const qint64 bobs = backend.insertRow(
+        QStringLiteral("clip_collections"),
+        QJsonObject{{QStringLiteral("userId"), bobId}, {QStringLiteral("title"), QStringLiteral("b")}});
     const QList<QPair<QByteArray, QByteArray>> prefer{{"Prefer", "resolution=merge-duplicates,return=representation"}};
-    const QJsonArray rows{QJsonObject{{QStringLiteral("id"), double(mine)}, {QStringLiteral("title"), QStringLiteral("new")}},
-                          QJsonObject{{QStringLiteral("title"), QStringLiteral("added")}}};
-    const Answer answer = send("POST", QStringLiteral("/rest/v1/clip_collections?on_conflict=id"), jsonBytes(rows), token, prefer);
+    const QJsonArray rows{
+        QJsonObject{{QStringLiteral("id"), double(mine)}, {QStringLiteral("title"), QStringLiteral("new")}},
+        QJsonObject{{QStringLiteral("title"), QStringLiteral("added")}}};
+    const Answer answer =
+        send("POST", QStringLiteral("/rest/v1/clip_collections?on_conflict=id"), jsonBytes(rows), token, prefer);
     ASSERT_EQ(answer.status, 201) << answer.body.toStdString();
     ASSERT_EQ(answer.array().size(), 2);
     const QJsonObject merged = answer.array()[0].toObject();
@@ -427,7 +438,8 @@ TEST_F(BackendTest, UpsertMergesRowsWithAKnownId) {
     const Answer found = send("GET", QStringLiteral("/rest/v1/clip_collections?title=eq.new"), {}, token);
     EXPECT_EQ(ids(found.array()), (QList<qint64>{mine}));
 
-    const QJsonArray foreign{QJsonObject{{QStringLiteral("id"), double(bobs)}, {QStringLiteral("title"), QStringLiteral("mine now")}}};
+    const QJsonArray foreign{
+        QJsonObject{{QStringLiteral("id"), double(bobs)}, {QStringLiteral("title"), QStringLiteral("mine now")}}};
     EXPECT_EQ(send("POST", QStringLiteral("/rest/v1/clip_collections"), jsonBytes(foreign), token, prefer).status, 403);
     // Without the merge preference a known id is a conflict.
     EXPECT_EQ(send("POST", QStringLiteral("/rest/v1/clip_collections"), jsonBytes(rows), token).status, 409);
@@ -435,12 +447,15 @@ TEST_F(BackendTest, UpsertMergesRowsWithAKnownId) {
 
 TEST_F(BackendTest, DeleteRemovesOnlyTheCallersMatchingRows) {
     const QString token = aliceToken();
-    const qint64 mine = backend.insertRow(QStringLiteral("clip_collections"),
-                                          QJsonObject{{QStringLiteral("userId"), aliceId}, {QStringLiteral("title"), QStringLiteral("m")}});
-    const qint64 kept = backend.insertRow(QStringLiteral("clip_collections"),
-                                          QJsonObject{{QStringLiteral("userId"), aliceId}, {QStringLiteral("title"), QStringLiteral("k")}});
-    const qint64 bobs = backend.insertRow(QStringLiteral("clip_collections"),
-                                          QJsonObject{{QStringLiteral("userId"), bobId}, {QStringLiteral("title"), QStringLiteral("m")}});
+    const qint64 mine = backend.insertRow(
+        QStringLiteral("clip_collections"),
+        QJsonObject{{QStringLiteral("userId"), aliceId}, {QStringLiteral("title"), QStringLiteral("m")}});
+    const qint64 kept = backend.insertRow(
+        QStringLiteral("clip_collections"),
+        QJsonObject{{QStringLiteral("userId"), aliceId}, {QStringLiteral("title"), QStringLiteral("k")}});
+    const qint64 bobs = backend.insertRow(
+        QStringLiteral("clip_collections"),
+        QJsonObject{{QStringLiteral("userId"), bobId}, {QStringLiteral("title"), QStringLiteral("m")}});
     const Answer removed = send("DELETE", QStringLiteral("/rest/v1/clip_collections?title=eq.m"), {}, token,
                                 {{"Prefer", "return=representation"}});
     ASSERT_EQ(removed.status, 200);
@@ -507,7 +522,8 @@ TEST_F(BackendTest, TheServerAnswersWhileTheTestThreadIsBlocked) {
 TEST_F(BackendTest, TheRequestLogShowsWhatWasSent) {
     const QString token = aliceToken();
     backend.clearRequests();
-    const QString query = QStringLiteral("select=*&modified=gt.2024-01-01T00:00:00.000Z&order=modified.desc.nullslast&offset=0&limit=50");
+    const QString query =
+        QStringLiteral("select=*&modified=gt.2024-01-01T00:00:00.000Z&order=modified.desc.nullslast&offset=0&limit=50");
     send("GET", QStringLiteral("/rest/v1/clipboard_items?") + query, {}, token);
     send("POST", QStringLiteral("/rest/v1/clipboard_items"), R"({"title":"t"})", token,
          {{"Prefer", "return=representation"}});

@@ -63,8 +63,8 @@ inline void processQueuedEvents() {
 // True when only the owner may read, write or enter `path`.
 inline bool isOwnerOnly(const QString &path) {
     constexpr QFileDevice::Permissions groupOrOther = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                                     QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                                     QFileDevice::WriteOther | QFileDevice::ExeOther;
+                                                      QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                      QFileDevice::WriteOther | QFileDevice::ExeOther;
     const QFileDevice::Permissions permissions = QFile::permissions(path);
     return (permissions & groupOrOther) == 0 && (permissions & QFileDevice::ReadOwner) &&
            (permissions & QFileDevice::WriteOwner);

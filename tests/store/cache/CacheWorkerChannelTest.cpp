@@ -74,12 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
     Requests, CacheWorkerChannelRejectedTest,
     ::testing::Values(
         RejectedCase{"flushOfAnUnopenedPath",
-                     [](const QString &path) { return Commands::flushRequest(otherPath(path), {{"a", 1}}); },
+                     [](const QString &path) {
+                         return Commands::flushRequest(otherPath(path), {{"a", 1}});
+                     },
                      "ArgumentError"},
         RejectedCase{"clearOfAnUnopenedPath",
                      [](const QString &path) { return Commands::clearRequest(otherPath(path)); }, "ArgumentError"},
         RejectedCase{"initWithoutPath",
-                     [](const QString &) { return QJsonObject{{Commands::commandKey, Commands::init}}; },
+                     [](const QString &) {
+                         return QJsonObject{{Commands::commandKey, Commands::init}};
+                     },
                      "ArgumentError"},
         RejectedCase{"flushWithoutData",
                      [](const QString &path) {
@@ -119,12 +123,11 @@ TEST_P(CacheWorkerChannelIgnoredTest, answersNullAndDoesNothing) {
     EXPECT_TRUE(QFileInfo::exists(cacheFile()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Requests, CacheWorkerChannelIgnoredTest,
-    ::testing::Values(IgnoredCase{"unknownCommand", {{"command", "compact"}, {"path", "x"}}},
-                      IgnoredCase{"commandOfTheWrongType", {{"command", 5}}},
-                      IgnoredCase{"noCommand", {{"path", "x"}, {"data", QJsonObject()}}}),
-    rowName<IgnoredCase>);
+INSTANTIATE_TEST_SUITE_P(Requests, CacheWorkerChannelIgnoredTest,
+                         ::testing::Values(IgnoredCase{"unknownCommand", {{"command", "compact"}, {"path", "x"}}},
+                                           IgnoredCase{"commandOfTheWrongType", {{"command", 5}}},
+                                           IgnoredCase{"noCommand", {{"path", "x"}, {"data", QJsonObject()}}}),
+                         rowName<IgnoredCase>);
 
 TEST_F(CacheWorkerChannelTest, clearRemovesTheFileAndFlushCreatesItAgainWithItsFolders) {
     ASSERT_EQ(send(Commands::flushRequest(cacheFile(), {{"a", 1}})), QJsonValue(QJsonValue::Null));

@@ -19,9 +19,9 @@ namespace quillet {
 namespace {
 
 using testsupport::awaitTask;
-using testsupport::rowName;
 using testsupport::LogCapture;
 using testsupport::processQueuedEvents;
+using testsupport::rowName;
 using testsupport::WriteRecorder;
 
 const QString flagKey = LocalCache::userLocalSignedInKey;
@@ -56,8 +56,7 @@ TEST_P(LocalCacheFirstStartTest, createsTheFolderAndAnEmptyFileAndStartsEmpty) {
     const QString folder = QDir(dataFolder()).filePath(GetParam().folder);
     ASSERT_FALSE(QFileInfo::exists(folder));
 
-    std::shared_ptr<LocalCache> cache =
-        GetParam().throughDataFolder ? open() : awaitTask(createLocalCache(folder));
+    std::shared_ptr<LocalCache> cache = GetParam().throughDataFolder ? open() : awaitTask(createLocalCache(folder));
     WriteRecorder writes(cache->flushScheduler(), cache->filePath());
 
     EXPECT_EQ(cache->filePath(), QDir(folder).filePath(QStringLiteral("local_cache.json")));
@@ -115,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         StoredFileCase{"object", R"({"auth__user_local_signed_in":true,"count":3,"nested":{"list":[1,"two"]}})",
                        QJsonObject{{flagKey, true},
                                    {QStringLiteral("count"), 3},
-                                   {QStringLiteral("nested"), QJsonObject{{QStringLiteral("list"),
-                                                                           QJsonArray{1, QStringLiteral("two")}}}}},
+                                   {QStringLiteral("nested"),
+                                    QJsonObject{{QStringLiteral("list"), QJsonArray{1, QStringLiteral("two")}}}}},
                        false},
         StoredFileCase{"emptyObject", "{}", {}, false}, StoredFileCase{"empty", "", {}, false},
         StoredFileCase{"blank", " \n\t", {}, false}, StoredFileCase{"invalidJson", R"({"auth__user_local_)", {}, true},
@@ -158,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UnchangedCase{"text", R"({"k":"v"})", {QStringLiteral("k"), QStringLiteral("v")}},
                       UnchangedCase{"number", R"({"k":2})", {QStringLiteral("k"), 2}},
                       UnchangedCase{"null", R"({"k":null})", {QStringLiteral("k"), QJsonValue::Null}},
-                      UnchangedCase{"object", R"({"k":{"a":[1,2]}})",
+                      UnchangedCase{"object",
+                                    R"({"k":{"a":[1,2]}})",
                                     {QStringLiteral("k"), QJsonObject{{QStringLiteral("a"), QJsonArray{1, 2}}}}},
                       UnchangedCase{"removingAnAbsentKey", "", {flagKey, QJsonValue::Undefined}}),
     rowName<UnchangedCase>);
@@ -218,8 +218,7 @@ struct DuringWriteCase {
     QJsonObject secondWrite;
 };
 
-class LocalCacheChangeDuringWriteTest : public LocalCacheTest,
-                                        public ::testing::WithParamInterface<DuringWriteCase> {};
+class LocalCacheChangeDuringWriteTest : public LocalCacheTest, public ::testing::WithParamInterface<DuringWriteCase> {};
 
 TEST_P(LocalCacheChangeDuringWriteTest, costsExactlyOneMoreWriteWithTheNewestValues) {
     const DuringWriteCase &row = GetParam();
@@ -247,21 +246,18 @@ TEST_P(LocalCacheChangeDuringWriteTest, costsExactlyOneMoreWriteWithTheNewestVal
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, LocalCacheChangeDuringWriteTest,
-    ::testing::Values(DuringWriteCase{"oneChange",
-                                      {{flagKey, true}},
-                                      {{flagKey, false}},
-                                      {{flagKey, true}},
-                                      {{flagKey, false}}},
-                      DuringWriteCase{"threeChanges",
-                                      {{QStringLiteral("a"), 1}},
-                                      {{QStringLiteral("a"), 2}, {QStringLiteral("b"), 3}, {QStringLiteral("c"), 4}},
-                                      {{QStringLiteral("a"), 1}},
-                                      {{QStringLiteral("a"), 2}, {QStringLiteral("b"), 3}, {QStringLiteral("c"), 4}}},
-                      DuringWriteCase{"changedBack",
-                                      {{QStringLiteral("a"), 1}},
-                                      {{QStringLiteral("a"), 2}, {QStringLiteral("a"), 1}},
-                                      {{QStringLiteral("a"), 1}},
-                                      {{QStringLiteral("a"), 1}}}),
+    ::testing::Values(
+        DuringWriteCase{"oneChange", {{flagKey, true}}, {{flagKey, false}}, {{flagKey, true}}, {{flagKey, false}}},
+        DuringWriteCase{"threeChanges",
+                        {{QStringLiteral("a"), 1}},
+                        {{QStringLiteral("a"), 2}, {QStringLiteral("b"), 3}, {QStringLiteral("c"), 4}},
+                        {{QStringLiteral("a"), 1}},
+                        {{QStringLiteral("a"), 2}, {QStringLiteral("b"), 3}, {QStringLiteral("c"), 4}}},
+        DuringWriteCase{"changedBack",
+                        {{QStringLiteral("a"), 1}},
+                        {{QStringLiteral("a"), 2}, {QStringLiteral("a"), 1}},
+                        {{QStringLiteral("a"), 1}},
+                        {{QStringLiteral("a"), 1}}}),
     rowName<DuringWriteCase>);
 
 struct FailedWriteCase {
@@ -383,25 +379,24 @@ TEST_P(LocalCacheInterruptedWriteTest, leavesThePreviousFileWhole) {
     EXPECT_EQ(readObject(cacheFile()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Interruptions, LocalCacheInterruptedWriteTest,
-    ::testing::Values(
-        // The writer stopped before its commit: what it wrote never replaces the file.
-        InterruptedWriteCase{"uncommittedSaveFile",
-                             [](const QString &path) {
-                                 QSaveFile file(path);
-                                 ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-                                 file.write(R"({"auth__user_local_signed_in":fa)");
-                                 ASSERT_TRUE(file.flush());
-                             }},
-        // The process died mid-write: its half-written temporary file is left next to the file.
-        InterruptedWriteCase{"leftoverTemporaryFile",
-                             [](const QString &path) {
-                                 QFile file(path + QStringLiteral(".aB3xYz"));
-                                 ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-                                 file.write(R"({"auth__user_local_signed_in":fa)");
-                             }}),
-    rowName<InterruptedWriteCase>);
+INSTANTIATE_TEST_SUITE_P(Interruptions, LocalCacheInterruptedWriteTest,
+                         ::testing::Values(
+                             // The writer stopped before its commit: what it wrote never replaces the file.
+                             InterruptedWriteCase{"uncommittedSaveFile",
+                                                  [](const QString &path) {
+                                                      QSaveFile file(path);
+                                                      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                                                      file.write(R"({"auth__user_local_signed_in":fa)");
+                                                      ASSERT_TRUE(file.flush());
+                                                  }},
+                             // The process died mid-write: its half-written temporary file is left next to the file.
+                             InterruptedWriteCase{"leftoverTemporaryFile",
+                                                  [](const QString &path) {
+                                                      QFile file(path + QStringLiteral(".aB3xYz"));
+                                                      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                                                      file.write(R"({"auth__user_local_signed_in":fa)");
+                                                  }}),
+                         rowName<InterruptedWriteCase>);
 
 // ---- closing ----
 

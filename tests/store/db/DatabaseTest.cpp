@@ -205,6 +205,7 @@ TEST(Paths, DataFolderFollowsTheEnvironment) {
     EXPECT_EQ(Paths::dataFolder(), folder);
     const QString files = Paths::subFolder("offline/files");
     EXPECT_TRUE(QFileInfo(files).isDir());
-    EXPECT_EQ(QFileInfo(folder).permissions() & (QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup), 0);
+    EXPECT_EQ(
+        QFileInfo(folder).permissions() & (QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup), 0);
     qunsetenv("QUILLET_DATA_DIR");
 }

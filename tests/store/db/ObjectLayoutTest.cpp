@@ -29,7 +29,8 @@ template <class E> struct Codec {
     }
     PropValue prop(const QByteArray &buffer, const char *name) const {
         ObjectReader r(buffer.constData(), int(buffer.size()));
-        return deserializeProp(bindings, r, StoredCollection<E>::schema().propertyId(QString::fromLatin1(name)), layout);
+        return deserializeProp(bindings, r, StoredCollection<E>::schema().propertyId(QString::fromLatin1(name)),
+                               layout);
     }
     // A buffer as an older program wrote it: the static area ends before `firstMissing`.
     QByteArray truncatedBefore(const QByteArray &full, const char *firstMissing) const {
@@ -76,8 +77,8 @@ ClipboardItem fullItem() {
 TEST(ObjectLayout, SlotsAscendFromByteTwo) {
     const SlotLayout l = SlotLayout::ascending(ClipboardItemSchema());
     ASSERT_EQ(l.positions.size(), 30);
-    EXPECT_EQ(l.positions[0], 2);  // collectionId, long
-    EXPECT_EQ(l.positions[1], 10); // copiedCount, long
+    EXPECT_EQ(l.positions[0], 2);                 // collectionId, long
+    EXPECT_EQ(l.positions[1], 10);                // copiedCount, long
     EXPECT_EQ(l.positions[7], 2 + 8 * 4 + 3 * 3); // encrypted after three strings
     int expectedEnd = 2;
     for (const PropertyDef &p : ClipboardItemSchema().properties) expectedEnd += slotWidth(p.type);
@@ -123,8 +124,12 @@ TEST(ObjectLayout, UtcDatesComeBackAsLocalTimesOfTheSameInstant) {
 TEST(ObjectLayout, TextsSurviveInAnyScript) {
     const Codec<ClipboardItem> codec;
     const QString texts[] = {
-        QString(), QStringLiteral("plain"), QString::fromUtf16(u"ÄÖÜ ß é"), QString::fromUtf16(u"日本語テキスト"),
-        QString::fromUtf16(u"emoji 😀👍🏽 and 𝔘𝔫𝔦𝔠𝔬𝔡𝔢"), QString(1000, QChar(0x20AC)),
+        QString(),
+        QStringLiteral("plain"),
+        QString::fromUtf16(u"ÄÖÜ ß é"),
+        QString::fromUtf16(u"日本語テキスト"),
+        QString::fromUtf16(u"emoji 😀👍🏽 and 𝔘𝔫𝔦𝔠𝔬𝔡𝔢"),
+        QString(1000, QChar(0x20AC)),
     };
     for (const QString &t : texts) {
         ClipboardItem item = ClipboardItem::fromText(t);
@@ -147,10 +152,14 @@ TEST(ObjectLayout, TheEstimateNeverFallsShort) {
         const int n = rng.bounded(200);
         for (int i = 0; i < n; ++i) {
             const quint32 pick = rng.bounded(4);
-            if (pick == 0) text += QChar(char16_t(rng.bounded(0x20, 0x7F)));
-            else if (pick == 1) text += QChar(char16_t(rng.bounded(0x80, 0x800)));
-            else if (pick == 2) text += QChar(char16_t(rng.bounded(0x800, 0xD7FF)));
-            else text += QString::fromUcs4(reinterpret_cast<const char32_t *>(u"\U0001F600"), 1);
+            if (pick == 0)
+                text += QChar(char16_t(rng.bounded(0x20, 0x7F)));
+            else if (pick == 1)
+                text += QChar(char16_t(rng.bounded(0x80, 0x800)));
+            else if (pick == 2)
+                text += QChar(char16_t(rng.bounded(0x800, 0xD7FF)));
+            else
+                text += QString::fromUcs4(reinterpret_cast<const char32_t *>(u"\U0001F600"), 1);
         }
         ClipboardItem item = ClipboardItem::fromText(text);
         item.title = text.left(10);

@@ -38,9 +38,22 @@ protected:
 TEST_F(QueryTest, EachConditionPart) {
     const DateTime deletedAt = DateTime::now();
     const QList<ClipboardItem> items = store({
-        with(text("a"), [](auto &i) { i.collectionId = 1; i.serverCollectionId = 10; i.serverId = 100; }),
-        with(text("b"), [](auto &i) { i.collectionId = 2; i.encrypted = true; }),
-        with(text("c"), [&](auto &i) { i.deletedAt = deletedAt; i.textCategory = TextCategory::email; }),
+        with(text("a"),
+             [](auto &i) {
+                 i.collectionId = 1;
+                 i.serverCollectionId = 10;
+                 i.serverId = 100;
+             }),
+        with(text("b"),
+             [](auto &i) {
+                 i.collectionId = 2;
+                 i.encrypted = true;
+             }),
+        with(text("c"),
+             [&](auto &i) {
+                 i.deletedAt = deletedAt;
+                 i.textCategory = TextCategory::email;
+             }),
         with(ClipboardItem::fromUrl("https://d.org"), [](auto &i) { i.serverId = 101; }),
     });
     struct Case {
@@ -61,10 +74,12 @@ TEST_F(QueryTest, EachConditionPart) {
         {"createdBetween same bounds", ItemWhere::createdBetween(items[1].created, items[1].created), {"b"}},
         {"createdGreaterThan includes", ItemWhere::createdGreaterThan(items[2].created), {"c", "https://d.org"}},
         {"createdLessThan includes", ItemWhere::createdLessThan(items[1].created), {"a", "b"}},
-        {"any-of over nothing", Condition::anyOf(QList<ClipItemType>{}, ItemWhere::typeEqualTo),
+        {"any-of over nothing",
+         Condition::anyOf(QList<ClipItemType>{}, ItemWhere::typeEqualTo),
          {"a", "b", "c", "https://d.org"}},
         {"any-of over one", Condition::anyOf(QList<qint64>{2}, ItemWhere::collectionIdEqualTo), {"b"}},
-        {"OR group", Condition::anyOf({ItemWhere::encryptedEqualTo(true), ItemWhere::typeEqualTo(ClipItemType::url)}),
+        {"OR group",
+         Condition::anyOf({ItemWhere::encryptedEqualTo(true), ItemWhere::typeEqualTo(ClipItemType::url)}),
          {"b", "https://d.org"}},
         {"OR group of nothing", Condition::anyOf(QList<Condition>{}), {"a", "b", "c", "https://d.org"}},
     };
@@ -82,15 +97,14 @@ TEST_F(QueryTest, LargeAnyOfGroupsWork) {
     store({text("a"), text("b"), text("c")});
     QList<qint64> ids;
     for (qint64 i = 0; i < 5000; ++i) ids << i;
-    const Condition group = Condition::anyOf(ids, [](qint64 id) {
-        return Condition::compare(Condition::Kind::Equal, QStringLiteral("serverId"), id);
-    });
+    const Condition group = Condition::anyOf(
+        ids, [](qint64 id) { return Condition::compare(Condition::Kind::Equal, QStringLiteral("serverId"), id); });
     EXPECT_EQ(group.kind, Condition::Kind::In);
     EXPECT_EQ(q().where(group).count(), 0);
-    EXPECT_EQ(q().where(Condition::anyOf(QList<ClipItemType>{ClipItemType::text, ClipItemType::url},
-                                         ItemWhere::typeEqualTo))
-                  .count(),
-              3);
+    EXPECT_EQ(
+        q().where(Condition::anyOf(QList<ClipItemType>{ClipItemType::text, ClipItemType::url}, ItemWhere::typeEqualTo))
+            .count(),
+        3);
 }
 
 TEST_F(QueryTest, ContainsIgnoresLetterCaseAcrossScripts) {
@@ -129,9 +143,17 @@ TEST_F(QueryTest, TypeNamesAreCaseSensitive) {
 
 TEST_F(QueryTest, SortsWithNullsOffsetAndLimit) {
     QList<ClipboardItem> items = store({
-        with(text("a"), [](auto &i) { i.copiedCount = 3; i.lastCopied = DateTime::fromMicrosecondsSinceEpoch(300); }),
+        with(text("a"),
+             [](auto &i) {
+                 i.copiedCount = 3;
+                 i.lastCopied = DateTime::fromMicrosecondsSinceEpoch(300);
+             }),
         with(text("b"), [](auto &i) { i.copiedCount = 1; }),
-        with(text("c"), [](auto &i) { i.copiedCount = 3; i.lastCopied = DateTime::fromMicrosecondsSinceEpoch(100); }),
+        with(text("c"),
+             [](auto &i) {
+                 i.copiedCount = 3;
+                 i.lastCopied = DateTime::fromMicrosecondsSinceEpoch(100);
+             }),
         with(text("d"), [](auto &i) { i.copiedCount = 2; }),
     });
     struct Case {

@@ -23,7 +23,8 @@ TEST_F(CollectionDataSourceTest, CreateUpdateGet) {
     EXPECT_TRUE(c.isPersisted());
     EXPECT_EQ(run(collections->get(c.id)), c);
     EXPECT_FALSE(run(collections->get(c.id + 1)));
-    const ClipCollection renamed = run(collections->update(c.copyWith({.title = QStringLiteral("Work 2")}).copyWith({})));
+    const ClipCollection renamed =
+        run(collections->update(c.copyWith({.title = QStringLiteral("Work 2")}).copyWith({})));
     // A copy without the id is a new collection; the data source stores what it is given.
     EXPECT_NE(renamed.id, c.id);
     ClipCollection edit = c.copyWith({.title = QStringLiteral("Renamed")});
@@ -35,7 +36,8 @@ TEST_F(CollectionDataSourceTest, CreateUpdateGet) {
 }
 
 TEST_F(CollectionDataSourceTest, PagesNewestFirst) {
-    for (int i = 0; i < 3; ++i) run(collections->create(named(QByteArray("C").append(char('0' + i)).constData(), 1000 + i)));
+    for (int i = 0; i < 3; ++i)
+        run(collections->create(named(QByteArray("C").append(char('0' + i)).constData(), 1000 + i)));
     const auto first = run(collections->getCollections(3, 0));
     QStringList titles;
     for (const auto &c : first.items) titles << c.title;
@@ -50,7 +52,11 @@ TEST_F(CollectionDataSourceTest, DeletingDetachesItsItems) {
     const ClipCollection work = run(collections->create(named("Work")));
     const ClipCollection other = run(collections->create(named("Other")));
     QList<ClipboardItem> list = store({
-        with(ClipboardItem::fromText("in work"), [&](auto &i) { i.collectionId = work.id; i.serverCollectionId = 77; }),
+        with(ClipboardItem::fromText("in work"),
+             [&](auto &i) {
+                 i.collectionId = work.id;
+                 i.serverCollectionId = 77;
+             }),
         with(ClipboardItem::fromText("in other"), [&](auto &i) { i.collectionId = other.id; }),
         ClipboardItem::fromText("loose"),
     });

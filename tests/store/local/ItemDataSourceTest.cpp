@@ -71,7 +71,8 @@ TEST_F(ItemDataSourceTest, Filters) {
         with(ClipboardItem::fromUrl("https://example.org/alpha"), [](auto &i) { i.title = QStringLiteral("Docs"); }),
         with(ClipboardItem::fromText("secret"), [](auto &i) { i.encrypted = true; }),
         with(ClipboardItem::fromText("gone alpha"), [](auto &i) { i.deletedAt = DateTime::now(); }),
-        with(ClipboardItem::fromFile("/f/a.pdf", ".pdf", "application/pdf", QStringLiteral("a.pdf"), 10), [](auto &i) { i.collectionId = 1; }),
+        with(ClipboardItem::fromFile("/f/a.pdf", ".pdf", "application/pdf", QStringLiteral("a.pdf"), 10),
+             [](auto &i) { i.collectionId = 1; }),
     });
     struct Case {
         const char *name;
@@ -82,22 +83,31 @@ TEST_F(ItemDataSourceTest, Filters) {
          {},
          {"a.pdf", "secret", "https://example.org/alpha", "me@example.org", "#FF0000", "Alpha note"}},
         {"collection", {.collectionId = 1}, {"a.pdf", "Alpha note"}},
-        {"search skips encrypted items", {.searchText = QStringLiteral("e")}, {"https://example.org/alpha", "me@example.org", "Alpha note"}},
-        {"a search of separators lists every unencrypted item", {.searchText = QStringLiteral(" ,;- ")},
+        {"search skips encrypted items",
+         {.searchText = QStringLiteral("e")},
+         {"https://example.org/alpha", "me@example.org", "Alpha note"}},
+        {"a search of separators lists every unencrypted item",
+         {.searchText = QStringLiteral(" ,;- ")},
          {"a.pdf", "https://example.org/alpha", "me@example.org", "#FF0000", "Alpha note"}},
         {"word in url or text", {.searchText = QStringLiteral("ALPHA")}, {"https://example.org/alpha", "Alpha note"}},
         {"words in different fields", {.searchText = QStringLiteral("docs example")}, {"https://example.org/alpha"}},
         {"every word must match", {.searchText = QStringLiteral("alpha missing")}, {}},
         {"mime type is searched", {.searchText = QStringLiteral("PDF")}, {"a.pdf"}},
         {"search inside a collection", {.collectionId = 1, .searchText = QStringLiteral("note")}, {"Alpha note"}},
-        {"types", {.types = QList<ClipItemType>{ClipItemType::url, ClipItemType::file}}, {"a.pdf", "https://example.org/alpha"}},
-        {"no types is no filter", {.types = QList<ClipItemType>{}},
+        {"types",
+         {.types = QList<ClipItemType>{ClipItemType::url, ClipItemType::file}},
+         {"a.pdf", "https://example.org/alpha"}},
+        {"no types is no filter",
+         {.types = QList<ClipItemType>{}},
          {"a.pdf", "secret", "https://example.org/alpha", "me@example.org", "#FF0000", "Alpha note"}},
-        {"categories", {.textCategories = QList<TextCategory>{TextCategory::email, TextCategory::phone}}, {"me@example.org"}},
+        {"categories",
+         {.textCategories = QList<TextCategory>{TextCategory::email, TextCategory::phone}},
+         {"me@example.org"}},
         {"from and to equal", {.from = stored[2].created, .to = stored[2].created}, {"me@example.org"}},
         {"from only", {.from = stored[4].created}, {"a.pdf", "secret"}},
         {"to only", {.to = stored[1].created}, {"#FF0000", "Alpha note"}},
-        {"ascending", {.order = SortOrder::asc, .types = QList<ClipItemType>{ClipItemType::text}},
+        {"ascending",
+         {.order = SortOrder::asc, .types = QList<ClipItemType>{ClipItemType::text}},
          {"Alpha note", "#FF0000", "me@example.org", "secret"}},
     };
     for (const Case &c : cases) EXPECT_EQ(page(c.query), c.expected) << c.name;
@@ -105,9 +115,17 @@ TEST_F(ItemDataSourceTest, Filters) {
 
 TEST_F(ItemDataSourceTest, SortKeys) {
     store({
-        with(ClipboardItem::fromText("a"), [](auto &i) { i.copiedCount = 5; i.lastCopied = DateTime::fromMicrosecondsSinceEpoch(10); }),
+        with(ClipboardItem::fromText("a"),
+             [](auto &i) {
+                 i.copiedCount = 5;
+                 i.lastCopied = DateTime::fromMicrosecondsSinceEpoch(10);
+             }),
         with(ClipboardItem::fromText("b"), [](auto &i) { i.copiedCount = 9; }),
-        with(ClipboardItem::fromText("c"), [](auto &i) { i.copiedCount = 1; i.lastCopied = DateTime::fromMicrosecondsSinceEpoch(20); }),
+        with(ClipboardItem::fromText("c"),
+             [](auto &i) {
+                 i.copiedCount = 1;
+                 i.lastCopied = DateTime::fromMicrosecondsSinceEpoch(20);
+             }),
     });
     EXPECT_EQ(page({.sortKey = ClipboardSortKey::copyCount}), QStringList({"b", "a", "c"}));
     EXPECT_EQ(page({.sortKey = ClipboardSortKey::lastCopied}), QStringList({"c", "a", "b"}));

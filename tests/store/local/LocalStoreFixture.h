@@ -2,9 +2,9 @@
 
 #include "store/db/Collection.h"
 #include "store/db/ObjectDatabase.h"
+#include "store/db/QueryParts.h"
 #include "store/local/ClipCollectionLocalDataSource.h"
 #include "store/local/ClipboardItemLocalDataSource.h"
-#include "store/db/QueryParts.h"
 
 #include "support/AwaitTask.h"
 

@@ -12,7 +12,8 @@ namespace {
 class RepositoryTest : public LocalStoreTest {
 protected:
     void corruptRow(const char *table, qint64 id) {
-        db->sql().exec(QStringLiteral("UPDATE \"%1\" SET obj = x'0100' WHERE id = %2").arg(QLatin1String(table)).arg(id));
+        db->sql().exec(
+            QStringLiteral("UPDATE \"%1\" SET obj = x'0100' WHERE id = %2").arg(QLatin1String(table)).arg(id));
     }
 };
 

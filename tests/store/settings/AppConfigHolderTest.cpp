@@ -1,6 +1,6 @@
+#include "store/settings/AppConfigHolder.h"
 #include "store/db/Collection.h"
 #include "store/db/ObjectDatabase.h"
-#include "store/settings/AppConfigHolder.h"
 
 #include "support/AwaitTask.h"
 

@@ -16,8 +16,7 @@ TEST(MessagePorts, DeliverInPostingOrderOnTheReceivingThread) {
     });
     const SendPort to = port.sendPort();
     std::unique_ptr<QThread> sender(QThread::create([to] {
-        for (int i = 0; i < 5; ++i)
-            to.post(QString::number(i));
+        for (int i = 0; i < 5; ++i) to.post(QString::number(i));
     }));
     sender->start();
     sender->wait();

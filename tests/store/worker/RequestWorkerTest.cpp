@@ -29,8 +29,7 @@ RequestWorkerEntry commandEntry() {
             *held = reply;
         } else if (command == QStringLiteral("release")) {
             reply(QStringLiteral("released"));
-            if (*held)
-                (**held)(QStringLiteral("held-result"));
+            if (*held) (**held)(QStringLiteral("held-result"));
             held->reset();
         } else if (command.startsWith(QStringLiteral("throw:"))) {
             throw Error(command.mid(6));
@@ -72,7 +71,8 @@ TEST_F(RequestWorkerReplies, TheWorkerThreadCarriesTheDebugNameOfItsWorker) {
     RequestWorker worker;
     worker.start(commandEntry(), QStringLiteral("SyncWorker"));
     ASSERT_TRUE(awaitTask(worker.ready()));
-    EXPECT_EQ(awaitTask(worker.request(QStringLiteral("thread-name"))).toString(), QStringLiteral("Worker: SyncWorker"));
+    EXPECT_EQ(awaitTask(worker.request(QStringLiteral("thread-name"))).toString(),
+              QStringLiteral("Worker: SyncWorker"));
     EXPECT_EQ(WorkerRegistry::instance().liveNames(), QStringList({"Worker: SyncWorker"}));
 }
 
@@ -167,30 +167,28 @@ TEST_P(RequestWorkerEnd, FailsEveryPendingRequest) {
     awaitTask(worker.finished());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , RequestWorkerEnd,
-    ::testing::Values(
-        EndCase{"HandlerThrowsOnARequest",
-                [](RequestWorker &worker) -> std::optional<QCoro::Task<QVariant>> {
-                    return worker.request(QStringLiteral("throw:disk full"));
-                },
-                "disk full", true},
-        EndCase{"HandlerThrowsOnAPlainMessage",
-                [](RequestWorker &worker) -> std::optional<QCoro::Task<QVariant>> {
-                    worker.send(QStringLiteral("throw:disk full"));
-                    return std::nullopt;
-                },
-                "disk full", true},
-        EndCase{"Disposed",
-                [](RequestWorker &worker) -> std::optional<QCoro::Task<QVariant>> {
-                    worker.dispose();
-                    return std::nullopt;
-                },
-                "was disposed", false},
-        EndCase{"StoppedAtQuit",
-                [](RequestWorker &) -> std::optional<QCoro::Task<QVariant>> {
-                    WorkerRegistry::instance().stopAll();
-                    return std::nullopt;
-                },
-                "was stopped", false}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(, RequestWorkerEnd,
+                         ::testing::Values(EndCase{"HandlerThrowsOnARequest",
+                                                   [](RequestWorker &worker) -> std::optional<QCoro::Task<QVariant>> {
+                                                       return worker.request(QStringLiteral("throw:disk full"));
+                                                   },
+                                                   "disk full", true},
+                                           EndCase{"HandlerThrowsOnAPlainMessage",
+                                                   [](RequestWorker &worker) -> std::optional<QCoro::Task<QVariant>> {
+                                                       worker.send(QStringLiteral("throw:disk full"));
+                                                       return std::nullopt;
+                                                   },
+                                                   "disk full", true},
+                                           EndCase{"Disposed",
+                                                   [](RequestWorker &worker) -> std::optional<QCoro::Task<QVariant>> {
+                                                       worker.dispose();
+                                                       return std::nullopt;
+                                                   },
+                                                   "was disposed", false},
+                                           EndCase{"StoppedAtQuit",
+                                                   [](RequestWorker &) -> std::optional<QCoro::Task<QVariant>> {
+                                                       WorkerRegistry::instance().stopAll();
+                                                       return std::nullopt;
+                                                   },
+                                                   "was stopped", false}),
+                         CaseName());

@@ -25,8 +25,7 @@ char *g_argv[] = {g_programName, nullptr};
 WorkerEntry spinningEntry(std::shared_ptr<int> alive) {
     return WorkerEntry(WorkerEntry::fromFunction([alive](const QVariant &, const WorkerEntry::Reply &reply) {
         reply(QStringLiteral("spinning"));
-        while (!QThread::currentThread()->isInterruptionRequested())
-            QThread::msleep(1);
+        while (!QThread::currentThread()->isInterruptionRequested()) QThread::msleep(1);
     }));
 }
 

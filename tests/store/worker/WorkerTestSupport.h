@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoroTask>
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -16,8 +16,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 
 namespace quillet::test {
@@ -27,8 +27,7 @@ using testsupport::kHangLimit;
 using testsupport::TaskHung;
 
 // The error of type E the task ends with; empty when it succeeded. Other errors pass.
-template<typename E, typename T>
-std::optional<E> awaitFailure(QCoro::Task<T> task) {
+template <typename E, typename T> std::optional<E> awaitFailure(QCoro::Task<T> task) {
     try {
         awaitTask(std::move(task));
     } catch (const E &error) {
@@ -49,13 +48,11 @@ protected:
     }
 };
 
-template<typename Case>
-class WorkerTestWithCases : public WorkerTest, public ::testing::WithParamInterface<Case> {};
+template <typename Case> class WorkerTestWithCases : public WorkerTest, public ::testing::WithParamInterface<Case> {};
 
 // Names parameterised cases after their `name` member.
 struct CaseName {
-    template<typename Case>
-    std::string operator()(const ::testing::TestParamInfo<Case> &info) const {
+    template <typename Case> std::string operator()(const ::testing::TestParamInfo<Case> &info) const {
         return info.param.name;
     }
 };

@@ -1,6 +1,6 @@
+#include "store/worker/WorkerThread.h"
 #include "store/worker/WorkerEntry.h"
 #include "store/worker/WorkerRegistry.h"
-#include "store/worker/WorkerThread.h"
 
 #include "WorkerTestSupport.h"
 
@@ -57,22 +57,22 @@ TEST_P(WorkerThreadHandshake, SendsTheInitialMessageExactlyOnceRightAfterIt) {
     EXPECT_EQ(results, GetParam().expectedResults);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , WorkerThreadHandshake,
-    ::testing::Values(HandshakeCase{"WithInitialMessage", QVariant(QStringLiteral("hello")), {"got:hello", "got:probe"}},
-                      HandshakeCase{"WithoutInitialMessage", std::nullopt, {"got:probe"}}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(, WorkerThreadHandshake,
+                         ::testing::Values(HandshakeCase{"WithInitialMessage",
+                                                         QVariant(QStringLiteral("hello")),
+                                                         {"got:hello", "got:probe"}},
+                                           HandshakeCase{"WithoutInitialMessage", std::nullopt, {"got:probe"}}),
+                         CaseName());
 
 class WorkerThreadStart : public WorkerTest {};
 
 TEST_F(WorkerThreadStart, OnInitRunsWithTheInitDataBeforeTheHandshake) {
     auto greeting = std::make_shared<QString>(); // used on the worker thread only
-    WorkerEntry entry(
-        WorkerEntry::fromFunction([greeting](const QVariant &message, const Reply &reply) {
-            reply(*greeting + message.toString());
-        }),
-        QVariantMap{{QStringLiteral("greeting"), QStringLiteral("hello ")}},
-        [greeting](QVariantMap initData) { return keepGreeting(greeting, std::move(initData)); });
+    WorkerEntry entry(WorkerEntry::fromFunction([greeting](const QVariant &message, const Reply &reply) {
+                          reply(*greeting + message.toString());
+                      }),
+                      QVariantMap{{QStringLiteral("greeting"), QStringLiteral("hello ")}},
+                      [greeting](QVariantMap initData) { return keepGreeting(greeting, std::move(initData)); });
     QStringList results;
     WorkerThread worker;
     worker.listen([&](const QVariant &message) { results << message.toString(); });
@@ -119,8 +119,7 @@ TEST_F(WorkerThreadResults, MessagesSentBeforeListenWaitForTheListenerInOrder) {
             reply(4);
             return;
         }
-        for (int i = 1; i <= 3; ++i)
-            reply(i);
+        for (int i = 1; i <= 3; ++i) reply(i);
         command.value(QStringLiteral("probe")).value<SendPort>().post(QVariant());
     }));
     WorkerThread worker;
@@ -148,8 +147,7 @@ class WorkerThreadUncaughtError : public WorkerTestWithCases<UncaughtCase> {};
 TEST_P(WorkerThreadUncaughtError, EndsTheWorkerAndReachesTheErrorPort) {
     std::optional<WorkerFailure> reported;
     ReceivePort errors(QStringLiteral("errors"), [&](const QVariant &message) {
-        if (isMessageOf<WorkerFailure>(message))
-            reported = message.value<WorkerFailure>();
+        if (isMessageOf<WorkerFailure>(message)) reported = message.value<WorkerFailure>();
     });
     WorkerEntry entry(WorkerEntry::fromFunction([](const QVariant &message, const Reply &reply) {
                           if (message.toString() == QStringLiteral("explode"))
@@ -164,8 +162,7 @@ TEST_P(WorkerThreadUncaughtError, EndsTheWorkerAndReachesTheErrorPort) {
 
     const bool ready = awaitTask(worker.ready());
     EXPECT_EQ(ready, !GetParam().failInInit) << "a worker that ends before its handshake is not ready";
-    if (ready)
-        worker.send(QStringLiteral("explode"));
+    if (ready) worker.send(QStringLiteral("explode"));
     ASSERT_TRUE(runUntil([&] { return reported && endedEmitted; }));
 
     EXPECT_EQ(reported->typeName, QStringLiteral("FormatError"));

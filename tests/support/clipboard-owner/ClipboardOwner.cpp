@@ -107,8 +107,7 @@ Options parse(int argc, char **argv) {
         if (option == "--target") {
             const std::string assignment = value();
             const size_t equals = assignment.find('=');
-            if (equals == std::string::npos || equals == 0)
-                usage("--target takes NAME=FILE");
+            if (equals == std::string::npos || equals == 0) usage("--target takes NAME=FILE");
             options.targets.emplace_back(assignment.substr(0, equals), assignment.substr(equals + 1));
         } else if (option == "--silent") {
             options.silent = true;
@@ -180,8 +179,7 @@ xcb_timestamp_t Owner::serverTime() {
         const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> owned(event, &std::free);
         if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
             const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-            if (notify->window == m_window && notify->atom == property)
-                return notify->time;
+            if (notify->window == m_window && notify->atom == property) return notify->time;
         }
     }
     return XCB_CURRENT_TIME;
@@ -244,8 +242,7 @@ int Owner::run(int signalFd) {
             action();
         }
         xcb_flush(m_connection);
-        if (m_done)
-            break;
+        if (m_done) break;
         if (xcb_connection_has_error(m_connection)) {
             std::fprintf(stderr, "quillet-test-clipboard-owner: the connection to the display broke\n");
             return 1;
@@ -257,8 +254,7 @@ int Owner::run(int signalFd) {
             timeoutMs = static_cast<int>(std::max<long long>(0, left.count()));
         }
         pollfd fds[2] = {{xcb_get_file_descriptor(m_connection), POLLIN, 0}, {signalFd, POLLIN, 0}};
-        if (::poll(fds, 2, timeoutMs) > 0 && (fds[1].revents & POLLIN))
-            return 0; // SIGTERM or SIGINT
+        if (::poll(fds, 2, timeoutMs) > 0 && (fds[1].revents & POLLIN)) return 0; // SIGTERM or SIGINT
     }
     return 0;
 }
@@ -267,15 +263,13 @@ void Owner::handle(const xcb_generic_event_t &event) {
     switch (event.response_type & 0x7f) {
     case XCB_SELECTION_REQUEST: {
         const auto &request = reinterpret_cast<const xcb_selection_request_event_t &>(event);
-        if (m_options.silent)
-            return;
+        if (m_options.silent) return;
         later(m_options.delayMs, [this, request] { answer(request); });
         return;
     }
     case XCB_SELECTION_CLEAR: {
         const auto &clear = reinterpret_cast<const xcb_selection_clear_event_t &>(event);
-        if (clear.owner == m_window && clear.selection == m_selection)
-            m_done = true;
+        if (clear.owner == m_window && clear.selection == m_selection) m_done = true;
         return;
     }
     case XCB_PROPERTY_NOTIFY: {
@@ -308,16 +302,15 @@ void Owner::answer(const xcb_selection_request_event_t &request) {
     }
     if (request.target == m_targetsAtom) {
         std::vector<xcb_atom_t> atoms = {m_targetsAtom, m_timestampAtom};
-        for (const Target &target : m_targets)
-            atoms.push_back(target.atom);
+        for (const Target &target : m_targets) atoms.push_back(target.atom);
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32,
                             static_cast<uint32_t>(atoms.size()), atoms.data());
         notify(request, property);
         return;
     }
     if (request.target == m_timestampAtom) {
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_INTEGER, 32,
-                            1, &m_ownedSince);
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_INTEGER, 32, 1,
+                            &m_ownedSince);
         notify(request, property);
         return;
     }
@@ -332,8 +325,7 @@ void Owner::answer(const xcb_selection_request_event_t &request) {
         const uint32_t eventMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_change_window_attributes(m_connection, request.requestor, XCB_CW_EVENT_MASK, &eventMask);
         const uint32_t size = static_cast<uint32_t>(found->bytes.size());
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, m_incrAtom, 32, 1,
-                            &size);
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, m_incrAtom, 32, 1, &size);
         m_transfers.push_back({request.requestor, property, &*found, 0});
         notify(request, property);
         return;
@@ -373,8 +365,7 @@ void Owner::continueTransfer(xcb_window_t window, xcb_atom_t property) {
     const auto found = std::find_if(m_transfers.begin(), m_transfers.end(), [&](const Transfer &transfer) {
         return transfer.requestor == window && transfer.property == property;
     });
-    if (found == m_transfers.end())
-        return;
+    if (found == m_transfers.end()) return;
     const std::vector<char> &bytes = found->target->bytes;
     const size_t length = std::min(m_chunkBytes, bytes.size() - found->offset);
     // The last write is empty: that tells the requestor the value is complete.
@@ -397,16 +388,14 @@ void Owner::continueTransfer(xcb_window_t window, xcb_atom_t property) {
 
 void Owner::served() {
     ++m_served;
-    if (m_options.serveCount >= 0 && m_served >= m_options.serveCount)
-        m_done = true;
+    if (m_options.serveCount >= 0 && m_served >= m_options.serveCount) m_done = true;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
     Options options = parse(argc, argv);
-    if (options.targets.empty() && !options.silent)
-        usage("give at least one --target");
+    if (options.targets.empty() && !options.silent) usage("give at least one --target");
 
     // Signals arrive through a descriptor, so the loop ends cleanly between two events.
     sigset_t signals;
@@ -429,8 +418,7 @@ int main(int argc, char **argv) {
     int status = 1;
     {
         Owner owner(connection, std::move(options));
-        if (owner.start())
-            status = owner.run(signalFd);
+        if (owner.start()) status = owner.run(signalFd);
     }
     // A round trip before leaving: the server has then carried out every request, the last
     // answer included. Closing a socket with unread events in it resets the connection, and

@@ -56,8 +56,7 @@ int main(int argc, char **argv) {
     auto *field = new QLineEdit(&window);
     layout->addWidget(field);
     window.resize(360, 80);
-    QObject::connect(field, &QLineEdit::textChanged,
-                     [](const QString &text) { printLine("text " + text.toUtf8()); });
+    QObject::connect(field, &QLineEdit::textChanged, [](const QString &text) { printLine("text " + text.toUtf8()); });
 
     window.winId(); // the native window exists from here on, so the filter sees its first expose
     window.windowHandle()->installEventFilter(new ReadyReporter(&window));

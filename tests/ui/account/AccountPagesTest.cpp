@@ -1,6 +1,8 @@
 // The account pages on the offscreen platform against the test backend: what they show for
 // each sign-in state and what their forms do.
 
+#include "base/router/AppRoutes.h"
+#include "base/router/Router.h"
 #include "cloud/auth/AuthTestFixture.h"
 #include "cloud/auth/EmailAuthFormHolder.h"
 #include "cloud/auth/PasswordResetFormHolder.h"
@@ -9,8 +11,6 @@
 #include "ui/account/EmailAuthForm.h"
 #include "ui/account/LoginPage.h"
 #include "ui/account/MyAccountButton.h"
-#include "base/router/AppRoutes.h"
-#include "base/router/Router.h"
 #include "ui/account/ResetPasswordPage.h"
 
 #include <QLabel>
@@ -41,9 +41,10 @@ TEST_F(AccountPagesTest, AuthFrameIsCompactWhenNarrowOrNotLandscape) {
         QSize size;
         bool compact;
     };
-    const Case cases[] = {{{576, 400}, true}, {{577, 400}, false}, {{800, 800}, true}, {{801, 800}, false},
-                          {{1280, 720}, false}};
-    for (const Case &c : cases) EXPECT_EQ(AuthPageLayout::isCompact(c.size), c.compact) << c.size.width() << "x" << c.size.height();
+    const Case cases[] = {
+        {{576, 400}, true}, {{577, 400}, false}, {{800, 800}, true}, {{801, 800}, false}, {{1280, 720}, false}};
+    for (const Case &c : cases)
+        EXPECT_EQ(AuthPageLayout::isCompact(c.size), c.compact) << c.size.width() << "x" << c.size.height();
 }
 
 TEST_F(AccountPagesTest, LoginPageShowsTheSmallPictureOnlyWhenCompact) {
@@ -111,7 +112,8 @@ TEST_F(AccountPagesTest, EmailFormSwitchesBetweenItsModes) {
 
 TEST_F(AccountPagesTest, AccountPageFollowsTheSignedInUser) {
     int passwordPageOpened = 0;
-    AccountDetailsPage page(auth, [&] { ++passwordPageOpened; }, [] {});
+    AccountDetailsPage page(
+        auth, [&] { ++passwordPageOpened; }, [] {});
     page.resize(800, 600);
     page.show();
     EXPECT_FALSE(page.showsUser()) << "a progress circle until somebody is signed in";

@@ -1,7 +1,7 @@
 // What a tap on a card and the entries of its menu do, over the real persistence holder and
 // a real database; the actions of pages not built here are recorded.
 
-#include "ui/browser/support/RecordingOpener.h"
+#include "ui/browser/actions/CardActions.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "store/local/LocalStoreFixture.h"
 #include "store/repository/AppConfigRepository.h"
@@ -9,10 +9,10 @@
 #include "support/FakeClipboardPort.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
-#include "ui/browser/actions/CardActions.h"
 #include "ui/browser/actions/ClipCardMenu.h"
 #include "ui/browser/actions/CopyBack.h"
 #include "ui/browser/actions/DesktopOpener.h"
+#include "ui/browser/support/RecordingOpener.h"
 #include "ui/common/ConfirmDialog.h"
 #include "ui/common/DialogHost.h"
 #include "ui/common/SnackbarHost.h"
@@ -61,9 +61,8 @@ protected:
         config = std::make_shared<AppConfigHolder>(std::make_shared<LocalAppConfigRepository>(db), nullptr);
         run(config->loadConfig());
         port = std::make_shared<FakeClipboardPort>();
-        offline = std::make_shared<OfflinePersistanceHolder>(nullptr, repository,
-                                                             std::make_shared<ClipboardMonitorService>(port), config,
-                                                             "device-1");
+        offline = std::make_shared<OfflinePersistanceHolder>(
+            nullptr, repository, std::make_shared<ClipboardMonitorService>(port), config, "device-1");
         installSaveFileDialog(offline->writer(), window.get(),
                               [this](QWidget *, const QString &, const QString &) { return exportPath; });
 
@@ -189,7 +188,11 @@ TEST_F(CardActionsTest, ATapTakesTheFirstRuleThatApplies) {
         {"encrypted", [&] { return encryptedItem(); }, false, {"decrypt:sealed"}, false},
         {"encrypted, with Smart Paste", [&] { return encryptedItem(); }, true, {"decrypt:sealed"}, false},
         {"waiting for download", [&] { return waitingForDownload(); }, false, {"download:remote.txt"}, false},
-        {"waiting for download, with Smart Paste", [&] { return waitingForDownload(); }, true, {"download:remote.txt"}, false},
+        {"waiting for download, with Smart Paste",
+         [&] { return waitingForDownload(); },
+         true,
+         {"download:remote.txt"},
+         false},
         {"Smart Paste", [&] { return textItem(); }, true, {"paste:hello"}, false},
         {"Smart Paste on a local file", [&] { return localFile(); }, true, {"paste:notes.txt"}, false},
         {"a plain text", [&] { return textItem(); }, false, {}, true},
@@ -298,7 +301,8 @@ TEST_F(CardActionsTest, EveryEntryHasItsOwnIconButBothOpensShareOne) {
         EXPECT_FALSE(icons[labels[i]].isNull());
         for (qsizetype j = i + 1; j < labels.size(); ++j) {
             if (labels[i].startsWith("Open") && labels[j].startsWith("Open")) continue;
-            EXPECT_NE(icons[labels[i]], icons[labels[j]]) << labels[i].toStdString() << " / " << labels[j].toStdString();
+            EXPECT_NE(icons[labels[i]], icons[labels[j]])
+                << labels[i].toStdString() << " / " << labels[j].toStdString();
         }
     }
 }
@@ -320,16 +324,17 @@ TEST_F(CardActionsTest, TheEntriesRunTheirActions) {
     const Case cases[] = {
         {"copy", text, "Copy to Clipboard",
          [&] { return port->writes.size() == 1 && snackbar() == "✅ Successfully copied to clipboard"; }},
-        {"share a text", text, "Share",
-         [&] { return opener.urls.size() == 1 && opener.urls[0].scheme() == "mailto"; }},
+        {"share a text", text, "Share", [&] { return opener.urls.size() == 1 && opener.urls[0].scheme() == "mailto"; }},
         {"open a link", link, "Open in browser",
          [&] { return opener.urls == QList<QUrl>{QUrl("https://example.org/page")}; }},
         {"open a file", media, "Open",
          [&] { return opener.urls == QList<QUrl>{QUrl::fromLocalFile(*media.localPath)}; }},
         {"share a file", media, "Share", [&] { return opener.shownFiles == QStringList{*media.localPath}; }},
         {"export a file", media, "Export",
-         [&] { return readTestFile(dir.filePath("exported/shot copy.png")) == "\x89PNG" &&
-                      snackbar() == "✅ Successfully exported"; }},
+         [&] {
+             return readTestFile(dir.filePath("exported/shot copy.png")) == "\x89PNG" &&
+                    snackbar() == "✅ Successfully exported";
+         }},
         {"download", remote, "Downloading for offline", [&] { return calls == QStringList{"download:lost.txt"}; }},
         {"preview", link, "Preview & Edit", [&] { return calls == QStringList{"preview:https://example.org/page"}; }},
         {"collection", media, "Change Collection", [&] { return calls == QStringList{"chooser:shot.png"}; }},

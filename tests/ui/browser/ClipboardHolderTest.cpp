@@ -1,8 +1,8 @@
 // The home list over a real database: paging, refreshing, changes from outside and failures.
 
+#include "ui/browser/home/ClipboardHolder.h"
 #include "store/local/LocalStoreFixture.h"
 #include "store/repository/OfflineClipboardRepository.h"
-#include "ui/browser/home/ClipboardHolder.h"
 
 using namespace quillet;
 using namespace quillet::testsupport;

@@ -1,13 +1,13 @@
 // The home list follows what the local store saves and deletes, through the real persistence
 // holder over a real database.
 
+#include "ui/browser/home/HomeListeners.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "store/local/LocalStoreFixture.h"
 #include "store/repository/AppConfigRepository.h"
 #include "store/repository/OfflineClipboardRepository.h"
 #include "support/FakeClipboardPort.h"
 #include "ui/browser/home/ClipboardHolder.h"
-#include "ui/browser/home/HomeListeners.h"
 #include "ui/common/SnackbarHost.h"
 #include "ui/common/SnackbarQueue.h"
 #include "ui/common/Snackbars.h"
@@ -92,11 +92,16 @@ TEST_F(HomeListenersTest, SyncPassesReloadTheListOrOfferAReload) {
     const Case cases[] = {
         {"clipboard partly synced", S::PartlySynced{.clipboard = true, .collections = false}, 2, true, false},
         {"only collections partly synced", S::PartlySynced{.clipboard = false, .collections = true}, 2, false, false},
-        {"synced with a cache refresh", S::Synced{.lastSynced = {}, .refreshLocalCache = true, .firstBuild = false}, 2, true, false},
-        {"silent changes, 50 shown", S::ClipboardSynced{.added = 1, .updated = 0, .deleted = 0, .silent = true}, 1, true, false},
-        {"silent changes, 60 shown", S::ClipboardSynced{.added = 3, .updated = 2, .deleted = 1, .silent = true}, 2, false, true},
-        {"a pass that is not silent", S::ClipboardSynced{.added = 3, .updated = 0, .deleted = 0, .silent = false}, 2, false, false},
-        {"silent without changes", S::ClipboardSynced{.added = 0, .updated = 0, .deleted = 0, .silent = true}, 2, false, false},
+        {"synced with a cache refresh", S::Synced{.lastSynced = {}, .refreshLocalCache = true, .firstBuild = false}, 2,
+         true, false},
+        {"silent changes, 50 shown", S::ClipboardSynced{.added = 1, .updated = 0, .deleted = 0, .silent = true}, 1,
+         true, false},
+        {"silent changes, 60 shown", S::ClipboardSynced{.added = 3, .updated = 2, .deleted = 1, .silent = true}, 2,
+         false, true},
+        {"a pass that is not silent", S::ClipboardSynced{.added = 3, .updated = 0, .deleted = 0, .silent = false}, 2,
+         false, false},
+        {"silent without changes", S::ClipboardSynced{.added = 0, .updated = 0, .deleted = 0, .silent = true}, 2, false,
+         false},
     };
     for (const Case &c : cases) {
         hideCurrentSnackbar();

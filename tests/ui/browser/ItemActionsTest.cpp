@@ -1,4 +1,3 @@
-#include "ui/browser/support/RecordingOpener.h"
 #include "clipboard/ItemFiles.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "store/db/ObjectDatabase.h"
@@ -11,6 +10,7 @@
 #include "ui/browser/actions/CopyBack.h"
 #include "ui/browser/actions/DesktopOpener.h"
 #include "ui/browser/actions/ItemFileActions.h"
+#include "ui/browser/support/RecordingOpener.h"
 #include "ui/common/SnackbarHost.h"
 
 #include <gtest/gtest.h>
@@ -87,8 +87,7 @@ TEST_F(ItemActionsTest, TextsAreSharedByMailWithTheirDelimitersEncoded) {
             EXPECT_EQ(query.queryItemValue("subject", QUrl::FullyDecoded), c.title);
         }
         const QByteArray encoded = sent.toEncoded();
-        for (const char raw : {' ', '\n', '\r', '#', '+'})
-            EXPECT_FALSE(encoded.contains(raw)) << encoded.toStdString();
+        for (const char raw : {' ', '\n', '\r', '#', '+'}) EXPECT_FALSE(encoded.contains(raw)) << encoded.toStdString();
     }
 
     // A link is the body of its mail, escapes and all.
@@ -96,7 +95,8 @@ TEST_F(ItemActionsTest, TextsAreSharedByMailWithTheirDelimitersEncoded) {
     opener.urls.clear();
     ASSERT_TRUE(shareItem(link, opener));
     ASSERT_EQ(opener.urls.size(), 1);
-    EXPECT_EQ(QUrlQuery(opener.urls.first()).queryItemValue("body", QUrl::FullyDecoded), "https://example.org/a?x=1&y=2");
+    EXPECT_EQ(QUrlQuery(opener.urls.first()).queryItemValue("body", QUrl::FullyDecoded),
+              "https://example.org/a?x=1&y=2");
 }
 
 TEST_F(ItemActionsTest, SharingFilesShowsThemAndFailuresAreTold) {
@@ -148,8 +148,12 @@ TEST_F(ItemActionsTest, OnlyWebLinksOpenInTheBrowser) {
         QString link;
         bool opens;
     } cases[] = {
-        {"https://example.org/a b?q=1", true}, {"HTTP://Example.org", true},  {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},        {"data:text/html,<b>x</b>", false}, {"ftp://example.org/f", false},
+        {"https://example.org/a b?q=1", true},
+        {"HTTP://Example.org", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"data:text/html,<b>x</b>", false},
+        {"ftp://example.org/f", false},
         {"http://", false},
     };
     for (const Case &c : cases) {
@@ -213,13 +217,14 @@ protected:
         auto config = std::make_shared<AppConfigHolder>(std::make_shared<LocalAppConfigRepository>(db), nullptr);
         awaitTask(config->loadConfig());
         port = std::make_shared<FakeClipboardPort>();
-        holder = std::make_shared<OfflinePersistanceHolder>(nullptr, repo, std::make_shared<ClipboardMonitorService>(port),
-                                                            config, "device");
-        installSaveFileDialog(holder->writer(), window.get(), [this](QWidget *parent, const QString &title, const QString &name) {
-            dialogs << title + " " + name;
-            EXPECT_EQ(parent, window.get());
-            return chosenPath;
-        });
+        holder = std::make_shared<OfflinePersistanceHolder>(
+            nullptr, repo, std::make_shared<ClipboardMonitorService>(port), config, "device");
+        installSaveFileDialog(holder->writer(), window.get(),
+                              [this](QWidget *parent, const QString &title, const QString &name) {
+                                  dialogs << title + " " + name;
+                                  EXPECT_EQ(parent, window.get());
+                                  return chosenPath;
+                              });
     }
     ClipboardItem stored(ClipboardItem item) {
         Opt<ClipboardItem> out;
@@ -247,7 +252,8 @@ protected:
 
 TEST_F(CopyFeedbackTest, ExportWritesTheFileToTheChosenPath) {
     const QString source = writeTestFile(dir, "report.pdf", "%PDF-1.4 body");
-    const ClipboardItem item = stored(ClipboardItem::fromFile(source, ".pdf", "application/pdf", QString("report.pdf"), 13));
+    const ClipboardItem item =
+        stored(ClipboardItem::fromFile(source, ".pdf", "application/pdf", QString("report.pdf"), 13));
     chosenPath = dir.filePath("chosen/report copy");
     QDir().mkpath(dir.filePath("chosen"));
 

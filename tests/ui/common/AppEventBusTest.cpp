@@ -1,5 +1,5 @@
-#include "support/AwaitTask.h"
 #include "ui/common/AppEventBus.h"
+#include "support/AwaitTask.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,8 @@ namespace {
 // Runs the event loop until everything posted before this call has been delivered.
 void deliverPending() {
     bool reached = false;
-    QMetaObject::invokeMethod(qApp, [&] { reached = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&] { reached = true; }, Qt::QueuedConnection);
     ASSERT_TRUE(waitUntil([&] { return reached; }));
 }
 
@@ -32,7 +33,8 @@ TEST(AppEventBusTest, DeliveryIsLaterAndInFiringOrder) {
 
     fireAppEvent(searchFocusEvent);
     EXPECT_TRUE(log.isEmpty()) << "fireAppEvent returns before any listener runs";
-    QMetaObject::invokeMethod(qApp, [&] { log.append("other work"); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&] { log.append("other work"); }, Qt::QueuedConnection);
     fireAppEvent(searchFocusEvent);
     deliverPending();
 
@@ -67,7 +69,8 @@ TEST(AppEventBusTest, OnlySubscriptionsThatExistAtDeliveryHearAnEvent) {
 TEST(AppEventBusTest, ACancelledSubscriptionRunsNothing) {
     QStringList log;
     AppEventSubscription cancelled(searchFocusEventKey, {record(log, "cancelled")});
-    auto destroyed = std::make_unique<AppEventSubscription>(searchFocusEventKey, QList<AppEventListener>{record(log, "destroyed")});
+    auto destroyed =
+        std::make_unique<AppEventSubscription>(searchFocusEventKey, QList<AppEventListener>{record(log, "destroyed")});
     AppEventSubscription kept(searchFocusEventKey, {record(log, "kept")});
 
     fireAppEvent(searchFocusEvent);
@@ -87,11 +90,11 @@ TEST(AppEventBusTest, AListenerThatCancelsStopsWhatWouldRunAfterIt) {
     std::unique_ptr<AppEventSubscription> self;
     std::unique_ptr<AppEventSubscription> later;
     self = std::make_unique<AppEventSubscription>(searchFocusEventKey, QList<AppEventListener>{[&] {
-                                                      log.append("self 1");
-                                                      self->cancel();
-                                                      later->cancel();
-                                                  },
-                                                  record(log, "self 2")});
+                                                                                                   log.append("self 1");
+                                                                                                   self->cancel();
+                                                                                                   later->cancel();
+                                                                                               },
+                                                                                               record(log, "self 2")});
     later = std::make_unique<AppEventSubscription>(searchFocusEventKey, QList<AppEventListener>{record(log, "later")});
 
     fireAppEvent(searchFocusEvent);
@@ -101,7 +104,8 @@ TEST(AppEventBusTest, AListenerThatCancelsStopsWhatWouldRunAfterIt) {
 
 TEST(AppEventBusTest, AFailingListenerDoesNotStopTheOthers) {
     QStringList log;
-    AppEventSubscription failing(searchFocusEventKey, {[] { throw std::runtime_error("listener broke"); }, record(log, "next")});
+    AppEventSubscription failing(searchFocusEventKey,
+                                 {[] { throw std::runtime_error("listener broke"); }, record(log, "next")});
     AppEventSubscription other(searchFocusEventKey, {record(log, "other")});
 
     fireAppEvent(searchFocusEvent);

@@ -1,7 +1,7 @@
 // The context menu's entries, their scope in the view tree and the two ways of showing them.
 
-#include "support/AwaitTask.h"
 #include "ui/common/ContextMenu.h"
+#include "support/AwaitTask.h"
 #include "ui/common/DialogHost.h"
 #include "ui/common/PaintedIcon.h"
 

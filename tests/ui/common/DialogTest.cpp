@@ -85,26 +85,32 @@ TEST_P(ConfirmDialogTest, AnswersTrueOnlyForConfirm) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, ConfirmDialogTest,
     ::testing::Values(
-        ConfirmCase{"enterPressesConfirm", [](DialogHost *, ConfirmDialogPanel *) {
-                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-                    }, true},
-        ConfirmCase{"confirmClicked", [](DialogHost *, ConfirmDialogPanel *p) {
-                        QTest::mouseClick(p->confirmButton(), Qt::LeftButton);
-                    }, true},
-        ConfirmCase{"cancelClicked", [](DialogHost *, ConfirmDialogPanel *p) {
-                        QTest::mouseClick(p->cancelButton(), Qt::LeftButton);
-                    }, false},
-        ConfirmCase{"enterOnCancel", [](DialogHost *, ConfirmDialogPanel *p) {
+        ConfirmCase{
+            "enterPressesConfirm",
+            [](DialogHost *, ConfirmDialogPanel *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); },
+            true},
+        ConfirmCase{"confirmClicked",
+                    [](DialogHost *, ConfirmDialogPanel *p) { QTest::mouseClick(p->confirmButton(), Qt::LeftButton); },
+                    true},
+        ConfirmCase{"cancelClicked",
+                    [](DialogHost *, ConfirmDialogPanel *p) { QTest::mouseClick(p->cancelButton(), Qt::LeftButton); },
+                    false},
+        ConfirmCase{"enterOnCancel",
+                    [](DialogHost *, ConfirmDialogPanel *p) {
                         QTest::keyClick(p->confirmButton(), Qt::Key_Backtab, Qt::ShiftModifier);
                         ASSERT_EQ(QApplication::focusWidget(), p->cancelButton());
                         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
-                    }, false},
-        ConfirmCase{"barrierTapped", [](DialogHost *h, ConfirmDialogPanel *p) {
+                    },
+                    false},
+        ConfirmCase{"barrierTapped",
+                    [](DialogHost *h, ConfirmDialogPanel *p) {
                         QTest::mouseClick(h->barrierOf(p), Qt::LeftButton, {}, QPoint(5, 5));
-                    }, false},
-        ConfirmCase{"escapePressed", [](DialogHost *, ConfirmDialogPanel *) {
-                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-                    }, false}),
+                    },
+                    false},
+        ConfirmCase{
+            "escapePressed",
+            [](DialogHost *, ConfirmDialogPanel *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
+            false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DialogFixture, ATapOnThePanelDoesNotCloseIt) {

@@ -1,9 +1,9 @@
+#include "ui/common/HotkeyRecorderDialog.h"
 #include "model/hotkey/HotkeyText.h"
 #include "model/hotkey/KeyTable.h"
 #include "support/AwaitTask.h"
 #include "ui/common/DialogHost.h"
 #include "ui/common/HotkeyRecorder.h"
-#include "ui/common/HotkeyRecorderDialog.h"
 #include "ui/common/RoundedSurface.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,8 @@ namespace {
 
 using M = HotkeyModifier;
 
-const QRegularExpression kUuidV4(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+const QRegularExpression
+    kUuidV4(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
 
 // A window with a field that has the focus, as the settings page has; the recorder dialog
 // is open over it.
@@ -95,7 +96,8 @@ TEST_F(HotkeyRecorderDialogTest, ConfirmAnswersTheRecordedCombination) {
     ASSERT_TRUE(answered.has_value());
     EXPECT_EQ(*answered, *recorded);
     EXPECT_EQ(writeHotkeyText(*answered),
-              QStringLiteral(R"({"identifier":"%1","key":{"usageCode":458756},"modifiers":["control","shift"],"scope":"system"})")
+              QStringLiteral(
+                  R"({"identifier":"%1","key":{"usageCode":458756},"modifiers":["control","shift"],"scope":"system"})")
                   .arg(recorded->identifier));
 }
 
@@ -169,10 +171,9 @@ TEST_P(HotkeyRecorderDismissTest, AnswersNoneAfterARecording) {
 
 INSTANTIATE_TEST_SUITE_P(
     HotkeyRecorder, HotkeyRecorderDismissTest,
-    ::testing::Values(DismissCase{"Cancel",
-                                  [](HotkeyRecorderDialog *d) { QTest::mouseClick(d->cancelButton(), Qt::LeftButton); }},
-                      DismissCase{"Escape",
-                                  [](HotkeyRecorderDialog *d) { QTest::keyClick(d->recorder(), Qt::Key_Escape); }}),
+    ::testing::Values(
+        DismissCase{"Cancel", [](HotkeyRecorderDialog *d) { QTest::mouseClick(d->cancelButton(), Qt::LeftButton); }},
+        DismissCase{"Escape", [](HotkeyRecorderDialog *d) { QTest::keyClick(d->recorder(), Qt::Key_Escape); }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(HotkeyRecorderDialogTest, PlainTabMovesTheFocusAndTabWithModifiersIsRecorded) {

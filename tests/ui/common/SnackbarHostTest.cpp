@@ -1,9 +1,9 @@
+#include "ui/common/SnackbarHost.h"
 #include "support/AwaitTask.h"
 #include "ui/common/AppMessenger.h"
 #include "ui/common/ClampedText.h"
 #include "ui/common/PaintedIcon.h"
 #include "ui/common/ProgressSpinner.h"
-#include "ui/common/SnackbarHost.h"
 #include "ui/common/SnackbarView.h"
 #include "ui/common/ThemeColors.h"
 
@@ -56,7 +56,8 @@ TEST_P(SnackbarHostWidthTest, FixedAcrossTheBottomWhenCompactElseFloating480With
 
     for (const bool failure : {false, true}) {
         SCOPED_TRACE(failure ? "failure snackbar" : "app snackbar");
-        const SnackbarHandle handle = failure ? showFailureSnackbar(Failure("The backup failed")) : showAppSnackbar("Copied");
+        const SnackbarHandle handle =
+            failure ? showFailureSnackbar(Failure("The backup failed")) : showAppSnackbar("Copied");
         ASSERT_TRUE(handle.isShowing());
         ASSERT_NE(view(), nullptr);
         const QRect bar = host->geometry();
@@ -117,7 +118,8 @@ TEST_F(SnackbarHostTest, ABarWaitsBehindTheOneOnScreenAndTheCloseIconDismissesIt
 
 TEST_F(SnackbarHostTest, TheActionRunsItsHandlerAndClosesTheBar) {
     int pressed = 0;
-    const SnackbarHandle handle = showAppSnackbar("Item deleted", {.action = SnackbarAction{"Undo", [&] { ++pressed; }}});
+    const SnackbarHandle handle =
+        showAppSnackbar("Item deleted", {.action = SnackbarAction{"Undo", [&] { ++pressed; }}});
     ASSERT_NE(view()->actionButton(), nullptr);
     EXPECT_EQ(view()->actionButton()->text(), "Undo");
 

@@ -1,5 +1,5 @@
-#include "support/AwaitTask.h"
 #include "ui/common/SnackbarQueue.h"
+#include "support/AwaitTask.h"
 
 #include "model/Failure.h"
 
@@ -40,9 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
         DurationCase{"plain", [] { return buildAppSnackbar("Copied", {}, kWide); }, 2s},
         DurationCase{"loading", [] { return buildAppSnackbar("Syncing", {.loading = true}, kWide); }, 30s},
         DurationCase{"givenSeconds", [] { return buildAppSnackbar("Saved", {.seconds = 5}, kWide); }, 5s},
-        DurationCase{"loadingWithSeconds", [] { return buildAppSnackbar("Syncing", {.seconds = 3, .loading = true}, kWide); },
-                     3s},
-        DurationCase{"negativeSecondsCloseAtOnce", [] { return buildAppSnackbar("Saved", {.seconds = -4}, kWide); }, 0s},
+        DurationCase{"loadingWithSeconds",
+                     [] { return buildAppSnackbar("Syncing", {.seconds = 3, .loading = true}, kWide); }, 3s},
+        DurationCase{"negativeSecondsCloseAtOnce", [] { return buildAppSnackbar("Saved", {.seconds = -4}, kWide); },
+                     0s},
         DurationCase{"failure", [] { return buildFailureSnackbar(Failure::noInternet(), kWide); }, 4s},
         DurationCase{"failureCompact", [] { return buildFailureSnackbar(Failure("Broken"), 300); }, 4s}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -59,7 +60,8 @@ class SnackbarWidthTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(SnackbarWidthTest, CompactWindowsGetAFixedBarWithoutCloseIcon) {
     const LayoutCase c = GetParam();
-    for (const Snackbar &bar : {buildAppSnackbar("Copied", {}, c.windowWidth), buildFailureSnackbar(Failure("x"), c.windowWidth)}) {
+    for (const Snackbar &bar :
+         {buildAppSnackbar("Copied", {}, c.windowWidth), buildFailureSnackbar(Failure("x"), c.windowWidth)}) {
         EXPECT_EQ(bar.behavior, c.behavior);
         EXPECT_EQ(bar.width, c.width);
         EXPECT_EQ(bar.showCloseIcon, c.closeIcon);
@@ -76,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Widths, SnackbarWidthTest,
 
 TEST(SnackbarBuildTest, ToneAndContent) {
     EXPECT_EQ(buildAppSnackbar("x", {.error = true, .success = true}, kWide).tone, SnackbarTone::error);
-    EXPECT_EQ(fixedSnackbarBackground(buildAppSnackbar("x", {.error = true, .success = true}, kWide).tone), 0xFFF44336u);
+    EXPECT_EQ(fixedSnackbarBackground(buildAppSnackbar("x", {.error = true, .success = true}, kWide).tone),
+              0xFFF44336u);
     EXPECT_EQ(fixedSnackbarBackground(buildAppSnackbar("x", {.success = true}, kWide).tone), 0xFF4CAF50u);
     EXPECT_EQ(fixedSnackbarBackground(buildAppSnackbar("x", {}, kWide).tone), std::nullopt);
 

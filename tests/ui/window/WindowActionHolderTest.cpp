@@ -1,6 +1,6 @@
+#include "ui/window/WindowActionHolder.h"
 #include "desktop/DesktopWindow.h"
 #include "support/AwaitTask.h"
-#include "ui/window/WindowActionHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,8 @@ TEST_F(WindowActionHolderTest, AShownWindowMovesThereWithAnAnimation) {
     awaitTask(actions->toggleCompactMode());
     const QRect area = window->availableArea();
     const QPoint target(area.x() + area.width() - 368, area.y() + (area.height() - 720) / 2);
-    EXPECT_TRUE(waitUntil([&] { return widget->pos() == target; }, std::chrono::milliseconds(3000))) << "ends at the edge";
+    EXPECT_TRUE(waitUntil([&] { return widget->pos() == target; }, std::chrono::milliseconds(3000)))
+        << "ends at the edge";
 }
 
 TEST_F(WindowActionHolderTest, PinToTopTwiceReturnsToThePreviousState) {

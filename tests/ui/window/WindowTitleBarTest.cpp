@@ -1,8 +1,8 @@
+#include "ui/window/WindowTitleBar.h"
 #include "desktop/DesktopWindow.h"
 #include "support/AwaitTask.h"
 #include "ui/window/WindowActionHolder.h"
 #include "ui/window/WindowModeButtons.h"
-#include "ui/window/WindowTitleBar.h"
 
 #include <gtest/gtest.h>
 

@@ -50,7 +50,8 @@ void onCardTap(const ClipboardItem &item, bool smartPasteAvailable, QWidget *con
         actions.pasteIntoLastWindow(actionContext(context), item);
         return;
     }
-    if (smartPasteAvailable) qCWarning(itemActionsLog) << "Smart Paste is offered but cannot paste here; copying instead";
+    if (smartPasteAvailable)
+        qCWarning(itemActionsLog) << "Smart Paste is offered but cannot paste here; copying instead";
     if (!actions.offline) {
         qCWarning(itemActionsLog) << "No clipboard store to copy the item with";
         return;

@@ -26,10 +26,17 @@ enum class MenuGlyph { download, copy, share, preview, open, exportFile, collect
 
 void paintMenuGlyph(QPainter &painter, MenuGlyph glyph, const QRectF &box, const QColor &color) {
     switch (glyph) {
-    case MenuGlyph::download: paintCardIcon(painter, CardIcon::download, box, color); return;
-    case MenuGlyph::copy: paintCardIcon(painter, CardIcon::copy, box, color); return;
-    case MenuGlyph::open: paintCardIcon(painter, CardIcon::openInBrowser, box, color); return;
-    default: break;
+    case MenuGlyph::download:
+        paintCardIcon(painter, CardIcon::download, box, color);
+        return;
+    case MenuGlyph::copy:
+        paintCardIcon(painter, CardIcon::copy, box, color);
+        return;
+    case MenuGlyph::open:
+        paintCardIcon(painter, CardIcon::openInBrowser, box, color);
+        return;
+    default:
+        break;
     }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -65,8 +72,8 @@ void paintMenuGlyph(QPainter &painter, MenuGlyph glyph, const QRectF &box, const
         break;
     case MenuGlyph::collection:
         // A folder.
-        painter.drawPolygon(QPolygonF({QPointF(3, 6), QPointF(9, 6), QPointF(11, 8.5), QPointF(21, 8.5),
-                                       QPointF(21, 19), QPointF(3, 19)}));
+        painter.drawPolygon(QPolygonF(
+            {QPointF(3, 6), QPointF(9, 6), QPointF(11, 8.5), QPointF(21, 8.5), QPointF(21, 19), QPointF(3, 19)}));
         painter.drawLine(QPointF(3, 11), QPointF(21, 11));
         break;
     case MenuGlyph::remove:
@@ -77,7 +84,8 @@ void paintMenuGlyph(QPainter &painter, MenuGlyph glyph, const QRectF &box, const
         painter.drawLine(QPointF(10, 10.5), QPointF(10, 16.5));
         painter.drawLine(QPointF(14, 10.5), QPointF(14, 16.5));
         break;
-    default: break;
+    default:
+        break;
     }
     painter.restore();
 }
@@ -101,8 +109,8 @@ template <class Use> void withOpener(DesktopOpener *opener, Use use) {
 
 QList<ContextMenuEntry> clipCardMenuEntries(const ClipboardItem &item, QWidget *context, const CardActions &actions) {
     const QPointer<QWidget> card(context);
-    const QColor color = context ? context->palette().color(QPalette::WindowText)
-                                 : QApplication::palette().color(QPalette::WindowText);
+    const QColor color =
+        context ? context->palette().color(QPalette::WindowText) : QApplication::palette().color(QPalette::WindowText);
     const bool available = isAvailableLocally(item);
     const bool fileLike = item.type == ClipItemType::file || item.type == ClipItemType::media;
     QList<ContextMenuEntry> entries;

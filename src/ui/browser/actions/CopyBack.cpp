@@ -31,9 +31,8 @@ QCoro::Task<void> copyItemWithFeedback(std::shared_ptr<OfflinePersistanceHolder>
     if (!copied || options.silent || !context) co_return;
     SnackbarOptions done;
     done.hideCurrent = true;
-    const QString text = options.asFile
-                             ? QCoreApplication::translate("CopyBack", "✅ Successfully exported")
-                             : QCoreApplication::translate("CopyBack", "✅ Successfully copied to clipboard");
+    const QString text = options.asFile ? QCoreApplication::translate("CopyBack", "✅ Successfully exported")
+                                        : QCoreApplication::translate("CopyBack", "✅ Successfully copied to clipboard");
     showAppSnackbar(text, done);
 }
 

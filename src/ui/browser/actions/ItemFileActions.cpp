@@ -81,8 +81,7 @@ Opt<QUrl> shareMailUrl(const ClipboardItem &item) {
         return std::nullopt;
     }
     QUrlQuery query;
-    if (item.title && !item.title->isEmpty())
-        query.addQueryItem(QStringLiteral("subject"), queryValue(*item.title));
+    if (item.title && !item.title->isEmpty()) query.addQueryItem(QStringLiteral("subject"), queryValue(*item.title));
     query.addQueryItem(QStringLiteral("body"), queryValue(body));
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));

@@ -28,10 +28,14 @@ HomeListeners::~HomeListeners() { m_offline->unlisten(m_offlineListener); }
 
 void HomeListeners::onCloudState(const CloudPersistanceState &state) {
     using S = CloudPersistanceState;
-    if (const auto *s = state.as<S::CreatingItem>()) m_list->upsertItem(s->item);
-    else if (const auto *s = state.as<S::UpdatingItem>()) m_list->upsertItem(s->item);
-    else if (const auto *s = state.as<S::UploadingFile>()) m_list->upsertItem(s->item);
-    else if (const auto *s = state.as<S::DownloadingFile>()) m_list->upsertItem(s->item);
+    if (const auto *s = state.as<S::CreatingItem>())
+        m_list->upsertItem(s->item);
+    else if (const auto *s = state.as<S::UpdatingItem>())
+        m_list->upsertItem(s->item);
+    else if (const auto *s = state.as<S::UploadingFile>())
+        m_list->upsertItem(s->item);
+    else if (const auto *s = state.as<S::DownloadingFile>())
+        m_list->upsertItem(s->item);
     else if (const auto *s = state.as<S::DeletingItem>()) {
         m_list->upsertItem(s->item);
         SnackbarOptions options;

@@ -43,9 +43,8 @@ HomePage::HomePage(Services services, QWidget *parent) : QWidget(parent), m_serv
         [this](const ClipboardState &, const ClipboardState &now) { m_view->showState(now.loaded()); });
     m_view->showState(m_services.list->current());
     connect(m_view, &ClipboardListView::loadMoreRequested, this, [this] { m_services.list->load(); });
-    connect(m_view, &ClipboardListView::cardActivated, this, [this](const ClipboardItem &item) {
-        onCardTap(item, m_smartPasteAvailable, m_view, m_cardActions);
-    });
+    connect(m_view, &ClipboardListView::cardActivated, this,
+            [this](const ClipboardItem &item) { onCardTap(item, m_smartPasteAvailable, m_view, m_cardActions); });
     connect(m_view, &ClipboardListView::contextMenuRequested, this, &HomePage::openCardMenu);
     connect(m_view, &ClipboardListView::downloadRequested, this,
             [this](const ClipboardItem &item) { downloadItemFile(item, m_view, m_cardActions); });

@@ -174,9 +174,14 @@ void ClipCardDelegate::paintCard(QPainter *painter, const ClipCardLayout &layout
     }
     const QRectF indicatorIcon(layout.indicatorRect.center().x() - 9, layout.indicatorRect.center().y() - 9, 18, 18);
     switch (layout.indicator) {
-    case CardIndicator::none: break;
-    case CardIndicator::copy: paintCardIcon(*painter, CardIcon::copy, indicatorIcon, layout.mutedColor); break;
-    case CardIndicator::paste: paintCardIcon(*painter, CardIcon::paste, indicatorIcon, layout.mutedColor); break;
+    case CardIndicator::none:
+        break;
+    case CardIndicator::copy:
+        paintCardIcon(*painter, CardIcon::copy, indicatorIcon, layout.mutedColor);
+        break;
+    case CardIndicator::paste:
+        paintCardIcon(*painter, CardIcon::paste, indicatorIcon, layout.mutedColor);
+        break;
     case CardIndicator::download: {
         QColor color = palette.color(QPalette::WindowText);
         if (!layout.indicatorEnabled) color = layout.mutedColor;
@@ -207,8 +212,11 @@ void ClipCardDelegate::paintCard(QPainter *painter, const ClipCardLayout &layout
         paintCardIcon(*painter, CardIcon::locked, icon, layout.mutedColor);
         break;
     }
-    case CardContentKind::media: paintMedia(painter, layout, palette); break;
-    default: break;
+    case CardContentKind::media:
+        paintMedia(painter, layout, palette);
+        break;
+    default:
+        break;
     }
     if (layout.contentText) paintTextBlock(painter, *layout.contentText);
     if (layout.kind != CardContentKind::media) paintChip(painter, layout, palette);
@@ -235,7 +243,9 @@ void ClipCardDelegate::paintCard(QPainter *painter, const ClipCardLayout &layout
 void ClipCardDelegate::paintMedia(QPainter *painter, const ClipCardLayout &layout, const QPalette &palette) const {
     const QPainterPath clip = bottomRounded(layout.content, kRadius);
     switch (layout.mediaSource) {
-    case CardMediaSource::placeholderAsset: paintBlurredStandIn(painter, layout.content, clip, palette); break;
+    case CardMediaSource::placeholderAsset:
+        paintBlurredStandIn(painter, layout.content, clip, palette);
+        break;
     case CardMediaSource::blurHash:
     case CardMediaSource::localFile: {
         if (!m_images) {

@@ -133,16 +133,20 @@ QVariant ClipListModel::data(const QModelIndex &index, int role) const {
     const ClipboardItem *item = itemAt(index.row());
     if (!item) return {};
     switch (role) {
-    case ItemRole: return QVariant::fromValue(*item);
-    case LocalIdRole: return item->id;
-    case CardKeyRole: return clipCardKey(*item);
+    case ItemRole:
+        return QVariant::fromValue(*item);
+    case LocalIdRole:
+        return item->id;
+    case CardKeyRole:
+        return clipCardKey(*item);
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         if (item->title && !item->title->isEmpty()) return *item->title;
         if (item->text) return item->text->left(200);
         if (item->url) return *item->url;
         return item->fileName.value_or(QString());
-    default: return {};
+    default:
+        return {};
     }
 }
 

@@ -205,21 +205,26 @@ void ClipboardListView::handleCardClick(const QModelIndex &index, const QPoint &
     if (!layout) return;
     int action = -1;
     switch (layout->hitAt(QPointF(viewportPoint), &action)) {
-    case CardHit::none: return;
+    case CardHit::none:
+        return;
     case CardHit::quickAction:
         if (layout->quickActions[action].action == CardQuickAction::callPhone)
             Q_EMIT callPhoneRequested(item);
         else
             Q_EMIT openUrlRequested(item);
         return;
-    case CardHit::download: Q_EMIT downloadRequested(item); return;
+    case CardHit::download:
+        Q_EMIT downloadRequested(item);
+        return;
     case CardHit::syncButton: {
         ClipboardItem asked = item.copyWith({.userIntent = true});
         asked.id = item.id;
         Q_EMIT syncRequested(asked);
         return;
     }
-    case CardHit::card: Q_EMIT cardActivated(item); return;
+    case CardHit::card:
+        Q_EMIT cardActivated(item);
+        return;
     }
 }
 
