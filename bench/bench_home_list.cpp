@@ -1,6 +1,11 @@
 // The home grid with 5,000 cards loaded: applying the list to the model (all at once, and a
-// new item put first), painting one screen of cards, and the process's resident memory with
-// the cards loaded. Runs on the offscreen platform.
+// new item put first), painting one screen of cards, and the resident memory with the cards
+// loaded; and over a history of 100,000 items, the first page, ten more, and 200 pages one
+// after another (10,000 cards) with the time of the first and of the last page. Runs on the
+// offscreen platform.
+//
+// Resident memory is measured in a fresh run of this program (--memory-run), so nothing an
+// earlier benchmark left on the heap counts.
 
 #include "store/db/Collection.h"
 #include "store/db/ObjectDatabase.h"
@@ -16,11 +21,16 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QPainter>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 using namespace quillet;
 
@@ -78,7 +88,24 @@ void BM_SetItems5000(benchmark::State &state) {
 }
 BENCHMARK(BM_SetItems5000)->Unit(benchmark::kMillisecond);
 
+// As the holder does it: the new list shares the pages of the shown one.
 void BM_PrependOneTo5000(benchmark::State &state) {
+    ClipItemList items;
+    for (int page = 0; page < kItems / 50; ++page) items.append(historyOf(50, 1 + page * 50));
+    ClipItemList prepended = items;
+    prepended.prepend(historyOf(1, kItems + 1).first());
+    ClipListModel model;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.setItems(items);
+        state.ResumeTiming();
+        model.setItems(prepended);
+    }
+}
+BENCHMARK(BM_PrependOneTo5000)->Unit(benchmark::kMicrosecond);
+
+// A list built anew (no shared pages): every row is matched by id.
+void BM_PrependOneTo5000Unshared(benchmark::State &state) {
     const QList<ClipboardItem> items = historyOf(kItems);
     const QList<ClipboardItem> prepended = historyOf(1, kItems + 1) + items;
     ClipListModel model;
@@ -89,7 +116,7 @@ void BM_PrependOneTo5000(benchmark::State &state) {
         model.setItems(prepended);
     }
 }
-BENCHMARK(BM_PrependOneTo5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrependOneTo5000Unshared)->Unit(benchmark::kMillisecond);
 
 void BM_ShowItemsInView5000(benchmark::State &state) {
     const QList<ClipboardItem> items = historyOf(kItems);
@@ -127,28 +154,60 @@ void BM_PaintOneViewport(benchmark::State &state) {
 }
 BENCHMARK(BM_PaintOneViewport)->Unit(benchmark::kMillisecond);
 
-void BM_ResidentMemoryWith5000Cards(benchmark::State &state) {
-    const double baseline = residentKilobytes();
-    for (auto _ : state) {
-        ClipboardListView view;
-        view.resize(1280, 800);
-        view.show();
-        view.showItems(historyOf(kItems), true, false);
-        view.doItemsLayout();
-        QApplication::processEvents();
-        QImage target(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-        view.viewport()->render(&target);
-        state.counters["VmRSS_kB"] = residentKilobytes();
-        state.counters["VmRSS_growth_kB"] = residentKilobytes() - baseline;
+// The counters a fresh run of this program printed for `what`, or an error.
+QMap<QString, double> freshRun(benchmark::State &state, const QString &what, const QString &database = {}) {
+    QProcess run;
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory-run=") + what, database});
+    QMap<QString, double> counters;
+    if (!run.waitForFinished(600000) || run.exitCode() != 0) {
+        state.SkipWithError("the fresh run failed");
+        return counters;
     }
+    // "name value" lines.
+    for (const QByteArray &line : run.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.trimmed().split(' ');
+        if (parts.size() == 2) counters.insert(QString::fromLatin1(parts[0]), parts[1].toDouble());
+    }
+    return counters;
+}
+
+void report(benchmark::State &state, const QMap<QString, double> &counters) {
+    for (auto it = counters.cbegin(); it != counters.cend(); ++it) state.counters[it.key().toStdString()] = it.value();
+}
+
+void BM_ResidentMemoryWith5000Cards(benchmark::State &state) {
+    for (auto _ : state) report(state, freshRun(state, QStringLiteral("cards5000")));
 }
 BENCHMARK(BM_ResidentMemoryWith5000Cards)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A database of 100,000 items, made once for the benchmarks below.
+// In the fresh run: 5,000 cards shown and painted.
+void memoryRunCards5000() {
+    const double baseline = residentKilobytes();
+    ClipboardListView view;
+    view.resize(1280, 800);
+    view.show();
+    view.showItems(historyOf(kItems), true, false);
+    view.doItemsLayout();
+    QApplication::processEvents();
+    QImage target(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    view.viewport()->render(&target);
+    const double after = residentKilobytes();
+    printf("VmRSS_kB %.0f\nVmRSS_growth_kB %.0f\n", after, after - baseline);
+}
+
+// A database of 100,000 items, made once for the benchmarks below. main owns it and closes
+// it before the database code's per-thread state ends.
+struct History {
+    QTemporaryDir folder;
+    std::shared_ptr<ObjectDatabase> db;
+};
+History *g_history = nullptr;
+
 std::shared_ptr<ObjectDatabase> hundredThousandItems() {
-    static QTemporaryDir folder;
-    static std::shared_ptr<ObjectDatabase> db = [] {
-        std::shared_ptr<ObjectDatabase> made(ObjectDatabase::open(allSchemas(), folder.path()));
+    if (g_history->db) return g_history->db;
+    g_history->db = [] {
+        std::shared_ptr<ObjectDatabase> made(ObjectDatabase::open(allSchemas(), g_history->folder.path()));
         qint64 created = 1709287200000000;
         for (int batch = 0; batch < 100; ++batch) {
             QList<ClipboardItem> items = historyOf(1000);
@@ -161,7 +220,7 @@ std::shared_ptr<ObjectDatabase> hundredThousandItems() {
         }
         return made;
     }();
-    return db;
+    return g_history->db;
 }
 
 // The home grid over the database: its list holder feeding the view.
@@ -171,6 +230,11 @@ struct HomeGrid {
         view.resize(1280, 720);
         view.show();
         holder.listen([this](const ClipboardState &, const ClipboardState &now) { view.showState(now.loaded()); });
+    }
+    // Loads and shows one page more.
+    void loadPage() {
+        testsupport::awaitTask(holder.load());
+        paint();
     }
     void paint() {
         view.doItemsLayout();
@@ -218,6 +282,41 @@ void BM_HomeTenMorePagesOf100000(benchmark::State &state) {
 }
 BENCHMARK(BM_HomeTenMorePagesOf100000)->Unit(benchmark::kMillisecond);
 
+// "Load More" until 200 pages (10,000 cards) are shown, in a fresh run: the time of the first
+// and of the last page (each read, shown and painted), the slowest one, and the resident
+// memory with the 10,000 cards.
+void BM_Home200PagesOf100000(benchmark::State &state) {
+    auto db = hundredThousandItems();
+    for (auto _ : state) report(state, freshRun(state, QStringLiteral("pages200"), g_history->folder.path()));
+}
+BENCHMARK(BM_Home200PagesOf100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void memoryRunPages200(const QString &folder) {
+    const double baseline = residentKilobytes();
+    std::shared_ptr<ObjectDatabase> db(ObjectDatabase::open(allSchemas(), folder));
+    double firstMs = 0, lastMs = 0, slowestMs = 0;
+    {
+        HomeGrid grid(db);
+        for (int page = 0; page < 200; ++page) {
+            QElapsedTimer timer;
+            timer.start();
+            grid.loadPage();
+            const double ms = double(timer.nsecsElapsed()) / 1e6;
+            if (page == 0) firstMs = ms;
+            lastMs = ms;
+            slowestMs = std::max(slowestMs, ms);
+        }
+        const double after = residentKilobytes();
+        if (grid.holder.current().items.size() != 10000) {
+            fprintf(stderr, "the pages did not come: %lld cards\n", (long long)grid.holder.current().items.size());
+            exit(1);
+        }
+        printf("first_page_ms %.3f\nlast_page_ms %.3f\nslowest_page_ms %.3f\nlast_to_first %.3f\n", firstMs, lastMs,
+               slowestMs, lastMs / firstMs);
+        printf("VmRSS_kB %.0f\nVmRSS_growth_kB %.0f\n", after, after - baseline);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -225,9 +324,24 @@ int main(int argc, char **argv) {
     testsupport::usePrivateHome(home.path());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() >= 2 && arguments[1].startsWith(QStringLiteral("--memory-run="))) {
+        const QString what = arguments[1].mid(13);
+        if (what == QStringLiteral("cards5000"))
+            memoryRunCards5000();
+        else if (what == QStringLiteral("pages200") && arguments.size() >= 3)
+            memoryRunPages200(arguments[2]);
+        else
+            return 2;
+        return 0;
+    }
+    History history;
+    g_history = &history;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    history.db.reset();
+    g_history = nullptr;
     return 0;
 }

@@ -24,10 +24,13 @@ struct Fixture {
     std::unique_ptr<ObjectDatabase> db;
 };
 
-// One database per size, filled once.
+// One database per size, filled once. main owns them and closes them before the database
+// code's own thread and static state ends (a database closed after main returns would edit
+// a per-thread table that is already gone).
+std::map<qint64, std::unique_ptr<Fixture>> *g_fixtures = nullptr;
+
 Fixture &fixture(qint64 size) {
-    static std::map<qint64, std::unique_ptr<Fixture>> fixtures;
-    auto &f = fixtures[size];
+    auto &f = (*g_fixtures)[size];
     if (!f) {
         f = std::make_unique<Fixture>();
         f->db = ObjectDatabase::open(allSchemas(), f->dir.path(), QStringLiteral("Bench%1").arg(size));
@@ -69,6 +72,32 @@ void BM_DeepPageOffset50000(benchmark::State &state) {
         benchmark::DoNotOptimize(page);
     }
 }
+
+// The home list's next page deep in the history: after the last listed row, a range on the
+// sort index, and the same page at its offset.
+void deepPageAt50000(benchmark::State &state, bool afterListedRow) {
+    Fixture &f = fixture(state.range(0));
+    std::shared_ptr<ObjectDatabase> shared(f.db.get(), [](ObjectDatabase *) {});
+    ClipboardItemLocalDataSource source(shared);
+    const qint64 offset = qMin<qint64>(50000, state.range(0) / 2);
+    const QList<ClipboardItem> before = f.db->clipboardItems()
+                                            .query()
+                                            .where(ItemWhere::deletedAtIsNull())
+                                            .sortBy("created", false)
+                                            .offset(offset - 1)
+                                            .limit(1)
+                                            .findAll();
+    ItemListQuery query;
+    query.offset = offset;
+    if (afterListedRow) query.after = before.first();
+    for (auto _ : state) {
+        auto page = QCoro::waitFor(source.getItems(query));
+        benchmark::DoNotOptimize(page);
+        if (page.items.size() != 50) state.SkipWithError("the page is not full");
+    }
+}
+void BM_HomeDeepPageAfterListedRow(benchmark::State &state) { deepPageAt50000(state, true); }
+void BM_HomeDeepPageAtOffset(benchmark::State &state) { deepPageAt50000(state, false); }
 
 void BM_TextContainsSearch(benchmark::State &state) {
     auto &items = fixture(state.range(0)).db->clipboardItems();
@@ -134,6 +163,8 @@ void BM_PutOneItem(benchmark::State &state) {
 
 BENCHMARK(BM_FirstPageByCreatedDesc)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeepPageOffset50000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HomeDeepPageAfterListedRow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HomeDeepPageAtOffset)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextContainsSearch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextContainsNoMatch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetItemsTwoWordsAndType)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
@@ -142,8 +173,12 @@ BENCHMARK(BM_PutOneItem)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
+    std::map<qint64, std::unique_ptr<Fixture>> fixtures;
+    g_fixtures = &fixtures;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    fixtures.clear();
+    g_fixtures = nullptr;
     return 0;
 }

@@ -19,6 +19,11 @@ struct ItemListQuery {
     Opt<QList<TextCategory>> textCategories = {};
     qint64 offset = 0;
     qint64 limit = 50; // pages are always 50 items; kept for callers that pass one
+    // The last row the caller lists from this query, at `offset - 1` when nothing changed
+    // since. The page then starts right after it, which is the row at `offset` when nothing
+    // changed and the right row when rows were added or removed in front of it; a store that
+    // cannot read from a row on reads from the offset.
+    Opt<ClipboardItem> after = {};
 };
 
 inline constexpr qint64 kItemPageSize = 50;

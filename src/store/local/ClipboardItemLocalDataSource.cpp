@@ -15,6 +15,32 @@ const QStringList kSearchedTexts{QStringLiteral("title"), QStringLiteral("descri
 
 constexpr qint64 kDecryptBatch = 50;
 
+// The value of the sort property on an item, for the sort keys every item has a value of.
+Opt<qint64> sortValue(ClipboardSortKey key, const ClipboardItem &item) {
+    switch (key) {
+    case ClipboardSortKey::created:
+        return item.created.microsecondsSinceEpoch();
+    case ClipboardSortKey::modified:
+        return item.modified.microsecondsSinceEpoch();
+    case ClipboardSortKey::copyCount:
+        return item.copiedCount;
+    case ClipboardSortKey::lastCopied:
+        // Items never copied back have none; their order among the rest is not a range.
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The rows after `after` in the order (sort property, then id) both ascending or both
+// descending: a range on the property's index with ties broken by id.
+Condition rowsAfter(const QString &property, qint64 value, qint64 id, bool ascending) {
+    using Kind = Condition::Kind;
+    Condition past = Condition::compare(ascending ? Kind::Greater : Kind::Less, property, value);
+    Condition laterId = Condition::compare(ascending ? Kind::Greater : Kind::Less, Condition::idProperty(), id);
+    return Condition::allOf({Condition::compare(ascending ? Kind::GreaterOrEqual : Kind::LessOrEqual, property, value),
+                             Condition{Kind::Or, {}, {}, {std::move(past), std::move(laterId)}}});
+}
+
 } // namespace
 
 ClipboardItemLocalDataSource::ClipboardItemLocalDataSource(std::shared_ptr<ObjectDatabase> database,
@@ -57,8 +83,18 @@ QCoro::Task<PagedResult<ClipboardItem>> ClipboardItemLocalDataSource::getItems(I
         q.where(ItemWhere::createdLessThan(*query.to));
     if (query.textCategories) q.where(Condition::anyOf(*query.textCategories, ItemWhere::textCategoryEqualTo));
     q.where(ItemWhere::deletedAtIsNull());
-    q.sortBy(sortProperty(query.sortKey.value_or(ClipboardSortKey::created)), query.order != SortOrder::desc);
-    q.offset(query.offset).limit(kItemPageSize);
+    const ClipboardSortKey key = query.sortKey.value_or(ClipboardSortKey::created);
+    const bool ascending = query.order != SortOrder::desc;
+    q.sortBy(sortProperty(key), ascending);
+    // A page after a listed row is read from that row on, so deep pages cost no more than
+    // the first; without one (or for a sort key some items lack) it is read from the offset.
+    const Opt<qint64> afterValue =
+        query.after && query.offset > 0 && query.after->id > 0 ? sortValue(key, *query.after) : std::nullopt;
+    if (afterValue)
+        q.where(rowsAfter(sortProperty(key), *afterValue, query.after->id, ascending));
+    else
+        q.offset(query.offset);
+    q.limit(kItemPageSize);
     PagedResult<ClipboardItem> page;
     page.items = q.findAll();
     page.hasMore = page.items.size() == kItemPageSize;

@@ -149,6 +149,49 @@ TEST_F(ItemDataSourceTest, PagesOfFifty) {
     EXPECT_FALSE(third.hasMore);
 }
 
+// A page after a listed row holds the rows the offset names, for every sort and order, also
+// where many rows share a sort value; a sort that some rows have no value of reads from the
+// offset.
+TEST_F(ItemDataSourceTest, PagesAfterAListedRowMatchThePagesAtTheOffset) {
+    QList<ClipboardItem> many;
+    for (int i = 0; i < 170; ++i) {
+        ClipboardItem item = ClipboardItem::fromText(QStringLiteral("item %1").arg(i));
+        item.copiedCount = i % 3; // long runs of equal values, ordered by id
+        if (i % 2) item.lastCopied = DateTime::fromMicrosecondsSinceEpoch(1709287200000000 + (i % 5) * 1000000);
+        many << item;
+    }
+    many = store(many);
+    // Half of the rows share one creation time.
+    for (int i = 0; i < many.size(); i += 2) {
+        many[i].created = DateTime::fromMicrosecondsSinceEpoch(1709287200000000);
+        db->clipboardItems().put(many[i]);
+    }
+    for (const ClipboardSortKey key : {ClipboardSortKey::created, ClipboardSortKey::modified,
+                                       ClipboardSortKey::copyCount, ClipboardSortKey::lastCopied}) {
+        for (const SortOrder order : {SortOrder::desc, SortOrder::asc}) {
+            const QString what = QStringLiteral("%1 %2").arg(enumName(key), enumName(order));
+            QStringList byOffset, byRow;
+            Opt<ClipboardItem> last;
+            for (qint64 offset = 0; offset < 200; offset += 50) {
+                byOffset << page({.sortKey = key, .order = order, .offset = offset});
+                const PagedResult<ClipboardItem> next =
+                    run(items->getItems({.sortKey = key, .order = order, .offset = offset, .after = last}));
+                byRow << labels(next.items);
+                if (!next.items.isEmpty()) last = next.items.last();
+            }
+            EXPECT_EQ(byOffset.size(), 170) << qPrintable(what);
+            EXPECT_EQ(byRow, byOffset) << qPrintable(what);
+        }
+    }
+
+    // The listed row decides where the page starts, not the offset: a row removed in front.
+    const QList<ClipboardItem> first = run(items->getItems({})).items;
+    const QStringList second = page({.offset = 50});
+    db->clipboardItems().remove(first[3].id);
+    EXPECT_EQ(labels(run(items->getItems({.offset = 50, .after = first.last()})).items), second);
+    EXPECT_EQ(page({.offset = 50}).mid(0, 49), second.mid(1)) << "without one, the offset";
+}
+
 TEST_F(ItemDataSourceTest, DecryptAllEndsAndKeepsWhatCannotBeDecrypted) {
     PrefixEncryption encryption;
     items->setEncryption(&encryption);

@@ -4,6 +4,8 @@
 #include "store/local/LocalStoreFixture.h"
 #include "store/repository/OfflineClipboardRepository.h"
 
+#include <functional>
+
 using namespace quillet;
 using namespace quillet::testsupport;
 
@@ -78,7 +80,7 @@ TEST_F(ClipboardHolderTest, ANewItemAtTheTopIsNeverListedTwice) {
 TEST_F(ClipboardHolderTest, ChangesReplaceRemoveOrLeaveTheList) {
     const QList<ClipboardItem> stored = storeTexts(3);
     run(holder->load());
-    const QList<ClipboardItem> before = now().items;
+    const ClipItemList before = now().items;
 
     ClipboardItem edited = stored[1];
     edited.title = QStringLiteral("renamed");
@@ -100,6 +102,67 @@ TEST_F(ClipboardHolderTest, ChangesReplaceRemoveOrLeaveTheList) {
     holder->upsertItem(before[0], true);
     holder->upsertItem(before[0], true);
     EXPECT_EQ(now().items.size(), 4) << "a new item goes first without a check for its id";
+}
+
+// The holder's states, its listeners and the card model share one copy of the items: each
+// change leaves the rows it does not touch in the chunks the previous state holds.
+TEST_F(ClipboardHolderTest, EveryChangeSharesTheRowsItDoesNotTouch) {
+    storeTexts(120);
+    run(holder->load());
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+        qsizetype front; // rows shared with the state before, at the start
+        qsizetype back;  // and at the end
+    };
+    const Step steps[] = {
+        {"a page appended", [&] { run(holder->load()); }, 50, 0},
+        {"a capture put first",
+         [&] { holder->upsertItem(store({ClipboardItem::fromText("captured")}, 1809287200000000).first(), true); }, 0,
+         100},
+        {"an item of the second page edited",
+         [&] {
+             ClipboardItem edited = now().items[60];
+             edited.title = QStringLiteral("renamed");
+             holder->upsertItem(edited);
+         },
+         51, 0},
+        {"an item of the first page removed", [&] { run(holder->removeItem(now().items[10])); }, 1, 50},
+    };
+    for (const Step &step : steps) {
+        QList<std::pair<ClipItemList, ClipItemList>> emitted;
+        const int handle = holder->listen([&](const ClipboardState &before, const ClipboardState &after) {
+            emitted.append({before.loaded().items, after.loaded().items});
+        });
+        step.change();
+        holder->unlisten(handle);
+        ASSERT_FALSE(emitted.isEmpty()) << step.what;
+        for (int i = 0; i + 1 < emitted.size(); ++i)
+            EXPECT_EQ(ClipItemList::sharedEnds(emitted[i].first, emitted[i].second).first, emitted[i].first.size())
+                << step.what << ": a state on the way (the load running) shares every row";
+        const auto &[before, after] = emitted.last();
+        const auto [front, back] = ClipItemList::sharedEnds(before, after);
+        EXPECT_EQ(front, step.front) << step.what;
+        EXPECT_EQ(back, step.back) << step.what;
+    }
+    EXPECT_EQ(now().items.size(), 100);
+    EXPECT_EQ(now().items[60].title, "renamed");
+}
+
+// Pages after the first start right after the last listed row: rows stored or removed in
+// front of it since do not shift the page, whatever the offset says.
+TEST_F(ClipboardHolderTest, TheNextPageFollowsTheLastListedRow) {
+    const QList<ClipboardItem> stored = storeTexts(120);
+    run(holder->load());
+    ASSERT_EQ(now().items.last().text, "t70");
+    // Rows the holder was not told of: one new at the top, two of the listed ones gone.
+    store({ClipboardItem::fromText("unseen")}, 1809287200000000);
+    db->clipboardItems().removeAll({stored[119].id, stored[100].id});
+    run(holder->load());
+    ASSERT_EQ(now().items.size(), 100);
+    EXPECT_EQ(now().items[50].text, "t69");
+    EXPECT_EQ(now().items.last().text, "t20");
+    EXPECT_EQ(now().offset, 100);
 }
 
 TEST_F(ClipboardHolderTest, AFailedLoadKeepsTheListAndRecordsTheFailure) {

@@ -33,14 +33,15 @@ QCoro::Task<void> ClipboardHolder::load(bool refresh) {
     ClipboardState::Loaded starting = current();
     if (refresh) starting.offset = 0;
     starting.loading = true;
-    const qint64 offset = starting.offset;
-    emitLoaded(starting);
-
     ItemListQuery query;
     query.limit = kPageSize;
-    query.offset = offset;
+    query.offset = starting.offset;
+    // The rows listed so far end the history read so far; the page follows the last of them.
+    if (!refresh && !starting.items.isEmpty()) query.after = starting.items.last();
+    emitLoaded(std::move(starting));
+
     auto repository = m_repository;
-    const Result<PagedResult<ClipboardItem>> page = co_await repository->getItems(query);
+    const Result<PagedResult<ClipboardItem>> page = co_await repository->getItems(std::move(query));
     if (!self) co_return;
 
     ClipboardState::Loaded next = current();
@@ -52,14 +53,21 @@ QCoro::Task<void> ClipboardHolder::load(bool refresh) {
     }
     const PagedResult<ClipboardItem> &rows = page.value();
     if (refresh) {
-        next.items = rows.items;
+        next.items = ClipItemList(rows.items);
         next.offset = rows.items.size();
     } else {
-        // A row listed already (it arrived at the top meanwhile) is not shown twice.
+        // A row listed already is not shown twice. It can only be one of the last rows listed:
+        // a page read while another load of the same rows ran, or read at an offset that a row
+        // put first meanwhile moved by one.
         QSet<qint64> listed;
-        for (const ClipboardItem &item : next.items) listed.insert(item.id);
+        const qsizetype tail = qMin<qsizetype>(next.items.size(), 2 * kPageSize);
+        for (qsizetype row = next.items.size() - tail; row < next.items.size(); ++row)
+            listed.insert(next.items.at(row).id);
+        QList<ClipboardItem> added;
+        added.reserve(rows.items.size());
         for (const ClipboardItem &item : rows.items)
-            if (!listed.contains(item.id)) next.items.append(item);
+            if (!listed.contains(item.id)) added.append(item);
+        next.items.append(std::move(added));
         next.offset += rows.items.size();
     }
     next.hasMore = rows.hasMore;
@@ -73,24 +81,21 @@ void ClipboardHolder::upsertItem(const ClipboardItem &item, bool created) {
         // The new row is in front of the rows read so far: the next page starts one later.
         next.offset += 1;
     } else {
-        bool found = false;
-        for (ClipboardItem &listed : next.items) {
-            if (listed.id == item.id) {
-                listed = item;
-                found = true;
-                break;
-            }
-        }
-        if (!found) return;
+        const qsizetype row = next.items.indexOfId(item.id);
+        if (row < 0) return;
+        next.items.replace(row, item);
     }
     emitLoaded(std::move(next));
 }
 
 QCoro::Task<void> ClipboardHolder::removeItem(ClipboardItem item) {
     ClipboardState::Loaded next = current();
-    const qsizetype before = next.items.size();
-    next.items.removeIf([&](const ClipboardItem &listed) { return listed.id == item.id; });
-    if (next.items.size() < before) next.offset -= 1;
+    bool removed = false;
+    for (qsizetype row = next.items.indexOfId(item.id); row >= 0; row = next.items.indexOfId(item.id)) {
+        next.items.remove(row);
+        removed = true;
+    }
+    if (removed) next.offset -= 1;
     emitLoaded(std::move(next));
     co_return;
 }

@@ -26,14 +26,44 @@ QList<RowKey> rowKeys(const QList<ClipboardItem> &items) {
 
 ClipListModel::ClipListModel(QObject *parent) : QAbstractListModel(parent) {}
 
-void ClipListModel::setItems(QList<ClipboardItem> items) {
-    const QList<RowKey> newKeys = rowKeys(items);
+void ClipListModel::setItems(ClipItemList items) {
+    const auto [front, back] = ClipItemList::sharedEnds(m_items, items);
+    const qsizetype newEnd = items.size() - back;
+    if (front == m_items.size() - back && front == newEnd) {
+        // Only shared chunks: the same rows. Sharing the new list's table keeps one copy.
+        m_items = std::move(items);
+        return;
+    }
+    const QList<ClipboardItem> next = items.mid(front, newEnd - front);
+    if (!applyRange(front, m_items.mid(front, m_items.size() - back - front), next)) {
+        beginResetModel();
+        m_items = std::move(items);
+        endResetModel();
+        return;
+    }
+
+    // The rows now match one to one; items that changed in place are reported in runs.
+    QList<std::pair<int, int>> changed;
+    for (qsizetype row = 0; row < next.size(); ++row) {
+        if (m_items.at(front + row) == next[row]) continue;
+        const int at = int(front + row);
+        if (!changed.isEmpty() && changed.last().second == at - 1)
+            changed.last().second = at;
+        else
+            changed.append({at, at});
+    }
+    m_items = std::move(items);
+    for (const auto &[first, last] : changed) Q_EMIT dataChanged(index(first), index(last));
+}
+
+bool ClipListModel::applyRange(qsizetype from, const QList<ClipboardItem> &old, const QList<ClipboardItem> &next) {
+    const QList<RowKey> newKeys = rowKeys(next);
     QHash<RowKey, int> newRows;
     newRows.reserve(newKeys.size());
     for (int i = 0; i < newKeys.size(); ++i) newRows.insert(newKeys[i], i);
 
     // 1. Rows whose item is gone, removed in runs from the end.
-    QList<RowKey> keys = rowKeys(m_items);
+    QList<RowKey> keys = rowKeys(old);
     for (int row = int(keys.size()) - 1; row >= 0;) {
         if (newRows.contains(keys[row])) {
             --row;
@@ -41,22 +71,16 @@ void ClipListModel::setItems(QList<ClipboardItem> items) {
         }
         int first = row;
         while (first > 0 && !newRows.contains(keys[first - 1])) --first;
-        beginRemoveRows({}, first, row);
-        m_items.remove(first, row - first + 1);
+        beginRemoveRows({}, int(from) + first, int(from) + row);
+        m_items.remove(from + first, row - first + 1);
         keys.remove(first, row - first + 1);
         endRemoveRows();
         row = first - 1;
     }
 
     // 2. The surviving rows must keep their order; a reordered list is shown afresh.
-    for (int i = 1; i < keys.size(); ++i) {
-        if (newRows.value(keys[i - 1]) > newRows.value(keys[i])) {
-            beginResetModel();
-            m_items = std::move(items);
-            endResetModel();
-            return;
-        }
-    }
+    for (int i = 1; i < keys.size(); ++i)
+        if (newRows.value(keys[i - 1]) > newRows.value(keys[i])) return false;
 
     // 3. New items inserted in runs where they belong.
     for (int row = 0; row < newKeys.size();) {
@@ -69,34 +93,14 @@ void ClipListModel::setItems(QList<ClipboardItem> items) {
         int last = row;
         const bool appending = row >= keys.size();
         while (last + 1 < newKeys.size() && (appending || newKeys[last + 1] != keys[row])) ++last;
-        beginInsertRows({}, row, last);
         const int count = last - row + 1;
-        if (count <= 8) {
-            // A few new items (a capture put first): shift the rows in place.
-            for (int i = row; i <= last; ++i) {
-                m_items.insert(i, items[i]);
-                keys.insert(i, newKeys[i]);
-            }
-        } else {
-            m_items = m_items.mid(0, row) + items.mid(row, count) + m_items.mid(row);
-            keys = keys.mid(0, row) + newKeys.mid(row, count) + keys.mid(row);
-        }
+        beginInsertRows({}, int(from) + row, int(from) + last);
+        m_items.insert(from + row, next.mid(row, count));
+        keys = keys.mid(0, row) + newKeys.mid(row, count) + keys.mid(row);
         endInsertRows();
         row = last + 1;
     }
-
-    // 4. Items that changed in place, reported in runs.
-    for (int row = 0; row < m_items.size();) {
-        if (m_items[row] == items[row]) {
-            ++row;
-            continue;
-        }
-        int last = row;
-        while (last + 1 < m_items.size() && !(m_items[last + 1] == items[last + 1])) ++last;
-        for (int i = row; i <= last; ++i) m_items[i] = items[i];
-        Q_EMIT dataChanged(index(row), index(last));
-        row = last + 1;
-    }
+    return true;
 }
 
 void ClipListModel::setHasMore(bool hasMore) {
@@ -114,14 +118,10 @@ void ClipListModel::setHasMore(bool hasMore) {
 }
 
 const ClipboardItem *ClipListModel::itemAt(int row) const {
-    return row >= 0 && row < itemCount() ? &m_items[row] : nullptr;
+    return row >= 0 && row < itemCount() ? &m_items.at(row) : nullptr;
 }
 
-int ClipListModel::rowOfId(qint64 id) const {
-    for (int i = 0; i < itemCount(); ++i)
-        if (m_items[i].id == id) return i;
-    return -1;
-}
+int ClipListModel::rowOfId(qint64 id) const { return int(m_items.indexOfId(id)); }
 
 int ClipListModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : itemCount() + (m_hasMore ? 1 : 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ClipboardItem.h"
+#include "model/state/ClipItemList.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -8,10 +9,15 @@
 namespace quillet {
 
 // The rows of a card grid: one per item, and a last "Load More" row while more can be loaded.
-// A new list is applied as the smallest set of row removals, insertions and in-place changes
-// that turns the old rows into the new ones, matching items by their local id, so the focused
-// card and the scroll position stay where they are. Should the surviving items change their
-// order, the model is reset instead.
+// It serves any holder whose state holds a ClipItemList (the history, search results, the
+// items of a collection): a new list is applied as the smallest set of row removals,
+// insertions and in-place changes that turns the old rows into the new ones, matching items
+// by their local id, so the focused card and the scroll position stay where they are. Should
+// the surviving items change their order, the model is reset instead.
+//
+// Only the rows between the chunks the old and the new list share are looked at, so a page
+// appended, an item put first, replaced or removed costs the rows it touches, not the rows
+// shown. The model keeps the list it was given, sharing its items with the holder's state.
 class ClipListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -24,10 +30,10 @@ public:
 
     explicit ClipListModel(QObject *parent = nullptr);
 
-    void setItems(QList<ClipboardItem> items);
+    void setItems(ClipItemList items);
     void setHasMore(bool hasMore);
 
-    const QList<ClipboardItem> &items() const { return m_items; }
+    const ClipItemList &items() const { return m_items; }
     int itemCount() const { return int(m_items.size()); }
     bool hasMore() const { return m_hasMore; }
     bool isLoadMoreRow(int row) const { return m_hasMore && row == itemCount(); }
@@ -41,7 +47,11 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 private:
-    QList<ClipboardItem> m_items;
+    // Removes and inserts rows so that rows [from, from + old.size()), which hold `old`, come to
+    // hold the ids of `next`; false when the surviving rows would change their order.
+    bool applyRange(qsizetype from, const QList<ClipboardItem> &old, const QList<ClipboardItem> &next);
+
+    ClipItemList m_items;
     bool m_hasMore = false;
 };
 

@@ -76,7 +76,7 @@ void ClipboardListView::showState(const ClipboardState::Loaded &state) {
     showItems(state.items, state.hasMore, state.loading);
 }
 
-void ClipboardListView::showItems(QList<ClipboardItem> items, bool hasMore, bool loading) {
+void ClipboardListView::showItems(ClipItemList items, bool hasMore, bool loading) {
     m_loading = loading;
     m_model->setItems(std::move(items));
     m_model->setHasMore(hasMore && m_model->itemCount() > 0);

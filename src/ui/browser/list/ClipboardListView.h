@@ -38,7 +38,7 @@ public:
     // Shows the history as the holder has it: its items, whether more can be loaded and
     // whether a load is running.
     void showState(const ClipboardState::Loaded &state);
-    void showItems(QList<ClipboardItem> items, bool hasMore, bool loading);
+    void showItems(ClipItemList items, bool hasMore, bool loading);
 
     // Smart Paste available: the cards show paste instead of copy.
     void setSmartPasteAvailable(bool available);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -22,6 +23,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 using namespace quillet;
 using quillet::testsupport::waitUntil;
@@ -228,6 +231,78 @@ TEST(ClipboardListView, ModelChangesKeepTheFocusedCard) {
     items.removeAt(3);
     shown.view.showItems(items, false, false);
     EXPECT_EQ(shown.view.currentIndex().data(ClipListModel::LocalIdRole).toLongLong(), 6);
+}
+
+// The changes a list holder makes, applied to the shown grid one after another as row
+// operations: the model stays consistent, the current card keeps its item and the view
+// does not scroll.
+TEST(ClipboardListView, PagesCapturesEditsAndRemovalsKeepTheCurrentCardAndTheScrollPosition) {
+    ShownView shown(800, 600);
+    ClipListModel &model = *shown.view.clipModel();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    ClipItemList list;
+    list.append(textItems(50, 1));
+    shown.view.showItems(list, true, false);
+    shown.layOut();
+    shown.view.setCurrentIndex(model.index(30)); // id 31
+    auto *animation = shown.view.findChild<QPropertyAnimation *>();
+    ASSERT_TRUE(waitUntil([&] { return animation->state() == QAbstractAnimation::Stopped; }));
+    QScrollBar *bar = shown.view.verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+    ASSERT_GT(scrolled, 0);
+
+    struct Step {
+        const char *what;
+        std::function<void(ClipItemList &)> change;
+        int inserts, removals, changes; // signals of each kind the step causes
+        int currentRow;                 // where the card with id 31 is then
+    };
+    const Step steps[] = {
+        {"a page appended", [](ClipItemList &l) { l.append(textItems(50, 51)); }, 1, 0, 0, 30},
+        {"a capture put first", [](ClipItemList &l) { l.prepend(textItems(1, 1000).first()); }, 1, 0, 0, 31},
+        {"a card above edited",
+         [](ClipItemList &l) {
+             ClipboardItem edited = l.at(5);
+             edited.title = QStringLiteral("renamed");
+             l.replace(5, edited);
+         },
+         0, 0, 1, 31},
+        {"a card above removed", [](ClipItemList &l) { l.remove(l.indexOfId(10)); }, 0, 1, 0, 30},
+        {"a card below removed", [](ClipItemList &l) { l.remove(l.indexOfId(70)); }, 0, 1, 0, 30},
+        {"the current card edited",
+         [](ClipItemList &l) {
+             ClipboardItem edited = l.at(l.indexOfId(31));
+             edited.text = QStringLiteral("edited text");
+             l.replace(l.indexOfId(31), edited);
+         },
+         0, 0, 1, 30},
+    };
+    for (const Step &step : steps) {
+        inserted.clear();
+        removed.clear();
+        changed.clear();
+        step.change(list);
+        shown.view.showItems(list, true, false);
+        shown.layOut();
+        EXPECT_EQ(inserted.count(), step.inserts) << step.what;
+        EXPECT_EQ(removed.count(), step.removals) << step.what;
+        EXPECT_EQ(changed.count(), step.changes) << step.what;
+        EXPECT_EQ(shown.view.currentIndex().data(ClipListModel::LocalIdRole).toLongLong(), 31) << step.what;
+        EXPECT_EQ(shown.view.currentIndex().row(), step.currentRow) << step.what;
+        EXPECT_EQ(bar->value(), scrolled) << step.what;
+        EXPECT_EQ(model.items(), list) << step.what;
+        EXPECT_EQ(ClipItemList::sharedEnds(model.items(), list).first, list.size())
+            << step.what << ": the model keeps the list it is shown, not a copy";
+    }
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(model.itemCount(), 99);
+    EXPECT_EQ(model.itemAt(shown.view.currentIndex().row())->text, "edited text");
 }
 
 // ---- images ----
