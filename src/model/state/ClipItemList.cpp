@@ -68,6 +68,7 @@ void ClipItemList::insert(qsizetype row, QList<ClipboardItem> items) {
         return;
     }
     qsizetype chunk = chunkOf(row);
+    const qsizetype first = chunk;
     const qsizetype local = row - chunkStart(chunk);
     if (local > 0) {
         // The chunk is split around the new items.
@@ -79,7 +80,7 @@ void ClipItemList::insert(qsizetype row, QList<ClipboardItem> items) {
         ++chunk;
     }
     m_chunks.insert(chunk, std::make_shared<const QList<ClipboardItem>>(std::move(items)));
-    rebuildEnds(chunk);
+    rebuildEnds(first);
 }
 
 void ClipItemList::replace(qsizetype row, const ClipboardItem &item) {
