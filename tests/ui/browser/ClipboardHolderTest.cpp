@@ -146,7 +146,7 @@ TEST_F(ClipboardHolderTest, EveryChangeSharesTheRowsItDoesNotTouch) {
         EXPECT_EQ(back, step.back) << step.what;
     }
     EXPECT_EQ(now().items.size(), 100);
-    EXPECT_EQ(now().items[60].title, "renamed");
+    EXPECT_EQ(now().items[59].title, "renamed") << "one row above it was removed";
 }
 
 // Pages after the first start right after the last listed row: rows stored or removed in
