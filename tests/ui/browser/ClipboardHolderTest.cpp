@@ -77,6 +77,19 @@ TEST_F(ClipboardHolderTest, ANewItemAtTheTopIsNeverListedTwice) {
     EXPECT_EQ(texts.last(), "t0");
 }
 
+TEST_F(ClipboardHolderTest, AnOlderItemPutFirstIsNotListedAgainWhereItIsStored) {
+    const QList<ClipboardItem> stored = storeTexts(120);
+    run(holder->load());
+    holder->upsertItem(stored[10], true); // "t10", stored on the third page
+    run(holder->load());
+    run(holder->load());
+    QStringList texts;
+    for (const ClipboardItem &item : now().items) texts << *item.text;
+    EXPECT_EQ(texts.first(), "t10");
+    EXPECT_EQ(texts.count("t10"), 1);
+    EXPECT_EQ(texts.size(), 120);
+}
+
 TEST_F(ClipboardHolderTest, ChangesReplaceRemoveOrLeaveTheList) {
     const QList<ClipboardItem> stored = storeTexts(3);
     run(holder->load());

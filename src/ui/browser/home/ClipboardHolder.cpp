@@ -53,13 +53,14 @@ QCoro::Task<void> ClipboardHolder::load(bool refresh) {
     }
     const PagedResult<ClipboardItem> &rows = page.value();
     if (refresh) {
+        m_putFirst.clear();
         next.items = ClipItemList(rows.items);
         next.offset = rows.items.size();
     } else {
-        // A row listed already is not shown twice. It can only be one of the last rows listed:
-        // a page read while another load of the same rows ran, or read at an offset that a row
-        // put first meanwhile moved by one.
-        QSet<qint64> listed;
+        // A row listed already is not shown twice. It can only be one put first or one of the
+        // last rows listed: a page read while another load of the same rows ran, or read at an
+        // offset that a row put first meanwhile moved by one.
+        QSet<qint64> listed = m_putFirst;
         const qsizetype tail = qMin<qsizetype>(next.items.size(), 2 * kPageSize);
         for (qsizetype row = next.items.size() - tail; row < next.items.size(); ++row)
             listed.insert(next.items.at(row).id);
@@ -78,6 +79,7 @@ void ClipboardHolder::upsertItem(const ClipboardItem &item, bool created) {
     ClipboardState::Loaded next = current();
     if (created) {
         next.items.prepend(item);
+        m_putFirst.insert(item.id);
         // The new row is in front of the rows read so far: the next page starts one later.
         next.offset += 1;
     } else {

@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QSet>
 
 #include <memory>
 
@@ -35,6 +36,9 @@ private:
     void emitLoaded(ClipboardState::Loaded next);
 
     std::shared_ptr<ClipboardRepository> m_repository;
+    // The ids put first since the list was last read afresh: a page may hold one of them again
+    // when its place in the history is further down.
+    QSet<qint64> m_putFirst;
 };
 
 } // namespace quillet
