@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace quillet;
@@ -294,27 +295,31 @@ BENCHMARK(BM_Home200PagesOf100000)->Unit(benchmark::kMillisecond)->Iterations(1)
 void memoryRunPages200(const QString &folder) {
     const double baseline = residentKilobytes();
     std::shared_ptr<ObjectDatabase> db(ObjectDatabase::open(allSchemas(), folder));
-    double firstMs = 0, lastMs = 0, slowestMs = 0;
-    {
-        HomeGrid grid(db);
-        for (int page = 0; page < 200; ++page) {
-            QElapsedTimer timer;
-            timer.start();
-            grid.loadPage();
-            const double ms = double(timer.nsecsElapsed()) / 1e6;
-            if (page == 0) firstMs = ms;
-            lastMs = ms;
-            slowestMs = std::max(slowestMs, ms);
-        }
-        const double after = residentKilobytes();
-        if (grid.holder.current().items.size() != 10000) {
-            fprintf(stderr, "the pages did not come: %lld cards\n", (long long)grid.holder.current().items.size());
-            exit(1);
-        }
-        printf("first_page_ms %.3f\nlast_page_ms %.3f\nslowest_page_ms %.3f\nlast_to_first %.3f\n", firstMs, lastMs,
-               slowestMs, lastMs / firstMs);
-        printf("VmRSS_kB %.0f\nVmRSS_growth_kB %.0f\n", after, after - baseline);
+    QList<double> pageMs;
+    HomeGrid grid(db);
+    for (int page = 0; page < 200; ++page) {
+        QElapsedTimer timer;
+        timer.start();
+        grid.loadPage();
+        pageMs << double(timer.nsecsElapsed()) / 1e6;
     }
+    const double after = residentKilobytes();
+    if (grid.holder.current().items.size() != 10000) {
+        fprintf(stderr, "the pages did not come: %lld cards\n", (long long)grid.holder.current().items.size());
+        exit(1);
+    }
+    // The first page of a fresh run also pays for the first paint of the process; pages 2 to
+    // 11 and 191 to 200 compare the list's cost at 50 and at 10,000 cards.
+    auto mean = [&](int from, int to) {
+        double sum = 0;
+        for (int i = from; i < to; ++i) sum += pageMs[i];
+        return sum / (to - from);
+    };
+    const double slowest = *std::max_element(pageMs.cbegin() + 1, pageMs.cend());
+    printf("first_page_ms %.3f\nsecond_page_ms %.3f\nlast_page_ms %.3f\n", pageMs.first(), pageMs[1], pageMs.last());
+    printf("pages_2_11_mean_ms %.3f\npages_191_200_mean_ms %.3f\nslowest_after_first_ms %.3f\n", mean(1, 11),
+           mean(190, 200), slowest);
+    printf("VmRSS_kB %.0f\nVmRSS_growth_kB %.0f\n", after, after - baseline);
 }
 
 } // namespace
