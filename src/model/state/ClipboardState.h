@@ -10,8 +10,8 @@ namespace ClipboardStates {
 #define QUILLET_FIELDS(X)                                                                                              \
     X(ClipItemList, items, {})                                                                                         \
     X(bool, hasMore, true)                                                                                             \
-    X(qint64, limit, 50) X(qint64, offset, 0) X(bool, loading, true) X(bool, syncing, false)                           \
-        X(Opt<Failure>, failure, {})
+    X(qint64, limit, 50)                                                                                               \
+    X(qint64, offset, 0) X(bool, loading, true) X(bool, syncing, false) X(Opt<Failure>, failure, {})
 QUILLET_STATE_VARIANT(ClipboardState, loaded, Loaded, QUILLET_FIELDS)
 #undef QUILLET_FIELDS
 } // namespace ClipboardStates
