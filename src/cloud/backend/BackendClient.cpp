@@ -232,7 +232,9 @@ QCoro::Task<BackendSession> BackendClient::refreshSession() {
         if (!self) throw Error(QStringLiteral("The backend client was closed"));
         if (m_refreshError) std::rethrow_exception(m_refreshError);
         if (!m_session) throw Error(QStringLiteral("Not signed in"));
-        co_return *m_session;
+        // A const copy: QCoro moves from a non-const lvalue given to co_return.
+        const BackendSession shared = *m_session;
+        co_return shared;
     }
     if (!m_session || m_session->refreshToken.isEmpty()) throw Error(QStringLiteral("Not signed in"));
     const QJsonObject payload{{"refresh_token", m_session->refreshToken}};
