@@ -226,14 +226,13 @@ QCoro::Task<Opt<BackendSession>> BackendClient::signUp(QString email, QString pa
 }
 
 QCoro::Task<BackendSession> BackendClient::refreshSession() {
-    if (m_refreshing) {
-        QPointer<BackendClient> self(this);
+    if (m_refresh) {
+        // Each waiter keeps the outcome of the refresh it waited for, whatever comes next.
+        const std::shared_ptr<RefreshOutcome> outcome = m_refresh;
         co_await qCoro(this, &BackendClient::refreshFinished);
-        if (!self) throw Error(QStringLiteral("The backend client was closed"));
-        if (m_refreshError) std::rethrow_exception(m_refreshError);
-        if (!m_session) throw Error(QStringLiteral("Not signed in"));
+        if (outcome->error) std::rethrow_exception(outcome->error);
         // A const copy: QCoro moves from a non-const lvalue given to co_return.
-        const BackendSession shared = *m_session;
+        const BackendSession shared = outcome->session;
         co_return shared;
     }
     if (!m_session || m_session->refreshToken.isEmpty()) throw Error(QStringLiteral("Not signed in"));
@@ -241,26 +240,19 @@ QCoro::Task<BackendSession> BackendClient::refreshSession() {
     Request r{
         "POST", "/auth/v1/token", "grant_type=refresh_token", QJsonDocument(payload).toJson(QJsonDocument::Compact), {},
         false};
-    QPointer<BackendClient> self(this);
-    m_refreshing = true;
-    m_refreshError = nullptr;
-    std::exception_ptr error;
-    Opt<BackendSession> session;
+    const auto outcome = std::make_shared<RefreshOutcome>();
+    m_refresh = outcome;
     try {
-        session = BackendSession::fromJson(parseObject(co_await sendOnce(r)));
+        outcome->session = BackendSession::fromJson(parseObject(co_await sendOnce(r)));
+        setSession(outcome->session);
     } catch (...) {
-        error = std::current_exception();
+        outcome->error = std::current_exception();
     }
-    if (!self) {
-        if (error) std::rethrow_exception(error);
-        co_return *session;
-    }
-    if (session) setSession(session);
-    m_refreshing = false;
-    m_refreshError = error;
+    m_refresh.reset();
     Q_EMIT refreshFinished();
-    if (error) std::rethrow_exception(error);
-    co_return *session;
+    if (outcome->error) std::rethrow_exception(outcome->error);
+    const BackendSession session = outcome->session;
+    co_return session;
 }
 
 QCoro::Task<QJsonObject> BackendClient::getUser() {

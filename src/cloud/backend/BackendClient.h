@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <exception>
+#include <memory>
 
 namespace quillet {
 
@@ -123,8 +124,11 @@ private:
     QString m_sessionFile;
     Opt<BackendSession> m_session;
     QString m_codeVerifier;
-    bool m_refreshing = false;
-    std::exception_ptr m_refreshError; // of the last refresh, for the calls that waited for it
+    struct RefreshOutcome {
+        BackendSession session;
+        std::exception_ptr error;
+    };
+    std::shared_ptr<RefreshOutcome> m_refresh; // while a refresh is under way
     QNetworkAccessManager m_network;
 };
 
