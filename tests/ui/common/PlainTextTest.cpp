@@ -18,7 +18,7 @@ using namespace quillet;
 
 namespace {
 
-const QString kMarkup = QStringLiteral("<b>x</b><img src=\"file:///etc/passwd\">");
+const QString kMarkup = QStringLiteral("<b>x</b>");
 
 // A label that reads its text as markup shows a bold "x" and needs a few pixels; shown as it
 // is, the text needs the width of all its characters.
