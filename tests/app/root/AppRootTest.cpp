@@ -78,9 +78,10 @@ TEST_F(AppRootTest, StoredItemsCarryTheDerivedDeviceIdNotTheMachineId) {
     if (machineId.open(QIODevice::ReadOnly)) rawIds << QString::fromLatin1(machineId.read(4096)).trimmed();
     rawIds.removeAll(QString());
     const QString deviceId = *locator.get<QString>("device_id");
-    if (!rawIds.isEmpty())
+    if (!rawIds.isEmpty()) {
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(deviceId).hasMatch())
             << deviceId.toStdString();
+    }
 
     auto offline = locator.get<OfflinePersistanceHolder>();
     awaitTask(offline->saveItem(ClipboardItem::fromText(QStringLiteral("captured"))));
