@@ -13,6 +13,7 @@ QCoro::Task<MessageBoxButton> showNativeMessageBox(MessageBoxRequest request) {
     QPointer<QMessageBox> box = new QMessageBox;
     box->setObjectName(QStringLiteral("NativeMessageBox"));
     box->setWindowTitle(request.title);
+    box->setTextFormat(Qt::PlainText);
     box->setText(request.text);
     box->setIcon(QMessageBox::NoIcon);
     QAbstractButton *positive = box->addButton(request.positiveButton, QMessageBox::YesRole);

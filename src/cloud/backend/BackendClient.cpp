@@ -5,6 +5,7 @@
 #include "model/json/IsoDateConverter.h"
 
 #include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 #include <QCryptographicHash>
 #include <QFile>
@@ -40,13 +41,6 @@ bool isSocketError(QNetworkReply::NetworkError e) {
     }
 }
 
-bool isLoopback(const QUrl &url) {
-    const QString host = url.host();
-    if (host == QLatin1String("localhost")) return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
 QJsonObject parseObject(const QByteArray &body) {
     const QJsonDocument doc = QJsonDocument::fromJson(body);
     if (!doc.isObject()) throw FormatError(QStringLiteral("The backend's answer is not a JSON object"));
@@ -54,6 +48,16 @@ QJsonObject parseObject(const QByteArray &body) {
 }
 
 } // namespace
+
+bool BackendClient::mayCarrySecrets(const QUrl &url) {
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https")) return true;
+    if (scheme != QLatin1String("http")) return false;
+    const QString host = url.host().toLower();
+    if (host == QLatin1String("localhost")) return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
 
 BackendSettings BackendSettings::load(const QString &configFile) {
     BackendSettings s;
@@ -134,8 +138,11 @@ QCoro::Task<QByteArray> BackendClient::sendOnce(Request r) {
     url.setPath(url.path().chopped(url.path().endsWith('/') ? 1 : 0) + r.path);
     if (!r.query.isEmpty()) url.setQuery(r.query, QUrl::StrictMode);
     const bool bearer = r.authenticated && m_session;
-    if (bearer && url.scheme() != QLatin1String("https") && !isLoopback(url))
-        throw Error(QStringLiteral("Refusing to send a session over an unencrypted connection"));
+    // Passwords, refresh tokens, codes and sessions travel encrypted, or stay on this machine.
+    if ((bearer || r.path.startsWith(QLatin1String("/auth/"))) && !mayCarrySecrets(url))
+        throw Error(QStringLiteral("Refusing to send sign-in data over an unencrypted connection to %1; the backend "
+                                   "address must start with https://")
+                        .arg(url.host()));
 
     QNetworkRequest request(url);
     request.setRawHeader("apikey", m_settings.key.toUtf8());
@@ -180,6 +187,7 @@ QCoro::Task<void> BackendClient::refreshIfExpiring() {
 
 QCoro::Task<QByteArray> BackendClient::send(Request r) {
     if (r.authenticated) co_await refreshIfExpiring();
+    const QString sentToken = m_session ? m_session->accessToken : QString();
     bool retry = false;
     try {
         co_return co_await sendOnce(r);
@@ -188,7 +196,8 @@ QCoro::Task<QByteArray> BackendClient::send(Request r) {
         if (e.status() != 401 || !r.authenticated || !m_session || m_session->refreshToken.isEmpty()) throw;
         retry = true;
     }
-    if (retry) co_await refreshSession();
+    // A refresh that ended while this request was on its way already brought a new token.
+    if (retry && m_session && m_session->accessToken == sentToken) co_await refreshSession();
     co_return co_await sendOnce(r);
 }
 
@@ -217,13 +226,32 @@ QCoro::Task<Opt<BackendSession>> BackendClient::signUp(QString email, QString pa
 }
 
 QCoro::Task<BackendSession> BackendClient::refreshSession() {
+    if (m_refresh) {
+        // Each waiter keeps the outcome of the refresh it waited for, whatever comes next.
+        const std::shared_ptr<RefreshOutcome> outcome = m_refresh;
+        co_await qCoro(this, &BackendClient::refreshFinished);
+        if (outcome->error) std::rethrow_exception(outcome->error);
+        // A const copy: QCoro moves from a non-const lvalue given to co_return.
+        const BackendSession shared = outcome->session;
+        co_return shared;
+    }
     if (!m_session || m_session->refreshToken.isEmpty()) throw Error(QStringLiteral("Not signed in"));
     const QJsonObject payload{{"refresh_token", m_session->refreshToken}};
     Request r{
         "POST", "/auth/v1/token", "grant_type=refresh_token", QJsonDocument(payload).toJson(QJsonDocument::Compact), {},
         false};
-    BackendSession session = BackendSession::fromJson(parseObject(co_await sendOnce(r)));
-    setSession(session);
+    const auto outcome = std::make_shared<RefreshOutcome>();
+    m_refresh = outcome;
+    try {
+        outcome->session = BackendSession::fromJson(parseObject(co_await sendOnce(r)));
+        setSession(outcome->session);
+    } catch (...) {
+        outcome->error = std::current_exception();
+    }
+    m_refresh.reset();
+    Q_EMIT refreshFinished();
+    if (outcome->error) std::rethrow_exception(outcome->error);
+    const BackendSession session = outcome->session;
     co_return session;
 }
 

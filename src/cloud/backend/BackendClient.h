@@ -12,6 +12,8 @@
 #include <QUrl>
 
 #include <chrono>
+#include <exception>
+#include <memory>
 
 namespace quillet {
 
@@ -57,6 +59,8 @@ public:
     QCoro::Task<BackendSession> signInWithPassword(QString email, QString password);
     // None while the e-mail is not confirmed (the answer carries no session).
     QCoro::Task<Opt<BackendSession>> signUp(QString email, QString password, QString displayName);
+    // One refresh at a time: a call while a refresh is under way waits for it and shares its
+    // session or its error, since the backend takes each refresh token once.
     QCoro::Task<BackendSession> refreshSession();
     QCoro::Task<QJsonObject> getUser();
     // {"data": {...}} merges metadata; {"password": ...} changes the password.
@@ -91,6 +95,14 @@ public:
 
     static constexpr std::chrono::milliseconds kRequestTimeout{30000};
 
+    // Whether a request to `url` may carry a password, a token or a session: over https, or
+    // over plain http to this machine only (127.0.0.0/8, ::1, "localhost").
+    static bool mayCarrySecrets(const QUrl &url);
+
+Q_SIGNALS:
+    // A refresh ended, with a new session or with an error; the waiting refreshes go on.
+    void refreshFinished();
+
 private:
     struct Request {
         QByteArray method;
@@ -112,6 +124,11 @@ private:
     QString m_sessionFile;
     Opt<BackendSession> m_session;
     QString m_codeVerifier;
+    struct RefreshOutcome {
+        BackendSession session;
+        std::exception_ptr error;
+    };
+    std::shared_ptr<RefreshOutcome> m_refresh; // while a refresh is under way
     QNetworkAccessManager m_network;
 };
 

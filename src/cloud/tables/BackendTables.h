@@ -1,8 +1,11 @@
 #pragma once
 
+#include "cloud/backend/BackendClient.h"
 #include "model/DateTime.h"
+#include "model/Result.h"
 #include "model/json/JsonValue.h"
 
+#include <QCoro/QCoroTask>
 #include <QJsonObject>
 #include <QString>
 
@@ -14,6 +17,22 @@ inline const QString kCollectionsTable = QStringLiteral("clip_collections");
 // A time in a filter: five seconds earlier, as UTC ISO-8601 text, so rows written by a clock
 // slightly behind are not missed.
 QString filterTime(const DateTime &time);
+
+// Orders `query` newest first (rows never modified last) and asks for `size` rows from `offset`.
+inline TableQuery &newestFirst(TableQuery &query, qint64 offset, qint64 size) {
+    return query.orderDescNullsLast(QStringLiteral("modified")).range(offset, size);
+}
+
+// The rows `query` selects, each read by `read`; more may follow when the page has `size` rows.
+// A row that cannot be read fails the page with the reader's error.
+template <class T, class Read>
+QCoro::Task<PagedResult<T>> readPage(BackendClient &client, TableQuery query, qint64 size, Read read) {
+    const QJsonArray rows = co_await client.select(std::move(query));
+    PagedResult<T> page;
+    for (const QJsonValue &row : rows) page.items << read(row.toObject());
+    page.hasMore = page.items.size() == size;
+    co_return page;
+}
 
 // Our ordered JSON as the client's object.
 inline QJsonObject toRowObject(const JsonObject &json) { return json.toQJsonObject(); }

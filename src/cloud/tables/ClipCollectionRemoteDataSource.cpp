@@ -42,12 +42,8 @@ QCoro::Task<bool> ClipCollectionRemoteDataSource::softDeleteRemoteCollection(Cli
 QCoro::Task<PagedResult<ClipCollection>> ClipCollectionRemoteDataSource::fetchRemoteCollectionsPage(qint64 limit,
                                                                                                     qint64 offset) {
     TableQuery query(kCollectionsTable);
-    query.orderDescNullsLast(QStringLiteral("modified")).range(offset, limit);
-    const QJsonArray rows = co_await m_client.select(query);
-    PagedResult<ClipCollection> page;
-    for (const QJsonValue &row : rows) page.items << ClipCollection::fromJson(row.toObject());
-    page.hasMore = page.items.size() == limit;
-    co_return page;
+    newestFirst(query, offset, limit);
+    co_return co_await readPage<ClipCollection>(m_client, std::move(query), limit, &ClipCollection::fromJson);
 }
 
 QCoro::Task<Opt<ClipCollection>> ClipCollectionRemoteDataSource::get(qint64) { co_return std::nullopt; }

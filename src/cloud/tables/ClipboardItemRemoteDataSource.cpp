@@ -36,12 +36,8 @@ QCoro::Task<bool> ClipboardItemRemoteDataSource::softDeleteRemoteItem(ClipboardI
 
 QCoro::Task<PagedResult<ClipboardItem>> ClipboardItemRemoteDataSource::fetchRemoteItemsPage(qint64 offset) {
     TableQuery query(kItemsTable);
-    query.orderDescNullsLast(QStringLiteral("modified")).range(offset, kItemPageSize);
-    const QJsonArray rows = co_await m_client.select(query);
-    PagedResult<ClipboardItem> page;
-    for (const QJsonValue &row : rows) page.items << ClipboardItem::fromJson(row.toObject());
-    page.hasMore = page.items.size() == kItemPageSize;
-    co_return page;
+    newestFirst(query, offset, kItemPageSize);
+    co_return co_await readPage<ClipboardItem>(m_client, std::move(query), kItemPageSize, &ClipboardItem::fromJson);
 }
 
 QCoro::Task<Opt<ClipboardItem>> ClipboardItemRemoteDataSource::get(Opt<qint64>) { co_return std::nullopt; }

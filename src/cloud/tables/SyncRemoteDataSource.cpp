@@ -22,9 +22,7 @@ void otherDevice(TableQuery &query, const SyncQuery &q) {
     if (q.deviceId && !q.deviceId->isEmpty()) query.neq(QStringLiteral("deviceId"), *q.deviceId);
 }
 
-void page(TableQuery &query, const SyncQuery &q, qint64 size) {
-    query.orderDescNullsLast(QStringLiteral("modified")).range(q.offset, size);
-}
+void page(TableQuery &query, const SyncQuery &q, qint64 size) { newestFirst(query, q.offset, size); }
 
 // Rows marked deleted since the last pass, from other devices.
 TableQuery deletedSince(const QString &table, const SyncQuery &q, qint64 size) {
@@ -35,13 +33,14 @@ TableQuery deletedSince(const QString &table, const SyncQuery &q, qint64 size) {
     return query;
 }
 
+// Nothing before a first pass: there is no deletion to apply yet.
 template <class T, class Read>
-QCoro::Task<PagedResult<T>> readPage(BackendClient &client, TableQuery query, qint64 size, Read read) {
-    const QJsonArray rows = co_await client.select(query);
-    PagedResult<T> out;
-    for (const QJsonValue &row : rows) out.items << read(row.toObject());
-    out.hasMore = out.items.size() == size;
-    co_return out;
+QCoro::Task<PagedResult<T>> deletedPage(BackendClient &client, QString table, SyncQuery q, qint64 size, Read read) {
+    if (!q.since) {
+        const PagedResult<T> none;
+        co_return none;
+    }
+    co_return co_await readPage<T>(client, deletedSince(table, q, size), size, read);
 }
 
 ClipboardItem pulledItem(const QJsonObject &row) {
@@ -68,12 +67,7 @@ QCoro::Task<PagedResult<ClipboardItem>> SyncRemoteDataSource::fetchChangedItemsP
 }
 
 QCoro::Task<PagedResult<ClipboardItem>> SyncRemoteDataSource::fetchDeletedItemsPage(SyncQuery q) {
-    if (!q.since) {
-        const PagedResult<ClipboardItem> none;
-        co_return none;
-    }
-    const TableQuery query = deletedSince(kItemsTable, q, kSyncItemPage);
-    co_return co_await readPage<ClipboardItem>(m_client, query, kSyncItemPage, &ClipboardItem::fromJson);
+    return deletedPage<ClipboardItem>(m_client, kItemsTable, std::move(q), kSyncItemPage, &ClipboardItem::fromJson);
 }
 
 QCoro::Task<PagedResult<ClipCollection>> SyncRemoteDataSource::fetchChangedCollectionsPage(SyncQuery q) {
@@ -86,12 +80,8 @@ QCoro::Task<PagedResult<ClipCollection>> SyncRemoteDataSource::fetchChangedColle
 }
 
 QCoro::Task<PagedResult<ClipCollection>> SyncRemoteDataSource::fetchDeletedCollectionsPage(SyncQuery q) {
-    if (!q.since) {
-        const PagedResult<ClipCollection> none;
-        co_return none;
-    }
-    const TableQuery query = deletedSince(kCollectionsTable, q, kSyncCollectionPage);
-    co_return co_await readPage<ClipCollection>(m_client, query, kSyncCollectionPage, &ClipCollection::fromJson);
+    return deletedPage<ClipCollection>(m_client, kCollectionsTable, std::move(q), kSyncCollectionPage,
+                                       &ClipCollection::fromJson);
 }
 
 QCoro::Task<PagedResult<ClipboardItem>> SyncRepository::changedAndDecrypted(SyncQuery query) {

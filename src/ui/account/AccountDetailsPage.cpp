@@ -32,6 +32,7 @@ QWidget *row(const QString &title, QWidget *content, int gap) {
     column->setContentsMargins(16, 8, 16, 8);
     column->setSpacing(gap);
     auto *heading = new QLabel(title);
+    heading->setTextFormat(Qt::PlainText);
     heading->setFont(textstyle::bodyLarge(heading->font()));
     column->addWidget(heading);
     column->addWidget(content, 0, Qt::AlignLeft);
@@ -68,8 +69,10 @@ AccountDetailsPage::AccountDetailsPage(std::shared_ptr<AuthHolder> auth, std::fu
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(0, 8, 0, 8);
     m_displayName = new QLabel;
+    m_displayName->setTextFormat(Qt::PlainText);
     m_displayName->setObjectName(QStringLiteral("displayName"));
     m_email = new QLabel;
+    m_email->setTextFormat(Qt::PlainText);
     m_email->setObjectName(QStringLiteral("email"));
     m_resetPassword = new QPushButton(tr("Reset your password"));
     m_resetPassword->setObjectName(QStringLiteral("resetPassword"));

@@ -14,6 +14,7 @@ namespace quillet {
 namespace {
 QLabel *fieldMessage(QWidget *parent) {
     auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
     label->setProperty("role", "fieldError");
     label->setWordWrap(true);
     label->hide();
@@ -35,6 +36,7 @@ EmailAuthForm::EmailAuthForm(std::shared_ptr<EmailAuthFormHolder> holder, QWidge
     column->setSpacing(6);
 
     m_nameLabel = new QLabel(this);
+    m_nameLabel->setTextFormat(Qt::PlainText);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("fullName"));
     m_nameError = fieldMessage(this);
@@ -54,6 +56,7 @@ EmailAuthForm::EmailAuthForm(std::shared_ptr<EmailAuthFormHolder> holder, QWidge
     m_toggleMode = linkButton(this);
     m_backToSignIn = linkButton(this);
     m_notice = new QLabel(this);
+    m_notice->setTextFormat(Qt::PlainText);
     m_notice->setObjectName(QStringLiteral("notice"));
     m_notice->setWordWrap(true);
     m_notice->setAlignment(Qt::AlignCenter);

@@ -39,6 +39,7 @@ ResetPasswordPage::ResetPasswordPage(std::shared_ptr<AuthHolder> auth, std::shar
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setPlaceholderText(PasswordResetFormHolder::passwordHint);
     m_passwordError = new QLabel;
+    m_passwordError->setTextFormat(Qt::PlainText);
     m_passwordError->setProperty("role", "fieldError");
     m_passwordError->setWordWrap(true);
     m_passwordError->hide();

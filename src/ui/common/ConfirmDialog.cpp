@@ -20,6 +20,7 @@ ConfirmDialogPanel::ConfirmDialogPanel(const ConfirmDialog &dialog, QWidget *par
     column->setSpacing(0);
 
     m_title = new QLabel(dialog.title, this);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setObjectName(QStringLiteral("confirmDialogTitle"));
     m_title->setFont(textstyle::headlineSmall(font()));
     m_title->setWordWrap(true);
@@ -27,6 +28,7 @@ ConfirmDialogPanel::ConfirmDialogPanel(const ConfirmDialog &dialog, QWidget *par
     column->addSpacing(16);
 
     m_message = new QLabel(dialog.message, this);
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setObjectName(QStringLiteral("confirmDialogMessage"));
     m_message->setFont(textstyle::bodyMedium(font()));
     m_message->setWordWrap(true);

@@ -247,6 +247,7 @@ QWidget *buildDialogPanel(const QList<ContextMenuEntry> &entries) {
     column->setSizeConstraint(QLayout::SetMinimumSize);
 
     auto *title = new QLabel(QCoreApplication::translate("ContextMenu", "Select an option"), panel);
+    title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("contextMenuDialogTitle"));
     QFont titleFont = title->font();
     titleFont.setPointSizeF(20);

@@ -20,6 +20,7 @@ EmptyPlaceholder::EmptyPlaceholder(QString message, QWidget *parent) : QWidget(p
     column->addWidget(m_icon, 0, Qt::AlignHCenter);
 
     m_message = new QLabel(message, this);
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setObjectName(QStringLiteral("emptyPlaceholderMessage"));
     m_message->setFont(textstyle::bodyLarge(font()));
     m_message->setForegroundRole(QPalette::PlaceholderText);

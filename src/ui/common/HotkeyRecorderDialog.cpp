@@ -41,6 +41,7 @@ HotkeyRecorderDialog::HotkeyRecorderDialog(QWidget *parent) : DialogFrame(parent
     column->setSpacing(0);
 
     m_title = new QLabel(QCoreApplication::translate("HotkeyRecorderDialog", "Record keyboard shortcut."), this);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setObjectName(QStringLiteral("hotkeyRecorderDialogTitle"));
     m_title->setFont(textstyle::headlineSmall(font()));
     m_title->setWordWrap(true);

@@ -25,6 +25,7 @@ PageAppBar::PageAppBar(const QString &title, std::function<void()> onBack, QWidg
         row->addWidget(m_back);
     }
     m_title = new QLabel(title, this);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setObjectName(QStringLiteral("appBarTitle"));
     m_title->setFont(textstyle::headlineSmall(font()));
     row->addWidget(m_title, 1);

@@ -36,10 +36,12 @@ ProTipCard::ProTipCard(QString hint, QWidget *parent) : QWidget(parent) {
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     m_title = new QLabel(title(), m_surface);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setObjectName(QStringLiteral("proTipTitle"));
     m_title->setFont(textstyle::bodyLarge(font()));
     texts->addWidget(m_title);
     m_hint = new QLabel(hint, m_surface);
+    m_hint->setTextFormat(Qt::PlainText);
     m_hint->setObjectName(QStringLiteral("proTipHint"));
     m_hint->setFont(textstyle::bodyMedium(font()));
     m_hint->setWordWrap(true);

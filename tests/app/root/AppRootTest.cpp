@@ -27,9 +27,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,12 +64,35 @@ TEST_F(AppRootTest, RegistrationsHaveTheirKindsAndTags) {
     EXPECT_EQ(locator.get<AuthHolder>(), locator.get<AuthHolder>());
     EXPECT_THROW(locator.get<ClipboardRepository>(), ServiceLocatorError) << "the repository needs its tag";
     EXPECT_NE(locator.get<ClipboardRepository>("offline"), nullptr);
-    EXPECT_EQ(*locator.get<QString>("device_id"), readDeviceId());
     EXPECT_EQ(locator.get<PackageInfo>()->appName, "Quillet Clipboard");
     // The holders built at registration have their first states before any view exists.
     EXPECT_TRUE(locator.get<AuthHolder>()->state().is<AuthState::Unknown>());
     EXPECT_TRUE(locator.get<AppConfigHolder>()->state().loaded().isLoading);
     EXPECT_FALSE(locator.get<OfflinePersistanceHolder>()->isWatching());
+}
+
+// The machine id must not leave the machine: items carry the derived id instead.
+TEST_F(AppRootTest, StoredItemsCarryTheDerivedDeviceIdNotTheMachineId) {
+    QStringList rawIds{QString::fromUtf8(QSysInfo::machineUniqueId()).trimmed()};
+    QFile machineId(QStringLiteral("/etc/machine-id"));
+    if (machineId.open(QIODevice::ReadOnly)) rawIds << QString::fromLatin1(machineId.read(4096)).trimmed();
+    rawIds.removeAll(QString());
+    const QString deviceId = *locator.get<QString>("device_id");
+    if (!rawIds.isEmpty()) {
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(deviceId).hasMatch())
+            << deviceId.toStdString();
+    }
+
+    auto offline = locator.get<OfflinePersistanceHolder>();
+    awaitTask(offline->saveItem(ClipboardItem::fromText(QStringLiteral("captured"))));
+    const Result<PagedResult<ClipboardItem>> page = awaitTask(locator.get<ClipboardRepository>("offline")->getItems());
+    ASSERT_TRUE(page.isValue());
+    ASSERT_EQ(page.value().items.size(), 1);
+    const Opt<QString> stored = page.value().items.first().deviceId;
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, deviceId);
+    for (const QString &raw : rawIds)
+        EXPECT_FALSE(stored->contains(raw, Qt::CaseInsensitive)) << "the machine id itself was stored";
 }
 
 TEST_F(AppRootTest, SignedOutStartShowsTheSignInPageAndLocalModeOpensTheShell) {

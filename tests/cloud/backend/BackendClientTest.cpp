@@ -143,6 +143,58 @@ TEST_F(BackendClientTest, AnExpiredTokenIsRefreshedOnceAndTheRequestRepeated) {
     EXPECT_EQ(backend.requests().first().query, "grant_type=refresh_token");
 }
 
+// The backend takes a refresh token once: requests that find the session ending together share
+// one refresh, whether they see it before sending or from a 401 answer.
+TEST_F(BackendClientTest, RequestsAtTheEndOfASessionShareOneRefresh) {
+    const auto refreshes = [this] {
+        int n = 0;
+        for (const auto &request : backend.requests()) n += request.query == "grant_type=refresh_token";
+        return n;
+    };
+    struct Case {
+        const char *name;
+        bool endedAtTheServer; // else about to end: refreshed before sending
+    };
+    for (const Case &c : {Case{"about to end", false}, Case{"ended at the server", true}}) {
+        SCOPED_TRACE(c.name);
+        backend.setTokenLifetime(c.endedAtTheServer ? 3600 : 5);
+        signIn();
+        if (c.endedAtTheServer) backend.expireAccessTokens();
+        backend.clearRequests();
+        // The tasks start at once; all three are under way before the first answer comes.
+        QCoro::Task<QJsonObject> first = client->getUser();
+        QCoro::Task<QJsonArray> second = client->select(TableQuery("clipboard_items"));
+        QCoro::Task<QJsonObject> third = client->getUser();
+        EXPECT_EQ(awaitTask(std::move(first)).value("id").toString(), userId);
+        EXPECT_NO_THROW(awaitTask(std::move(second)));
+        EXPECT_EQ(awaitTask(std::move(third)).value("id").toString(), userId);
+        EXPECT_EQ(refreshes(), 1);
+        // The shared session is the stored one, and it refreshes again later.
+        EXPECT_EQ(makeClient()->session()->refreshToken, client->session()->refreshToken);
+        backend.expireAccessTokens();
+        EXPECT_NO_THROW(awaitTask(client->getUser()));
+        EXPECT_EQ(refreshes(), 2);
+    }
+    expectNoSecretInLog();
+}
+
+TEST_F(BackendClientTest, CallsWaitingForAFailedRefreshGetItsError) {
+    signIn();
+    backend.expireAccessTokens();
+    backend.injectFault(BackendFault::respond("POST", "/auth/v1/token", 400,
+                                              R"({"code":"invalid_grant","message":"Invalid Refresh Token"})"));
+    QCoro::Task<QJsonObject> first = client->getUser();
+    QCoro::Task<QJsonObject> second = client->getUser();
+    EXPECT_THROW(awaitTask(std::move(first)), BackendError);
+    EXPECT_THROW(awaitTask(std::move(second)), BackendError);
+    int refreshes = 0;
+    for (const auto &request : backend.requests()) refreshes += request.query == "grant_type=refresh_token";
+    EXPECT_EQ(refreshes, 1);
+    // The next refresh is a new one.
+    backend.clearFaults();
+    EXPECT_EQ(awaitTask(client->getUser()).value("id").toString(), userId);
+}
+
 TEST_F(BackendClientTest, MetadataIsMerged) {
     signIn();
     const QJsonObject user = awaitTask(client->updateUser(QJsonObject{{"data", QJsonObject{{"enc2KeyId", "k1"}}}}));
@@ -174,13 +226,59 @@ TEST_F(BackendClientTest, NoServerMeansNoInternet) {
     }
 }
 
-TEST_F(BackendClientTest, SessionsNeverTravelOverPlainHttpToOtherHosts) {
+TEST(BackendClientGuard, SecretsTravelOverHttpsOrStayOnThisMachine) {
+    struct Case {
+        const char *url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://project.example.org", true},
+        {"HTTPS://project.example.org", true},
+        {"http://127.0.0.1:54321", true},
+        {"http://127.8.9.10", true},
+        {"http://[::1]:8080", true},
+        {"http://localhost:8080", true},
+        {"http://LocalHost", true},
+        {"http://project.example.org", false},
+        {"http://10.0.0.1", false},
+        {"http://128.0.0.1", false},
+        {"http://[::2]", false},
+        {"http://localhost.example.org", false},
+        {"http://127.0.0.1.example.org", false},
+        {"ftp://127.0.0.1", false},
+    };
+    for (const Case &c : cases) EXPECT_EQ(BackendClient::mayCarrySecrets(QUrl(c.url)), c.allowed) << c.url;
+}
+
+// Nothing with a password, a token or a session leaves for another host over plain http; the
+// refusal says why before any connection is made.
+TEST_F(BackendClientTest, SignInDataNeverTravelsOverPlainHttpToOtherHosts) {
     signIn();
     QFile::copy(dir.filePath("session.json"), dir.filePath("copy.json"));
+    const QString expected = "Refusing to send sign-in data over an unencrypted connection to backend.example.invalid; "
+                             "the backend address must start with https://";
+    const auto refused = [&](auto task) {
+        try {
+            awaitTask(std::move(task));
+            return QStringLiteral("sent");
+        } catch (const BackendError &e) {
+            return QStringLiteral("answered: ") + e.message();
+        } catch (const Error &e) {
+            return e.message();
+        }
+    };
     BackendClient remote(BackendSettings{QUrl("http://backend.example.invalid"), "key"}, "ua",
                          dir.filePath("copy.json"));
     ASSERT_TRUE(remote.session());
-    EXPECT_THROW(awaitTask(remote.getUser()), Error);
+    EXPECT_EQ(refused(remote.getUser()), expected);
+    EXPECT_EQ(refused(remote.refreshSession()), expected);
+    EXPECT_EQ(refused(remote.select(TableQuery("clipboard_items"))), expected);
+    EXPECT_TRUE(remote.session()) << "a refusal is no sign-out";
+
+    BackendClient signedOut(BackendSettings{QUrl("http://backend.example.invalid"), "key"}, "ua", {});
+    EXPECT_EQ(refused(signedOut.signInWithPassword("ann@example.org", "correct horse")), expected);
+    EXPECT_EQ(refused(signedOut.signUp("ann@example.org", "correct horse", "Ann")), expected);
+    EXPECT_EQ(refused(signedOut.resetPasswordForEmail("ann@example.org")), expected);
 }
 
 TEST_F(BackendClientTest, PasswordResetThroughADeepLink) {

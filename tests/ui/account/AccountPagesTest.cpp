@@ -13,6 +13,7 @@
 #include "ui/account/MyAccountButton.h"
 #include "ui/account/ResetPasswordPage.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -132,6 +133,23 @@ TEST_F(AccountPagesTest, AccountPageFollowsTheSignedInUser) {
 
     auth->emitUnauthenticated();
     EXPECT_FALSE(page.showsUser());
+}
+
+// A display name and an e-mail address from the backend are shown as they are, never as markup.
+TEST_F(AccountPagesTest, AccountPageShowsTheNameFromTheBackendLiterally) {
+    AccountDetailsPage page(
+        auth, [] {}, [] {});
+    page.resize(800, 600);
+    page.show();
+    const QString markup = QStringLiteral("<b>x</b>");
+    AuthUser user = ann();
+    user.displayName = markup;
+    auth->emitAuthenticated(user, "token");
+    ASSERT_TRUE(page.showsUser());
+    const QLabel *name = page.displayNameLabel();
+    ASSERT_EQ(name->text(), markup);
+    // As markup the label shows a bold "x" and needs a few pixels only.
+    EXPECT_GE(name->sizeHint().width(), QFontMetrics(name->font()).horizontalAdvance(markup));
 }
 
 TEST_F(AccountPagesTest, PasswordPageUpdatesThePasswordAndCloses) {
