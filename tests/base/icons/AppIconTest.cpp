@@ -1,5 +1,6 @@
 #include "base/icons/AppIcon.h"
 #include "support/LogCapture.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QSet>
-#include <QTemporaryDir>
 
 using namespace quillet;
 using namespace quillet::testsupport;
@@ -109,11 +109,8 @@ TEST(AppIconTest, TheSameKeyGivesTheSamePixmapAndAnyOtherKeyAnother) {
 TEST(AppIconTest, AFileThatCannotBeReadIsLoggedOnceAndGivesAnEmptyIcon) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString notSvg = folder.filePath(QStringLiteral("broken.svg"));
-    QFile file(notSvg);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=");
-    file.close();
+    const QString notSvg =
+        writeTestFile(folder, QStringLiteral("broken.svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=");
 
     for (const QString &path : {QStringLiteral(":/assets/images/icons/no_such_icon.svg"), notSvg}) {
         SCOPED_TRACE(path.toStdString());
