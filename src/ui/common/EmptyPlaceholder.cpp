@@ -15,7 +15,7 @@ EmptyPlaceholder::EmptyPlaceholder(QString message, QWidget *parent) : QWidget(p
     column->setSpacing(8);
     column->addStretch(1);
 
-    m_icon = new PaintedIcon(IconShape::emptyTray, kIconSize, this);
+    m_icon = new PaintedIcon(IconId::emptyTray, kIconSize, this);
     m_icon->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(m_icon, 0, Qt::AlignHCenter);
 

@@ -29,7 +29,7 @@ ProTipCard::ProTipCard(QString hint, QWidget *parent) : QWidget(parent) {
     auto *row = new QHBoxLayout(m_surface);
     row->setContentsMargins(16, 12, 24, 12);
     row->setSpacing(16);
-    m_icon = new PaintedIcon(IconShape::lightbulb, 24, m_surface);
+    m_icon = new PaintedIcon(IconId::lightbulb, 24, m_surface);
     m_icon->setColor(QColor::fromRgba(kIconColor));
     row->addWidget(m_icon, 0, Qt::AlignVCenter);
 

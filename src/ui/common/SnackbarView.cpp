@@ -40,7 +40,7 @@ SnackbarView::SnackbarView(Snackbar snackbar, std::function<void(SnackbarClosedR
         row->addWidget(m_spinner, 0, Qt::AlignVCenter);
         row->addSpacing(kSnackbarLeadingGap);
     } else if (m_snackbar.leading == SnackbarLeading::errorIcon) {
-        m_icon = new PaintedIcon(IconShape::error, 24, this);
+        m_icon = new PaintedIcon(IconId::error, 24, this);
         m_icon->setObjectName(QStringLiteral("snackbarErrorIcon"));
         row->addWidget(m_icon, 0, Qt::AlignVCenter);
         row->addSpacing(kSnackbarLeadingGap);
@@ -104,7 +104,7 @@ void SnackbarView::applyColors() {
     m_text->setColor(text);
     if (m_spinner) m_spinner->setColor(text);
     if (m_icon) m_icon->setColor(text);
-    if (m_close) qobject_cast<QToolButton *>(m_close)->setIcon(makeIcon(IconShape::close, kCloseIconSize, text));
+    if (m_close) qobject_cast<QToolButton *>(m_close)->setIcon(appIcon(IconId::close, text, kCloseIconSize));
     if (m_action) {
         QPalette buttonPalette = m_action->palette();
         const QColor accent =

@@ -1,6 +1,6 @@
 #include "SpinningSyncIcon.h"
 
-#include "PaintedIcon.h"
+#include "base/icons/AppIcon.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -51,13 +51,13 @@ void SpinningSyncIcon::releaseAnimation() {
 
 void SpinningSyncIcon::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QPointF centre = QRectF(rect()).center();
     painter.translate(centre);
     // On screen y grows downwards, so a negative angle turns counter-clockwise.
     painter.rotate(rotationTurns() * 360.0);
     painter.translate(-centre);
-    paintIcon(painter, IconShape::sync, QRectF(rect()), color());
+    paintAppIcon(painter, IconId::sync, QRectF(rect()), color());
 }
 
 } // namespace quillet

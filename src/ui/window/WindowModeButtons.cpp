@@ -1,7 +1,7 @@
 #include "WindowModeButtons.h"
 
 #include "WindowActionHolder.h"
-#include "WindowIcons.h"
+#include "base/icons/AppIcon.h"
 #include "ui/common/ThemeColors.h"
 
 #include <QCoreApplication>
@@ -45,7 +45,7 @@ void WindowModeButton::follow() {
 
 void WindowModeButton::repaintIcon() {
     const QColor color = m_on ? schemeColor(SchemeRole::error, palette()) : palette().color(QPalette::ButtonText);
-    setIcon(makeWindowIcon(m_mode == Mode::compact ? WindowGlyph::compact : WindowGlyph::pin, kIconSize, color));
+    setIcon(appIcon(m_mode == Mode::compact ? IconId::compactWindow : IconId::pin, color, kIconSize));
 }
 
 void WindowModeButton::changeEvent(QEvent *event) {

@@ -1,8 +1,8 @@
 #include "WindowTitleBar.h"
 
 #include "WindowModeButtons.h"
+#include "base/icons/AppIcon.h"
 #include "desktop/DesktopWindow.h"
-#include "ui/common/PaintedIcon.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -71,7 +71,7 @@ void WindowTitleBar::changeEvent(QEvent *event) {
 void WindowTitleBar::repaintCloseIcon() {
     // The cross follows the theme's brightness.
     const bool dark = palette().color(QPalette::Window).lightnessF() < 0.5;
-    m_close->setIcon(makeIcon(IconShape::close, 16, dark ? QColor(Qt::white) : QColor(Qt::black)));
+    m_close->setIcon(appIcon(IconId::close, dark ? QColor(Qt::white) : QColor(Qt::black), 16));
 }
 
 } // namespace quillet

@@ -1,9 +1,9 @@
 // The context menu's entries, their scope in the view tree and the two ways of showing them.
 
 #include "ui/common/ContextMenu.h"
+#include "base/icons/AppIcon.h"
 #include "support/AwaitTask.h"
 #include "ui/common/DialogHost.h"
-#include "ui/common/PaintedIcon.h"
 
 #include <gtest/gtest.h>
 
@@ -58,9 +58,9 @@ protected:
     // Copy, a divider, Share, and an entry without an action.
     ContextMenuEntries sampleEntries() {
         QList<ContextMenuEntry> list;
-        list << ContextMenuEntry::option("Copy", makeIcon(IconShape::sync, 18, Qt::black), [this] { record("Copy"); });
+        list << ContextMenuEntry::option("Copy", appIcon(IconId::sync, Qt::black, 18), [this] { record("Copy"); });
         list << ContextMenuEntry::divider();
-        list << ContextMenuEntry::option("Share & send", makeIcon(IconShape::close, 18, Qt::black),
+        list << ContextMenuEntry::option("Share & send", appIcon(IconId::close, Qt::black, 18),
                                          [this] { record("Share & send"); });
         list << ContextMenuEntry::option("Nothing", QIcon(), {});
         return makeContextMenuEntries(list);

@@ -142,7 +142,7 @@ TEST_F(SnackbarHostTest, ColoursOfErrorSuccessAndFailureBars) {
     EXPECT_EQ(view()->foreground(), QColor(0xFFFFE4E1));
     EXPECT_EQ(view()->textView()->color(), QColor(0xFFFFE4E1));
     ASSERT_NE(view()->leadingIcon(), nullptr);
-    EXPECT_EQ(view()->leadingIcon()->shape(), IconShape::error);
+    EXPECT_EQ(view()->leadingIcon()->iconId(), IconId::error);
     EXPECT_EQ(host->queue().scheduledDuration(), 4s);
 
     for (const char *role : {"quillet.color.error", "quillet.color.errorContainer", "quillet.color.inverseSurface"})

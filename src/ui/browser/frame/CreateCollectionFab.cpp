@@ -8,7 +8,7 @@
 namespace quillet {
 
 CreateCollectionFab::CreateCollectionFab(std::function<void()> create, QWidget *parent)
-    : FloatingActionButton(Size::regular, FrameIcon::add, parent), m_create(std::move(create)) {
+    : FloatingActionButton(Size::regular, IconId::add, parent), m_create(std::move(create)) {
     setObjectName(QStringLiteral("collection-fab"));
     applyTexts();
     connect(this, &QAbstractButton::clicked, this, [this] {

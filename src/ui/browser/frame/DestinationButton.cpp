@@ -14,7 +14,7 @@ QFont destinationLabelFont(QFont base) {
 }
 
 DestinationButton::DestinationButton(int index, const NavigationDestination &destination, QWidget *parent)
-    : QToolButton(parent), m_index(index), m_icon(destination.icon) {
+    : QToolButton(parent), m_index(index), m_icon(destination.icon), m_selectedIcon(destination.selectedIcon) {
     setObjectName(QStringLiteral("navDestination%1").arg(index));
     setProperty("navDestination", index);
     setProperty("selected", false);
@@ -29,6 +29,7 @@ DestinationButton::DestinationButton(int index, const NavigationDestination &des
 
 void DestinationButton::setDestination(const NavigationDestination &destination) {
     m_icon = destination.icon;
+    m_selectedIcon = destination.selectedIcon;
     setText(destination.label);
     setToolTip(destination.tooltip);
     setAccessibleName(destination.tooltip);
@@ -47,7 +48,7 @@ void DestinationButton::setSelected(bool selected) {
 void DestinationButton::updateGlyph() {
     const QColor color = m_selected ? schemeColor(SchemeRole::onSecondaryContainer, palette())
                                     : palette().color(QPalette::PlaceholderText);
-    setIcon(makeFrameIcon(m_icon, kIconSize, color, m_selected));
+    setIcon(appIcon(m_selected ? m_selectedIcon : m_icon, color, kIconSize));
 }
 
 void DestinationButton::changeEvent(QEvent *event) {

@@ -28,7 +28,8 @@ private:
     void updateGlyph();
 
     int m_index;
-    FrameIcon m_icon;
+    IconId m_icon;
+    IconId m_selectedIcon;
     bool m_selected = false;
 };
 

@@ -24,7 +24,7 @@ QColor appColor(const char *role, const QColor &fallback) {
 
 } // namespace
 
-FloatingActionButton::FloatingActionButton(Size size, FrameIcon icon, QWidget *parent)
+FloatingActionButton::FloatingActionButton(Size size, IconId icon, QWidget *parent)
     : QAbstractButton(parent), m_size(size), m_icon(icon) {
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
@@ -37,7 +37,7 @@ QSize FloatingActionButton::sizeHint() const {
     return {side, side};
 }
 
-void FloatingActionButton::setGlyph(FrameIcon icon) {
+void FloatingActionButton::setGlyph(IconId icon) {
     if (m_icon == icon) return;
     m_icon = icon;
     update();
@@ -103,7 +103,7 @@ void FloatingActionButton::paintEvent(QPaintEvent *) {
     }
     if (isBusy()) return;
     const QRectF glyph((width() - kGlyphSize) / 2.0, (height() - kGlyphSize) / 2.0, kGlyphSize, kGlyphSize);
-    paintFrameIcon(painter, m_icon, false, glyph, contentColor());
+    paintAppIcon(painter, m_icon, glyph, contentColor());
 }
 
 } // namespace quillet

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FrameIcons.h"
+#include "base/icons/AppIcon.h"
 
 #include <QAbstractButton>
 
@@ -16,11 +16,11 @@ class FloatingActionButton : public QAbstractButton {
 public:
     enum class Size { regular, small };
 
-    FloatingActionButton(Size size, FrameIcon icon, QWidget *parent = nullptr);
+    FloatingActionButton(Size size, IconId icon, QWidget *parent = nullptr);
 
     Size buttonSize() const { return m_size; }
-    FrameIcon glyph() const { return m_icon; }
-    void setGlyph(FrameIcon icon);
+    IconId glyph() const { return m_icon; }
+    void setGlyph(IconId icon);
     bool isBusy() const { return m_busyIcon != nullptr; }
     void setBusy(bool busy);
     SpinningSyncIcon *busyIcon() const { return m_busyIcon; }
@@ -38,7 +38,7 @@ private:
     void placeBusyIcon();
 
     Size m_size;
-    FrameIcon m_icon;
+    IconId m_icon;
     SpinningSyncIcon *m_busyIcon = nullptr;
 };
 

@@ -19,13 +19,13 @@ QString ctrlShortcutHint(const QString &key) {
 QList<NavigationDestination> railDestinations() {
     return {
         {QCoreApplication::translate("AppNavigation", "Clipboard"), ctrlShortcutHint(QStringLiteral("D")),
-         FrameIcon::clipboard},
-        {QCoreApplication::translate("AppNavigation", "Search"), ctrlShortcutHint(QStringLiteral("F")),
-         FrameIcon::search},
+         IconId::clipboard, IconId::clipboardFilled},
+        {QCoreApplication::translate("AppNavigation", "Search"), ctrlShortcutHint(QStringLiteral("F")), IconId::search,
+         IconId::searchFilled},
         {QCoreApplication::translate("AppNavigation", "Collection"), ctrlShortcutHint(QStringLiteral("C")),
-         FrameIcon::collections},
+         IconId::collections, IconId::collectionsFilled},
         {QCoreApplication::translate("AppNavigation", "Settings"), ctrlShortcutHint(QStringLiteral("X")),
-         FrameIcon::settings},
+         IconId::settings, IconId::settingsFilled},
     };
 }
 
@@ -33,12 +33,12 @@ QList<NavigationDestination> barDestinations() {
     const QString clipboard = QCoreApplication::translate("AppNavigation", "Clipboard");
     const QString settings = QCoreApplication::translate("AppNavigation", "Settings");
     return {
-        {clipboard.left(kFirstBarLabelMax), clipboard, FrameIcon::clipboard},
+        {clipboard.left(kFirstBarLabelMax), clipboard, IconId::clipboard, IconId::clipboardFilled},
         {QCoreApplication::translate("AppNavigation", "Search"),
-         QCoreApplication::translate("AppNavigation", "Search Clipboard"), FrameIcon::search},
+         QCoreApplication::translate("AppNavigation", "Search Clipboard"), IconId::search, IconId::searchFilled},
         {QCoreApplication::translate("AppNavigation", "Collections"),
-         QCoreApplication::translate("AppNavigation", "Collections"), FrameIcon::collections},
-        {settings.left(kLastBarLabelLength), settings, FrameIcon::settings},
+         QCoreApplication::translate("AppNavigation", "Collections"), IconId::collections, IconId::collectionsFilled},
+        {settings.left(kLastBarLabelLength), settings, IconId::settings, IconId::settingsFilled},
     };
 }
 

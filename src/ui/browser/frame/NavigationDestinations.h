@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FrameIcons.h"
+#include "base/icons/AppIcon.h"
 
 #include <QList>
 #include <QString>
@@ -11,7 +11,8 @@ namespace quillet {
 struct NavigationDestination {
     QString label;
     QString tooltip;
-    FrameIcon icon;
+    IconId icon;
+    IconId selectedIcon; // the icon while this destination is selected
 };
 
 // The rail's destinations: "Clipboard", "Search", "Collection", "Settings", each with its

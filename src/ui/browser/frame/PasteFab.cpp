@@ -7,7 +7,7 @@
 namespace quillet {
 
 PasteFab::PasteFab(std::function<void()> paste, QWidget *parent)
-    : FloatingActionButton(Size::regular, FrameIcon::paste, parent), m_paste(std::move(paste)) {
+    : FloatingActionButton(Size::regular, IconId::paste, parent), m_paste(std::move(paste)) {
     setObjectName(QStringLiteral("paste-fab"));
     applyTexts();
     connect(this, &QAbstractButton::clicked, this, [this] {

@@ -8,7 +8,7 @@ namespace quillet {
 
 SyncFab::SyncFab(std::shared_ptr<StateHolder<SyncManagerState>> syncState, std::function<void()> sync,
                  std::shared_ptr<AuthHolder> auth, QWidget *parent)
-    : FloatingActionButton(Size::small, FrameIcon::syncDisabled, parent), m_syncState(std::move(syncState)),
+    : FloatingActionButton(Size::small, IconId::syncDisabled, parent), m_syncState(std::move(syncState)),
       m_sync(std::move(sync)), m_auth(std::move(auth)) {
     setObjectName(QStringLiteral("sync-fab"));
     if (m_syncState) {

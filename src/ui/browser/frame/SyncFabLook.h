@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FrameIcons.h"
+#include "base/icons/AppIcon.h"
 #include "model/state/SyncManagerState.h"
 
 #include <QString>
@@ -13,7 +13,7 @@ struct SyncFabLook {
     // A pass runs: a busy indicator instead of the glyph, and the button cannot be pressed.
     bool busy = false;
     // The glyph while not busy.
-    FrameIcon icon = FrameIcon::syncDisabled;
+    IconId icon = IconId::syncDisabled;
     // The text, " • " and "ctrl + R".
     QString tooltip() const;
 };

@@ -1,9 +1,9 @@
 #include "ClipCardDelegate.h"
 
-#include "CardIcons.h"
 #include "CardImageCache.h"
 #include "ClipListModel.h"
 #include "base/i18n/AppLocalization.h"
+#include "base/icons/AppIcon.h"
 #include "ui/common/ThemeColors.h"
 
 #include <QAbstractItemView>
@@ -169,23 +169,23 @@ void ClipCardDelegate::paintCard(QPainter *painter, const ClipCardLayout &layout
     // Header.
     paintTextBlock(painter, layout.timeLabel);
     for (const CardQuickActionButton &button : layout.quickActions) {
-        const CardIcon icon = button.action == CardQuickAction::callPhone ? CardIcon::phone : CardIcon::openInBrowser;
-        paintCardIcon(*painter, icon, button.rect.adjusted(7, 7, -7, -7), palette.color(QPalette::WindowText));
+        const IconId icon = button.action == CardQuickAction::callPhone ? IconId::phone : IconId::openInBrowser;
+        paintAppIcon(*painter, icon, button.rect.adjusted(7, 7, -7, -7), palette.color(QPalette::WindowText));
     }
     const QRectF indicatorIcon(layout.indicatorRect.center().x() - 9, layout.indicatorRect.center().y() - 9, 18, 18);
     switch (layout.indicator) {
     case CardIndicator::none:
         break;
     case CardIndicator::copy:
-        paintCardIcon(*painter, CardIcon::copy, indicatorIcon, layout.mutedColor);
+        paintAppIcon(*painter, IconId::copy, indicatorIcon, layout.mutedColor);
         break;
     case CardIndicator::paste:
-        paintCardIcon(*painter, CardIcon::paste, indicatorIcon, layout.mutedColor);
+        paintAppIcon(*painter, IconId::pasted, indicatorIcon, layout.mutedColor);
         break;
     case CardIndicator::download: {
         QColor color = palette.color(QPalette::WindowText);
         if (!layout.indicatorEnabled) color = layout.mutedColor;
-        paintCardIcon(*painter, CardIcon::download, indicatorIcon, color);
+        paintAppIcon(*painter, IconId::download, indicatorIcon, color);
         break;
     }
     case CardIndicator::downloadProgress: {
@@ -209,7 +209,7 @@ void ClipCardDelegate::paintCard(QPainter *painter, const ClipCardLayout &layout
     case CardContentKind::encrypted: {
         const qreal side = std::min<qreal>(40, std::min(layout.content.width(), layout.content.height()));
         const QRectF icon(layout.content.center().x() - side / 2, layout.content.center().y() - side / 2, side, side);
-        paintCardIcon(*painter, CardIcon::locked, icon, layout.mutedColor);
+        paintAppIcon(*painter, IconId::locked, icon, layout.mutedColor);
         break;
     }
     case CardContentKind::media:
@@ -224,7 +224,7 @@ void ClipCardDelegate::paintCard(QPainter *painter, const ClipCardLayout &layout
     // Sync strip.
     if (layout.hasStrip) {
         painter->fillPath(bottomRounded(layout.strip, kRadius), layout.stripColor);
-        paintCardIcon(*painter, CardIcon::localOnly, layout.stripIcon, palette.color(QPalette::WindowText));
+        paintAppIcon(*painter, IconId::localOnly, layout.stripIcon, palette.color(QPalette::WindowText));
         if (layout.stripShowsLocal) {
             painter->setFont(cardLabelMedium(painter->font()));
             painter->setPen(palette.color(QPalette::WindowText));
@@ -278,7 +278,7 @@ void ClipCardDelegate::paintMedia(QPainter *painter, const ClipCardLayout &layou
     if (layout.mediaPlaceholderIcon) {
         const QRectF icon(layout.content.center().x() - 10,
                           layout.content.top() + (layout.content.height() - 20) * 0.95, 20, 20);
-        paintCardIcon(*painter, CardIcon::media, icon, Qt::white);
+        paintAppIcon(*painter, IconId::media, icon, Qt::white);
     }
     paintChip(painter, layout, palette);
 }

@@ -1,7 +1,7 @@
 #include "LoadMoreButton.h"
 
-#include "CardIcons.h"
 #include "ClipCardLayout.h"
+#include "base/icons/AppIcon.h"
 #include "ui/common/TextStyles.h"
 #include "ui/common/ThemeColors.h"
 
@@ -62,7 +62,7 @@ void LoadMoreButton::paintEvent(QPaintEvent *) {
     const qreal textHeight = QFontMetricsF(font).height();
     constexpr qreal icon = 24;
     const qreal top = card.center().y() - (icon + 8 + textHeight) / 2;
-    paintCardIcon(painter, CardIcon::loadMore, QRectF(card.center().x() - icon / 2, top, icon, icon), onContainer);
+    paintAppIcon(painter, IconId::loadMore, QRectF(card.center().x() - icon / 2, top, icon, icon), onContainer);
     painter.setFont(font);
     painter.setPen(onContainer);
     painter.drawText(QRectF(card.left(), top + icon + 8, card.width(), textHeight), Qt::AlignCenter, text());

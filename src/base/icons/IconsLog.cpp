@@ -1,0 +1,5 @@
+#include "IconsLog.h"
+
+namespace quillet {
+Q_LOGGING_CATEGORY(iconsLog, "quillet.icons")
+}
