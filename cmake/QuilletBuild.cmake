@@ -47,8 +47,9 @@ if(QUILLET_PCH)
     set_target_properties(${name} PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ON)
   endfunction()
   quillet_pch_builder(quillet_pch ${CMAKE_SOURCE_DIR}/cmake/pch/Library.h)
-  quillet_pch_builder(quillet_test_pch ${CMAKE_SOURCE_DIR}/cmake/pch/Test.h GTest::gtest)
-  target_compile_definitions(quillet_test_pch PRIVATE $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_DEFINITIONS>)
+  quillet_pch_builder(quillet_test_pch ${CMAKE_SOURCE_DIR}/cmake/pch/Test.h)
+  # GoogleTest's own definitions (GTEST_HAS_PTHREAD) come with its target; it brings no Qt.
+  target_link_libraries(quillet_test_pch PRIVATE GTest::gtest)
   target_include_directories(quillet_test_pch PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 endif()
 
@@ -110,6 +111,9 @@ function(quillet_reuse_pch dir)
     if(NOT qt)
       continue()
     endif()
+    # A target whose flags stop GCC from taking the header fails loudly instead of compiling
+    # slowly without it.
+    target_compile_options(${target} PRIVATE -Werror=invalid-pch)
     get_target_property(test ${target} QUILLET_TEST)
     if(test)
       target_precompile_headers(${target} REUSE_FROM quillet_test_pch)

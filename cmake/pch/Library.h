@@ -48,4 +48,7 @@
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
 
+// Targets without QCoro find it only through the precompiled form.
+#if __has_include(<QCoro/QCoroTask>)
 #include <QCoro/QCoroTask>
+#endif
