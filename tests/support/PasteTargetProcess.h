@@ -42,6 +42,7 @@ public:
         m_process.setProgram(QStringLiteral(QUILLET_TEST_PASTE_TARGET));
         m_process.setArguments({title});
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        endWithTest(m_process);
         m_process.start();
         if (!m_process.waitForStarted(5000)) return false;
         return waitFor([this] { return m_windowId != 0; }, timeout);

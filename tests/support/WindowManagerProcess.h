@@ -1,13 +1,17 @@
 #pragma once
 
 // An EWMH window manager for the tests that activate windows: when none runs on the test's
-// display, openbox is started there for the helper's life and stopped when it goes.
+// display, openbox is started there for the helper's life and stopped when it goes. It runs
+// with a configuration of its own that binds no keys, so the keys the tests press and grab
+// (Super+F3, Ctrl+Alt+...) reach the programs under test.
 
 #include "support/ChildProcess.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <xcb/xcb.h>
@@ -46,12 +50,17 @@ public:
         return runs;
     }
 
-    // Makes sure a window manager runs: true when one ran already or openbox came up in time.
-    bool ensureRunning(std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) {
+    // Makes sure a window manager runs: true when one ran already or openbox came up in time
+    // (it has claimed the display once _NET_SUPPORTING_WM_CHECK names its window). The limit
+    // is generous: on a busy machine openbox can take seconds to come up.
+    bool ensureRunning(std::chrono::milliseconds timeout = std::chrono::milliseconds(60000)) {
         if (ewmhWindowManagerRuns()) return true;
+        if (!writeConfiguration()) return false;
         m_process.setProgram(QStringLiteral("openbox"));
-        m_process.setArguments({QStringLiteral("--sm-disable")});
+        m_process.setArguments({QStringLiteral("--sm-disable"), QStringLiteral("--config-file"),
+                                m_configFolder.filePath(QStringLiteral("rc.xml"))});
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        endWithTest(m_process);
         m_process.start();
         if (!m_process.waitForStarted(5000)) return false;
         return waitFor(true, timeout);
@@ -68,6 +77,28 @@ public:
     }
 
 private:
+    // Focus follows activation and clicks only; no key is bound, no menu, one desktop.
+    bool writeConfiguration() {
+        if (!m_configFolder.isValid()) return false;
+        QFile file(m_configFolder.filePath(QStringLiteral("rc.xml")));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        const QByteArray configuration = R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <placement><policy>Smart</policy></placement>
+  <desktops><number>1</number></desktops>
+  <keyboard></keyboard>
+  <mouse>
+    <context name="Frame"><mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind></context>
+    <context name="Client"><mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind></context>
+    <context name="Titlebar"><mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind></context>
+  </mouse>
+  <menu></menu>
+</openbox_config>
+)";
+        return file.write(configuration) == configuration.size();
+    }
+
     static xcb_window_t checkWindow(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property) {
         xcb_generic_error_t *error = nullptr;
         xcb_get_property_reply_t *reply = xcb_get_property_reply(
@@ -91,6 +122,7 @@ private:
         return true;
     }
 
+    QTemporaryDir m_configFolder;
     QProcess m_process;
 };
 

@@ -43,6 +43,7 @@ public:
         m_process.setProgram(QStringLiteral(QUILLET_TEST_CLIPBOARD_OWNER));
         m_process.setArguments(arguments);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        endWithTest(m_process);
         m_process.start();
         if (!m_process.waitForStarted(5000)) return false;
         QByteArray output;
@@ -63,6 +64,7 @@ public:
         if (!target.isEmpty()) arguments << QStringLiteral("-t") << target;
         m_process.setProgram(QStringLiteral("xclip"));
         m_process.setArguments(arguments);
+        endWithTest(m_process);
         m_process.start();
         if (!m_process.waitForStarted(5000)) return false;
         m_process.write(text);

@@ -6,6 +6,7 @@
 #include "store/db/Collection.h"
 #include "store/db/ObjectDatabase.h"
 #include "support/AwaitTask.h"
+#include "support/ChildProcess.h"
 #include "support/PrivateHome.h"
 #include "support/WindowManagerProcess.h"
 
@@ -32,6 +33,7 @@ public:
         m_process.setProcessEnvironment(environment);
         m_process.setProgram(QStringLiteral(QUILLET_APP_EXECUTABLE));
         m_process.setProcessChannelMode(QProcess::MergedChannels);
+        endWithTest(m_process);
     }
     ~AppProcess() { stop(); }
 
