@@ -74,6 +74,13 @@ HomePage::~HomePage() {
     m_services.config->unlisten(m_configListener);
 }
 
+void HomePage::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    // A summoned window shows its pages again: whatever card had the focus before (or the
+    // "Load More" cell after a click on it), Enter now means the newest item.
+    m_view->focusFirstCard();
+}
+
 void HomePage::followLayout(bool compact) {
     // On wide windows the list lies on a surface of its own, set off from the rail.
     if (compact) {
@@ -83,7 +90,7 @@ void HomePage::followLayout(bool compact) {
         CornerRadii corner;
         corner.topLeft = 18;
         m_scaffold->setBodyCorner(corner);
-        m_scaffold->setBodyColor(schemeColor(SchemeRole::surfaceContainerLow, palette()));
+        m_scaffold->setBodyColor(ColorRole::surfaceContainerLow);
     }
 }
 

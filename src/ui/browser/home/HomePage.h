@@ -19,7 +19,9 @@ class OfflinePersistanceHolder;
 // The home tab: the history as a grid of cards in the page frame. It loads the first page
 // when it is built; captures, edits and deletions reach it through its listeners. A card
 // chosen by click or Enter is decrypted, downloaded, pasted or copied (onCardTap); a right
-// click opens the card's menu at the pointer.
+// click opens the card's menu at the pointer. Whenever the page comes into view (the window
+// summoned by the hotkey or the tray, or the tab chosen) the newest card has the keyboard
+// focus, so Enter picks it.
 class HomePage : public QWidget {
     Q_OBJECT
 public:
@@ -41,6 +43,9 @@ public:
     // last window are filled in when not given; by default only they are there.
     void setCardActions(CardActions actions);
     const CardActions &cardActions() const { return m_cardActions; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void followLayout(bool compact);
