@@ -16,6 +16,7 @@
 #include "ui/common/ThemeColors.h"
 #include "ui/window/WindowFrameState.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -76,9 +77,18 @@ HomePage::~HomePage() {
 
 void HomePage::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    // A summoned window shows its pages again: whatever card had the focus before (or the
-    // "Load More" cell after a click on it), Enter now means the newest item.
-    m_view->focusFirstCard();
+    if (window() == m_window) return;
+    if (m_window) m_window->removeEventFilter(this);
+    m_window = window();
+    if (m_window != this) m_window->installEventFilter(this);
+}
+
+bool HomePage::eventFilter(QObject *watched, QEvent *event) {
+    // The window's own show comes after its pages': this page is visible when it is the one
+    // shown. Whatever card had the focus before (or the "Load More" cell after a click on it),
+    // Enter in a summoned window means the newest item.
+    if (watched == m_window && event->type() == QEvent::Show && isVisible()) m_view->focusFirstCard();
+    return QWidget::eventFilter(watched, event);
 }
 
 void HomePage::followLayout(bool compact) {
