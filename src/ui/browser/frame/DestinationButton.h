@@ -55,9 +55,10 @@ struct DestinationLabelFit {
     QStringList lines;
 };
 
-// The largest text from `labelFont` down to kSmallestDestinationLabelPixels at which `text` fits `box`: on one
-// line, or else broken at a space into two lines when both fit. A label is never cut in the
-// middle of a word; only one that does not fit even the smallest text is cut at its end.
+// The largest text from `labelFont` down to kSmallestDestinationLabelPixels at which `text`
+// fits `box`: on one line, or else broken at a space into two lines when both fit. A label is
+// never cut in the middle of a word; only one that does not fit even the smallest text is cut
+// at its end.
 inline constexpr int kSmallestDestinationLabelPixels = 7;
 DestinationLabelFit fitDestinationLabel(const QString &text, const QFont &labelFont, QSize box);
 
