@@ -20,6 +20,7 @@
 #include "store/settings/AppConfigHolder.h"
 #include "support/AwaitTask.h"
 #include "ui/account/LoginPage.h"
+#include "ui/browser/frame/AppScaffold.h"
 #include "ui/browser/frame/DestinationButton.h"
 #include "ui/browser/list/ClipListModel.h"
 #include "ui/browser/list/ClipboardListView.h"
@@ -64,7 +65,6 @@ TEST_P(ScreenshotsTest, PageIsPaintedInTheSchemeOfItsSettings) {
     awaitTask(config->loadConfig());
     awaitTask(config->setThemeMode(shot.mode));
     awaitTask(config->setThemeColor(shot.seed));
-    awaitTask(config->setLocale(QString::fromLatin1(shot.locale)));
     if (shot.localMode) locator.get<AuthHolder>()->setLocalSignedIn(true);
 
     window = std::make_unique<AppWindow>();
@@ -141,6 +141,7 @@ TEST_P(ScreenshotsTest_HomeGrid, CardsLieOnTheSchemesSurfaceAndLabelsStandWhole)
     locator.get<AuthHolder>()->setLocalSignedIn(true);
     auto config = locator.get<AppConfigHolder>();
     awaitTask(config->loadConfig());
+    awaitTask(config->setLocale(QString::fromLatin1(shot.locale)));
 
     window = std::make_unique<AppWindow>();
     root = std::make_unique<AppRoot>(locator, window.get());
@@ -155,7 +156,6 @@ TEST_P(ScreenshotsTest_HomeGrid, CardsLieOnTheSchemesSurfaceAndLabelsStandWhole)
 
     awaitTask(config->setThemeMode(shot.mode));
     awaitTask(config->setThemeColor(shot.seed));
-    awaitTask(config->setLocale(QString::fromLatin1(shot.locale)));
 
     const auto scheme =
         theme::ColorScheme::fromSeed(shot.seed, SchemeVariant::tonalSpot,
@@ -171,10 +171,17 @@ TEST_P(ScreenshotsTest_HomeGrid, CardsLieOnTheSchemesSurfaceAndLabelsStandWhole)
         // Behind the cards: the grid's bottom left, below the only row of cards.
         QImage image;
         QColor behind;
+        QList<DestinationButton *> buttons;
         waitUntil(
             [&] {
+                auto *scaffold = window->findChild<AppScaffold *>();
+                if (!scaffold || scaffold->isCompactLayout() != compact) return false;
+                buttons = window->findChildren<DestinationButton *>();
+                buttons.erase(
+                    std::remove_if(buttons.begin(), buttons.end(), [](QWidget *w) { return !w->isVisible(); }),
+                    buttons.end());
                 grid = window->findChild<ClipboardListView *>();
-                if (!grid || !grid->isVisible()) return false;
+                if (buttons.size() != 4 || !grid || !grid->isVisible()) return false;
                 const QRect area(grid->mapTo(window.get(), QPoint(0, 0)), grid->size());
                 image = window->grab().toImage();
                 behind = image.pixelColor(area.left() + 3, area.bottom() - 3);
@@ -185,9 +192,6 @@ TEST_P(ScreenshotsTest_HomeGrid, CardsLieOnTheSchemesSurfaceAndLabelsStandWhole)
         EXPECT_TRUE(image.save(QDir(folder).filePath(name)));
         EXPECT_EQ(behind.name().toStdString(), surface.name().toStdString()) << name.toStdString();
 
-        QList<DestinationButton *> buttons = window->findChildren<DestinationButton *>();
-        buttons.erase(std::remove_if(buttons.begin(), buttons.end(), [](QWidget *w) { return !w->isVisible(); }),
-                      buttons.end());
         ASSERT_EQ(buttons.size(), 4);
         for (DestinationButton *button : buttons) {
             const DestinationLabelFit fit =
