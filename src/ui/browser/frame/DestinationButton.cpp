@@ -77,7 +77,8 @@ DestinationButton::DestinationButton(int index, const NavigationDestination &des
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setAutoRaise(true);
-    setFont(destinationLabelFont(font()));
+    m_labelFont = destinationLabelFont(font());
+    setFont(m_labelFont);
     // The labels need the width of the button: little side padding, in the rail and the bar.
     setStyleSheet(QStringLiteral("QAbstractButton[navDestination] { padding: %1px %2px; }")
                       .arg(kVerticalPadding)
@@ -94,8 +95,8 @@ QSize DestinationButton::sizeHint() const {
     // Room for the label as it fits the current width: two lines take one more line.
     QSize size = QToolButton::sizeHint();
     const QRect label = labelRect();
-    const DestinationLabelFit fit = fitDestinationLabel(text(), font(), QSize(label.width(), QWIDGETSIZE_MAX));
-    const int extra = QFontMetrics(fit.font).height() * int(fit.lines.size()) - fontMetrics().height();
+    const DestinationLabelFit fit = fitDestinationLabel(text(), m_labelFont, QSize(label.width(), QWIDGETSIZE_MAX));
+    const int extra = QFontMetrics(fit.font).height() * int(fit.lines.size()) - QFontMetrics(m_labelFont).height();
     if (extra > 0) size.rheight() += extra;
     return size;
 }
@@ -104,16 +105,27 @@ void DestinationButton::paintEvent(QPaintEvent *) {
     QStylePainter painter(this);
     QStyleOptionToolButton option;
     initStyleOption(&option);
-    const DestinationLabelFit fit = fitDestinationLabel(text(), font(), labelRect().size());
+    const DestinationLabelFit fit = fitDestinationLabel(text(), m_labelFont, labelRect().size());
     option.text = fit.lines.join(QLatin1Char('\n'));
     option.font = fit.font;
     option.fontMetrics = QFontMetrics(fit.font);
     painter.drawComplexControl(QStyle::CC_ToolButton, option);
 }
 
+void DestinationButton::resizeEvent(QResizeEvent *event) {
+    QToolButton::resizeEvent(event);
+    fitLabel();
+}
+
+void DestinationButton::fitLabel() {
+    const QFont fitted = fitDestinationLabel(text(), m_labelFont, labelRect().size()).font;
+    if (font() != fitted) setFont(fitted);
+}
+
 void DestinationButton::setDestination(const NavigationDestination &destination) {
     m_icon = destination.icon;
     setText(destination.label);
+    fitLabel();
     setToolTip(destination.tooltip);
     setAccessibleName(destination.tooltip);
     updateGlyph();

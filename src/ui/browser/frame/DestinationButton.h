@@ -35,12 +35,18 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void updateGlyph();
 
+    // The style sheet's style draws with the widget's font: it is set to the fitted label
+    // font, fitted again from the full label font on every change of text or width.
+    void fitLabel();
+
     int m_index;
     FrameIcon m_icon;
+    QFont m_labelFont;
     bool m_selected = false;
 };
 
