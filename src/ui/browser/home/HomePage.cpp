@@ -87,7 +87,9 @@ bool HomePage::eventFilter(QObject *watched, QEvent *event) {
     // The window's own show comes after its pages': this page is visible when it is the one
     // shown. Whatever card had the focus before (or the "Load More" cell after a click on it),
     // Enter in a summoned window means the newest item.
-    if (watched == m_window && event->type() == QEvent::Show && isVisible()) m_view->focusFirstCard();
+    // A window summoned while it was still shown behind another one is only activated.
+    const bool summoned = event->type() == QEvent::Show || event->type() == QEvent::WindowActivate;
+    if (watched == m_window && summoned && isVisible()) m_view->focusFirstCard();
     return QWidget::eventFilter(watched, event);
 }
 

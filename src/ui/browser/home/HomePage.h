@@ -20,8 +20,9 @@ class OfflinePersistanceHolder;
 // The home tab: the history as a grid of cards in the page frame. It loads the first page
 // when it is built; captures, edits and deletions reach it through its listeners. A card
 // chosen by click or Enter is decrypted, downloaded, pasted or copied (onCardTap); a right
-// click opens the card's menu at the pointer. Whenever its window is shown again (summoned by
-// the hotkey, the tray or a link) the newest card has the keyboard focus, so Enter picks it.
+// click opens the card's menu at the pointer. Whenever its window is shown or activated again
+// (summoned by the hotkey, the tray or a link) the newest card has the keyboard focus, so
+// Enter picks it.
 class HomePage : public QWidget {
     Q_OBJECT
 public:
