@@ -4,7 +4,7 @@
 #include "base/icons/AppIcon.h"
 #include "desktop/DesktopWindow.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -47,15 +47,30 @@ WindowTitleBar::WindowTitleBar(std::shared_ptr<DesktopWindow> window, std::share
 
 void WindowTitleBar::mousePressEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton) {
-        m_window->startDragging();
+        m_pressedAt = event->position().toPoint();
         event->accept();
         return;
     }
     QWidget::mousePressEvent(event);
 }
 
+void WindowTitleBar::mouseMoveEvent(QMouseEvent *event) {
+    if (!m_pressedAt || !(event->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(event);
+    if ((event->position().toPoint() - *m_pressedAt).manhattanLength() < QApplication::startDragDistance()) return;
+    // From here the window manager moves the window and owns the pointer until the release.
+    m_pressedAt.reset();
+    m_window->startDragging();
+    event->accept();
+}
+
+void WindowTitleBar::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton) m_pressedAt.reset();
+    QWidget::mouseReleaseEvent(event);
+}
+
 void WindowTitleBar::mouseDoubleClickEvent(QMouseEvent *event) {
     if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
+    m_pressedAt.reset();
     if (m_window->isMaximized())
         m_window->unmaximize();
     else

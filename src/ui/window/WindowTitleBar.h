@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QToolButton;
 
@@ -13,7 +14,9 @@ class WindowActionHolder;
 class WindowModeButton;
 
 // The strip above the tab pages, 26 high across the window. Dragging on it moves the window,
-// a double click maximises the window or restores it. At its right end: the compact mode
+// a double click maximises the window or restores it. The window manager takes over the
+// pointer only once a pressed pointer has moved past the drag distance, so a click or a
+// double click stays the strip's own. At its right end: the compact mode
 // and pin-to-top buttons, then the close button, which hides the window.
 class WindowTitleBar : public QWidget {
     Q_OBJECT
@@ -29,6 +32,8 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -39,6 +44,8 @@ private:
     WindowModeButton *m_compact = nullptr;
     WindowModeButton *m_pin = nullptr;
     QToolButton *m_close;
+    // Where the left button went down on the strip, while it is held and no move started.
+    std::optional<QPoint> m_pressedAt;
 };
 
 } // namespace quillet

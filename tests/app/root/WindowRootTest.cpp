@@ -13,9 +13,16 @@
 #include "cloud/auth/AuthHolder.h"
 #include "desktop/DesktopWindow.h"
 #include "model/hotkey/HotkeyText.h"
+#include "store/db/Collection.h"
+#include "store/db/ObjectDatabase.h"
 #include "store/settings/AppConfigHolder.h"
 #include "support/AwaitTask.h"
 #include "support/LogCapture.h"
+#include "ui/browser/home/ClipboardHolder.h"
+#include "ui/browser/home/HomePage.h"
+#include "ui/browser/list/ClipListModel.h"
+#include "ui/browser/list/ClipboardListView.h"
+#include "ui/browser/list/LoadMoreButton.h"
 #include "ui/window/WindowActionHolder.h"
 #include "ui/window/WindowFrameState.h"
 #include "ui/window/WindowTitleBar.h"
@@ -30,6 +37,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace quillet;
 using namespace quillet::testsupport;
@@ -155,6 +164,58 @@ TEST_F(WindowRootTest, ToggleShowsAHiddenWindowAndHidesAFocusedOne) {
     EXPECT_TRUE(awaitTask(frame->toggleWindow())) << "hidden";
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(findWindowFrameState(root->view()), frame) << "views below find the frame";
+}
+
+// Whatever had the focus while the window was away (a card further on, the "Load More" cell
+// after a click on it), the summoned window has the newest card focused, so the first Enter
+// picks it.
+TEST_F(WindowRootTest, EachSummonFocusesTheNewestCard) {
+    QList<ClipboardItem> items;
+    for (int i = 0; i < 55; ++i) items.append(ClipboardItem::fromText(QStringLiteral("item %1").arg(i)));
+    locator.get<ObjectDatabase>()->clipboardItems().putAll(items);
+    auto *home = window->findChild<HomePage *>();
+    ASSERT_NE(home, nullptr);
+    awaitTask(home->list().load(true));
+    ClipboardListView *grid = home->listView();
+    ASSERT_TRUE(waitUntil([&] { return grid->loadMoreButton() != nullptr; }));
+    const qint64 newest = home->list().current().items.first().id;
+
+    struct Summon {
+        const char *name;
+        std::function<void()> away;
+        std::function<void()> summon;
+    };
+    WindowFrameState *frame = root->windowFrame();
+    TrayHost *tray = root->trayHost();
+    const std::function<void()> elsewhere = [&] { grid->setCurrentIndex(grid->model()->index(3, 0)); };
+    const std::function<void()> loadMore = [&] {
+        grid->loadMoreButton()->setFocus();
+        grid->loadMoreButton()->click();
+        waitUntil([&] { return home->list().current().items.size() == 55; });
+    };
+    const std::function<void()> hotkey = [&] { awaitTask(frame->toggleWindow()); };
+    const std::function<void()> trayIcon = [&] { Q_EMIT tray->tray().leftButtonPressed(); };
+    const std::function<void()> trayShow = [&] {
+        TrayMenuEntry show;
+        show.key = QStringLiteral("show_window");
+        tray->onTrayMenuItemClick(show);
+    };
+    for (const Summon &c : {Summon{"hotkey after another card", elsewhere, hotkey},
+                            Summon{"tray icon after another card", elsewhere, trayIcon},
+                            Summon{"tray show after another card", elsewhere, trayShow},
+                            Summon{"hotkey after Load More", loadMore, hotkey}}) {
+        SCOPED_TRACE(c.name);
+        window->show();
+        c.away();
+        window->hide();
+        c.summon();
+        ASSERT_TRUE(window->isVisible());
+        QApplication::setActiveWindow(window.get());
+        EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == grid; }))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        EXPECT_EQ(grid->currentIndex().row(), 0);
+        EXPECT_EQ(grid->currentIndex().data(ClipListModel::LocalIdRole).toLongLong(), newest);
+    }
 }
 
 TEST_F(WindowRootTest, HotkeyConditionComparesTheStoredTexts) {

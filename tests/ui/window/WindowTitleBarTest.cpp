@@ -1,11 +1,13 @@
 #include "ui/window/WindowTitleBar.h"
 #include "desktop/DesktopWindow.h"
 #include "support/AwaitTask.h"
+#include "support/LogCapture.h"
 #include "ui/window/WindowActionHolder.h"
 #include "ui/window/WindowModeButtons.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QTest>
 #include <QToolButton>
@@ -84,6 +86,38 @@ TEST_F(WindowTitleBarTest, DoubleClickMaximisesAndRestores) {
     EXPECT_TRUE(waitUntil([&] { return widget->isMaximized(); }, std::chrono::milliseconds(2000)));
     QTest::mouseDClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
     EXPECT_TRUE(waitUntil([&] { return !widget->isMaximized(); }, std::chrono::milliseconds(2000)));
+}
+
+// The window manager's move is asked for only once the held pointer has left the drag
+// distance; a press that stays put (the first half of a double click) keeps the pointer.
+// Here on the offscreen platform the asked move is refused, and the window says so in its log.
+TEST_F(WindowTitleBarTest, TheSystemMoveStartsOnlyWhenTheHeldPointerMoves) {
+    const QString refused = QStringLiteral("cannot move the window");
+    const int distance = QApplication::startDragDistance();
+    struct Case {
+        const char *name;
+        int moveBy; // 0: no move at all
+        bool held;
+        bool moveStarted;
+    };
+    for (const Case c :
+         {Case{"press and release", 0, true, false}, Case{"a move inside the drag distance", distance - 1, true, false},
+          Case{"a move past the drag distance", distance + 2, true, true},
+          Case{"a move after the release", distance + 2, false, false}}) {
+        SCOPED_TRACE(c.name);
+        testsupport::LogCapture log(QStringLiteral("quillet.desktop"));
+        const QPoint start(100, 10);
+        QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, start);
+        if (!c.held) QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, start);
+        if (c.moveBy > 0) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(c.moveBy, 0)),
+                             QPointF(bar->mapToGlobal(start + QPoint(c.moveBy, 0))), Qt::NoButton,
+                             c.held ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(bar, &move);
+        }
+        if (c.held) QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, start);
+        EXPECT_EQ(log.joined().contains(refused), c.moveStarted) << log.joined().toStdString();
+    }
 }
 
 } // namespace

@@ -22,8 +22,6 @@ AppNavigationRail::AppNavigationRail(int tab, MainActionButtons *actions, QWidge
     setObjectName(QStringLiteral("navigationRail"));
     setAttribute(Qt::WA_StyledBackground);
     setFixedWidth(kWidth);
-    // The labels stand under the icons in a narrow column: less side padding than in the bar.
-    setStyleSheet(QStringLiteral("QAbstractButton[navDestination] { padding: 4px 2px; }"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, kBottomMargin);
     column->setSpacing(0);

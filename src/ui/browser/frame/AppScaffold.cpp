@@ -90,8 +90,8 @@ bool AppScaffold::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void AppScaffold::setBodyColor(std::optional<QColor> color) {
-    m_bodyColor = std::move(color);
+void AppScaffold::setBodyColor(std::optional<ColorRole> role) {
+    m_bodyColor = role;
     applyBodySurface();
 }
 
@@ -103,11 +103,13 @@ void AppScaffold::setBodyCorner(std::optional<CornerRadii> corner) {
 void AppScaffold::applyBodySurface() {
     m_surface->setDrawn(m_bodyCorner.has_value());
     m_surface->setRadii(m_bodyCorner.value_or(CornerRadii{}));
-    m_surface->setColor(m_bodyColor.value_or(palette().color(QPalette::Window)));
+    m_surface->setColor(schemeColor(m_bodyColor.value_or(ColorRole::surface), palette()));
 }
 
 void AppScaffold::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::PaletteChange && !m_bodyColor) applyBodySurface();
+    // The theme publishes its roles before it sets the palette: a palette change is a change
+    // of scheme.
+    if (event->type() == QEvent::PaletteChange) applyBodySurface();
     QWidget::changeEvent(event);
 }
 

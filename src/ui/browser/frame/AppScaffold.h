@@ -5,8 +5,8 @@
 #include "FrameActions.h"
 #include "MainActionButtons.h"
 #include "RailLayout.h"
+#include "ui/common/ThemeColors.h"
 
-#include <QColor>
 #include <QPointer>
 #include <QWidget>
 
@@ -32,9 +32,9 @@ public:
         QWidget *appBar = nullptr;
         // The tab's content.
         QWidget *body = nullptr;
-        // The surface colour behind the body when a corner is given; the palette's surface
-        // colour otherwise.
-        std::optional<QColor> bodyColor;
+        // The scheme's role that colours the surface behind the body when a corner is given;
+        // the scheme's surface otherwise. The surface follows every change of theme.
+        std::optional<ColorRole> bodyColor;
         // When given, the body is laid on a flat surface of this shape.
         std::optional<CornerRadii> bodyCorner;
     };
@@ -60,7 +60,7 @@ public:
     MainActionButtons *mainActionButtons() const { return m_actionButtons; }
 
     // Pages whose body extras depend on the layout set them again on `layoutChanged`.
-    void setBodyColor(std::optional<QColor> color);
+    void setBodyColor(std::optional<ColorRole> role);
     void setBodyCorner(std::optional<CornerRadii> corner);
 
 Q_SIGNALS:
@@ -81,7 +81,7 @@ private:
     FrameActions m_actions;
     QPointer<QWidget> m_appBar;
     QPointer<QWidget> m_body;
-    std::optional<QColor> m_bodyColor;
+    std::optional<ColorRole> m_bodyColor;
     std::optional<CornerRadii> m_bodyCorner;
     CompactLayoutWatcher *m_watcher = nullptr;
     // The app bar over the body surface; moved between the layouts.

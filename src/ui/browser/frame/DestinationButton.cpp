@@ -3,7 +3,12 @@
 #include "ui/common/ThemeColors.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QStyle>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+
+#include <algorithm>
 
 namespace quillet {
 
@@ -11,6 +16,55 @@ QFont destinationLabelFont(QFont base) {
     base.setPixelSize(11);
     base.setWeight(QFont::Bold);
     return base;
+}
+
+namespace {
+
+// The glyph's box is the icon and 4 pixels below it, as the style draws text under icons.
+constexpr int kGlyphBoxExtra = 4;
+
+bool fitsOneLine(const QFontMetrics &metrics, const QString &text, QSize box) {
+    return metrics.horizontalAdvance(text) <= box.width() && metrics.height() <= box.height();
+}
+
+// The break at a space that leaves the longer of the two lines shortest; empty without a space.
+QStringList twoLines(const QFontMetrics &metrics, const QString &text) {
+    QStringList best;
+    int bestWidth = 0;
+    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at > 0; at = text.indexOf(QLatin1Char(' '), at + 1)) {
+        const QString first = text.left(at).trimmed();
+        const QString second = text.mid(at + 1).trimmed();
+        if (first.isEmpty() || second.isEmpty()) continue;
+        const int width = std::max(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
+        if (best.isEmpty() || width < bestWidth) {
+            best = {first, second};
+            bestWidth = width;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+DestinationLabelFit fitDestinationLabel(const QString &text, const QFont &labelFont, QSize box) {
+    const int largest = labelFont.pixelSize() > 0 ? labelFont.pixelSize() : 11;
+    for (int pixels = largest; pixels >= kSmallestDestinationLabelPixels; --pixels) {
+        QFont font = labelFont;
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        if (fitsOneLine(metrics, text, box)) return {font, {text}};
+        const QStringList lines = twoLines(metrics, text);
+        if (!lines.isEmpty() && 2 * metrics.height() <= box.height() &&
+            std::max(metrics.horizontalAdvance(lines[0]), metrics.horizontalAdvance(lines[1])) <= box.width())
+            return {font, lines};
+    }
+    QFont font = labelFont;
+    font.setPixelSize(kSmallestDestinationLabelPixels);
+    const QFontMetrics metrics(font);
+    const QStringList lines = twoLines(metrics, text);
+    if (!lines.isEmpty() && 2 * metrics.height() <= box.height())
+        return {font, {lines[0], metrics.elidedText(lines[1], Qt::ElideRight, box.width())}};
+    return {font, {metrics.elidedText(text, Qt::ElideRight, box.width())}};
 }
 
 DestinationButton::DestinationButton(int index, const NavigationDestination &destination, QWidget *parent)
@@ -23,14 +77,56 @@ DestinationButton::DestinationButton(int index, const NavigationDestination &des
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setAutoRaise(true);
-    setFont(destinationLabelFont(font()));
+    m_labelFont = destinationLabelFont(font());
+    setFont(m_labelFont);
+    // The labels need the width of the button: little side padding, in the rail and the bar.
+    setStyleSheet(QStringLiteral("QAbstractButton[navDestination] { padding: %1px %2px; }")
+                      .arg(kVerticalPadding)
+                      .arg(kSidePadding));
     setDestination(destination);
+}
+
+QRect DestinationButton::labelRect() const {
+    const int top = kVerticalPadding + kIconSize + kGlyphBoxExtra - 1;
+    return QRect(kSidePadding, top, width() - 2 * kSidePadding, height() - top - kVerticalPadding - 1);
+}
+
+QSize DestinationButton::sizeHint() const {
+    // Room for the label as it fits the current width: two lines take one more line.
+    QSize size = QToolButton::sizeHint();
+    const QRect label = labelRect();
+    const DestinationLabelFit fit = fitDestinationLabel(text(), m_labelFont, QSize(label.width(), QWIDGETSIZE_MAX));
+    const int extra = QFontMetrics(fit.font).height() * int(fit.lines.size()) - QFontMetrics(m_labelFont).height();
+    if (extra > 0) size.rheight() += extra;
+    return size;
+}
+
+void DestinationButton::paintEvent(QPaintEvent *) {
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    const DestinationLabelFit fit = fitDestinationLabel(text(), m_labelFont, labelRect().size());
+    option.text = fit.lines.join(QLatin1Char('\n'));
+    option.font = fit.font;
+    option.fontMetrics = QFontMetrics(fit.font);
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
+}
+
+void DestinationButton::resizeEvent(QResizeEvent *event) {
+    QToolButton::resizeEvent(event);
+    fitLabel();
+}
+
+void DestinationButton::fitLabel() {
+    const QFont fitted = fitDestinationLabel(text(), m_labelFont, labelRect().size()).font;
+    if (font() != fitted) setFont(fitted);
 }
 
 void DestinationButton::setDestination(const NavigationDestination &destination) {
     m_icon = destination.icon;
     m_selectedIcon = destination.selectedIcon;
     setText(destination.label);
+    fitLabel();
     setToolTip(destination.tooltip);
     setAccessibleName(destination.tooltip);
     updateGlyph();

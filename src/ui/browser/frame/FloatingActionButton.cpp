@@ -1,8 +1,10 @@
 #include "FloatingActionButton.h"
 
 #include "ui/common/SpinningSyncIcon.h"
+#include "ui/common/ThemeColors.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -15,12 +17,6 @@ constexpr int kSmallSide = 40;
 constexpr qreal kRegularRadius = 16;
 constexpr qreal kSmallRadius = 12;
 constexpr int kGlyphSize = 24;
-
-QColor appColor(const char *role, const QColor &fallback) {
-    const QVariant value = qApp ? qApp->property(role) : QVariant();
-    const QColor color = value.value<QColor>();
-    return color.isValid() ? color : fallback;
-}
 
 } // namespace
 
@@ -65,13 +61,19 @@ void FloatingActionButton::placeBusyIcon() {
     m_busyIcon->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
 }
 
+void FloatingActionButton::changeEvent(QEvent *event) {
+    QAbstractButton::changeEvent(event);
+    // The busy indicator is drawn in the content colour of the current scheme.
+    if (event->type() == QEvent::PaletteChange && m_busyIcon) m_busyIcon->setColor(contentColor());
+}
+
 void FloatingActionButton::resizeEvent(QResizeEvent *event) {
     QAbstractButton::resizeEvent(event);
     placeBusyIcon();
 }
 
 QColor FloatingActionButton::containerColor() const {
-    QColor color = appColor("quillet.color.primaryContainer", palette().color(QPalette::Highlight).lighter(160));
+    QColor color = schemeColor(ColorRole::primaryContainer, palette());
     if (!isEnabled() && !isBusy()) {
         color = palette().color(QPalette::WindowText);
         color.setAlphaF(0.12);
@@ -80,7 +82,7 @@ QColor FloatingActionButton::containerColor() const {
 }
 
 QColor FloatingActionButton::contentColor() const {
-    QColor color = appColor("quillet.color.onPrimaryContainer", palette().color(QPalette::WindowText));
+    QColor color = schemeColor(ColorRole::onPrimaryContainer, palette());
     if (!isEnabled() && !isBusy()) color.setAlphaF(0.38);
     return color;
 }

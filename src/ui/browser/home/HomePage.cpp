@@ -16,6 +16,7 @@
 #include "ui/common/ThemeColors.h"
 #include "ui/window/WindowFrameState.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -74,6 +75,24 @@ HomePage::~HomePage() {
     m_services.config->unlisten(m_configListener);
 }
 
+void HomePage::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (window() == m_window) return;
+    if (m_window) m_window->removeEventFilter(this);
+    m_window = window();
+    if (m_window != this) m_window->installEventFilter(this);
+}
+
+bool HomePage::eventFilter(QObject *watched, QEvent *event) {
+    // The window's own show comes after its pages': this page is visible when it is the one
+    // shown. Whatever card had the focus before (or the "Load More" cell after a click on it),
+    // Enter in a summoned window means the newest item.
+    // A window summoned while it was still shown behind another one is only activated.
+    const bool summoned = event->type() == QEvent::Show || event->type() == QEvent::WindowActivate;
+    if (watched == m_window && summoned && isVisible()) m_view->focusFirstCard();
+    return QWidget::eventFilter(watched, event);
+}
+
 void HomePage::followLayout(bool compact) {
     // On wide windows the list lies on a surface of its own, set off from the rail.
     if (compact) {
@@ -83,7 +102,7 @@ void HomePage::followLayout(bool compact) {
         CornerRadii corner;
         corner.topLeft = 18;
         m_scaffold->setBodyCorner(corner);
-        m_scaffold->setBodyColor(schemeColor(SchemeRole::surfaceContainerLow, palette()));
+        m_scaffold->setBodyColor(ColorRole::surfaceContainerLow);
     }
 }
 

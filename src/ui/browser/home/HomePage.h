@@ -2,6 +2,7 @@
 
 #include "ui/browser/actions/CardActions.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -19,7 +20,9 @@ class OfflinePersistanceHolder;
 // The home tab: the history as a grid of cards in the page frame. It loads the first page
 // when it is built; captures, edits and deletions reach it through its listeners. A card
 // chosen by click or Enter is decrypted, downloaded, pasted or copied (onCardTap); a right
-// click opens the card's menu at the pointer.
+// click opens the card's menu at the pointer. Whenever its window is shown or activated again
+// (summoned by the hotkey, the tray or a link) the newest card has the keyboard focus, so
+// Enter picks it.
 class HomePage : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +45,10 @@ public:
     void setCardActions(CardActions actions);
     const CardActions &cardActions() const { return m_cardActions; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void followLayout(bool compact);
     void followAccount();
@@ -57,6 +64,8 @@ private:
     int m_configListener = 0;
     CardActions m_cardActions;
     bool m_smartPasteAvailable = false;
+    // The window the page is shown in, watched for being shown again.
+    QPointer<QWidget> m_window;
 };
 
 } // namespace quillet

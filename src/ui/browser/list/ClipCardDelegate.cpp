@@ -20,13 +20,7 @@ namespace {
 
 constexpr qreal kRadius = ClipCardMetrics::kCornerRadius;
 
-QColor outlineColor(const QPalette &palette) {
-    if (const QCoreApplication *app = QCoreApplication::instance()) {
-        const QColor published = app->property("quillet.color.outlineVariant").value<QColor>();
-        if (published.isValid()) return published;
-    }
-    return isDarkPalette(palette) ? QColor(0xFF49454F) : QColor(0xFFCAC4D0);
-}
+QColor outlineColor(const QPalette &palette) { return schemeColor(ColorRole::outlineVariant, palette); }
 
 // A rectangle whose bottom corners are rounded.
 QPainterPath bottomRounded(const QRectF &rect, qreal radius) {

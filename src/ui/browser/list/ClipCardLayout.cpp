@@ -27,13 +27,7 @@ QFont sized(QFont base, int pixels, QFont::Weight weight) {
     return base;
 }
 
-QColor tertiaryContainer(const QPalette &palette) {
-    if (const QCoreApplication *app = QCoreApplication::instance()) {
-        const QColor published = app->property("quillet.color.tertiaryContainer").value<QColor>();
-        if (published.isValid()) return published;
-    }
-    return isDarkPalette(palette) ? QColor(0xFF633B48) : QColor(0xFFFFD8E4);
-}
+QColor tertiaryContainer(const QPalette &palette) { return schemeColor(ColorRole::tertiaryContainer, palette); }
 
 CardTextBlock textBlock(const QString &text, const QRectF &rect, const QFont &font, const QColor &color, int maxLines,
                         Qt::Alignment alignment, qreal lineHeightFactor = 1.0) {

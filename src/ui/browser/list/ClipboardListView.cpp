@@ -89,6 +89,12 @@ void ClipboardListView::showItems(ClipItemList items, bool hasMore, bool loading
     }
 }
 
+void ClipboardListView::focusFirstCard() {
+    if (m_model->itemCount() == 0) return;
+    setCurrentIndex(m_model->index(0));
+    setFocus(Qt::OtherFocusReason);
+}
+
 void ClipboardListView::setSmartPasteAvailable(bool available) {
     m_delegate->setSmartPaste(available);
     viewport()->update();

@@ -40,6 +40,10 @@ public:
     void showState(const ClipboardState::Loaded &state);
     void showItems(ClipItemList items, bool hasMore, bool loading);
 
+    // Gives the first card (the newest item) the keyboard focus, as the grid's current card;
+    // nothing while the grid has no card.
+    void focusFirstCard();
+
     // Smart Paste available: the cards show paste instead of copy.
     void setSmartPasteAvailable(bool available);
     // A signed-in user sees the sync strip on items that exist on this device only.

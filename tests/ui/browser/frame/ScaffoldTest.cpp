@@ -4,12 +4,15 @@
 #include "FrameTestSupport.h"
 #include "base/router/AppRoutes.h"
 #include "base/router/Router.h"
+#include "base/theme/ColorScheme.h"
+#include "base/theme/ThemeStyle.h"
 #include "ui/browser/frame/AppNavigationBar.h"
 #include "ui/browser/frame/AppNavigationRail.h"
 #include "ui/browser/frame/AppScaffold.h"
 #include "ui/browser/frame/CreateCollectionFab.h"
 #include "ui/browser/frame/DestinationButton.h"
 #include "ui/browser/frame/MainActionButtons.h"
+#include "ui/common/ThemeColors.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +155,85 @@ TEST(ScaffoldLayout, DestinationsCarryTheirLabelsAndTooltips) {
     }
 }
 
+// The translated labels stand whole in the rail and in a compact window's bar: smaller or
+// in two lines, never cut in the middle ("Zwis…lage").
+TEST(ScaffoldLayout, LongTranslatedLabelsFitWholeInTheRailAndTheBar) {
+    const QList<QStringList> languages = {
+        {"Clipboard", "Search", "Collection", "Settings", "Collections"},
+        {"Zwischenablage", "Suche", "Sammlung", "Einstellungen", "Sammlungen"},
+        {"Portapapeles", "Buscar", "Colección", "Ajustes", "Colecciones"},
+        {"Presse-papiers", "Recherche", "Collection", "Paramètres", "Collections"},
+        {"Zwischenablage durchsuchen", "Suche", "Sammlung", "Einstellungen", "Sammlungen"},
+    };
+    ScaffoldWindow wide(0, 1000);
+    ScaffoldWindow compact(0, 365);
+    const auto &rail = wide.scaffold->navigationRail()->destinations();
+    const auto &bar = compact.scaffold->navigationBar()->destinations();
+    for (const QStringList &labels : languages) {
+        SCOPED_TRACE(labels.first().toStdString());
+        struct Shown {
+            DestinationButton *button;
+            QString label;
+        };
+        QList<Shown> shown;
+        for (int i = 0; i < 4; ++i) shown.append({rail[i], labels[i]});
+        // The bar's own label cut: the first at most 15 characters, the last exactly 8.
+        const QStringList barLabels = {labels[0].left(15), labels[1], labels[4], labels[3].left(8)};
+        for (int i = 0; i < 4; ++i) shown.append({bar[i], barLabels[i]});
+        for (const Shown &s : shown) {
+            SCOPED_TRACE(s.label.toStdString());
+            s.button->setDestination({s.label, s.label, FrameIcon::clipboard});
+            QApplication::processEvents();
+            const QRect box = s.button->labelRect();
+            const DestinationLabelFit fit = fitDestinationLabel(s.button->text(), s.button->font(), box.size());
+            EXPECT_EQ(fit.lines.join(' '), s.label) << "shown whole";
+            const QFontMetrics metrics(fit.font);
+            for (const QString &line : fit.lines)
+                EXPECT_LE(metrics.horizontalAdvance(line), box.width()) << line.toStdString();
+            EXPECT_LE(metrics.height() * fit.lines.size(), box.height());
+            EXPECT_GE(fit.font.pixelSize(), kSmallestDestinationLabelPixels);
+            EXPECT_EQ(s.button->text(), s.label);
+        }
+    }
+}
+
+TEST(DestinationLabel, FitsOnOneLineThenInTwoThenSmallerAndCutsOnlyAtTheEnd) {
+    QFont base = destinationLabelFont(QApplication::font());
+    const QFontMetrics full(base);
+    const int word = full.horizontalAdvance(QStringLiteral("Zwischenablage"));
+    struct Case {
+        const char *name;
+        QString text;
+        QSize box;
+        int lines;
+        bool smaller;
+        bool whole;
+    };
+    const int line = full.height();
+    for (const Case &c : {
+             Case{"fits as it is", "Suche", QSize(word, line), 1, false, true},
+             Case{"two words break at the space", "Zwischenablage durchsuchen", QSize(word + 2, 2 * line + 2), 2, false,
+                  true},
+             Case{"one word too wide is set smaller", "Zwischenablage", QSize(word * 9 / 10, line), 1, true, true},
+             Case{"no room for two lines: smaller on one", "Sammlung Sammlung",
+                  QSize(full.horizontalAdvance("Sammlung Sammlung") * 9 / 10, line), 1, true, true},
+             Case{"too long even at the smallest size: cut at its end", "Zwischenablage", QSize(word / 3, line), 1,
+                  true, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        const DestinationLabelFit fit = fitDestinationLabel(c.text, base, c.box);
+        ASSERT_EQ(fit.lines.size(), c.lines) << fit.lines.join('|').toStdString();
+        EXPECT_EQ(fit.font.pixelSize() < base.pixelSize(), c.smaller) << fit.font.pixelSize();
+        EXPECT_EQ(fit.lines.join(' ') == c.text, c.whole) << fit.lines.join('|').toStdString();
+        if (!c.whole) {
+            EXPECT_TRUE(fit.lines.last().endsWith(QChar(0x2026)));
+            EXPECT_TRUE(c.text.startsWith(fit.lines.last().chopped(1))) << "cut at the end, not in the middle";
+        }
+        const QFontMetrics metrics(fit.font);
+        for (const QString &shown : fit.lines) EXPECT_LE(metrics.horizontalAdvance(shown), c.box.width());
+    }
+}
+
 class ScaffoldNavigation : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -195,7 +277,7 @@ TEST(ScaffoldBody, CornerPutsTheBodyOnASurfaceOfThatShapeAndColour) {
     auto *layout = new QVBoxLayout(&window);
     AppScaffold::Fields fields;
     fields.body = new QLabel(QStringLiteral("body"));
-    fields.bodyColor = QColor(Qt::darkCyan);
+    fields.bodyColor = ColorRole::tertiaryContainer;
     fields.bodyCorner = CornerRadii{18, 0, 0, 0};
     auto *scaffold = new AppScaffold(std::move(fields), {});
     layout->addWidget(scaffold);
@@ -204,7 +286,7 @@ TEST(ScaffoldBody, CornerPutsTheBodyOnASurfaceOfThatShapeAndColour) {
     BodySurface *surface = scaffold->bodySurface();
     EXPECT_TRUE(surface->isDrawn());
     EXPECT_EQ(surface->radii().topLeft, 18);
-    EXPECT_EQ(surface->shownColor(), QColor(Qt::darkCyan));
+    EXPECT_EQ(surface->shownColor(), schemeColor(ColorRole::tertiaryContainer, scaffold->palette()));
     EXPECT_TRUE(surface->isAncestorOf(scaffold->body()));
 
     // The home page drops the corner in the compact layout.
@@ -212,9 +294,66 @@ TEST(ScaffoldBody, CornerPutsTheBodyOnASurfaceOfThatShapeAndColour) {
     EXPECT_FALSE(surface->isDrawn());
     // A new colour fades in; it arrives.
     scaffold->setBodyCorner(CornerRadii{18, 0, 0, 0});
-    scaffold->setBodyColor(QColor(Qt::darkRed));
-    EXPECT_EQ(surface->color(), QColor(Qt::darkRed));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return surface->shownColor() == QColor(Qt::darkRed); }));
+    scaffold->setBodyColor(ColorRole::surfaceContainerLow);
+    const QColor low = schemeColor(ColorRole::surfaceContainerLow, scaffold->palette());
+    EXPECT_EQ(surface->color(), low);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return surface->shownColor() == low; }));
+}
+
+// The theme of the application for the life of a test; the one before comes back after it.
+class AppliedTheme {
+public:
+    AppliedTheme() : m_palette(QApplication::palette()), m_styleSheet(qApp->styleSheet()) {}
+    ~AppliedTheme() {
+        for (ColorRole role : theme::allColorRoles())
+            qApp->setProperty(theme::colorPropertyName(role).constData(), QVariant());
+        qApp->setStyleSheet(m_styleSheet);
+        QApplication::setPalette(m_palette);
+    }
+    void apply(quint32 seed, theme::Brightness brightness) {
+        scheme = theme::ColorScheme::fromSeed(seed, SchemeVariant::tonalSpot, brightness);
+        theme::applyTheme(*qApp, scheme);
+    }
+    theme::ColorScheme scheme;
+
+private:
+    QPalette m_palette;
+    QString m_styleSheet;
+};
+
+// A surface built before the stored theme arrives takes on each theme that follows, as the
+// home page's list surface does when the settings load after the page was built.
+TEST(ScaffoldBody, TheBodySurfaceFollowsEveryChangeOfTheme) {
+    AppliedTheme applied;
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    AppScaffold::Fields fields;
+    fields.body = new QLabel(QStringLiteral("body"));
+    fields.bodyColor = ColorRole::surfaceContainerLow;
+    fields.bodyCorner = CornerRadii{18, 0, 0, 0};
+    auto *scaffold = new AppScaffold(std::move(fields), {});
+    layout->addWidget(scaffold);
+    window.resize(900, 600);
+    window.show();
+    BodySurface *surface = scaffold->bodySurface();
+
+    struct Case {
+        quint32 seed;
+        theme::Brightness brightness;
+    };
+    for (const Case c : {Case{0xFF7469B6, theme::Brightness::dark}, Case{0xFF4285F4, theme::Brightness::light},
+                         Case{0xFF4285F4, theme::Brightness::dark}}) {
+        SCOPED_TRACE(QString::number(c.seed, 16).toStdString() +
+                     (c.brightness == theme::Brightness::dark ? " dark" : " light"));
+        applied.apply(c.seed, c.brightness);
+        const QColor expected = applied.scheme.color(ColorRole::surfaceContainerLow);
+        EXPECT_EQ(surface->color(), expected);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return surface->shownColor() == expected; }));
+    }
+    // Without a corner the body lies on the scheme's surface, which follows as well.
+    scaffold->setBodyColor(std::nullopt);
+    applied.apply(0xFF7469B6, theme::Brightness::light);
+    EXPECT_EQ(surface->color(), applied.scheme.color(ColorRole::surface));
 }
 
 } // namespace
