@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace quillet::x11 {
 
@@ -15,7 +16,8 @@ QString noDisplayMessage();
 
 // One question to the owner of the CLIPBOARD selection.
 struct SelectionRequest {
-    enum class Kind { Targets, Read };
+    // Change: which change of the selection is current (see SelectionReply::change).
+    enum class Kind { Targets, Read, Change };
 
     quint64 id = 0;
     Kind kind = Kind::Targets;
@@ -40,6 +42,10 @@ struct SelectionReply {
     QStringList targets;
     QByteArray data;
     QString message;
+    // For Change: the owner window (high 32 bits) and the time it took the selection as the
+    // latest XFixes notification told (low 32 bits; 0 when it took it before the reader
+    // listened); 0 when nobody owns the selection; none when the server has no XFixes.
+    std::optional<quint64> change;
 };
 
 } // namespace quillet::x11

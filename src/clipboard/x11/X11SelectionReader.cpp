@@ -52,6 +52,12 @@ QCoro::Task<std::optional<QByteArray>> X11SelectionReader::read(QString target, 
     co_return reply.data;
 }
 
+QCoro::Task<std::optional<quint64>> X11SelectionReader::currentChange(std::chrono::milliseconds timeout) {
+    const Completion<SelectionReply> answer = enqueue(SelectionRequest::Kind::Change, QString(), timeout);
+    const SelectionReply reply = co_await answer;
+    co_return reply.change;
+}
+
 void X11SelectionReader::shutdown() {
     m_shutDown = true;
     if (m_worker) {
@@ -80,8 +86,9 @@ Completion<SelectionReply> X11SelectionReader::enqueue(SelectionRequest::Kind ki
 
     Pending pending;
     pending.abandoned = request.abandoned;
-    pending.what =
-        kind == SelectionRequest::Kind::Targets ? QStringLiteral("its targets") : QStringLiteral("\"%1\"").arg(target);
+    pending.what = kind == SelectionRequest::Kind::Targets  ? QStringLiteral("its targets")
+                   : kind == SelectionRequest::Kind::Change ? QStringLiteral("the current owner")
+                                                            : QStringLiteral("\"%1\"").arg(target);
     pending.timeout = timeout;
     const Completion<SelectionReply> answer = pending.answer;
     const quint64 id = request.id;

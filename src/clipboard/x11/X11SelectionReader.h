@@ -59,6 +59,12 @@ public:
     // selection. Throws like targets().
     QCoro::Task<std::optional<QByteArray>> read(QString target, std::chrono::milliseconds timeout);
 
+    // Which change of CLIPBOARD is current: the owner window and the time it took the
+    // selection (as XFixes reported it). Equal answers mean the same copy; every new copy
+    // gives a new one, even of the same contents. 0 when nobody owns the selection; none
+    // when the server cannot tell (no XFixes). Throws like targets().
+    QCoro::Task<std::optional<quint64>> currentChange(std::chrono::milliseconds timeout);
+
     // Stops the worker, waits for it and fails the pending requests; requests made later
     // fail at once. Done by the destructor and at QCoreApplication::aboutToQuit.
     void shutdown();

@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
+#include <xcb/xfixes.h>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -89,6 +90,10 @@ private:
         QByteArray bytes;
     };
 
+    std::optional<quint64> currentChange(const Wait &wait);
+    void listenForChanges();
+    // Every event read passes here first: it keeps the latest change of the selection.
+    void noteEvent(const xcb_generic_event_t &event);
     QStringList readTargets(const Wait &wait);
     std::optional<QByteArray> readTarget(const QString &target, const Wait &wait);
     std::optional<PropertyValue> convert(xcb_atom_t target, const Wait &wait);
@@ -115,6 +120,12 @@ private:
     xcb_atom_t m_timestampProperty = XCB_NONE;
     xcb_atom_t m_property = XCB_NONE; // where owners put their answers, on our window
     bool m_windowAsked = false;       // a conversion into m_window was asked for
+
+    // The XFixes notifications of CLIPBOARD: the owner and the time it took the selection.
+    bool m_hasXfixes = false;
+    uint8_t m_xfixesNotify = 0; // the event type of a selection notification
+    xcb_window_t m_notedOwner = XCB_NONE;
+    xcb_timestamp_t m_notedTime = 0;
 
     // Atoms live as long as the server; their names never change.
     std::unordered_map<xcb_atom_t, QString> m_namesByAtom;
@@ -153,7 +164,42 @@ std::optional<QString> SelectionSession::open() {
     m_incr = atoms[2];
     m_timestampProperty = atoms[3];
     m_property = atoms[4];
+    listenForChanges();
     return std::nullopt;
+}
+
+// Without XFixes every change looks alike: currentChange() then answers none.
+void SelectionSession::listenForChanges() {
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(m_connection, &xcb_xfixes_id);
+    if (!extension || !extension->present) return;
+    const xcb_xfixes_query_version_cookie_t cookie = xcb_xfixes_query_version(m_connection, 1, 0);
+    if (!awaitReply<xcb_xfixes_query_version_reply_t>(cookie.sequence, Wait{})) return;
+    // On the root window: our own window is replaced after a time-out, the root stays.
+    xcb_xfixes_select_selection_input(m_connection, m_root, m_clipboard,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    m_xfixesNotify = static_cast<uint8_t>(extension->first_event + XCB_XFIXES_SELECTION_NOTIFY);
+    m_hasXfixes = true;
+}
+
+void SelectionSession::noteEvent(const xcb_generic_event_t &event) {
+    if (!m_hasXfixes || eventType(event) != m_xfixesNotify) return;
+    const auto &notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t &>(event);
+    if (notify.selection != m_clipboard) return;
+    m_notedOwner = notify.owner;
+    m_notedTime = notify.selection_timestamp;
+}
+
+std::optional<quint64> SelectionSession::currentChange(const Wait &wait) {
+    if (!m_hasXfixes) return std::nullopt;
+    const xcb_get_selection_owner_cookie_t cookie = xcb_get_selection_owner(m_connection, m_clipboard);
+    const auto owner = awaitReply<xcb_get_selection_owner_reply_t>(cookie.sequence, wait);
+    // The server sent the notification of this owner before this reply: it is read by now.
+    while (XcbPtr<xcb_generic_event_t> event{xcb_poll_for_event(m_connection)}) noteEvent(*event);
+    if (!owner || owner->owner == XCB_NONE) return 0;
+    const quint64 window = quint64(owner->owner) << 32;
+    return owner->owner == m_notedOwner ? window | m_notedTime : window;
 }
 
 // An input-only window that is never mapped: the requestor of our conversions. Property
@@ -173,6 +219,9 @@ SelectionReply SelectionSession::serve(const SelectionRequest &request) {
         if (Clock::now() >= request.deadline) throw DeadlinePassed();
         if (request.kind == SelectionRequest::Kind::Targets) {
             reply.targets = readTargets(wait);
+            reply.outcome = SelectionReply::Outcome::Answered;
+        } else if (request.kind == SelectionRequest::Kind::Change) {
+            reply.change = currentChange(wait);
             reply.outcome = SelectionReply::Outcome::Answered;
         } else if (std::optional<QByteArray> data = readTarget(request.target, wait)) {
             reply.data = std::move(*data);
@@ -198,8 +247,7 @@ SelectionReply SelectionSession::serve(const SelectionRequest &request) {
 }
 
 void SelectionSession::idle() {
-    while (XcbPtr<xcb_generic_event_t> stale{xcb_poll_for_event(m_connection)}) {
-    }
+    while (XcbPtr<xcb_generic_event_t> stale{xcb_poll_for_event(m_connection)}) noteEvent(*stale);
     checkConnection();
     waitForInput(Wait{});
 }
@@ -383,6 +431,7 @@ XcbPtr<xcb_generic_event_t> SelectionSession::awaitEvent(Predicate matches, cons
     for (;;) {
         // Events that come before the awaited one belong to nothing we still wait for.
         while (XcbPtr<xcb_generic_event_t> event{xcb_poll_for_event(m_connection)}) {
+            noteEvent(*event);
             if (matches(*event)) return event;
         }
         checkConnection();
