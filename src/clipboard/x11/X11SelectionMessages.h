@@ -22,7 +22,12 @@ struct SelectionRequest {
     quint64 id = 0;
     Kind kind = Kind::Targets;
     QString target; // for Read: the atom name to convert to
-    std::chrono::steady_clock::time_point deadline;
+    // When the wait is over, as steady_clock ticks. The worker moves it on while an
+    // incremental transfer keeps delivering: each chunk gives the owner `silence` more, up
+    // to `cap`. The main thread reads it before it gives up on the request.
+    std::shared_ptr<std::atomic<std::chrono::steady_clock::rep>> deadline;
+    std::chrono::steady_clock::duration silence{};
+    std::chrono::steady_clock::time_point cap;
     // Set by the main thread once nobody waits for the answer any more (its timer fired);
     // the worker then drops the request, even halfway through an incremental transfer.
     std::shared_ptr<std::atomic_bool> abandoned;

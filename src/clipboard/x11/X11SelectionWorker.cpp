@@ -80,8 +80,19 @@ private:
     // What a wait gives up on: the request's deadline and its abandonment. An empty wait
     // only ends on input or stop().
     struct Wait {
-        std::optional<Clock::time_point> deadline;
+        std::atomic<Clock::rep> *deadline = nullptr; // none: no deadline
         const std::atomic_bool *abandoned = nullptr;
+        Clock::duration silence{};
+        Clock::time_point cap;
+
+        std::optional<Clock::time_point> due() const {
+            if (!deadline) return std::nullopt;
+            return Clock::time_point(Clock::duration(deadline->load()));
+        }
+        // Data came: the owner is not silent, and may go on for `silence` more.
+        void progressed() const {
+            if (deadline) deadline->store(std::min(Clock::now() + silence, cap).time_since_epoch().count());
+        }
     };
 
     struct PropertyValue {
@@ -214,9 +225,9 @@ void SelectionSession::createWindow() {
 SelectionReply SelectionSession::serve(const SelectionRequest &request) {
     SelectionReply reply;
     reply.id = request.id;
-    const Wait wait{request.deadline, request.abandoned.get()};
+    const Wait wait{request.deadline.get(), request.abandoned.get(), request.silence, request.cap};
     try {
-        if (Clock::now() >= request.deadline) throw DeadlinePassed();
+        if (Clock::now() >= *wait.due()) throw DeadlinePassed();
         if (request.kind == SelectionRequest::Kind::Targets) {
             reply.targets = readTargets(wait);
             reply.outcome = SelectionReply::Outcome::Answered;
@@ -319,6 +330,7 @@ QByteArray SelectionSession::readIncrementally(xcb_atom_t property, const Wait &
         if (chunk.type == XCB_NONE) continue;   // already read with an earlier chunk
         if (chunk.bytes.isEmpty()) return data; // the owner's zero-length chunk ends the transfer
         data += chunk.bytes;
+        wait.progressed();
     }
 }
 
@@ -445,8 +457,8 @@ void SelectionSession::waitForInput(const Wait &wait) {
     if (m_worker.stopRequested()) throw StopRequested();
     if (wait.abandoned && wait.abandoned->load()) throw RequestAbandoned();
     int timeoutMs = -1;
-    if (wait.deadline) {
-        const Clock::duration left = *wait.deadline - Clock::now();
+    if (const std::optional<Clock::time_point> due = wait.due()) {
+        const Clock::duration left = *due - Clock::now();
         if (left <= Clock::duration::zero()) throw DeadlinePassed();
         timeoutMs =
             static_cast<int>(std::min<long long>(std::chrono::ceil<std::chrono::milliseconds>(left).count(), INT_MAX));
