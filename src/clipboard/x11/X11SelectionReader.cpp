@@ -10,6 +10,7 @@
 
 #include <xcb/xcb.h>
 
+#include <thread>
 #include <utility>
 
 namespace quillet {
@@ -18,6 +19,11 @@ using x11::SelectionReply;
 using x11::SelectionRequest;
 
 namespace {
+
+// The worker's loop is one long job off the main thread; it returns once the worker is
+// stopped or its display went away, and the worker's wait() tells when.
+void runOffMainThread(std::function<void()> loop) { std::thread(std::move(loop)).detach(); }
+
 TimeoutError unansweredError(const QString &what, std::chrono::milliseconds timeout) {
     qCDebug(clipboardLog).noquote() << "The clipboard owner did not answer for" << what << "in time";
     return TimeoutError(
@@ -126,8 +132,7 @@ void X11SelectionReader::replaceWorker() {
         QMetaObject::invokeMethod(
             this, [this, reply = std::move(reply)]() mutable { onReply(std::move(reply)); }, Qt::QueuedConnection);
     });
-    m_worker->setObjectName(QStringLiteral("X11 clipboard reader"));
-    m_worker->start();
+    m_worker->start(runOffMainThread);
 }
 
 void X11SelectionReader::onReply(SelectionReply reply) {

@@ -1,6 +1,7 @@
 #include "clipboard/x11/X11SelectionWorker.h"
 
 #include "model/Errors.h"
+#include "x11/X11Atoms.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -112,7 +113,7 @@ private:
     PropertyValue readProperty(xcb_atom_t property, const Wait &wait);
     xcb_timestamp_t serverTime(const Wait &wait);
     void createWindow();
-    xcb_atom_t existingAtom(const QString &name, const Wait &wait);
+    xcb_atom_t existingAtom(const QString &name);
     QStringList atomNames(const std::vector<xcb_atom_t> &atoms, const Wait &wait);
 
     template <typename Reply> XcbPtr<Reply> awaitReply(unsigned int sequence, const Wait &wait);
@@ -160,16 +161,10 @@ std::optional<QString> SelectionSession::open() {
     m_root = screens.data->root;
     createWindow();
 
-    const std::vector<QByteArray> names = {"CLIPBOARD", "TARGETS", "INCR", "_QUILLET_TIMESTAMP", "_QUILLET_SELECTION"};
-    std::vector<xcb_intern_atom_cookie_t> cookies;
-    for (const QByteArray &name : names)
-        cookies.push_back(xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(name.size()), name.constData()));
-    std::vector<xcb_atom_t> atoms;
-    for (const xcb_intern_atom_cookie_t &cookie : cookies) {
-        const auto reply = awaitReply<xcb_intern_atom_reply_t>(cookie.sequence, Wait{});
-        if (!reply) return QStringLiteral("Cannot read the clipboard: the X server refused to name an atom");
-        atoms.push_back(reply->atom);
-    }
+    const QList<xcb_atom_t> atoms =
+        internAtoms(m_connection, {"CLIPBOARD", "TARGETS", "INCR", "_QUILLET_TIMESTAMP", "_QUILLET_SELECTION"});
+    if (atoms.contains(XCB_ATOM_NONE))
+        return QStringLiteral("Cannot read the clipboard: the X server refused to name an atom");
     m_clipboard = atoms[0];
     m_targets = atoms[1];
     m_incr = atoms[2];
@@ -277,7 +272,7 @@ QStringList SelectionSession::readTargets(const Wait &wait) {
 
 std::optional<QByteArray> SelectionSession::readTarget(const QString &target, const Wait &wait) {
     // An atom nobody has made cannot be among the owner's targets.
-    const xcb_atom_t atom = existingAtom(target, wait);
+    const xcb_atom_t atom = existingAtom(target);
     if (atom == XCB_NONE) return std::nullopt;
     std::optional<PropertyValue> value = convert(atom, wait);
     if (!value) return std::nullopt;
@@ -367,16 +362,15 @@ xcb_timestamp_t SelectionSession::serverTime(const Wait &wait) {
     return reinterpret_cast<const xcb_property_notify_event_t *>(event.get())->time;
 }
 
-xcb_atom_t SelectionSession::existingAtom(const QString &name, const Wait &wait) {
+xcb_atom_t SelectionSession::existingAtom(const QString &name) {
     if (const auto known = m_atomsByName.find(name); known != m_atomsByName.end()) return known->second;
-    const QByteArray latin1 = name.toLatin1();
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(m_connection, 1, static_cast<uint16_t>(latin1.size()), latin1.constData());
-    const auto reply = awaitReply<xcb_intern_atom_reply_t>(cookie.sequence, wait);
-    if (!reply || reply->atom == XCB_NONE) return XCB_NONE; // not remembered: someone may make it later
-    m_atomsByName.emplace(name, reply->atom);
-    m_namesByAtom.emplace(reply->atom, name);
-    return reply->atom;
+    // The server answers this itself at once: no owner to wait for.
+    const xcb_atom_t atom = internAtom(m_connection, name.toLatin1(), true);
+    checkConnection();
+    if (atom == XCB_NONE) return XCB_NONE; // not remembered: someone may make it later
+    m_atomsByName.emplace(name, atom);
+    m_namesByAtom.emplace(atom, name);
+    return atom;
 }
 
 QStringList SelectionSession::atomNames(const std::vector<xcb_atom_t> &atoms, const Wait &wait) {
@@ -501,6 +495,26 @@ X11SelectionWorker::~X11SelectionWorker() {
     stop();
     wait();
     ::close(m_wakeFd);
+}
+
+void X11SelectionWorker::start(const Launch &launch) {
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_running) return;
+        m_running = true;
+    }
+    launch([this] {
+        run();
+        // The last touch of this object: wait() may destroy it as soon as the lock is free.
+        const std::lock_guard lock(m_mutex);
+        m_running = false;
+        m_returned.notify_all();
+    });
+}
+
+void X11SelectionWorker::wait() {
+    std::unique_lock lock(m_mutex);
+    m_returned.wait(lock, [this] { return !m_running; });
 }
 
 bool X11SelectionWorker::submit(SelectionRequest request) {
