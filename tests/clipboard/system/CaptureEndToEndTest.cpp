@@ -1,12 +1,5 @@
-#include "clipboard/OfflinePersistanceHolder.h"
-#include "clipboard/system/SystemClipboardPort.h"
-#include "store/db/Collection.h"
-#include "store/db/ObjectDatabase.h"
-#include "store/local/ClipboardItemLocalDataSource.h"
-#include "store/repository/OfflineClipboardRepository.h"
-#include "support/AwaitTask.h"
+#include "clipboard/RealClipboardFixture.h"
 #include "support/TestFiles.h"
-#include "support/X11TestSupport.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -24,19 +17,12 @@ using namespace quillet::testsupport;
 namespace {
 
 // The whole capture road on the real clipboard: another program copies, the program stores.
-class CaptureEndToEndTest : public ::testing::Test {
+class CaptureEndToEndTest : public RealClipboardFixture {
 protected:
+    CaptureEndToEndTest() : RealClipboardFixture("e2e-device") {}
     void SetUp() override {
-        QUILLET_REQUIRE_X11_DISPLAY();
-        ASSERT_TRUE(dir.isValid());
-        qputenv("QUILLET_DATA_DIR", dir.filePath("data").toUtf8());
-        db = std::shared_ptr<ObjectDatabase>(ObjectDatabase::open(allSchemas(), dir.filePath("data")));
-        auto repo = std::make_shared<OfflineClipboardRepository>(std::make_shared<ClipboardItemLocalDataSource>(db));
-        config = std::make_shared<AppConfigHolder>(std::make_shared<LocalAppConfigRepository>(db), nullptr);
-        awaitTask(config->loadConfig());
-        port = std::make_shared<SystemClipboardPort>();
-        monitor = std::make_shared<ClipboardMonitorService>(port);
-        holder = std::make_unique<OfflinePersistanceHolder>(nullptr, repo, monitor, config, "e2e-device");
+        RealClipboardFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         holder->listen(
             [this](const OfflinePersistanceState &, const OfflinePersistanceState &s) { states << s.toString(); });
         awaitTask(holder->startWatchingClipboard());
@@ -46,11 +32,9 @@ protected:
         // next test's program.
         owners.clear();
         QTest_wait(300);
-        holder.reset();
-        qunsetenv("QUILLET_DATA_DIR");
+        RealClipboardFixture::TearDown();
     }
 
-    QList<ClipboardItem> stored() { return db->clipboardItems().query().findAll(); }
     // Waits until `count` items are stored; then a little longer, so that a second capture of
     // the same copy would show.
     QList<ClipboardItem> waitForItems(int count) {
@@ -85,12 +69,6 @@ protected:
         return bytes;
     }
 
-    QTemporaryDir dir;
-    std::shared_ptr<ObjectDatabase> db;
-    std::shared_ptr<AppConfigHolder> config;
-    std::shared_ptr<SystemClipboardPort> port;
-    std::shared_ptr<ClipboardMonitorService> monitor;
-    std::unique_ptr<OfflinePersistanceHolder> holder;
     std::vector<std::unique_ptr<OwnerProcess>> owners;
     QStringList states;
 };
