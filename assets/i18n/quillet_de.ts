@@ -482,6 +482,13 @@
     </message>
 </context>
 <context>
+    <name>quillet::OfflinePersistanceHolder</name>
+    <message>
+        <source>This text is too large to keep (%1)</source>
+        <translation>Dieser Text ist zu groß, um ihn aufzubewahren (%1)</translation>
+    </message>
+</context>
+<context>
     <name>quillet::PasteFab</name>
     <message>
         <source>Paste</source>

@@ -482,6 +482,13 @@
     </message>
 </context>
 <context>
+    <name>quillet::OfflinePersistanceHolder</name>
+    <message>
+        <source>This text is too large to keep (%1)</source>
+        <translation>Ce texte est trop volumineux pour être conservé (%1)</translation>
+    </message>
+</context>
+<context>
     <name>quillet::PasteFab</name>
     <message>
         <source>Paste</source>

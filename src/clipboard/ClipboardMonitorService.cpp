@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTimer>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -74,6 +75,17 @@ QCoro::Task<Opt<CapturedContents>> ClipboardMonitorService::read(bool returnResu
     // A change noticed just before one of our own writes would read our own content after the
     // wait: a read the change asked for is dropped when a write of ours started meanwhile.
     if (!returnResult && (m_ignoreChanges || m_writesStarted != writesBefore)) co_return std::nullopt;
+    // Which copy this read reads. Notifications of a burst come faster than the wait, and
+    // several reads then find the same copy: only the first one stores it.
+    Opt<quint64> change;
+    if (!returnResult) {
+        change = co_await changeNow();
+        if (!self) co_return std::nullopt;
+        if (change && wasStored(*change)) {
+            qCDebug(clipboardLog) << "This copy is stored already";
+            co_return std::nullopt;
+        }
+    }
     const std::shared_ptr<ClipboardReader> reader = co_await m_port->openReader();
     if (!self) co_return std::nullopt;
     if (!reader) {
@@ -94,8 +106,41 @@ QCoro::Task<Opt<CapturedContents>> ClipboardMonitorService::read(bool returnResu
     CapturedContents contents = co_await convertChosenFormats(reader, chosen);
     if (!self) co_return std::nullopt;
     if (returnResult) co_return contents;
+    if (change) {
+        // A copy that replaced this one while it was read may have mixed into what was read;
+        // the newer copy's own read stores it instead.
+        const Opt<quint64> after = co_await changeNow();
+        if (!self) co_return std::nullopt;
+        if (after != change || wasStored(*change)) {
+            qCDebug(clipboardLog) << "The clipboard changed while it was read; the newer copy is read again";
+            for (const Opt<ClipContent> &c : contents)
+                if (c) contentfiles::deleteContentFile(*c);
+            co_return std::nullopt;
+        }
+        rememberStored(*change);
+    }
     publish(contents);
     co_return std::nullopt;
+}
+
+QCoro::Task<Opt<quint64>> ClipboardMonitorService::changeNow() {
+    try {
+        co_return co_await m_port->currentChange();
+    } catch (const std::exception &e) {
+        // Without an answer the read goes on as if the platform could not tell.
+        qCWarning(clipboardLog) << "Cannot tell which copy the clipboard holds:" << e.what();
+        co_return std::nullopt;
+    }
+}
+
+bool ClipboardMonitorService::wasStored(quint64 change) const {
+    return std::find(m_storedChanges.begin(), m_storedChanges.end(), change) != m_storedChanges.end();
+}
+
+void ClipboardMonitorService::rememberStored(quint64 change) {
+    m_storedChanges.push_back(change);
+    // Changes only move forward; a short memory is enough for reads that overlap.
+    while (m_storedChanges.size() > 64) m_storedChanges.pop_front();
 }
 
 namespace {

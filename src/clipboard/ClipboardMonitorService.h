@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 
@@ -36,6 +37,10 @@ public:
 
     // Reads the clipboard after the read delay. With `returnResult` the list is answered,
     // otherwise published (and none answered). Throws when a conversion failed.
+    // Where the port tells one copy from the next, a published read stores each copy at
+    // most once: nothing when its copy was published already, and nothing when the copy was
+    // replaced while it was read (the newer copy's read publishes that one). The same
+    // contents copied twice are two copies.
     QCoro::Task<Opt<CapturedContents>> read(bool returnResult = false);
 
     // Converts (item reader, chosen format) pairs of a drop, each with its own reader.
@@ -57,6 +62,9 @@ private:
     QCoro::Task<CapturedContents> convertChosenFormats(std::shared_ptr<ClipboardReader> reader,
                                                        QList<ClipboardFormat> formats);
     void publish(const CapturedContents &contents);
+    QCoro::Task<Opt<quint64>> changeNow();
+    bool wasStored(quint64 change) const;
+    void rememberStored(quint64 change);
 
     std::shared_ptr<ClipboardPort> m_port;
     bool m_ignoreChanges = false;
@@ -67,6 +75,7 @@ private:
     std::map<int, Subscriber> m_subscribers;
     int m_nextHandle = 0;
     std::chrono::milliseconds m_readDelay{100};
+    std::deque<quint64> m_storedChanges; // the latest copies published, oldest first
 };
 
 } // namespace quillet

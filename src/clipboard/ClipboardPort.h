@@ -14,10 +14,12 @@
 
 namespace quillet {
 
-// A URI with the name the source gave it, if any.
+// A URI with the name the source gave it, if any, and the text it was read from (empty when
+// the source gave a URI, not a text): a URI that is kept as a text keeps that text.
 struct NamedUri {
     QUrl uri;
     Opt<QString> name;
+    QString text = {};
 };
 
 // A file offered on the clipboard: its bytes and the name the source gave it, if any.
@@ -66,6 +68,10 @@ public:
     virtual QCoro::Task<std::shared_ptr<ClipboardReader>> openReader() = 0;
     // Puts the items on the clipboard; throws when the platform refuses.
     virtual QCoro::Task<void> write(QList<ClipboardWriterItem> items) = 0;
+    // Which change of the clipboard is current: equal answers mean the same copy, a new copy
+    // gives a new answer even of the same contents. None where the platform cannot tell.
+    // Throws when the platform does not answer.
+    virtual QCoro::Task<Opt<quint64>> currentChange() { co_return std::nullopt; }
 
 signals:
     // The clipboard's contents changed (by any program, this one included).

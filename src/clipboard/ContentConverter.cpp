@@ -163,13 +163,18 @@ QCoro::Task<Opt<ClipContent>> readImageFile(ReaderScope scope, ClipboardFormat f
     }
 }
 
+bool isLinkScheme(const QString &scheme) { return kAllowedSchemes.contains(scheme.toLower()); }
+
 Opt<ClipContent> convertUri(const NamedUri &named) {
     const QString scheme = named.uri.scheme();
-    if (kAllowedSchemes.contains(scheme)) return ClipContent::url(named.uri);
+    if (isLinkScheme(scheme)) return ClipContent::url(named.uri);
     qCWarning(clipboardLog).noquote() << "Unsupported uri schema: " + scheme + ". Converting to text.";
-    const QString text = sanitizeCapturedText(named.uri.toString());
-    if (text.isEmpty()) return std::nullopt;
-    return ClipContent::text(text);
+    // QUrl's text of it lower-cases the scheme and decodes escapes: "ID:12345" would come back
+    // as "id:12345". The copied text is what the user expects to get back.
+    const QString text = normalizeCapturedText(named.text.isEmpty() ? named.uri.toString() : named.text);
+    if (text.isEmpty() || isBlank(text)) return std::nullopt;
+    const auto [category, value] = detectTextCategory(text);
+    return ClipContent::text(value, category);
 }
 
 QCoro::Task<Opt<ClipContent>> importFileFromUri(QUrl uri) {

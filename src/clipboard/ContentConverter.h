@@ -18,7 +18,12 @@ QCoro::Task<Opt<ClipContent>> readPlainTextFile(ReaderScope scope);
 QCoro::Task<Opt<ClipContent>> readImageFile(ReaderScope scope, ClipboardFormat format, QString extension);
 QCoro::Task<Opt<ClipContent>> readUriOrFile(ReaderScope scope);
 QCoro::Task<Opt<ClipContent>> importFileFromUri(QUrl uri);
+// A link for the schemes isLinkScheme() takes; any other URI is kept as a text, exactly the
+// text it was copied as when the source gave one.
 Opt<ClipContent> convertUri(const NamedUri &uri);
+
+// True for the URI schemes (any letter case) that are stored as links.
+bool isLinkScheme(const QString &scheme);
 
 // Captured text as it will be stored: invisible characters removed, tabs and line breaks
 // kept with CR and CRLF turned into LF, and no percent-decoding, so that copied text comes

@@ -22,8 +22,34 @@ QString offlineStorageDirectory(const QString &subFolder) {
     return folder;
 }
 
+namespace {
+
+// The longest start of `text` whose UTF-8 form has at most `bytes` bytes, cut between two
+// code points (a surrogate pair stays whole).
+QString utf8Prefix(const QString &text, qsizetype bytes) {
+    qsizetype used = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        const bool pair = text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate();
+        const char32_t code = pair ? QChar::surrogateToUcs4(text[end], text[end + 1]) : text[end].unicode();
+        const qsizetype length = code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+        if (used + length > bytes) break;
+        used += length;
+        end += pair ? 2 : 1;
+    }
+    return text.left(end);
+}
+
+} // namespace
+
 QString storedFileName(const Opt<QString> &baseName, const QString &extension) {
-    return newItemId() + QLatin1Char('_') + baseName.value_or(QString()) + QLatin1Char('.') + extension;
+    const QString prefix = newItemId() + QLatin1Char('_');
+    // The prefix and the dot are ASCII; the base gives way first, the extension only when it
+    // alone is too long.
+    const qsizetype room = kMaxStoredNameBytes - prefix.size() - 1;
+    const QString kept = utf8Prefix(extension, room);
+    const QString base = utf8Prefix(baseName.value_or(QString()), room - kept.toUtf8().size());
+    return prefix + base + QLatin1Char('.') + kept;
 }
 
 Opt<QString> lookupMimeType(const QString &path, const QByteArray &header) {

@@ -20,7 +20,11 @@ inline const QString kMedias = QStringLiteral("medias");
 // The "offline" folder (joined with `subFolder` when given), created when missing.
 QString offlineStorageDirectory(const QString &subFolder = {});
 
-// "<uuid>_<base>.<extension>"
+// File systems take names of at most 255 bytes.
+inline constexpr qsizetype kMaxStoredNameBytes = 255;
+
+// "<uuid>_<base>.<extension>", with the base shortened (whole characters) so that the name
+// has at most kMaxStoredNameBytes bytes in UTF-8; the item keeps the full name.
 QString storedFileName(const Opt<QString> &baseName, const QString &extension);
 
 // The MIME type by the file name and, when given, its first bytes; none when nothing fits.

@@ -3,7 +3,10 @@
 #include "ClipboardLog.h"
 #include "ContentFileStore.h"
 #include "ItemFiles.h"
+#include "store/db/ObjectBuffer.h"
 #include "store/repository/Guarded.h"
+
+#include <QLocale>
 
 #include <QCoro/QCoroTimer>
 #include <QTimer>
@@ -12,7 +15,9 @@ namespace quillet {
 
 namespace {
 constexpr qsizetype kFileTextLimit = 1024;
-}
+// A stored object holds at most this many bytes; a text item is a little more than its text.
+constexpr qsizetype kTextByteLimit = objectbuffer::kMaxLength - 4096;
+} // namespace
 
 OfflinePersistanceHolder::OfflinePersistanceHolder(std::shared_ptr<CurrentUser> user,
                                                    std::shared_ptr<ClipboardRepository> repository,
@@ -97,6 +102,17 @@ QCoro::Task<void> OfflinePersistanceHolder::addCapturedContents(CapturedContents
                 OfflinePersistanceState::Error{Failure::autoCopyRestriction(), std::nullopt};
             emitState(refused);
             co_return;
+        }
+        if (content.type() == ClipItemType::text && content.textValue()) {
+            const qsizetype bytes = content.textValue()->toUtf8().size();
+            if (bytes > kTextByteLimit) {
+                qCWarning(clipboardLog) << "A copied text of" << bytes << "bytes is too large to keep";
+                const Failure tooLarge(
+                    tr("This text is too large to keep (%1)").arg(QLocale().formattedDataSize(bytes)),
+                    QStringLiteral("textTooLarge"));
+                emitState(OfflinePersistanceState::Error{tooLarge, std::nullopt});
+                continue;
+            }
         }
         ClipboardItem item;
         try {

@@ -1,6 +1,7 @@
 #include "SystemClipboardPort.h"
 
 #include "clipboard/ClipboardLog.h"
+#include "clipboard/ContentConverter.h"
 #include "clipboard/x11/X11SelectionReader.h"
 #include "model/Errors.h"
 
@@ -36,10 +37,12 @@ const std::map<QString, ClipboardFormat> &fileTargets() {
     return map;
 }
 
-// An absolute URI: a scheme, a colon and no white space.
-bool isAbsoluteUri(const QString &text) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*:\\S+$"));
-    return re.match(text).hasMatch() && QUrl(text, QUrl::StrictMode).isValid();
+// An absolute URI whose scheme is stored as a link: a scheme, a colon and no white space.
+// "ID:12345" or "C:\\Users" have the shape of one but are texts, offered as texts only.
+bool isLinkUri(const QString &text) {
+    static const QRegularExpression re(QStringLiteral("^([A-Za-z][A-Za-z0-9+.\\-]*):\\S+$"));
+    const QRegularExpressionMatch match = re.match(text);
+    return match.hasMatch() && conversion::isLinkScheme(match.captured(1)) && QUrl(text, QUrl::StrictMode).isValid();
 }
 
 QString decodeText(const QString &target, const QByteArray &bytes) {
@@ -47,13 +50,14 @@ QString decodeText(const QString &target, const QByteArray &bytes) {
 }
 
 // "copy\nfile:///a\nfile:///b" (GNOME) or one URI per line with "#" comments (RFC 2483).
-QList<QUrl> parseUriList(const QByteArray &bytes) {
-    QList<QUrl> out;
+// Each URI with the line it was read from.
+QList<std::pair<QUrl, QString>> parseUriList(const QByteArray &bytes) {
+    QList<std::pair<QUrl, QString>> out;
     for (const QByteArray &raw : bytes.split('\n')) {
         const QByteArray line = raw.trimmed();
         if (line.isEmpty() || line.startsWith('#') || line == "copy" || line == "cut") continue;
         const QUrl url = QUrl::fromEncoded(line, QUrl::StrictMode);
-        if (url.isValid() && !url.scheme().isEmpty()) out << url;
+        if (url.isValid() && !url.scheme().isEmpty()) out.append({url, QString::fromUtf8(line)});
     }
     return out;
 }
@@ -162,15 +166,15 @@ QCoro::Task<std::shared_ptr<ClipboardReader>> SystemClipboardPort::openReader() 
     for (const QString &listTarget : kUriListTargets) {
         if (!targets.contains(listTarget)) continue;
         const std::optional<QByteArray> bytes = co_await m_selection->read(listTarget, kSnapshotTimeout);
-        const QList<QUrl> urls = bytes ? parseUriList(*bytes) : QList<QUrl>();
-        for (const QUrl &url : urls) {
+        const QList<std::pair<QUrl, QString>> urls = bytes ? parseUriList(*bytes) : QList<std::pair<QUrl, QString>>();
+        for (const auto &[url, line] : urls) {
             SnapshotItem entry;
             if (url.isLocalFile()) {
                 entry.formats << ClipboardFormat::fileUri;
                 entry.uris[ClipboardFormat::fileUri] = NamedUri{url, std::nullopt};
             }
             entry.formats << ClipboardFormat::uri;
-            entry.uris[ClipboardFormat::uri] = NamedUri{url, std::nullopt};
+            entry.uris[ClipboardFormat::uri] = NamedUri{url, std::nullopt, line};
             items << entry;
         }
         if (!urls.isEmpty()) break;
@@ -182,9 +186,9 @@ QCoro::Task<std::shared_ptr<ClipboardReader>> SystemClipboardPort::openReader() 
         const std::optional<QByteArray> bytes = co_await m_selection->read(textTarget, kSnapshotTimeout);
         if (!bytes) continue;
         const QString text = decodeText(textTarget, *bytes);
-        if (!hasUriList && isAbsoluteUri(text.trimmed())) {
+        if (!hasUriList && isLinkUri(text.trimmed())) {
             first.formats << ClipboardFormat::uri;
-            first.uris[ClipboardFormat::uri] = NamedUri{QUrl(text.trimmed()), std::nullopt};
+            first.uris[ClipboardFormat::uri] = NamedUri{QUrl(text.trimmed()), std::nullopt, text};
         }
         first.formats << ClipboardFormat::plainText;
         first.texts[ClipboardFormat::plainText] = text;
@@ -209,6 +213,10 @@ QCoro::Task<std::shared_ptr<ClipboardReader>> SystemClipboardPort::openReader() 
         items << first;
     }
     co_return std::make_shared<SystemClipboardReader>(m_selection.get(), items);
+}
+
+QCoro::Task<Opt<quint64>> SystemClipboardPort::currentChange() {
+    co_return co_await m_selection->currentChange(kSnapshotTimeout);
 }
 
 QCoro::Task<void> SystemClipboardPort::write(QList<ClipboardWriterItem> items) {

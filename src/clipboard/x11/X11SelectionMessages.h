@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace quillet::x11 {
 
@@ -15,12 +16,18 @@ QString noDisplayMessage();
 
 // One question to the owner of the CLIPBOARD selection.
 struct SelectionRequest {
-    enum class Kind { Targets, Read };
+    // Change: which change of the selection is current (see SelectionReply::change).
+    enum class Kind { Targets, Read, Change };
 
     quint64 id = 0;
     Kind kind = Kind::Targets;
     QString target; // for Read: the atom name to convert to
-    std::chrono::steady_clock::time_point deadline;
+    // When the wait is over, as steady_clock ticks. The worker moves it on while an
+    // incremental transfer keeps delivering: each chunk gives the owner `silence` more, up
+    // to `cap`. The main thread reads it before it gives up on the request.
+    std::shared_ptr<std::atomic<std::chrono::steady_clock::rep>> deadline;
+    std::chrono::steady_clock::duration silence{};
+    std::chrono::steady_clock::time_point cap;
     // Set by the main thread once nobody waits for the answer any more (its timer fired);
     // the worker then drops the request, even halfway through an incremental transfer.
     std::shared_ptr<std::atomic_bool> abandoned;
@@ -40,6 +47,10 @@ struct SelectionReply {
     QStringList targets;
     QByteArray data;
     QString message;
+    // For Change: the owner window (high 32 bits) and the time it took the selection as the
+    // latest XFixes notification told (low 32 bits; 0 when it took it before the reader
+    // listened); 0 when nobody owns the selection; none when the server has no XFixes.
+    std::optional<quint64> change;
 };
 
 } // namespace quillet::x11

@@ -10,6 +10,7 @@
 
 #include <xcb/xcb.h>
 
+#include <thread>
 #include <utility>
 
 namespace quillet {
@@ -18,6 +19,11 @@ using x11::SelectionReply;
 using x11::SelectionRequest;
 
 namespace {
+
+// The worker's loop is one long job off the main thread; it returns once the worker is
+// stopped or its display went away, and the worker's wait() tells when.
+void runOffMainThread(std::function<void()> loop) { std::thread(std::move(loop)).detach(); }
+
 TimeoutError unansweredError(const QString &what, std::chrono::milliseconds timeout) {
     qCDebug(clipboardLog).noquote() << "The clipboard owner did not answer for" << what << "in time";
     return TimeoutError(
@@ -40,16 +46,23 @@ bool X11SelectionReader::available() {
 }
 
 QCoro::Task<QStringList> X11SelectionReader::targets(std::chrono::milliseconds timeout) {
-    const Completion<SelectionReply> answer = enqueue(SelectionRequest::Kind::Targets, QString(), timeout);
+    const Completion<SelectionReply> answer = enqueue(SelectionRequest::Kind::Targets, QString(), timeout, timeout);
     const SelectionReply reply = co_await answer;
     co_return reply.targets;
 }
 
-QCoro::Task<std::optional<QByteArray>> X11SelectionReader::read(QString target, std::chrono::milliseconds timeout) {
-    const Completion<SelectionReply> answer = enqueue(SelectionRequest::Kind::Read, target, timeout);
+QCoro::Task<std::optional<QByteArray>> X11SelectionReader::read(QString target, std::chrono::milliseconds timeout,
+                                                                std::chrono::milliseconds cap) {
+    const Completion<SelectionReply> answer = enqueue(SelectionRequest::Kind::Read, target, timeout, cap);
     const SelectionReply reply = co_await answer;
     if (reply.outcome == SelectionReply::Outcome::Refused) co_return std::nullopt;
     co_return reply.data;
+}
+
+QCoro::Task<std::optional<quint64>> X11SelectionReader::currentChange(std::chrono::milliseconds timeout) {
+    const Completion<SelectionReply> answer = enqueue(SelectionRequest::Kind::Change, QString(), timeout, timeout);
+    const SelectionReply reply = co_await answer;
+    co_return reply.change;
 }
 
 void X11SelectionReader::shutdown() {
@@ -68,20 +81,27 @@ void X11SelectionReader::shutdown() {
 }
 
 Completion<SelectionReply> X11SelectionReader::enqueue(SelectionRequest::Kind kind, const QString &target,
-                                                       std::chrono::milliseconds timeout) {
+                                                       std::chrono::milliseconds timeout,
+                                                       std::chrono::milliseconds cap) {
     if (m_shutDown) throw Error(QStringLiteral("The clipboard reader has been shut down"));
 
     SelectionRequest request;
     request.id = m_nextId++;
     request.kind = kind;
     request.target = target;
-    request.deadline = std::chrono::steady_clock::now() + timeout;
+    const auto now = std::chrono::steady_clock::now();
+    request.deadline =
+        std::make_shared<std::atomic<std::chrono::steady_clock::rep>>((now + timeout).time_since_epoch().count());
+    request.silence = timeout;
+    request.cap = now + std::max(cap, timeout);
     request.abandoned = std::make_shared<std::atomic_bool>(false);
 
     Pending pending;
     pending.abandoned = request.abandoned;
-    pending.what =
-        kind == SelectionRequest::Kind::Targets ? QStringLiteral("its targets") : QStringLiteral("\"%1\"").arg(target);
+    pending.deadline = request.deadline;
+    pending.what = kind == SelectionRequest::Kind::Targets  ? QStringLiteral("its targets")
+                   : kind == SelectionRequest::Kind::Change ? QStringLiteral("the current owner")
+                                                            : QStringLiteral("\"%1\"").arg(target);
     pending.timeout = timeout;
     const Completion<SelectionReply> answer = pending.answer;
     const quint64 id = request.id;
@@ -112,8 +132,7 @@ void X11SelectionReader::replaceWorker() {
         QMetaObject::invokeMethod(
             this, [this, reply = std::move(reply)]() mutable { onReply(std::move(reply)); }, Qt::QueuedConnection);
     });
-    m_worker->setObjectName(QStringLiteral("X11 clipboard reader"));
-    m_worker->start();
+    m_worker->start(runOffMainThread);
 }
 
 void X11SelectionReader::onReply(SelectionReply reply) {
@@ -140,6 +159,14 @@ void X11SelectionReader::onReply(SelectionReply reply) {
 void X11SelectionReader::expire(quint64 id) {
     const auto found = m_pending.find(id);
     if (found == m_pending.end()) return;
+    // A transfer that goes on delivering has moved its deadline on: wait until then.
+    const auto due =
+        std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(found->second.deadline->load()));
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+    if (left.count() > 0) {
+        QTimer::singleShot(left, Qt::PreciseTimer, this, [this, id] { expire(id); });
+        return;
+    }
     Pending pending = std::move(found->second);
     m_pending.erase(found);
     // The worker drops it, even halfway through a transfer, and goes on with the next one.

@@ -33,7 +33,8 @@ class X11SelectionWorker;
 // its time is up fails then too. A request that times out takes the worker's requestor
 // window with it, so an owner that answers late, or goes on with a transfer, writes into a
 // window that is gone and never into the next answer. Large values come in INCR chunks,
-// within the same timeout. The selection this very process owns (through QClipboard) reads
+// each within the timeout of
+// the one before, up to an overall cap. The selection this very process owns (through QClipboard) reads
 // as well, as Qt's main-thread connection answers while the worker waits.
 //
 // The worker starts with the first request. It is stopped and waited for when the reader
@@ -56,8 +57,20 @@ public:
 
     // The bytes of the selection converted to `target` (an atom name such as "image/png" or
     // "UTF8_STRING"); none when the owner refuses that conversion or nobody owns the
-    // selection. Throws like targets().
-    QCoro::Task<std::optional<QByteArray>> read(QString target, std::chrono::milliseconds timeout);
+    // selection. Throws like targets(). An incremental transfer that goes on delivering is
+    // not cut off by `timeout`: it counts the silence before each chunk, and the whole read
+    // ends at `cap` (from the call) at the latest.
+    QCoro::Task<std::optional<QByteArray>> read(QString target, std::chrono::milliseconds timeout,
+                                                std::chrono::milliseconds cap = kTransferCap);
+
+    // How long a value may take to come in chunks, however steadily they come.
+    static constexpr std::chrono::milliseconds kTransferCap{60000};
+
+    // Which change of CLIPBOARD is current: the owner window and the time it took the
+    // selection (as XFixes reported it). Equal answers mean the same copy; every new copy
+    // gives a new one, even of the same contents. 0 when nobody owns the selection; none
+    // when the server cannot tell (no XFixes). Throws like targets().
+    QCoro::Task<std::optional<quint64>> currentChange(std::chrono::milliseconds timeout);
 
     // Stops the worker, waits for it and fails the pending requests; requests made later
     // fail at once. Done by the destructor and at QCoreApplication::aboutToQuit.
@@ -67,12 +80,13 @@ private:
     struct Pending {
         Completion<x11::SelectionReply> answer;
         std::shared_ptr<std::atomic_bool> abandoned;
+        std::shared_ptr<std::atomic<std::chrono::steady_clock::rep>> deadline;
         QString what; // "the targets", "\"image/png\"": for the error texts
         std::chrono::milliseconds timeout;
     };
 
     Completion<x11::SelectionReply> enqueue(x11::SelectionRequest::Kind kind, const QString &target,
-                                            std::chrono::milliseconds timeout);
+                                            std::chrono::milliseconds timeout, std::chrono::milliseconds cap);
     void replaceWorker();
     void onReply(x11::SelectionReply reply);
     void expire(quint64 id);

@@ -1,9 +1,11 @@
 #include "clipboard/x11/X11SelectionWorker.h"
 
 #include "model/Errors.h"
+#include "x11/X11Atoms.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
+#include <xcb/xfixes.h>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -79,8 +81,19 @@ private:
     // What a wait gives up on: the request's deadline and its abandonment. An empty wait
     // only ends on input or stop().
     struct Wait {
-        std::optional<Clock::time_point> deadline;
+        std::atomic<Clock::rep> *deadline = nullptr; // none: no deadline
         const std::atomic_bool *abandoned = nullptr;
+        Clock::duration silence{};
+        Clock::time_point cap;
+
+        std::optional<Clock::time_point> due() const {
+            if (!deadline) return std::nullopt;
+            return Clock::time_point(Clock::duration(deadline->load()));
+        }
+        // Data came: the owner is not silent, and may go on for `silence` more.
+        void progressed() const {
+            if (deadline) deadline->store(std::min(Clock::now() + silence, cap).time_since_epoch().count());
+        }
     };
 
     struct PropertyValue {
@@ -89,6 +102,10 @@ private:
         QByteArray bytes;
     };
 
+    std::optional<quint64> currentChange(const Wait &wait);
+    void listenForChanges();
+    // Every event read passes here first: it keeps the latest change of the selection.
+    void noteEvent(const xcb_generic_event_t &event);
     QStringList readTargets(const Wait &wait);
     std::optional<QByteArray> readTarget(const QString &target, const Wait &wait);
     std::optional<PropertyValue> convert(xcb_atom_t target, const Wait &wait);
@@ -96,7 +113,7 @@ private:
     PropertyValue readProperty(xcb_atom_t property, const Wait &wait);
     xcb_timestamp_t serverTime(const Wait &wait);
     void createWindow();
-    xcb_atom_t existingAtom(const QString &name, const Wait &wait);
+    xcb_atom_t existingAtom(const QString &name);
     QStringList atomNames(const std::vector<xcb_atom_t> &atoms, const Wait &wait);
 
     template <typename Reply> XcbPtr<Reply> awaitReply(unsigned int sequence, const Wait &wait);
@@ -115,6 +132,12 @@ private:
     xcb_atom_t m_timestampProperty = XCB_NONE;
     xcb_atom_t m_property = XCB_NONE; // where owners put their answers, on our window
     bool m_windowAsked = false;       // a conversion into m_window was asked for
+
+    // The XFixes notifications of CLIPBOARD: the owner and the time it took the selection.
+    bool m_hasXfixes = false;
+    uint8_t m_xfixesNotify = 0; // the event type of a selection notification
+    xcb_window_t m_notedOwner = XCB_NONE;
+    xcb_timestamp_t m_notedTime = 0;
 
     // Atoms live as long as the server; their names never change.
     std::unordered_map<xcb_atom_t, QString> m_namesByAtom;
@@ -138,22 +161,51 @@ std::optional<QString> SelectionSession::open() {
     m_root = screens.data->root;
     createWindow();
 
-    const std::vector<QByteArray> names = {"CLIPBOARD", "TARGETS", "INCR", "_QUILLET_TIMESTAMP", "_QUILLET_SELECTION"};
-    std::vector<xcb_intern_atom_cookie_t> cookies;
-    for (const QByteArray &name : names)
-        cookies.push_back(xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(name.size()), name.constData()));
-    std::vector<xcb_atom_t> atoms;
-    for (const xcb_intern_atom_cookie_t &cookie : cookies) {
-        const auto reply = awaitReply<xcb_intern_atom_reply_t>(cookie.sequence, Wait{});
-        if (!reply) return QStringLiteral("Cannot read the clipboard: the X server refused to name an atom");
-        atoms.push_back(reply->atom);
-    }
+    const QList<xcb_atom_t> atoms =
+        internAtoms(m_connection, {"CLIPBOARD", "TARGETS", "INCR", "_QUILLET_TIMESTAMP", "_QUILLET_SELECTION"});
+    if (atoms.contains(XCB_ATOM_NONE))
+        return QStringLiteral("Cannot read the clipboard: the X server refused to name an atom");
     m_clipboard = atoms[0];
     m_targets = atoms[1];
     m_incr = atoms[2];
     m_timestampProperty = atoms[3];
     m_property = atoms[4];
+    listenForChanges();
     return std::nullopt;
+}
+
+// Without XFixes every change looks alike: currentChange() then answers none.
+void SelectionSession::listenForChanges() {
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(m_connection, &xcb_xfixes_id);
+    if (!extension || !extension->present) return;
+    const xcb_xfixes_query_version_cookie_t cookie = xcb_xfixes_query_version(m_connection, 1, 0);
+    if (!awaitReply<xcb_xfixes_query_version_reply_t>(cookie.sequence, Wait{})) return;
+    // On the root window: our own window is replaced after a time-out, the root stays.
+    xcb_xfixes_select_selection_input(m_connection, m_root, m_clipboard,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    m_xfixesNotify = static_cast<uint8_t>(extension->first_event + XCB_XFIXES_SELECTION_NOTIFY);
+    m_hasXfixes = true;
+}
+
+void SelectionSession::noteEvent(const xcb_generic_event_t &event) {
+    if (!m_hasXfixes || eventType(event) != m_xfixesNotify) return;
+    const auto &notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t &>(event);
+    if (notify.selection != m_clipboard) return;
+    m_notedOwner = notify.owner;
+    m_notedTime = notify.selection_timestamp;
+}
+
+std::optional<quint64> SelectionSession::currentChange(const Wait &wait) {
+    if (!m_hasXfixes) return std::nullopt;
+    const xcb_get_selection_owner_cookie_t cookie = xcb_get_selection_owner(m_connection, m_clipboard);
+    const auto owner = awaitReply<xcb_get_selection_owner_reply_t>(cookie.sequence, wait);
+    // The server sent the notification of this owner before this reply: it is read by now.
+    while (XcbPtr<xcb_generic_event_t> event{xcb_poll_for_event(m_connection)}) noteEvent(*event);
+    if (!owner || owner->owner == XCB_NONE) return 0;
+    const quint64 window = quint64(owner->owner) << 32;
+    return owner->owner == m_notedOwner ? window | m_notedTime : window;
 }
 
 // An input-only window that is never mapped: the requestor of our conversions. Property
@@ -168,11 +220,14 @@ void SelectionSession::createWindow() {
 SelectionReply SelectionSession::serve(const SelectionRequest &request) {
     SelectionReply reply;
     reply.id = request.id;
-    const Wait wait{request.deadline, request.abandoned.get()};
+    const Wait wait{request.deadline.get(), request.abandoned.get(), request.silence, request.cap};
     try {
-        if (Clock::now() >= request.deadline) throw DeadlinePassed();
+        if (Clock::now() >= *wait.due()) throw DeadlinePassed();
         if (request.kind == SelectionRequest::Kind::Targets) {
             reply.targets = readTargets(wait);
+            reply.outcome = SelectionReply::Outcome::Answered;
+        } else if (request.kind == SelectionRequest::Kind::Change) {
+            reply.change = currentChange(wait);
             reply.outcome = SelectionReply::Outcome::Answered;
         } else if (std::optional<QByteArray> data = readTarget(request.target, wait)) {
             reply.data = std::move(*data);
@@ -198,8 +253,7 @@ SelectionReply SelectionSession::serve(const SelectionRequest &request) {
 }
 
 void SelectionSession::idle() {
-    while (XcbPtr<xcb_generic_event_t> stale{xcb_poll_for_event(m_connection)}) {
-    }
+    while (XcbPtr<xcb_generic_event_t> stale{xcb_poll_for_event(m_connection)}) noteEvent(*stale);
     checkConnection();
     waitForInput(Wait{});
 }
@@ -218,7 +272,7 @@ QStringList SelectionSession::readTargets(const Wait &wait) {
 
 std::optional<QByteArray> SelectionSession::readTarget(const QString &target, const Wait &wait) {
     // An atom nobody has made cannot be among the owner's targets.
-    const xcb_atom_t atom = existingAtom(target, wait);
+    const xcb_atom_t atom = existingAtom(target);
     if (atom == XCB_NONE) return std::nullopt;
     std::optional<PropertyValue> value = convert(atom, wait);
     if (!value) return std::nullopt;
@@ -271,6 +325,7 @@ QByteArray SelectionSession::readIncrementally(xcb_atom_t property, const Wait &
         if (chunk.type == XCB_NONE) continue;   // already read with an earlier chunk
         if (chunk.bytes.isEmpty()) return data; // the owner's zero-length chunk ends the transfer
         data += chunk.bytes;
+        wait.progressed();
     }
 }
 
@@ -307,16 +362,15 @@ xcb_timestamp_t SelectionSession::serverTime(const Wait &wait) {
     return reinterpret_cast<const xcb_property_notify_event_t *>(event.get())->time;
 }
 
-xcb_atom_t SelectionSession::existingAtom(const QString &name, const Wait &wait) {
+xcb_atom_t SelectionSession::existingAtom(const QString &name) {
     if (const auto known = m_atomsByName.find(name); known != m_atomsByName.end()) return known->second;
-    const QByteArray latin1 = name.toLatin1();
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(m_connection, 1, static_cast<uint16_t>(latin1.size()), latin1.constData());
-    const auto reply = awaitReply<xcb_intern_atom_reply_t>(cookie.sequence, wait);
-    if (!reply || reply->atom == XCB_NONE) return XCB_NONE; // not remembered: someone may make it later
-    m_atomsByName.emplace(name, reply->atom);
-    m_namesByAtom.emplace(reply->atom, name);
-    return reply->atom;
+    // The server answers this itself at once: no owner to wait for.
+    const xcb_atom_t atom = internAtom(m_connection, name.toLatin1(), true);
+    checkConnection();
+    if (atom == XCB_NONE) return XCB_NONE; // not remembered: someone may make it later
+    m_atomsByName.emplace(name, atom);
+    m_namesByAtom.emplace(atom, name);
+    return atom;
 }
 
 QStringList SelectionSession::atomNames(const std::vector<xcb_atom_t> &atoms, const Wait &wait) {
@@ -383,6 +437,7 @@ XcbPtr<xcb_generic_event_t> SelectionSession::awaitEvent(Predicate matches, cons
     for (;;) {
         // Events that come before the awaited one belong to nothing we still wait for.
         while (XcbPtr<xcb_generic_event_t> event{xcb_poll_for_event(m_connection)}) {
+            noteEvent(*event);
             if (matches(*event)) return event;
         }
         checkConnection();
@@ -396,8 +451,8 @@ void SelectionSession::waitForInput(const Wait &wait) {
     if (m_worker.stopRequested()) throw StopRequested();
     if (wait.abandoned && wait.abandoned->load()) throw RequestAbandoned();
     int timeoutMs = -1;
-    if (wait.deadline) {
-        const Clock::duration left = *wait.deadline - Clock::now();
+    if (const std::optional<Clock::time_point> due = wait.due()) {
+        const Clock::duration left = *due - Clock::now();
         if (left <= Clock::duration::zero()) throw DeadlinePassed();
         timeoutMs =
             static_cast<int>(std::min<long long>(std::chrono::ceil<std::chrono::milliseconds>(left).count(), INT_MAX));
@@ -440,6 +495,26 @@ X11SelectionWorker::~X11SelectionWorker() {
     stop();
     wait();
     ::close(m_wakeFd);
+}
+
+void X11SelectionWorker::start(const Launch &launch) {
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_running) return;
+        m_running = true;
+    }
+    launch([this] {
+        run();
+        // The last touch of this object: wait() may destroy it as soon as the lock is free.
+        const std::lock_guard lock(m_mutex);
+        m_running = false;
+        m_returned.notify_all();
+    });
+}
+
+void X11SelectionWorker::wait() {
+    std::unique_lock lock(m_mutex);
+    m_returned.wait(lock, [this] { return !m_running; });
 }
 
 bool X11SelectionWorker::submit(SelectionRequest request) {

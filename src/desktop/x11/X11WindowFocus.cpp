@@ -1,6 +1,7 @@
 #include "X11WindowFocus.h"
 
 #include "desktop/DesktopLog.h"
+#include "x11/X11Atoms.h"
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
@@ -81,12 +82,7 @@ std::unique_ptr<X11WindowFocus> X11WindowFocus::forRunningApplication() {
     return std::make_unique<X11WindowFocus>(x11->connection());
 }
 
-std::uint32_t X11WindowFocus::atom(const char *name) {
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        m_connection, xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
-    if (!reply) return XCB_ATOM_NONE;
-    return reply->atom;
-}
+std::uint32_t X11WindowFocus::atom(const char *name) { return x11::internAtom(m_connection, name); }
 
 Opt<WindowHandle> X11WindowFocus::foregroundWindow() {
     const Opt<quint32> active = cardinalProperty(m_connection, m_root, m_activeWindowAtom, XCB_ATOM_WINDOW);

@@ -1,6 +1,7 @@
 #include "X11WindowHints.h"
 
 #include "desktop/DesktopLog.h"
+#include "x11/X11Atoms.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -29,16 +30,8 @@ struct SkipAtoms {
     bool valid() const { return state != XCB_ATOM_NONE && skipTaskbar != XCB_ATOM_NONE && skipPager != XCB_ATOM_NONE; }
 
     static SkipAtoms intern(xcb_connection_t *connection) {
-        const char *names[] = {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"};
-        xcb_intern_atom_cookie_t cookies[3];
-        for (int i = 0; i < 3; ++i)
-            cookies[i] = xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(names[i])), names[i]);
-        xcb_atom_t atoms[3] = {XCB_ATOM_NONE, XCB_ATOM_NONE, XCB_ATOM_NONE};
-        for (int i = 0; i < 3; ++i) {
-            xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
-            if (reply) atoms[i] = reply->atom;
-            std::free(reply);
-        }
+        const QList<xcb_atom_t> atoms =
+            x11::internAtoms(connection, {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
         return SkipAtoms{atoms[0], atoms[1], atoms[2]};
     }
 };

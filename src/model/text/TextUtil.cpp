@@ -14,11 +14,16 @@ bool isInvisibleJunk(char16_t c) {
     return c == 0x0000 || c == 0xFFFD || c == 0xFEFF || c == 0x00A0 || c == 0x00AD || c == 0x200B;
 }
 
+// Captured text: a no-break space becomes an ordinary one, so "100\u00A0km" keeps its two words.
 QString sanitize(const QString &text, bool keepLineBreaks) {
     QString out;
     out.reserve(text.size());
     for (const QChar ch : text) {
         const char16_t c = ch.unicode();
+        if (keepLineBreaks && c == 0x00A0) {
+            out.append(QLatin1Char(' '));
+            continue;
+        }
         if (isInvisibleJunk(c)) continue;
         if (c <= 0x1F || c == 0x7F) {
             if (!(keepLineBreaks && (c == u'\t' || c == u'\n' || c == u'\r'))) continue;

@@ -12,8 +12,8 @@ namespace quillet {
 std::optional<QString> sanitizeClipText(const std::optional<QString> &text);
 QString sanitizeClipText(const QString &text);
 
-// The same for captured plain text, but tab, line feed and carriage return stay: a copied
-// text keeps its lines.
+// The same for captured plain text, but tab, line feed and carriage return stay (a copied
+// text keeps its lines) and U+00A0 becomes an ordinary space (its words stay apart).
 QString sanitizeCapturedText(const QString &text);
 
 // A new version-4 UUID as 36 lower-case characters.

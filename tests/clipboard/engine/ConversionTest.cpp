@@ -19,6 +19,13 @@ protected:
         return awaitTask(conversion::convertFormat(ReaderScope{reader, std::nullopt}, format));
     }
     QString writeFile(const QString &name, const QByteArray &bytes) { return writeTestFile(dir, name, bytes); }
+    // A URI the source read from a text, as a text's URI format is offered.
+    static FakeClipboardItem uriFromText(const QString &text) {
+        FakeClipboardItem item;
+        item.uris[F::uri] = NamedUri{QUrl(text), std::nullopt, text};
+        item.order << F::uri;
+        return item;
+    }
 };
 
 } // namespace
@@ -40,6 +47,12 @@ TEST_F(ConversionTest, TextsAndLinks) {
          "javascript:alert(1)"},
         {"no URI, so text", FakeClipboardItem().empty(F::uri).text(F::plainText, "#ff8800"), F::uri, ClipItemType::text,
          "#ff8800"},
+        {"a text kept as copied", uriFromText("ID:12345"), F::uri, ClipItemType::text, "ID:12345"},
+        {"escapes kept", uriFromText("Note:Hello%20World"), F::uri, ClipItemType::text, "Note:Hello%20World"},
+        {"a link from a text", uriFromText("HTTPS://Example.org/a"), F::uri, ClipItemType::url,
+         "https://example.org/a"},
+        {"no-break space", FakeClipboardItem().text(F::plainText, QString::fromUtf16(u"100\u00A0km")), F::plainText,
+         ClipItemType::text, "100 km"},
     };
     for (const Case &c : cases) {
         const Opt<ClipContent> content = convert(c.item, c.format);
@@ -103,8 +116,42 @@ TEST_F(ConversionTest, FileUris) {
     EXPECT_TRUE(noExt->file()->endsWith("_Makefile."));
     EXPECT_EQ(noExt->extension(), "."); // the stored name ends in a dot with nothing after it
 
+    // 120 two-byte letters: the stored name would have 282 bytes with its "<uuid>_" prefix.
+    const QString longBase = QString(120, QChar(0xE9));
+    const QString longName = writeFile(longBase + ".docx", "long");
+    const Opt<ClipContent> shortened =
+        convert(FakeClipboardItem().uri(F::fileUri, QUrl::fromLocalFile(longName)), F::fileUri);
+    ASSERT_TRUE(shortened);
+    EXPECT_EQ(shortened->name(), longBase);
+    EXPECT_EQ(shortened->extension(), ".docx");
+    const QString storedName = QFileInfo(*shortened->file()).fileName();
+    EXPECT_LE(storedName.toUtf8().size(), 255);
+    EXPECT_GE(storedName.toUtf8().size(), 254); // whole two-byte letters only
+    EXPECT_TRUE(storedName.endsWith(QString(QChar(0xE9)) + ".docx")) << storedName.toStdString();
+    EXPECT_EQ(readAll(*shortened->file()), "long");
+
     for (const char *notAFile : {"/nonexistent/file.txt", "/dev/zero", "/tmp"})
         EXPECT_FALSE(convert(FakeClipboardItem().uri(F::fileUri, QUrl::fromLocalFile(notAFile)), F::fileUri))
             << notAFile;
-    EXPECT_EQ(storedFiles().size(), 2);
+    EXPECT_EQ(storedFiles().size(), 3);
+}
+
+TEST(StoredFileName, FitsTheFileSystemAndKeepsWholeCharacters) {
+    struct Case {
+        QString base;
+        QString extension;
+        QString storedBase; // after "<uuid>_"
+    } cases[] = {
+        {"report", "pdf", "report.pdf"},
+        {QString(250, 'a'), "pdf", QString(214, 'a') + ".pdf"},
+        {QString(100, QChar(0x20AC)), "txt", QString(71, QChar(0x20AC)) + ".txt"}, // three bytes each
+        {QString::fromUtf16(u"a\U0001F600\U0001F600").repeated(40), "png",
+         QString::fromUtf16(u"a\U0001F600\U0001F600").repeated(23) + QString::fromUtf16(u"a\U0001F600.png")},
+        {"x", QString(300, 'e'), "." + QString(217, 'e')},
+    };
+    for (const Case &c : cases) {
+        const QString name = contentfiles::storedFileName(c.base, c.extension);
+        EXPECT_LE(name.toUtf8().size(), 255) << c.storedBase.toStdString();
+        EXPECT_EQ(name.mid(37), c.storedBase);
+    }
 }

@@ -70,6 +70,7 @@ TEST(CapturedText, KeepsLinesAndEscapes) {
         {"100%25 and %41 and a%20b", "100%25 and %41 and a%20b"},
         {"100%", "100%"},
         {QString::fromUtf16(u"\uFEFFzero\u200Bwidth\u0007"), "zerowidth"},
+        {QString::fromUtf16(u"100\u00A0km"), "100 km"},
     };
     for (const Case &c : cases) EXPECT_EQ(conversion::normalizeCapturedText(c.in), c.out);
 }

@@ -6,6 +6,10 @@
 #include "store/db/ObjectDatabase.h"
 #include "store/local/ClipboardItemLocalDataSource.h"
 #include "store/repository/OfflineClipboardRepository.h"
+#include "support/LogCapture.h"
+
+#include <QLocale>
+#include <QTranslator>
 
 using namespace quillet;
 using namespace quillet::testsupport;
@@ -79,6 +83,38 @@ TEST_F(PersistenceHolderTest, ACopyBecomesAStoredItem) {
     port->copy({FakeClipboardItem().text(F::plainText, "not watched")});
     QCoreApplication::processEvents();
     EXPECT_EQ(stored().size(), 2);
+}
+
+TEST_F(PersistenceHolderTest, ATextTooLargeToKeepIsToldInTheUsersLanguage) {
+    const QString huge(17 * 1000 * 1000, QLatin1Char('a'));
+    const QString size = QLocale().formattedDataSize(17 * 1000 * 1000);
+    struct Case {
+        QString language;
+        QString message;
+    } cases[] = {
+        {"", "This text is too large to keep (" + size + ")"},
+        {"de", "Dieser Text ist zu groß, um ihn aufzubewahren (" + size + ")"},
+    };
+    for (const Case &c : cases) {
+        QTranslator translator;
+        if (!c.language.isEmpty()) {
+            ASSERT_TRUE(translator.load(QStringLiteral(QUILLET_TEST_QM_DIR "/quillet_%1.qm").arg(c.language)));
+            QCoreApplication::installTranslator(&translator);
+        }
+        states.clear();
+        LogCapture log("quillet.clipboard");
+        const CapturedContents contents{ClipContent::text(huge), ClipContent::text("small")};
+        awaitTask(holder->addCapturedContents(contents));
+        QCoreApplication::removeTranslator(&translator);
+        ASSERT_FALSE(states.isEmpty());
+        EXPECT_TRUE(states.first().contains("message: " + c.message + ", code: textTooLarge"))
+            << states.first().toStdString();
+        EXPECT_TRUE(log.warnings().join('\n').contains("17000000 bytes is too large to keep"))
+            << log.all().join("\n").toStdString();
+    }
+    // The text after it is kept; the large one nowhere.
+    ASSERT_EQ(stored().size(), 2);
+    EXPECT_EQ(stored()[0].text, "small");
 }
 
 TEST_F(PersistenceHolderTest, NothingIsReadWhilePaused) {

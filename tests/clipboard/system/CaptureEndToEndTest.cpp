@@ -1,19 +1,15 @@
-#include "clipboard/OfflinePersistanceHolder.h"
-#include "clipboard/system/SystemClipboardPort.h"
-#include "store/db/Collection.h"
-#include "store/db/ObjectDatabase.h"
-#include "store/local/ClipboardItemLocalDataSource.h"
-#include "store/repository/OfflineClipboardRepository.h"
-#include "support/AwaitTask.h"
+#include "clipboard/RealClipboardFixture.h"
 #include "support/TestFiles.h"
-#include "support/X11TestSupport.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QTemporaryDir>
+
+#include <iostream>
 
 using namespace quillet;
 using namespace quillet::testsupport;
@@ -21,19 +17,12 @@ using namespace quillet::testsupport;
 namespace {
 
 // The whole capture road on the real clipboard: another program copies, the program stores.
-class CaptureEndToEndTest : public ::testing::Test {
+class CaptureEndToEndTest : public RealClipboardFixture {
 protected:
+    CaptureEndToEndTest() : RealClipboardFixture("e2e-device") {}
     void SetUp() override {
-        QUILLET_REQUIRE_X11_DISPLAY();
-        ASSERT_TRUE(dir.isValid());
-        qputenv("QUILLET_DATA_DIR", dir.filePath("data").toUtf8());
-        db = std::shared_ptr<ObjectDatabase>(ObjectDatabase::open(allSchemas(), dir.filePath("data")));
-        auto repo = std::make_shared<OfflineClipboardRepository>(std::make_shared<ClipboardItemLocalDataSource>(db));
-        config = std::make_shared<AppConfigHolder>(std::make_shared<LocalAppConfigRepository>(db), nullptr);
-        awaitTask(config->loadConfig());
-        port = std::make_shared<SystemClipboardPort>();
-        monitor = std::make_shared<ClipboardMonitorService>(port);
-        holder = std::make_unique<OfflinePersistanceHolder>(nullptr, repo, monitor, config, "e2e-device");
+        RealClipboardFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         holder->listen(
             [this](const OfflinePersistanceState &, const OfflinePersistanceState &s) { states << s.toString(); });
         awaitTask(holder->startWatchingClipboard());
@@ -43,11 +32,9 @@ protected:
         // next test's program.
         owners.clear();
         QTest_wait(300);
-        holder.reset();
-        qunsetenv("QUILLET_DATA_DIR");
+        RealClipboardFixture::TearDown();
     }
 
-    QList<ClipboardItem> stored() { return db->clipboardItems().query().findAll(); }
     // Waits until `count` items are stored; then a little longer, so that a second capture of
     // the same copy would show.
     QList<ClipboardItem> waitForItems(int count) {
@@ -82,12 +69,6 @@ protected:
         return bytes;
     }
 
-    QTemporaryDir dir;
-    std::shared_ptr<ObjectDatabase> db;
-    std::shared_ptr<AppConfigHolder> config;
-    std::shared_ptr<SystemClipboardPort> port;
-    std::shared_ptr<ClipboardMonitorService> monitor;
-    std::unique_ptr<OfflinePersistanceHolder> holder;
     std::vector<std::unique_ptr<OwnerProcess>> owners;
     QStringList states;
 };
@@ -110,6 +91,12 @@ TEST_F(CaptureEndToEndTest, TextsLinksAndCategories) {
         {"+49 1234567890", ClipItemType::text, "+49 1234567890", TextCategory::phone},
         {"https://example.org/a%20b?q=1%262", ClipItemType::url, "https://example.org/a b?q=1%262", std::nullopt},
         {"javascript:alert(1)", ClipItemType::text, "javascript:alert(1)", std::nullopt},
+        // Shaped like "scheme:rest", yet texts: stored exactly as copied.
+        {"ID:12345", ClipItemType::text, "ID:12345", std::nullopt},
+        {"Note:Hello%20World", ClipItemType::text, "Note:Hello%20World", std::nullopt},
+        {"C:\\Users\\Ann\\Report.docx", ClipItemType::text, "C:\\Users\\Ann\\Report.docx", std::nullopt},
+        {"HTTP://Example.org/x", ClipItemType::url, "http://example.org/x", std::nullopt},
+        {"100\xc2\xa0km", ClipItemType::text, "100 km", std::nullopt},
     };
     int expected = 0;
     for (const Case &c : cases) {
@@ -203,4 +190,55 @@ TEST_F(CaptureEndToEndTest, ASilentOwnerDoesNotStopCapture) {
     const QList<ClipboardItem> items = waitForItems(1);
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items.last().text, "after the silent one");
+}
+
+// One program copies 100 texts by handing the selection between two windows at exact gaps.
+// Slower than the read's wait, every copy is stored once; faster, reads find copies that
+// earlier reads stored already, or copies that go while they are read: none is stored twice.
+TEST_F(CaptureEndToEndTest, ABurstOfCopiesStoresEachCopyAtMostOnce) {
+    struct Case {
+        int gapMs;
+        int atLeast; // of 100
+    } cases[] = {{200, 100}, {50, 40}, {10, 0}};
+    for (const Case &c : cases) {
+        const QString prefix = QStringLiteral("gap%1-").arg(c.gapMs);
+        OwnerProcess &burst = owner();
+        ASSERT_TRUE(
+            burst.startOwner({"--burst", "100", "--gap-ms", QString::number(c.gapMs), "--text-prefix", prefix}));
+        QByteArray output;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                output += burst.process().readAllStandardOutput();
+                return output.contains("done\n");
+            },
+            std::chrono::milliseconds(100 * c.gapMs + 30000)));
+        // The last copy stays; the store is settled once nothing new came for a second.
+        auto ofThisBurst = [&] {
+            QMap<QString, int> counts;
+            for (const ClipboardItem &item : stored())
+                if (item.text && item.text->startsWith(prefix)) ++counts[*item.text];
+            return counts;
+        };
+        int seen = -1;
+        QDeadlineTimer quietUntil(1000);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const int now = int(stored().size());
+                if (now != seen) {
+                    seen = now;
+                    quietUntil.setRemainingTime(1000);
+                }
+                return quietUntil.hasExpired();
+            },
+            std::chrono::milliseconds(60000)));
+        const QMap<QString, int> counts = ofThisBurst();
+        for (auto it = counts.begin(); it != counts.end(); ++it)
+            EXPECT_EQ(it.value(), 1) << it.key().toStdString() << " stored more than once";
+        EXPECT_GE(counts.size(), c.atLeast) << "gap " << c.gapMs << " ms";
+        EXPECT_TRUE(counts.contains(prefix + "100")) << "the copy that stayed, gap " << c.gapMs << " ms";
+        if (c.gapMs == 200) {
+            for (int i = 1; i <= 100; ++i) EXPECT_TRUE(counts.contains(prefix + QString::number(i))) << i;
+        }
+        std::cout << "gap " << c.gapMs << " ms: " << counts.size() << " of 100 stored\n";
+    }
 }

@@ -1,5 +1,4 @@
-#include "clipboard/OfflinePersistanceHolder.h"
-#include "clipboard/system/SystemClipboardPort.h"
+#include "clipboard/RealClipboardFixture.h"
 #include "clipboard/writer/ClipboardWriterService.h"
 #include "store/db/Collection.h"
 #include "store/db/ObjectDatabase.h"
@@ -37,26 +36,15 @@ void pump(int ms) {
 }
 
 // A holder watching the real clipboard, over a real database in a temporary folder.
-class ClipboardWriterTest : public ::testing::Test {
+class ClipboardWriterTest : public RealClipboardFixture {
 protected:
+    ClipboardWriterTest() : RealClipboardFixture("writer-device") {}
     void SetUp() override {
-        QUILLET_REQUIRE_X11_DISPLAY();
-        ASSERT_TRUE(dir.isValid());
-        qputenv("QUILLET_DATA_DIR", dir.filePath("data").toUtf8());
-        db = std::shared_ptr<ObjectDatabase>(ObjectDatabase::open(allSchemas(), dir.filePath("data")));
-        auto repo = std::make_shared<OfflineClipboardRepository>(std::make_shared<ClipboardItemLocalDataSource>(db));
-        config = std::make_shared<AppConfigHolder>(std::make_shared<LocalAppConfigRepository>(db), nullptr);
-        awaitTask(config->loadConfig());
-        monitor = std::make_shared<ClipboardMonitorService>(std::make_shared<SystemClipboardPort>());
-        holder = std::make_unique<OfflinePersistanceHolder>(nullptr, repo, monitor, config, "writer-device");
+        RealClipboardFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         holder->listen([this](const OfflinePersistanceState &, const OfflinePersistanceState &s) { states << s; });
     }
-    void TearDown() override {
-        holder.reset();
-        qunsetenv("QUILLET_DATA_DIR");
-    }
 
-    QList<ClipboardItem> stored() { return db->clipboardItems().query().findAll(); }
     // Stores `item` and answers it as stored, then forgets the states this caused.
     ClipboardItem store(ClipboardItem item) {
         awaitTask(holder->saveItem(std::move(item)));
@@ -81,11 +69,6 @@ protected:
         return states.last().as<OfflinePersistanceState::Saved>()->item;
     }
 
-    QTemporaryDir dir;
-    std::shared_ptr<ObjectDatabase> db;
-    std::shared_ptr<AppConfigHolder> config;
-    std::shared_ptr<ClipboardMonitorService> monitor;
-    std::unique_ptr<OfflinePersistanceHolder> holder;
     QList<OfflinePersistanceState> states;
 };
 

@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
@@ -212,8 +213,10 @@ TEST_F(X11SelectionReaderTest, TransferThatTimesOutHalfwayLeavesNothingBehind) {
                    QStringList{QStringLiteral("--chunk-bytes"), QStringLiteral("65536"),
                                QStringLiteral("--chunk-delay-ms"), QStringLiteral("40")}));
 
+    // The chunks keep coming, so only the cap ends this read: halfway through.
     bool timedOut = false;
-    EXPECT_TRUE(failureOf(m_reader.read(QStringLiteral("application/octet-stream"), 200ms), &timedOut).has_value());
+    EXPECT_TRUE(
+        failureOf(m_reader.read(QStringLiteral("application/octet-stream"), 200ms, 300ms), &timedOut).has_value());
     EXPECT_TRUE(timedOut);
 
     // The owner still has the first transfer open; none of its chunks may end up in this one.
@@ -221,6 +224,33 @@ TEST_F(X11SelectionReaderTest, TransferThatTimesOutHalfwayLeavesNothingBehind) {
     ASSERT_TRUE(read.has_value());
     ASSERT_EQ(read->size(), big.size());
     EXPECT_TRUE(*read == big) << "the transferred bytes differ";
+}
+
+TEST_F(X11SelectionReaderTest, ATransferThatKeepsDeliveringIsNotCutOff) {
+    const QByteArray big = pseudoRandomBytes(1024 * 1024, 7);
+    // Sixteen chunks 100 ms apart: the transfer takes over 1.6 s, four times the timeout,
+    // yet the owner is never silent for long.
+    ASSERT_TRUE(
+        startOwner(target(QStringLiteral("application/octet-stream"), writeFile(QStringLiteral("big.bin"), big)) +
+                   QStringList{QStringLiteral("--chunk-bytes"), QStringLiteral("65536"),
+                               QStringLiteral("--chunk-delay-ms"), QStringLiteral("100")}));
+    const std::optional<QByteArray> read = awaitTask(m_reader.read(QStringLiteral("application/octet-stream"), 400ms));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_TRUE(*read == big) << "the transferred bytes differ";
+
+    // An owner that stops sending halfway is silent: the read ends long before the cap.
+    const QByteArray second = pseudoRandomBytes(1024 * 1024, 8);
+    OwnerProcess *stalling =
+        startOwner(target(QStringLiteral("application/octet-stream"), writeFile(QStringLiteral("b2.bin"), second)) +
+                   QStringList{QStringLiteral("--chunk-bytes"), QStringLiteral("65536"),
+                               QStringLiteral("--chunk-delay-ms"), QStringLiteral("1500")});
+    ASSERT_TRUE(stalling);
+    QElapsedTimer clock;
+    clock.start();
+    bool timedOut = false;
+    EXPECT_TRUE(failureOf(m_reader.read(QStringLiteral("application/octet-stream"), 400ms, 30s), &timedOut));
+    EXPECT_TRUE(timedOut);
+    EXPECT_LT(clock.elapsed(), 20000) << "the read waited for the cap, not for the silence";
 }
 
 TEST_F(X11SelectionReaderTest, SilentOwnerTimesOutAndTheNextOwnerIsRead) {

@@ -3,6 +3,7 @@
 //   quillet-test-clipboard-owner --target image/png=/path/file.png --target text/plain=/path/text.txt
 //                                [--silent] [--serve-count N] [--delay-ms N]
 //                                [--chunk-bytes N] [--chunk-delay-ms N]
+//   quillet-test-clipboard-owner --burst N --gap-ms MS [--text-prefix P]
 //
 // Answers TARGETS (the given targets plus TARGETS and TIMESTAMP), TIMESTAMP and each given
 // target with the file's bytes, typed with the target's atom. Values larger than the chunk
@@ -16,6 +17,10 @@
 // --delay-ms N       answers each request N ms after it came
 // --chunk-bytes N    the INCR chunk size (at most what one request to the server may carry)
 // --chunk-delay-ms N writes each INCR chunk N ms after the requestor asked for it
+// --burst N          copies N texts "<P><i>" (i from 1, P default "copy-") by taking the
+//                    selection with two windows in turn, one every --gap-ms ms, starting at
+//                    once; a request to the window that no longer owns it is refused. Prints
+//                    "done" after the last copy and serves it until SIGTERM.
 //
 // Exit codes: 0 as above, 1 when the display cannot be used, 2 for bad arguments.
 
@@ -52,6 +57,9 @@ struct Options {
     long delayMs = 0;
     size_t chunkBytes = 256 * 1024;
     long chunkDelayMs = 0;
+    long burst = 0;
+    long gapMs = 0;
+    std::string textPrefix = "copy-";
 };
 
 struct Target {
@@ -119,6 +127,12 @@ Options parse(int argc, char **argv) {
             options.chunkBytes = static_cast<size_t>(std::max(1L, number(value(), "--chunk-bytes")));
         } else if (option == "--chunk-delay-ms") {
             options.chunkDelayMs = number(value(), "--chunk-delay-ms");
+        } else if (option == "--burst") {
+            options.burst = number(value(), "--burst");
+        } else if (option == "--gap-ms") {
+            options.gapMs = number(value(), "--gap-ms");
+        } else if (option == "--text-prefix") {
+            options.textPrefix = value();
         } else {
             std::string problem = "unknown option " + option;
             usage(problem.c_str());
@@ -141,10 +155,13 @@ private:
     xcb_timestamp_t serverTime();
     void handle(const xcb_generic_event_t &event);
     void answer(const xcb_selection_request_event_t &request);
+    void answerBurst(const xcb_selection_request_event_t &request, xcb_atom_t property);
     void notify(const xcb_selection_request_event_t &request, xcb_atom_t property);
     void later(long delayMs, std::function<void()> action);
     void continueTransfer(xcb_window_t window, xcb_atom_t property);
     void served();
+    xcb_window_t makeWindow();
+    void takeNext(Clock::time_point due);
 
     xcb_connection_t *m_connection;
     Options m_options;
@@ -160,7 +177,39 @@ private:
     std::vector<Delayed> m_delayed; // by due time
     long m_served = 0;
     bool m_done = false;
+
+    // --burst: the two windows, the one that took the selection last and its copy number.
+    xcb_window_t m_burstWindows[2] = {XCB_NONE, XCB_NONE};
+    xcb_window_t m_burstOwner = XCB_NONE;
+    long m_copied = 0;
 };
+
+xcb_window_t Owner::makeWindow() {
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    const xcb_window_t window = xcb_generate_id(m_connection);
+    const uint32_t eventMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, screen->root, -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &eventMask);
+    return window;
+}
+
+// Copies the next text of the burst and plans the one after it at `due` + the gap, so the
+// gaps stay exact however long one step took.
+void Owner::takeNext(Clock::time_point due) {
+    ++m_copied;
+    m_burstOwner = m_burstWindows[m_copied % 2];
+    xcb_set_selection_owner(m_connection, m_burstOwner, m_selection, XCB_CURRENT_TIME);
+    xcb_flush(m_connection);
+    if (m_copied >= m_options.burst) {
+        std::printf("done\n");
+        std::fflush(stdout);
+        return;
+    }
+    const Clock::time_point next = due + std::chrono::milliseconds(m_options.gapMs);
+    const auto position = std::upper_bound(m_delayed.begin(), m_delayed.end(), next,
+                                           [](Clock::time_point time, const Delayed &item) { return time < item.due; });
+    m_delayed.insert(position, Delayed{next, [this, next] { takeNext(next); }});
+}
 
 xcb_atom_t Owner::intern(const std::string &name) {
     const xcb_intern_atom_cookie_t cookie =
@@ -212,6 +261,19 @@ bool Owner::start() {
     const uint32_t eventMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, -1, -1, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &eventMask);
+
+    if (m_options.burst > 0) {
+        for (const char *name : {"UTF8_STRING", "text/plain;charset=utf-8"}) {
+            Target target;
+            target.name = name;
+            target.atom = intern(name);
+            m_targets.push_back(std::move(target));
+        }
+        m_burstWindows[0] = makeWindow();
+        m_burstWindows[1] = makeWindow();
+        takeNext(Clock::now());
+        return true;
+    }
 
     m_ownedSince = serverTime();
     xcb_set_selection_owner(m_connection, m_window, m_selection, m_ownedSince);
@@ -269,6 +331,11 @@ void Owner::handle(const xcb_generic_event_t &event) {
     }
     case XCB_SELECTION_CLEAR: {
         const auto &clear = reinterpret_cast<const xcb_selection_clear_event_t &>(event);
+        if (m_options.burst > 0) {
+            // Our own windows take it from each other; someone else taking it ends the burst.
+            if (clear.selection == m_selection && clear.owner == m_burstOwner) m_done = true;
+            return;
+        }
         if (clear.owner == m_window && clear.selection == m_selection) m_done = true;
         return;
     }
@@ -296,6 +363,10 @@ void Owner::answer(const xcb_selection_request_event_t &request) {
     // Obsolete requestors name no property: the target's name is used then.
     const xcb_atom_t property = request.property == XCB_NONE ? request.target : request.property;
 
+    if (m_options.burst > 0) {
+        answerBurst(request, property);
+        return;
+    }
     if (request.selection != m_selection || (request.time != XCB_CURRENT_TIME && request.time < m_ownedSince)) {
         notify(request, XCB_NONE);
         return;
@@ -334,6 +405,31 @@ void Owner::answer(const xcb_selection_request_event_t &request) {
                         static_cast<uint32_t>(found->bytes.size()), found->bytes.data());
     notify(request, property);
     served();
+}
+
+void Owner::answerBurst(const xcb_selection_request_event_t &request, xcb_atom_t property) {
+    if (request.selection != m_selection || request.owner != m_burstOwner) {
+        notify(request, XCB_NONE); // asked of a copy that is no longer on the clipboard
+        return;
+    }
+    if (request.target == m_targetsAtom) {
+        std::vector<xcb_atom_t> atoms = {m_targetsAtom};
+        for (const Target &target : m_targets) atoms.push_back(target.atom);
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32,
+                            static_cast<uint32_t>(atoms.size()), atoms.data());
+        notify(request, property);
+        return;
+    }
+    const auto found = std::find_if(m_targets.begin(), m_targets.end(),
+                                    [&](const Target &target) { return target.atom == request.target; });
+    if (found == m_targets.end()) {
+        notify(request, XCB_NONE);
+        return;
+    }
+    const std::string text = m_options.textPrefix + std::to_string(m_copied);
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, found->atom, 8,
+                        static_cast<uint32_t>(text.size()), text.data());
+    notify(request, property);
 }
 
 void Owner::notify(const xcb_selection_request_event_t &request, xcb_atom_t property) {
@@ -395,7 +491,8 @@ void Owner::served() {
 
 int main(int argc, char **argv) {
     Options options = parse(argc, argv);
-    if (options.targets.empty() && !options.silent) usage("give at least one --target");
+    if (options.targets.empty() && !options.silent && options.burst == 0) usage("give at least one --target");
+    if (options.burst > 0 && options.gapMs == 0) usage("--burst needs --gap-ms");
 
     // Signals arrive through a descriptor, so the loop ends cleanly between two events.
     sigset_t signals;
