@@ -1,5 +1,7 @@
 #include "LocalStoreFixture.h"
 
+#include "model/Errors.h"
+
 using namespace quillet;
 using quillet::testsupport::LocalStoreTest;
 
@@ -189,4 +191,22 @@ TEST_F(ItemDataSourceTest, DecryptAllLeavesARowChangedMeanwhile) {
     const ClipboardItem second = *run(items->get(list[1].id));
     EXPECT_EQ(second.title, QStringLiteral("edited"));
     EXPECT_TRUE(second.encrypted);
+}
+
+TEST_F(ItemDataSourceTest, DecryptAllIsAllOrNothing) {
+    // The third batch fails: the two batches decrypted before it are not kept either.
+    class FailingEncryption : public PrefixEncryption {
+    public:
+        QCoro::Task<ClipboardItem> decryptItem(ClipboardItem item) override {
+            if (item.text == QStringLiteral("enc:plain 110")) throw Error(QStringLiteral("The vault key is wrong"));
+            co_return co_await PrefixEncryption::decryptItem(item);
+        }
+    } encryption;
+    QList<ClipboardItem> list;
+    for (int i = 0; i < 120; ++i) list << encrypted(QStringLiteral("plain %1").arg(i));
+    store(list);
+    items->setEncryption(&encryption);
+    EXPECT_THROW(run(items->decryptAll()), Error);
+    EXPECT_EQ(db->clipboardItems().query().where(ItemWhere::encryptedEqualTo(true)).count(), 120);
+    EXPECT_EQ(db->clipboardItems().query().where(ItemWhere::encryptedEqualTo(false)).count(), 0);
 }
