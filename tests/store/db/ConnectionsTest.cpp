@@ -1,6 +1,9 @@
 #include "DatabaseFixture.h"
 
+#include "support/AwaitTask.h"
+
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <atomic>
@@ -8,6 +11,7 @@
 
 using namespace quillet;
 using quillet::testsupport::DatabaseTest;
+using quillet::testsupport::waitUntil;
 
 namespace {
 
@@ -117,4 +121,45 @@ TEST_F(DatabaseTest, WritesKeepWorkingWhileAnotherConnectionWrites) {
     EXPECT_EQ(otherError, QString());
     EXPECT_GE(written.load(), 1);
     EXPECT_EQ(items.count(), mine + written.load());
+}
+
+namespace {
+
+// A database that a thread keeps in a thread-local of its own, made before the thread's
+// first open: it outlives the thread's table of open instances, like a static fixture of
+// the main thread does.
+struct KeptPastTheTable {
+    std::unique_ptr<ObjectDatabase> db;
+};
+
+} // namespace
+
+TEST(DatabaseThreads, ConnectionsCloseAtThreadExitInAnyOrder) {
+    QTemporaryDir dir;
+    QString error;
+    QThread *worker = QThread::create([&] {
+        thread_local KeptPastTheTable kept;
+        try {
+            kept.db = ObjectDatabase::open({&ClipboardItemSchema()}, dir.path(), QStringLiteral("Kept"));
+            ObjectDatabase *own = openDatabaseNow({&ClipboardItemSchema()}, dir.path());
+            ClipboardItem item = ClipboardItem::fromText("from the worker");
+            own->clipboardItems().put(item);
+            ClipboardItem other = ClipboardItem::fromText("kept");
+            kept.db->clipboardItems().put(other);
+        } catch (const std::exception &e) {
+            error = QString::fromUtf8(e.what());
+        }
+    });
+    worker->start();
+    worker->wait();
+    delete worker;
+    EXPECT_EQ(error, QString());
+    // Both connections close: the last close of a file removes its write-ahead log. The
+    // thread's thread-locals go after QThread reports it finished, so this is waited for.
+    EXPECT_TRUE(waitUntil([&] {
+        return !QFileInfo::exists(dir.filePath("Quillet-Clipboard-DB.sqlite-wal")) &&
+               !QFileInfo::exists(dir.filePath("Kept.sqlite-wal"));
+    }));
+    std::unique_ptr<ObjectDatabase> reopened = ObjectDatabase::open({&ClipboardItemSchema()}, dir.path());
+    EXPECT_EQ(reopened->clipboardItems().count(), 1);
 }
