@@ -2,6 +2,7 @@
 
 #include "ObjectBuffer.h"
 #include "StoredCollections.h"
+#include "store/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -213,11 +214,14 @@ std::unique_ptr<ObjectDatabase> ObjectDatabase::open(const QList<const Collectio
                                                      const QString &folder, const QString &name, Options options) {
     checkDatabaseOpen(name, schemas);
     if (options.readOnly) return openReadOnly(schemas, folder, name);
-    if (!QDir().mkpath(folder)) throw DatabaseError(QStringLiteral("Cannot create the folder %1").arg(folder));
+    if (!Paths::makePrivateFolder(folder))
+        throw DatabaseError(QStringLiteral("Cannot create the folder %1").arg(folder));
     const QString path = QDir(folder).filePath(name + QStringLiteral(".sqlite"));
     std::unique_ptr<ObjectDatabase> db(new ObjectDatabase(name, path));
+    const bool existed = QFileInfo::exists(path);
     db->m_sql = std::make_unique<SqlConnection>(path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Only a file made here is made private; the user's own modes on an existing one stay.
+    if (!existed) QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     SqlConnection &sql = *db->m_sql;
     sqlite3_busy_timeout(sql.handle(), 10000);
     sql.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
@@ -316,8 +320,6 @@ ObjectDatabase *openDatabaseNow(const QList<const CollectionSchema *> &schemas, 
 }
 
 } // namespace quillet
-
-#include "store/Paths.h"
 
 namespace quillet {
 

@@ -237,3 +237,14 @@ TEST(Paths, EveryFolderMadeIsPrivateAndAnExistingOneKeepsItsMode) {
     blocker.close();
     EXPECT_FALSE(Paths::makePrivateFolder(dir.filePath("file/sub")));
 }
+
+TEST_F(DatabaseTest, AnExistingFileKeepsTheModeItsOwnerGaveIt) {
+    const QString path = db->path();
+    const QFile::Permissions shared =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    db.reset();
+    ASSERT_TRUE(QFile::setPermissions(path, shared));
+    reopen();
+    EXPECT_EQ(QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+              shared);
+}
