@@ -60,8 +60,10 @@ QCoro::Task<PagedResult<ClipboardItem>> ClipboardItemLocalDataSource::getItems(I
     q.sortBy(sortProperty(query.sortKey.value_or(ClipboardSortKey::created)), query.order != SortOrder::desc);
     q.offset(query.offset).limit(kItemPageSize);
     PagedResult<ClipboardItem> page;
-    page.items = q.findAll();
-    page.hasMore = page.items.size() == kItemPageSize;
+    // One damaged row does not hide the rest of the page.
+    qint64 rowsRead = 0;
+    page.items = q.findAllDecodable(&rowsRead);
+    page.hasMore = rowsRead == kItemPageSize;
     co_return page;
 }
 

@@ -1,9 +1,11 @@
 #include "LocalStoreFixture.h"
 
 #include "model/Errors.h"
+#include "support/LogCapture.h"
 
 using namespace quillet;
 using quillet::testsupport::LocalStoreTest;
+using quillet::testsupport::LogCapture;
 
 namespace {
 
@@ -209,4 +211,18 @@ TEST_F(ItemDataSourceTest, DecryptAllIsAllOrNothing) {
     EXPECT_THROW(run(items->decryptAll()), Error);
     EXPECT_EQ(db->clipboardItems().query().where(ItemWhere::encryptedEqualTo(true)).count(), 120);
     EXPECT_EQ(db->clipboardItems().query().where(ItemWhere::encryptedEqualTo(false)).count(), 0);
+}
+
+TEST_F(ItemDataSourceTest, AnUndecodableRowIsLeftOutOfItsPageWithOneErrorLine) {
+    QList<ClipboardItem> list;
+    for (int i = 0; i < 5; ++i) list << ClipboardItem::fromText(QStringLiteral("item %1").arg(i));
+    list = store(list);
+    db->sql().exec(QStringLiteral("UPDATE \"ClipboardItem\" SET obj = x'0100' WHERE id = %1").arg(list[2].id));
+    LogCapture log("quillet.store");
+    const PagedResult<ClipboardItem> page = run(items->getItems({}));
+    EXPECT_EQ(labels(page.items), (QStringList{"item 4", "item 3", "item 1", "item 0"}));
+    EXPECT_FALSE(page.hasMore);
+    ASSERT_EQ(log.all().size(), 1) << log.joined().toStdString();
+    EXPECT_TRUE(log.all().first().contains(QStringLiteral("row %1 of ClipboardItem").arg(list[2].id)))
+        << log.joined().toStdString();
 }
