@@ -12,6 +12,10 @@
 #include <QMimeDatabase>
 #include <QSaveFile>
 
+#include <cstdio>
+
+#include <sys/stat.h>
+
 namespace quillet::contentfiles {
 
 QString offlineStorageDirectory(const QString &subFolder) {
@@ -60,20 +64,63 @@ Opt<QString> lookupMimeType(const QString &path, const QByteArray &header) {
     return type.name();
 }
 
-QCoro::Task<bool> copyFileInWorker(QString source, QString target) {
+namespace {
+
+// The mode bits new files get from the process's umask, read without changing it (umask(2)
+// would change it for every thread meanwhile).
+QFile::Permissions userFilePermissions() {
+    mode_t mask = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (!line.startsWith("Umask:")) continue;
+            bool ok = false;
+            const uint value = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok) mask = mode_t(value);
+        }
+    }
+    const mode_t mode = 0666 & ~mask;
+    QFile::Permissions out;
+    if (mode & 0400) out |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
+    if (mode & 0200) out |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+    if (mode & 0040) out |= QFileDevice::ReadGroup;
+    if (mode & 0020) out |= QFileDevice::WriteGroup;
+    if (mode & 0004) out |= QFileDevice::ReadOther;
+    if (mode & 0002) out |= QFileDevice::WriteOther;
+    return out;
+}
+
+bool copyBesideAndRename(const QString &source, const QString &target, CopyFor copyFor) {
+    const QFileInfo targetInfo(target);
+    const QString temporary =
+        QDir(targetInfo.absolutePath()).filePath(QStringLiteral(".") + newItemId() + QStringLiteral(".part"));
+    if (!QFile::copy(source, temporary)) return false;
+    const QFile::Permissions mode =
+        copyFor == CopyFor::appFolder ? QFileDevice::ReadOwner | QFileDevice::WriteOwner : userFilePermissions();
+    if (!QFile::setPermissions(temporary, mode) ||
+        ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QCoro::Task<bool> copyFileInWorker(QString source, QString target, CopyFor copyFor) {
     // Named before the await: GCC 12 destroys braced temporaries of a co_await expression twice.
-    WorkerTask copy = [](const QVariant &pair) -> QVariant {
-        const QStringList paths = pair.toStringList();
-        QFile::remove(paths[1]);
-        if (!QFile::copy(paths[0], paths[1])) {
-            qCCritical(clipboardLog) << "Failed to copy file in isolate:" << paths[0];
+    WorkerTask copy = [](const QVariant &job) -> QVariant {
+        const QStringList parts = job.toStringList();
+        const CopyFor copyFor = parts[2] == QLatin1String("user") ? CopyFor::user : CopyFor::appFolder;
+        if (!copyBesideAndRename(parts[0], parts[1], copyFor)) {
+            qCCritical(clipboardLog) << "Failed to copy file in isolate:" << parts[0];
             return false;
         }
-        QFile::setPermissions(paths[1], QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         return true;
     };
-    const QVariant paths = QStringList{source, target};
-    const QVariant answer = co_await runInWorker(copy, paths, QStringLiteral("Copy File"));
+    const QVariant job =
+        QStringList{source, target, copyFor == CopyFor::user ? QStringLiteral("user") : QStringLiteral("app")};
+    const QVariant answer = co_await runInWorker(copy, job, QStringLiteral("Copy File"));
     co_return answer.toBool();
 }
 

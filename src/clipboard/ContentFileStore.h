@@ -48,8 +48,14 @@ struct Stored {
 // cannot be written.
 QCoro::Task<Stored> storeContentFile(QString extension, Opt<QString> baseName, QString subFolder, Source source);
 
+// Who a copied file is for: the program's own folders (owner-only), or the user (the modes
+// the user's umask gives new files).
+enum class CopyFor { appFolder, user };
+
 // Copies a file on a one-shot worker thread ("compute:Copy File"); false when the copy failed.
-QCoro::Task<bool> copyFileInWorker(QString source, QString target);
+// The copy is written beside the target and renamed over it, so a failed copy leaves a file
+// that was at the target as it was.
+QCoro::Task<bool> copyFileInWorker(QString source, QString target, CopyFor copyFor = CopyFor::appFolder);
 
 // Deletes the content's stored file, when it has one and it exists.
 void deleteContentFile(const ClipContent &content);

@@ -151,6 +151,7 @@ QCoro::Task<void> OfflinePersistanceHolder::saveItem(ClipboardItem item, bool sy
         stored.emplace(co_await m_repository->update(copy));
     if (!self) co_return;
     if (stored->isFailure()) {
+        qCCritical(clipboardLog).noquote() << "Storing the item failed:" << stored->failure().message();
         const OfflinePersistanceState failed = OfflinePersistanceState::Error{stored->failure(), copy};
         emitState(failed);
         co_return;
@@ -171,7 +172,7 @@ QCoro::Task<bool> OfflinePersistanceHolder::copyToClipboard(ClipboardItem item, 
     case ClipItemType::file:
         if (!item.localPath) co_return false;
         if (asFile)
-            copied = co_await m_writer.saveFileAs(*item.localPath);
+            copied = co_await m_writer.saveFileAs(*item.localPath, item.fileName);
         else
             copied = co_await m_writer.copyFile(*item.localPath, item.fileMimeType);
         break;
@@ -186,12 +187,22 @@ QCoro::Task<bool> OfflinePersistanceHolder::copyToClipboard(ClipboardItem item, 
         break;
     }
     }
-    if (copied && self) {
-        // An export counts as a copy too.
-        ClipboardItem counted = item.copyWith({.copiedCount = item.copiedCount + 1, .lastCopied = DateTime::now()});
-        counted.id = item.id;
-        const QStringList fields{QStringLiteral("copiedCount")};
-        saveItem(std::move(counted), false, fields);
+    if (copied && self && item.isPersisted()) {
+        // An export counts as a copy too. The count is raised on the stored row, not on the
+        // caller's copy, which may be older than copies and edits made since.
+        const Result<Opt<ClipboardItem>> current = co_await m_repository->get(item.id);
+        if (!self) co_return copied;
+        if (current.isFailure()) {
+            qCCritical(clipboardLog).noquote() << "Reading the copied item failed:" << current.failure().message();
+            emitState(OfflinePersistanceState::Error{current.failure(), item});
+        } else if (current.value()) {
+            const ClipboardItem &stored = *current.value();
+            ClipboardItem counted =
+                stored.copyWith({.copiedCount = stored.copiedCount + 1, .lastCopied = DateTime::now()});
+            counted.id = stored.id;
+            const QStringList fields{QStringLiteral("copiedCount")};
+            saveItem(std::move(counted), false, fields);
+        }
     }
     co_return copied;
 }
@@ -208,12 +219,21 @@ QCoro::Task<Opt<ClipboardItem>> OfflinePersistanceHolder::getItemById(qint64 id)
     co_return found.value();
 }
 
-QCoro::Task<void> OfflinePersistanceHolder::deleteIfNeverSynced(ClipboardItem item) {
-    if (item.lastSynced) co_return;
+QCoro::Task<bool> OfflinePersistanceHolder::deleteIfNeverSynced(ClipboardItem item) {
+    if (item.lastSynced) co_return true;
+    QPointer<OfflinePersistanceHolder> self(this);
     emitState(OfflinePersistanceState::DeletingItem{item});
+    const Result<bool> removed = co_await m_repository->remove(item);
+    if (!self) co_return !removed.isFailure();
+    if (removed.isFailure()) {
+        // The row is still stored, so its file stays too.
+        qCCritical(clipboardLog).noquote() << "Deleting the item failed:" << removed.failure().message();
+        emitState(OfflinePersistanceState::Error{removed.failure(), item});
+        co_return false;
+    }
     deleteLocalFile(item);
-    co_await m_repository->remove(item);
     emitState(OfflinePersistanceState::DeletedItem{item});
+    co_return true;
 }
 
 QCoro::Task<void> OfflinePersistanceHolder::decryptAll() {

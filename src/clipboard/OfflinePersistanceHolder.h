@@ -41,8 +41,10 @@ public:
     // clipboard cannot be read.
     QCoro::Task<void> captureFromClipboard();
     QCoro::Task<Opt<ClipboardItem>> getItemById(qint64 id);
-    // Deletes an item (and its file) that never reached the backend; a synced one is left alone.
-    QCoro::Task<void> deleteIfNeverSynced(ClipboardItem item);
+    // Deletes an item that never reached the backend, then its file; a synced one is left
+    // alone. When the row cannot be deleted, the file stays, the failure is logged and
+    // emitted as an error state, and the answer is false.
+    QCoro::Task<bool> deleteIfNeverSynced(ClipboardItem item);
     // Decrypts every encrypted row, 3 s after it is asked.
     QCoro::Task<void> decryptAll();
 

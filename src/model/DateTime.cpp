@@ -106,6 +106,7 @@ std::optional<DateTime> DateTime::parseIso8601(const QString &text) {
     const QRegularExpressionMatch m = re.match(text);
     if (!m.hasMatch()) return std::nullopt;
     const int year = m.captured(1).toInt();
+    if (year < kMinYear || year > kMaxYear) return std::nullopt;
     const int month = m.captured(2).toInt();
     const int day = m.captured(3).toInt();
     const int hour = m.captured(4).isEmpty() ? 0 : m.captured(4).toInt();
@@ -134,6 +135,18 @@ std::optional<DateTime> DateTime::parseIso8601(const QString &text) {
     }
     const DateTime wall = DateTime::fromFields(year, month, day, hour, minute, second, 0, 0, true);
     return wall.addSeconds(-offsetSeconds).addMicroseconds(fraction);
+}
+
+QString DateTime::parseError(const QString &text) {
+    static const QRegularExpression yearFirst(QStringLiteral(R"(^([+-]?\d{4,})-?\d\d-?\d\d)"));
+    const QRegularExpressionMatch m = yearFirst.match(text);
+    if (m.hasMatch()) {
+        bool ok = false;
+        const qlonglong year = m.captured(1).toLongLong(&ok);
+        if (!ok || year < kMinYear || year > kMaxYear)
+            return QStringLiteral("Date outside the years %1 to %2: %3").arg(kMinYear).arg(kMaxYear).arg(text);
+    }
+    return QStringLiteral("Invalid date format: ") + text;
 }
 
 std::size_t qHash(const DateTime &d, std::size_t seed) noexcept {

@@ -51,8 +51,14 @@ public:
 
     // Accepts "YYYY-MM-DD", optional "T" or " " and "HH:MM[:SS[.fraction]]", and an optional
     // zone designator ("Z", "+hh:mm", "+hhmm", "+hh"). With a designator the result is UTC,
-    // without one it is local. Returns none for text that is not such a date.
+    // without one it is local. Returns none for text that is not such a date, and for a
+    // year outside 1 to 9999 (larger years do not fit the microsecond count).
     static std::optional<DateTime> parseIso8601(const QString &text);
+    // The error to tell for a text that parseIso8601 refused: names the year range when the
+    // text is shaped like a date whose year is outside it.
+    static QString parseError(const QString &text);
+    static constexpr int kMinYear = 1;
+    static constexpr int kMaxYear = 9999;
 
     friend bool operator==(const DateTime &a, const DateTime &b) { return a.m_us == b.m_us && a.m_utc == b.m_utc; }
 

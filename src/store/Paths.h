@@ -11,7 +11,8 @@ public:
     static QString dataFolder();
     // A sub-folder of the data folder ("offline/files", "cache"), created when missing.
     static QString subFolder(const QString &relative);
-    // Creates `path` and its missing parents with mode 0700; false when that fails.
+    // Creates `path` and its missing parents, each with mode 0700; folders that exist keep
+    // their modes. False when that fails.
     static bool makePrivateFolder(const QString &path);
 };
 

@@ -1,4 +1,6 @@
 #include "model/DateTime.h"
+#include "model/Errors.h"
+#include "model/json/IsoDateConverter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,8 @@
 #include <cstdlib>
 
 using quillet::DateTime;
+using quillet::FormatError;
+using quillet::parseIsoDate;
 
 namespace {
 
@@ -107,6 +111,38 @@ TEST(DateTime, RejectsWhatIsNoDate) {
     for (const char *text : {"", "yesterday", "2024-13-01T00:00:00Z", "2024-02-30", "2024-03-01T10:00:00+02:99",
                              "2024-03-01T25:00:00", "2024-03-01T10:00:00Zjunk"}) {
         EXPECT_FALSE(DateTime::parseIso8601(QString::fromLatin1(text))) << text;
+    }
+}
+
+TEST(DateTime, YearsOutsideOneTo9999AreRefusedWithTheirOwnError) {
+    struct Case {
+        const char *text;
+        bool accepted;
+        const char *error;
+    } cases[] = {
+        {"0001-01-01T00:00:00.000Z", true, nullptr},
+        {"9999-12-31T23:59:59.999999Z", true, nullptr},
+        {"300000-01-01T00:00:00Z", false, "Date outside the years 1 to 9999: 300000-01-01T00:00:00Z"},
+        {"10000-01-01T00:00:00Z", false, "Date outside the years 1 to 9999: 10000-01-01T00:00:00Z"},
+        {"0000-12-31T00:00:00Z", false, "Date outside the years 1 to 9999: 0000-12-31T00:00:00Z"},
+        {"-0001-01-01", false, "Date outside the years 1 to 9999: -0001-01-01"},
+        {"yesterday", false, "Invalid date format: yesterday"},
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        const auto parsed = DateTime::parseIso8601(text);
+        EXPECT_EQ(parsed.has_value(), c.accepted) << c.text;
+        if (parsed) {
+            EXPECT_EQ(parsed->toIso8601(), text) << c.text;
+            continue;
+        }
+        EXPECT_EQ(DateTime::parseError(text), QString::fromLatin1(c.error)) << c.text;
+        try {
+            parseIsoDate(text);
+            ADD_FAILURE() << c.text;
+        } catch (const FormatError &e) {
+            EXPECT_EQ(e.message(), QString::fromLatin1(c.error));
+        }
     }
 }
 

@@ -172,6 +172,8 @@ TEST_F(SetConfigCommandTest, BadInputWritesNothingAndExitsWithTwo) {
         {{"themeColor=0x100000000"}, "Bad value \"0x100000000\" for themeColor: expected 32-bit ARGB"},
         {{"themeColor=#ff0000"}, "Bad value \"#ff0000\" for themeColor"},
         {{"pausedTill=tomorrow"}, "Bad value \"tomorrow\" for pausedTill: expected ISO-8601"},
+        {{"pausedTill=300000-01-01T00:00:00Z"},
+         "Bad value \"300000-01-01T00:00:00Z\" for pausedTill: expected ISO-8601 date and time in the years 1 to 9999"},
         {{"locale=English!"}, "Bad value \"English!\" for locale"},
         {{"smartPaste=true", "smartPaste=false"}, "smartPaste is given more than once"},
         {{"locale=de", "enableSync=maybe"}, "Bad value \"maybe\" for enableSync"},

@@ -7,8 +7,10 @@
 #include "model/Errors.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace quillet {
 
@@ -105,7 +107,7 @@ QCoro::Task<bool> ClipboardWriterService::copyFile(QString path, Opt<QString> mi
     co_return co_await write(item);
 }
 
-QCoro::Task<bool> ClipboardWriterService::saveFileAs(QString path) {
+QCoro::Task<bool> ClipboardWriterService::saveFileAs(QString path, Opt<QString> suggestedName) {
     // A missing or unreadable file fails the export before anything is asked.
     readWholeFile(path);
     if (!m_chooseSavePath) {
@@ -113,9 +115,14 @@ QCoro::Task<bool> ClipboardWriterService::saveFileAs(QString path) {
         co_return false;
     }
     const QString title = QCoreApplication::translate("ClipboardWriterService", "Save to");
-    const Opt<QString> chosen = m_chooseSavePath(title, QFileInfo(path).fileName());
+    const QString name =
+        suggestedName && !suggestedName->isEmpty() ? QFileInfo(*suggestedName).fileName() : QFileInfo(path).fileName();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString suggestion = documents.isEmpty() ? name : QDir(documents).filePath(name);
+    const Opt<QString> chosen = m_chooseSavePath(title, suggestion);
     if (!chosen || chosen->isEmpty()) co_return false;
-    co_return co_await contentfiles::copyFileInWorker(path, withSourceExtension(*chosen, path));
+    co_return co_await contentfiles::copyFileInWorker(path, withSourceExtension(*chosen, path),
+                                                      contentfiles::CopyFor::user);
 }
 
 QCoro::Task<bool> ClipboardWriterService::write(ClipboardWriterItem item) {

@@ -34,8 +34,10 @@ public:
     // the file cannot be read.
     QCoro::Task<bool> copyFile(QString path, Opt<QString> mimeType = {});
     // Copies the file to a place the user chooses, keeping its extension; false when the
-    // user cancelled or nobody can ask. Throws when the file cannot be read.
-    QCoro::Task<bool> saveFileAs(QString path);
+    // user cancelled or nobody can ask. The dialog suggests `suggestedName` (else the file's
+    // own name) in the user's documents folder. A file at the chosen place is replaced only
+    // by a complete copy. Throws when the file cannot be read.
+    QCoro::Task<bool> saveFileAs(QString path, Opt<QString> suggestedName = {});
     // One item through the monitor; false (and an error line in the log) when it failed.
     QCoro::Task<bool> write(ClipboardWriterItem item);
 

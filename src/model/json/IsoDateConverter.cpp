@@ -6,7 +6,7 @@ namespace quillet {
 
 DateTime parseIsoDate(const QString &text) {
     if (auto d = DateTime::parseIso8601(text)) return *d;
-    throw FormatError(QStringLiteral("Invalid date format: ") + text);
+    throw FormatError(DateTime::parseError(text));
 }
 
 DateTime IsoDateConverter::fromJson(const QString &text) { return parseIsoDate(text).toLocal(); }

@@ -4,6 +4,8 @@
 #include "ObjectBuffer.h"
 #include "PropertyBinding.h"
 #include "StoredCollections.h"
+#include "model/Errors.h"
+#include "store/StoreLog.h"
 
 #include <QList>
 
@@ -81,6 +83,9 @@ public:
     }
 
     QList<E> findAll();
+    // findAll, except that a row whose buffer cannot be decoded is left out with one error
+    // line naming its id; `rowsRead` (when given) counts the rows read, left out or not.
+    QList<E> findAllDecodable(qint64 *rowsRead = nullptr);
     std::optional<E> findFirst() {
         limit(1);
         const QList<E> all = findAll();
@@ -177,6 +182,25 @@ template <class E> QList<E> Query<E>::findAll() {
         QList<E> out;
         m_collection.store().select(
             selection(), [&](qint64 id, QByteArrayView buffer) { out << m_collection.deserialize(id, buffer); });
+        return out;
+    });
+}
+
+template <class E> QList<E> Query<E>::findAllDecodable(qint64 *rowsRead) {
+    return m_collection.database().read([&] {
+        QList<E> out;
+        qint64 read = 0;
+        m_collection.store().select(selection(), [&](qint64 id, QByteArrayView buffer) {
+            ++read;
+            try {
+                out << m_collection.deserialize(id, buffer);
+            } catch (const FormatError &e) {
+                qCCritical(storeLog).noquote() << QStringLiteral("Left out the undecodable row %1 of %2: %3")
+                                                      .arg(id)
+                                                      .arg(m_collection.store().schema().name, e.message());
+            }
+        });
+        if (rowsRead) *rowsRead = read;
         return out;
     });
 }

@@ -2,6 +2,7 @@
 
 #include "ObjectBuffer.h"
 #include "StoredCollections.h"
+#include "store/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,34 @@ namespace quillet {
 
 namespace {
 
-thread_local QHash<QString, ObjectDatabase *> t_openInstances;
+// What one thread knows of its databases: the open instances by name and the connections
+// `openDatabaseNow` opened for the thread. One object owns both, so the order at thread
+// exit is fixed: the owned connections close first, while the table they leave is alive.
+struct ThreadDatabases {
+    QHash<QString, ObjectDatabase *> open;
+    std::vector<std::unique_ptr<ObjectDatabase>> owned;
+    ~ThreadDatabases();
+};
+
+// Trivially destructible, so it can still be read after the thread's state is gone: a
+// database held past that point (a static of the main thread) then closes without it.
+thread_local bool t_threadStateGone = false;
+
+ThreadDatabases &threadDatabases() {
+    thread_local ThreadDatabases state;
+    return state;
+}
+
+ThreadDatabases::~ThreadDatabases() {
+    while (!owned.empty()) owned.pop_back();
+    t_threadStateGone = true;
+}
+
+// The calling thread's open instances; null once the thread's state has been destroyed.
+QHash<QString, ObjectDatabase *> *openInstances() {
+    if (t_threadStateGone) return nullptr;
+    return &threadDatabases().open;
+}
 
 bool isAscii(const char *data, qsizetype n) {
     for (qsizetype i = 0; i < n; ++i)
@@ -72,7 +100,8 @@ void containsFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
 void checkDatabaseOpen(const QString &name, const QList<const CollectionSchema *> &schemas) {
     if (name.isEmpty() || name.startsWith(QLatin1Char('_')))
         throw DatabaseError(QStringLiteral("Instance names must not be empty or start with \"_\"."));
-    if (t_openInstances.contains(name)) throw DatabaseError(QStringLiteral("Instance has already been opened."));
+    if (openInstances() && openInstances()->contains(name))
+        throw DatabaseError(QStringLiteral("Instance has already been opened."));
     if (schemas.isEmpty()) throw DatabaseError(QStringLiteral("At least one collection needs to be opened."));
     QSet<QString> seen;
     for (const CollectionSchema *s : schemas) {
@@ -164,20 +193,35 @@ QString readOnlyUri(const QString &path) {
 ObjectDatabase::ObjectDatabase(QString name, QString path) : m_name(std::move(name)), m_path(std::move(path)) {}
 
 ObjectDatabase::~ObjectDatabase() {
-    if (t_openInstances.value(m_name) == this) t_openInstances.remove(m_name);
+    if (!m_registered) return;
+    QHash<QString, ObjectDatabase *> *open = openInstances();
+    if (open && open->value(m_name) == this) open->remove(m_name);
 }
 
-ObjectDatabase *ObjectDatabase::findOpen(const QString &name) { return t_openInstances.value(name); }
+ObjectDatabase *ObjectDatabase::findOpen(const QString &name) {
+    QHash<QString, ObjectDatabase *> *open = openInstances();
+    return open ? open->value(name) : nullptr;
+}
+
+void ObjectDatabase::enterInThreadTable() {
+    QHash<QString, ObjectDatabase *> *open = openInstances();
+    if (!open) throw DatabaseError(QStringLiteral("The thread is ending; no database can be opened"));
+    open->insert(m_name, this);
+    m_registered = true;
+}
 
 std::unique_ptr<ObjectDatabase> ObjectDatabase::open(const QList<const CollectionSchema *> &schemas,
                                                      const QString &folder, const QString &name, Options options) {
     checkDatabaseOpen(name, schemas);
     if (options.readOnly) return openReadOnly(schemas, folder, name);
-    if (!QDir().mkpath(folder)) throw DatabaseError(QStringLiteral("Cannot create the folder %1").arg(folder));
+    if (!Paths::makePrivateFolder(folder))
+        throw DatabaseError(QStringLiteral("Cannot create the folder %1").arg(folder));
     const QString path = QDir(folder).filePath(name + QStringLiteral(".sqlite"));
     std::unique_ptr<ObjectDatabase> db(new ObjectDatabase(name, path));
+    const bool existed = QFileInfo::exists(path);
     db->m_sql = std::make_unique<SqlConnection>(path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Only a file made here is made private; the user's own modes on an existing one stay.
+    if (!existed) QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     SqlConnection &sql = *db->m_sql;
     sqlite3_busy_timeout(sql.handle(), 10000);
     sql.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
@@ -201,7 +245,7 @@ std::unique_ptr<ObjectDatabase> ObjectDatabase::open(const QList<const Collectio
             db->m_stores.insert(schema->name, store);
         }
     });
-    t_openInstances.insert(name, db.get());
+    db->enterInThreadTable();
     return db;
 }
 
@@ -230,7 +274,7 @@ std::unique_ptr<ObjectDatabase> ObjectDatabase::openReadOnly(const QList<const C
             db->m_stores.insert(schema->name, store);
         }
     });
-    t_openInstances.insert(name, db.get());
+    db->enterInThreadTable();
     return db;
 }
 
@@ -268,15 +312,14 @@ QCoro::Task<std::shared_ptr<ObjectDatabase>> openClipboardDatabase(QList<const C
 
 ObjectDatabase *openDatabaseNow(const QList<const CollectionSchema *> &schemas, const QString &folder) {
     // Kept for the life of the thread and closed when it ends.
-    thread_local std::vector<std::unique_ptr<ObjectDatabase>> owned;
     if (ObjectDatabase *open = ObjectDatabase::findOpen()) return open;
-    owned.push_back(ObjectDatabase::open(schemas, folder));
-    return owned.back().get();
+    std::unique_ptr<ObjectDatabase> db = ObjectDatabase::open(schemas, folder);
+    ObjectDatabase *opened = db.get();
+    threadDatabases().owned.push_back(std::move(db));
+    return opened;
 }
 
 } // namespace quillet
-
-#include "store/Paths.h"
 
 namespace quillet {
 

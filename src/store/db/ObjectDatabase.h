@@ -80,6 +80,7 @@ private:
     static std::unique_ptr<ObjectDatabase> openReadOnly(const QList<const CollectionSchema *> &schemas,
                                                         const QString &folder, const QString &name);
     [[noreturn]] void refuseWrite() const;
+    void enterInThreadTable();
     void begin(bool write);
     void commit();
     void rollback();
@@ -92,6 +93,7 @@ private:
     QHash<QString, std::shared_ptr<void>> m_collections;
     Transaction m_transaction = Transaction::None;
     bool m_readOnly = false;
+    bool m_registered = false;
 };
 
 // The asynchronous open of the main database.

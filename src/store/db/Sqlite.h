@@ -13,14 +13,23 @@ namespace quillet {
 // A value bound to a statement parameter.
 using SqlValue = std::variant<std::monostate, qint64, QString, QByteArray>;
 
-// One prepared statement; reset and cleared by `reset` so it can be reused.
+// One prepared statement; reset and cleared by `reset` so it can be reused. A cached
+// statement is reset when this handle goes: a statement left stepping keeps its read
+// snapshot open after COMMIT, which blocks checkpoints and later writes of the connection.
 class SqlStatement {
 public:
     SqlStatement(sqlite3 *db, sqlite3_stmt *stmt, bool owned = false) : m_db(db), m_stmt(stmt), m_owned(owned) {}
     ~SqlStatement() {
-        if (m_owned) sqlite3_finalize(m_stmt);
+        if (!m_stmt) return;
+        if (m_owned)
+            sqlite3_finalize(m_stmt);
+        else
+            sqlite3_reset(m_stmt);
     }
-    SqlStatement(SqlStatement &&o) noexcept : m_db(o.m_db), m_stmt(o.m_stmt), m_owned(o.m_owned) { o.m_owned = false; }
+    SqlStatement(SqlStatement &&o) noexcept : m_db(o.m_db), m_stmt(o.m_stmt), m_owned(o.m_owned) {
+        o.m_stmt = nullptr;
+        o.m_owned = false;
+    }
     SqlStatement(const SqlStatement &) = delete;
     SqlStatement &operator=(const SqlStatement &) = delete;
 

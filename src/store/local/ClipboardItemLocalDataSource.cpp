@@ -96,8 +96,10 @@ QCoro::Task<PagedResult<ClipboardItem>> ClipboardItemLocalDataSource::getItems(I
         q.offset(query.offset);
     q.limit(kItemPageSize);
     PagedResult<ClipboardItem> page;
-    page.items = q.findAll();
-    page.hasMore = page.items.size() == kItemPageSize;
+    // One damaged row does not hide the rest of the page.
+    qint64 rowsRead = 0;
+    page.items = q.findAllDecodable(&rowsRead);
+    page.hasMore = rowsRead == kItemPageSize;
     co_return page;
 }
 
@@ -108,6 +110,12 @@ QCoro::Task<bool> ClipboardItemLocalDataSource::remove(ClipboardItem item) {
 QCoro::Task<void> ClipboardItemLocalDataSource::decryptAll() {
     if (!m_encryption) co_return;
     auto &items = m_database->clipboardItems();
+    // Every batch is decrypted first and the results stored in one write at the end, so a
+    // failure anywhere leaves every item as it was. No transaction is held while the
+    // encryptor works: other writes of this connection would otherwise join it and be
+    // undone with it.
+    QList<ClipboardItem> tried;
+    QList<ClipboardItem> decrypted;
     qint64 lastTried = 0;
     for (;;) {
         // Pages past the items already tried, so items that stay encrypted cannot loop forever.
@@ -117,32 +125,33 @@ QCoro::Task<void> ClipboardItemLocalDataSource::decryptAll() {
                 .where(Condition::compare(Condition::Kind::Greater, Condition::idProperty(), lastTried))
                 .limit(kDecryptBatch)
                 .findAll();
-        if (batch.isEmpty()) co_return;
+        if (batch.isEmpty()) break;
         lastTried = batch.last().id;
 
-        // All decryptions of the batch run together; no transaction is held while they run.
+        // All decryptions of the batch run together.
         std::vector<QCoro::Task<ClipboardItem>> running;
         running.reserve(std::size_t(batch.size()));
         for (const ClipboardItem &item : batch) running.push_back(m_encryption->decryptItem(item));
-        QList<ClipboardItem> decrypted;
         for (std::size_t i = 0; i < running.size(); ++i) {
             ClipboardItem plain = co_await running[i];
             plain.id = batch[qsizetype(i)].id;
+            if (plain.encrypted) continue;
+            tried << batch[qsizetype(i)];
             decrypted << plain;
         }
-
-        // One short write: a row is replaced only while it is still the version that was decrypted.
-        m_database->write([&] {
-            QList<ClipboardItem> changed;
-            for (qsizetype i = 0; i < batch.size(); ++i) {
-                if (decrypted[i].encrypted) continue;
-                const Opt<ClipboardItem> stored = items.get(batch[i].id);
-                if (stored && *stored == batch[i]) changed << decrypted[i];
-            }
-            if (!changed.isEmpty()) items.putAll(changed);
-        });
-        if (batch.size() < kDecryptBatch) co_return;
+        if (batch.size() < kDecryptBatch) break;
     }
+    if (decrypted.isEmpty()) co_return;
+
+    // A row is replaced only while it is still the version that was decrypted.
+    m_database->write([&] {
+        QList<ClipboardItem> changed;
+        for (qsizetype i = 0; i < tried.size(); ++i) {
+            const Opt<ClipboardItem> stored = items.get(tried[i].id);
+            if (stored && *stored == tried[i]) changed << decrypted[i];
+        }
+        if (!changed.isEmpty()) items.putAll(changed);
+    });
 }
 
 } // namespace quillet

@@ -10,9 +10,11 @@
 #include "support/TestFiles.h"
 #include "support/X11TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace quillet;
@@ -178,7 +180,8 @@ TEST_F(ClipboardWriterTest, FilesNoFormatCarriesAreExportedWhereTheUserChooses) 
 
     LogCapture log("quillet.clipboard");
     ASSERT_TRUE(awaitTask(holder->copyToClipboard(item)));
-    EXPECT_EQ(asked, (QStringList{"Save to", "scan.tiff"}));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(asked, (QStringList{"Save to", QDir(documents).filePath("scan.tiff")}));
     EXPECT_TRUE(log.joined().contains("Couldn't determine mime type for file " + path + " with mime type image/tiff"));
     // The extension is the source's: the chosen one is replaced.
     EXPECT_EQ(readTestFile(dir.filePath("export/chosen.tiff")), tiff);

@@ -209,3 +209,42 @@ TEST(Paths, DataFolderFollowsTheEnvironment) {
         QFileInfo(folder).permissions() & (QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup), 0);
     qunsetenv("QUILLET_DATA_DIR");
 }
+
+TEST(Paths, EveryFolderMadeIsPrivateAndAnExistingOneKeepsItsMode) {
+    QTemporaryDir dir;
+    const QString existing = dir.filePath("shared");
+    ASSERT_TRUE(QDir().mkdir(existing));
+    const QFile::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                    QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                    QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(existing, open));
+    ASSERT_TRUE(Paths::makePrivateFolder(existing + "/a/b/c"));
+    const QFile::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    for (const char *made : {"a", "a/b", "a/b/c"}) {
+        const QFileInfo folder(existing + "/" + made);
+        EXPECT_TRUE(folder.isDir()) << made;
+        // Masks out the user/owner duplicates Qt reports.
+        EXPECT_EQ(folder.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+                  owner)
+            << made;
+    }
+    EXPECT_EQ(QFileInfo(existing).permissions() &
+                  ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+              open);
+    // A file in the way is no folder.
+    QFile blocker(dir.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(Paths::makePrivateFolder(dir.filePath("file/sub")));
+}
+
+TEST_F(DatabaseTest, AnExistingFileKeepsTheModeItsOwnerGaveIt) {
+    const QString path = db->path();
+    const QFile::Permissions shared =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    db.reset();
+    ASSERT_TRUE(QFile::setPermissions(path, shared));
+    reopen();
+    EXPECT_EQ(QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+              shared);
+}

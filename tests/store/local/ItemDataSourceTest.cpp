@@ -1,7 +1,11 @@
 #include "LocalStoreFixture.h"
 
+#include "model/Errors.h"
+#include "support/LogCapture.h"
+
 using namespace quillet;
 using quillet::testsupport::LocalStoreTest;
+using quillet::testsupport::LogCapture;
 
 namespace {
 
@@ -232,4 +236,36 @@ TEST_F(ItemDataSourceTest, DecryptAllLeavesARowChangedMeanwhile) {
     const ClipboardItem second = *run(items->get(list[1].id));
     EXPECT_EQ(second.title, QStringLiteral("edited"));
     EXPECT_TRUE(second.encrypted);
+}
+
+TEST_F(ItemDataSourceTest, DecryptAllIsAllOrNothing) {
+    // The third batch fails: the two batches decrypted before it are not kept either.
+    class FailingEncryption : public PrefixEncryption {
+    public:
+        QCoro::Task<ClipboardItem> decryptItem(ClipboardItem item) override {
+            if (item.text == QStringLiteral("enc:plain 110")) throw Error(QStringLiteral("The vault key is wrong"));
+            co_return co_await PrefixEncryption::decryptItem(item);
+        }
+    } encryption;
+    QList<ClipboardItem> list;
+    for (int i = 0; i < 120; ++i) list << encrypted(QStringLiteral("plain %1").arg(i));
+    store(list);
+    items->setEncryption(&encryption);
+    EXPECT_THROW(run(items->decryptAll()), Error);
+    EXPECT_EQ(db->clipboardItems().query().where(ItemWhere::encryptedEqualTo(true)).count(), 120);
+    EXPECT_EQ(db->clipboardItems().query().where(ItemWhere::encryptedEqualTo(false)).count(), 0);
+}
+
+TEST_F(ItemDataSourceTest, AnUndecodableRowIsLeftOutOfItsPageWithOneErrorLine) {
+    QList<ClipboardItem> list;
+    for (int i = 0; i < 5; ++i) list << ClipboardItem::fromText(QStringLiteral("item %1").arg(i));
+    list = store(list);
+    db->sql().exec(QStringLiteral("UPDATE \"ClipboardItem\" SET obj = x'0100' WHERE id = %1").arg(list[2].id));
+    LogCapture log("quillet.store");
+    const PagedResult<ClipboardItem> page = run(items->getItems({}));
+    EXPECT_EQ(labels(page.items), (QStringList{"item 4", "item 3", "item 1", "item 0"}));
+    EXPECT_FALSE(page.hasMore);
+    ASSERT_EQ(log.all().size(), 1) << log.joined().toStdString();
+    EXPECT_TRUE(log.all().first().contains(QStringLiteral("row %1 of ClipboardItem").arg(list[2].id)))
+        << log.joined().toStdString();
 }

@@ -45,11 +45,15 @@ TEST_F(RepositoryTest, OfflineRepositoryAnswersValuesOrFailures) {
     EXPECT_EQ(run(repo.getItems({.limit = 10})).value().items.size(), 50);
 
     // An engine error becomes a failure instead of an exception.
+    // A list leaves the damaged row out and shows the rest of its page.
     corruptRow("ClipboardItem", many[59].id);
-    const auto broken = run(repo.getItems());
+    const auto broken = run(repo.get(many[59].id));
     ASSERT_TRUE(broken.isFailure());
     EXPECT_EQ(broken.failure().code(), "FormatError");
-    EXPECT_TRUE(run(repo.get(many[59].id)).isFailure());
+    const auto page = run(repo.getItems());
+    ASSERT_FALSE(page.isFailure());
+    EXPECT_EQ(page.value().items.size(), 49);
+    EXPECT_TRUE(page.value().hasMore);
 
     // Plain text thrown by a neighbour arrives as the failure's message.
     ThrowingEncryption throwing;

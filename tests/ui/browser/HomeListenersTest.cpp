@@ -12,6 +12,8 @@
 #include "ui/common/SnackbarQueue.h"
 #include "ui/common/Snackbars.h"
 
+#include <QDir>
+#include <QFile>
 #include <QWidget>
 
 using namespace quillet;
@@ -47,6 +49,8 @@ protected:
 };
 
 TEST_F(HomeListenersTest, SavesAndDeletionsReachTheListAtOnce) {
+    QWidget window;
+    SnackbarHost *messenger = SnackbarHost::install(&window);
     store({ClipboardItem::fromText("older")});
     run(list->load());
     ASSERT_EQ(listed(), QStringList{"older"});
@@ -63,6 +67,43 @@ TEST_F(HomeListenersTest, SavesAndDeletionsReachTheListAtOnce) {
     run(offline->deleteIfNeverSynced(captured));
     EXPECT_EQ(listed(), QStringList{"older"});
     EXPECT_EQ(list->current().offset, 1);
+    ASSERT_TRUE(messenger->queue().current());
+    EXPECT_EQ(messenger->queue().current()->text, "Item Deleted");
+}
+
+TEST_F(HomeListenersTest, AFailedDeleteKeepsTheRowAndItsFileAndIsNoDeletion) {
+    QWidget window;
+    SnackbarHost *messenger = SnackbarHost::install(&window);
+    const QString path = QDir(dir.path()).filePath("kept.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    run(offline->saveItem(ClipboardItem::fromFile(path, "txt", "text/plain", QString("kept.txt"), 4)));
+    run(list->load(true));
+    ASSERT_EQ(list->current().items.size(), 1);
+    const ClipboardItem item = list->current().items.first();
+    QStringList failures;
+    const int handle = offline->listen([&](const OfflinePersistanceState &, const OfflinePersistanceState &s) {
+        if (const auto *error = s.as<OfflinePersistanceState::Error>()) failures << error->failure.message();
+    });
+    db->sql().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON \"ClipboardItem\" BEGIN SELECT "
+                                  "RAISE(ABORT, 'deletes are refused'); END"));
+
+    EXPECT_FALSE(run(offline->deleteIfNeverSynced(item)));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(run(items->get(item.id)));
+    EXPECT_EQ(list->current().items.size(), 1);
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures.first().contains("deletes are refused")) << failures.first().toStdString();
+    EXPECT_FALSE(messenger->queue().current() && messenger->queue().current()->text == "Item Deleted");
+
+    db->sql().exec(QStringLiteral("DROP TRIGGER refuse"));
+    EXPECT_TRUE(run(offline->deleteIfNeverSynced(item)));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(list->current().items.isEmpty());
+    offline->unlisten(handle);
 }
 
 TEST_F(HomeListenersTest, SyncPassesReloadTheListOrOfferAReload) {
@@ -76,9 +117,21 @@ TEST_F(HomeListenersTest, SyncPassesReloadTheListOrOfferAReload) {
         run(list->load(true));
         for (int i = 1; i < pages; ++i) run(list->load());
     };
+    // Each case stores one item newer than every shown one: only a reload shows it.
+    int pulled = 0;
+    const auto pullOne = [&] {
+        store({ClipboardItem::fromText(QStringLiteral("pulled %1").arg(++pulled))}, 1809287200000000 + pulled);
+    };
+    const auto newestShown = [&] {
+        return list->current().items.isEmpty() ? QString() : list->current().items.first().text.value_or(QString());
+    };
     const auto reloaded = [&] {
-        return waitUntil([&] { return !list->current().loading && list->current().items.size() == 50; },
-                         std::chrono::milliseconds(2000));
+        return waitUntil(
+            [&] {
+                return !list->current().loading && list->current().items.size() == 50 &&
+                       newestShown() == QStringLiteral("pulled %1").arg(pulled);
+            },
+            std::chrono::milliseconds(2000));
     };
     using S = SyncManagerState;
 
@@ -108,12 +161,15 @@ TEST_F(HomeListenersTest, SyncPassesReloadTheListOrOfferAReload) {
         messenger->queue().clear();
         loadedPages(c.pagesShown);
         const qsizetype shown = list->current().items.size();
+        const QString newest = newestShown();
+        pullOne();
         listeners->onSyncState(c.state);
         if (c.reloads) {
             EXPECT_TRUE(reloaded()) << c.what;
         } else {
             waitUntil([] { return false; }, std::chrono::milliseconds(50));
             EXPECT_EQ(list->current().items.size(), shown) << c.what;
+            EXPECT_EQ(newestShown(), newest) << c.what;
         }
         const Snackbar *bar = messenger->queue().current();
         EXPECT_EQ(bar != nullptr, c.offersReload) << c.what;
@@ -135,6 +191,16 @@ TEST_F(HomeListenersTest, CloudStatesBringCardsUpToDate) {
     uploading.uploading = true;
     listeners->onCloudState(CloudPersistanceState::UploadingFile{uploading});
     EXPECT_TRUE(list->current().items.first().uploading);
+
+    QWidget window;
+    SnackbarHost *messenger = SnackbarHost::install(&window);
+    ClipboardItem deleting = uploading;
+    deleting.title = QStringLiteral("going");
+    listeners->onCloudState(CloudPersistanceState::DeletingItem{deleting});
+    EXPECT_EQ(list->current().items.first().title, "going");
+    ASSERT_TRUE(messenger->queue().current());
+    EXPECT_EQ(messenger->queue().current()->text, "Deleting from Cloud");
+    EXPECT_EQ(messenger->queue().current()->leading, SnackbarLeading::spinner);
 
     ClipboardItem stopped = uploading;
     stopped.uploading = false;

@@ -15,11 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QWidget>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace quillet;
@@ -207,6 +211,21 @@ TEST_F(ItemActionsTest, OpeningAndDeletingTheLocalFile) {
 
 namespace {
 
+constexpr QFile::Permissions kAllButUser = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                           QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                           QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+QFile::Permissions modeToPermissions(mode_t mode) {
+    QFile::Permissions out;
+    if (mode & 0400) out |= QFileDevice::ReadOwner;
+    if (mode & 0200) out |= QFileDevice::WriteOwner;
+    if (mode & 0040) out |= QFileDevice::ReadGroup;
+    if (mode & 0020) out |= QFileDevice::WriteGroup;
+    if (mode & 0004) out |= QFileDevice::ReadOther;
+    if (mode & 0002) out |= QFileDevice::WriteOther;
+    return out;
+}
+
 // The copy back with its snackbars, over a real database and the tests' own clipboard.
 class CopyFeedbackTest : public ItemActionsTest {
 protected:
@@ -258,8 +277,15 @@ TEST_F(CopyFeedbackTest, ExportWritesTheFileToTheChosenPath) {
     QDir().mkpath(dir.filePath("chosen"));
 
     awaitTask(copyItemWithFeedback(holder, item, window.get(), {.asFile = true}));
-    EXPECT_EQ(dialogs, QStringList{"Save to report.pdf"});
+    // The item's own name in the documents folder, not the name it is stored under.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(dialogs, QStringList{"Save to " + QDir(documents).filePath("report.pdf")});
     EXPECT_EQ(readTestFile(dir.filePath("chosen/report copy.pdf")), "%PDF-1.4 body");
+    // The user's file gets the modes of the user's umask, not the program's private ones.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    EXPECT_EQ(QFileInfo(dir.filePath("chosen/report copy.pdf")).permissions() & kAllButUser,
+              modeToPermissions(0666 & ~mask) & kAllButUser);
     EXPECT_EQ(snackbar(), "✅ Successfully exported");
     EXPECT_TRUE(waitUntil([&] { return copiedCount(item.id) == 1; }));
     EXPECT_TRUE(port->writes.isEmpty());
@@ -271,6 +297,23 @@ TEST_F(CopyFeedbackTest, ExportWritesTheFileToTheChosenPath) {
     EXPECT_EQ(dialogs.size(), 2);
     EXPECT_EQ(snackbar(), std::nullopt);
     EXPECT_EQ(copiedCount(item.id), 1);
+}
+
+TEST_F(CopyFeedbackTest, AFailedExportLeavesTheFileItWouldReplace) {
+    const QString source = writeTestFile(dir, "stored.pdf", "%PDF-1.4 new");
+    const ClipboardItem item =
+        stored(ClipboardItem::fromFile(source, ".pdf", "application/pdf", QString("report.pdf"), 12));
+    const QString existing = writeTestFile(dir, "mine.pdf", "the user's own");
+    chosenPath = existing;
+    // The stored file goes while the dialog is open, so the copy fails.
+    installSaveFileDialog(holder->writer(), window.get(), [&](QWidget *, const QString &, const QString &) {
+        QFile::remove(source);
+        return chosenPath;
+    });
+    awaitTask(copyItemWithFeedback(holder, item, window.get(), {.asFile = true}));
+    EXPECT_EQ(readTestFile(existing), "the user's own");
+    EXPECT_EQ(QDir(dir.path()).entryList(QStringList{"*.part"}, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_NE(snackbar(), "✅ Successfully exported");
 }
 
 TEST_F(CopyFeedbackTest, CopiesTellSuccessAndErrorsButNotARefusedWrite) {
@@ -289,11 +332,12 @@ TEST_F(CopyFeedbackTest, CopiesTellSuccessAndErrorsButNotARefusedWrite) {
     // The clipboard refused: nothing shown, the count stays.
     const Opt<ClipboardItem> counted = awaitTask(holder->getItemById(text.id));
     ASSERT_TRUE(counted);
-    EXPECT_EQ(counted->copiedCount, 1); // every copy above raised the count of the same item
+    // Each copy above raised the stored count, although all were asked with the first copy.
+    EXPECT_EQ(counted->copiedCount, 3);
     port->failWrites = true;
     awaitTask(copyItemWithFeedback(holder, *counted, window.get()));
     EXPECT_EQ(snackbar(), std::nullopt);
-    EXPECT_EQ(copiedCount(text.id), 1);
+    EXPECT_EQ(copiedCount(text.id), 3);
 
     // A file gone from its path is an error, told also to a silent copy.
     port->failWrites = false;

@@ -78,7 +78,9 @@ QCoro::Task<bool> confirmAndDeleteItem(QWidget *context, ClipboardItem item, Car
             // Only this device knows of the item here: its local copy goes, synced once or not.
             ClipboardItem local = item;
             local.lastSynced = std::nullopt;
-            co_await actions.offline->deleteIfNeverSynced(local);
+            // A failed delete is told by the holder's error state.
+            const bool deleted = co_await actions.offline->deleteIfNeverSynced(local);
+            if (!deleted) co_return false;
         } else {
             qCWarning(itemActionsLog) << "No store to delete the item from";
             co_return false;
