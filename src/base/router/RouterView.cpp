@@ -1,11 +1,11 @@
 #include "RouterView.h"
 
+#include "base/layout/CompactLayout.h"
 #include "base/router/NotFoundPage.h"
 #include "base/router/OverlayPresenter.h"
 #include "base/router/Router.h"
 #include "base/router/RouterLog.h"
 #include "base/router/ShellFrame.h"
-#include "ui/common/CompactLayout.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>

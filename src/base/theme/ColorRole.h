@@ -11,18 +11,58 @@
 
 namespace quillet::theme {
 
-#define QUILLET_COLOR_ROLES(X)                                                                                         \
-    X(primary)                                                                                                         \
-    X(onPrimary) X(primaryContainer) X(onPrimaryContainer) X(inversePrimary) X(secondary) X(onSecondary)               \
-        X(secondaryContainer) X(onSecondaryContainer) X(tertiary) X(onTertiary) X(tertiaryContainer)                   \
-            X(onTertiaryContainer) X(error) X(onError) X(errorContainer) X(onErrorContainer) X(background)             \
-                X(onBackground) X(surface) X(onSurface) X(surfaceVariant) X(onSurfaceVariant) X(inverseSurface)        \
-                    X(onInverseSurface) X(outline) X(outlineVariant) X(shadow) X(scrim) X(surfaceTint) X(surfaceDim)   \
-                        X(surfaceBright) X(surfaceContainerLowest) X(surfaceContainerLow) X(surfaceContainer)          \
-                            X(surfaceContainerHigh) X(surfaceContainerHighest) X(primaryFixed) X(primaryFixedDim)      \
-                                X(onPrimaryFixed) X(onPrimaryFixedVariant) X(secondaryFixed) X(secondaryFixedDim)      \
-                                    X(onSecondaryFixed) X(onSecondaryFixedVariant) X(tertiaryFixed)                    \
-                                        X(tertiaryFixedDim) X(onTertiaryFixed) X(onTertiaryFixedVariant)
+// clang-format off
+#define QUILLET_COLOR_ROLES(X) \
+    X(primary) \
+    X(onPrimary) \
+    X(primaryContainer) \
+    X(onPrimaryContainer) \
+    X(inversePrimary) \
+    X(secondary) \
+    X(onSecondary) \
+    X(secondaryContainer) \
+    X(onSecondaryContainer) \
+    X(tertiary) \
+    X(onTertiary) \
+    X(tertiaryContainer) \
+    X(onTertiaryContainer) \
+    X(error) \
+    X(onError) \
+    X(errorContainer) \
+    X(onErrorContainer) \
+    X(background) \
+    X(onBackground) \
+    X(surface) \
+    X(onSurface) \
+    X(surfaceVariant) \
+    X(onSurfaceVariant) \
+    X(inverseSurface) \
+    X(onInverseSurface) \
+    X(outline) \
+    X(outlineVariant) \
+    X(shadow) \
+    X(scrim) \
+    X(surfaceTint) \
+    X(surfaceDim) \
+    X(surfaceBright) \
+    X(surfaceContainerLowest) \
+    X(surfaceContainerLow) \
+    X(surfaceContainer) \
+    X(surfaceContainerHigh) \
+    X(surfaceContainerHighest) \
+    X(primaryFixed) \
+    X(primaryFixedDim) \
+    X(onPrimaryFixed) \
+    X(onPrimaryFixedVariant) \
+    X(secondaryFixed) \
+    X(secondaryFixedDim) \
+    X(onSecondaryFixed) \
+    X(onSecondaryFixedVariant) \
+    X(tertiaryFixed) \
+    X(tertiaryFixedDim) \
+    X(onTertiaryFixed) \
+    X(onTertiaryFixedVariant)
+// clang-format on
 
 #define QUILLET_COLOR_ROLE_VALUE(name) name,
 enum class ColorRole { QUILLET_COLOR_ROLES(QUILLET_COLOR_ROLE_VALUE) };

@@ -7,11 +7,16 @@
 namespace quillet {
 
 namespace ClipboardStates {
-#define QUILLET_FIELDS(X)                                                                                              \
-    X(ClipItemList, items, {})                                                                                         \
-    X(bool, hasMore, true)                                                                                             \
-    X(qint64, limit, 50)                                                                                               \
-    X(qint64, offset, 0) X(bool, loading, true) X(bool, syncing, false) X(Opt<Failure>, failure, {})
+// clang-format off
+#define QUILLET_FIELDS(X) \
+    X(ClipItemList, items, {}) \
+    X(bool, hasMore, true) \
+    X(qint64, limit, 50) \
+    X(qint64, offset, 0) \
+    X(bool, loading, true) \
+    X(bool, syncing, false) \
+    X(Opt<Failure>, failure, {})
+// clang-format on
 QUILLET_STATE_VARIANT(ClipboardState, loaded, Loaded, QUILLET_FIELDS)
 #undef QUILLET_FIELDS
 } // namespace ClipboardStates

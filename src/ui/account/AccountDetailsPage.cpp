@@ -1,7 +1,7 @@
 #include "AccountDetailsPage.h"
 
+#include "base/layout/CompactLayout.h"
 #include "cloud/auth/AuthHolder.h"
-#include "ui/common/CompactLayout.h"
 #include "ui/common/ConfirmDialog.h"
 #include "ui/common/PageAppBar.h"
 #include "ui/common/ProgressSpinner.h"

@@ -1,6 +1,6 @@
 #include "CompactLayoutWatcher.h"
 
-#include "CompactLayout.h"
+#include "base/layout/CompactLayout.h"
 
 #include <QEvent>
 

@@ -1,6 +1,6 @@
 #include "ResponsiveDialogPage.h"
 
-#include "CompactLayout.h"
+#include "base/layout/CompactLayout.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #include "Snackbar.h"
 
-#include "CompactLayout.h"
+#include "base/layout/CompactLayout.h"
 #include "model/Failure.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "ClipboardHolder.h"
 #include "HomeListeners.h"
+#include "base/layout/CompactLayout.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
 #include "store/settings/AppConfigHolder.h"
@@ -11,7 +12,6 @@
 #include "ui/browser/frame/AppScaffold.h"
 #include "ui/browser/frame/FrameActions.h"
 #include "ui/browser/list/ClipboardListView.h"
-#include "ui/common/CompactLayout.h"
 #include "ui/common/ContextMenu.h"
 #include "ui/common/ThemeColors.h"
 #include "ui/window/WindowFrameState.h"
