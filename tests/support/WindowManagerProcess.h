@@ -77,7 +77,7 @@ public:
     }
 
 private:
-    // Focus follows activation and clicks only; no key is bound, no menu, one desktop.
+    // Focus follows activation only; no key or button is bound, no menu, one desktop.
     bool writeConfiguration() {
         if (!m_configFolder.isValid()) return false;
         QFile file(m_configFolder.filePath(QStringLiteral("rc.xml")));
@@ -88,11 +88,7 @@ private:
   <placement><policy>Smart</policy></placement>
   <desktops><number>1</number></desktops>
   <keyboard></keyboard>
-  <mouse>
-    <context name="Frame"><mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind></context>
-    <context name="Client"><mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind></context>
-    <context name="Titlebar"><mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind></context>
-  </mouse>
+  <mouse></mouse>
   <menu></menu>
 </openbox_config>
 )";

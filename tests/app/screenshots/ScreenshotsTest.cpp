@@ -65,6 +65,7 @@ TEST_P(ScreenshotsTest, PageIsPaintedInTheSchemeOfItsSettings) {
     awaitTask(config->loadConfig());
     awaitTask(config->setThemeMode(shot.mode));
     awaitTask(config->setThemeColor(shot.seed));
+    awaitTask(config->setLocale(QString::fromLatin1(shot.locale)));
     if (shot.localMode) locator.get<AuthHolder>()->setLocalSignedIn(true);
 
     window = std::make_unique<AppWindow>();

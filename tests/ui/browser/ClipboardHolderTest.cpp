@@ -24,10 +24,6 @@ protected:
         return store(list);
     }
     const ClipboardState::Loaded &now() const { return holder->current(); }
-    void corruptRow(qint64 id) {
-        db->sql().exec(QStringLiteral("UPDATE \"ClipboardItem\" SET obj = x'0100' WHERE id = %1").arg(id));
-    }
-
     std::unique_ptr<ClipboardHolder> holder;
 };
 
@@ -179,15 +175,17 @@ TEST_F(ClipboardHolderTest, TheNextPageFollowsTheLastListedRow) {
 }
 
 TEST_F(ClipboardHolderTest, AFailedLoadKeepsTheListAndRecordsTheFailure) {
-    const QList<ClipboardItem> stored = storeTexts(60);
+    storeTexts(60);
     run(holder->load());
-    corruptRow(stored[0].id); // the oldest row, on the second page
+    // An undecodable row is only left out, so the next page fails by its table being gone.
+    db->sql().exec(QStringLiteral("ALTER TABLE \"ClipboardItem\" RENAME TO \"ClipboardItemAway\""));
     run(holder->load());
     EXPECT_EQ(now().items.size(), 50);
     EXPECT_EQ(now().offset, 50);
     EXPECT_FALSE(now().loading);
     ASSERT_TRUE(now().failure.has_value());
 
+    db->sql().exec(QStringLiteral("ALTER TABLE \"ClipboardItemAway\" RENAME TO \"ClipboardItem\""));
     run(holder->load(true));
     EXPECT_TRUE(now().failure.has_value()) << "a successful load does not clear the failure";
 }

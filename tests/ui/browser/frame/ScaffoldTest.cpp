@@ -182,7 +182,7 @@ TEST(ScaffoldLayout, LongTranslatedLabelsFitWholeInTheRailAndTheBar) {
         for (int i = 0; i < 4; ++i) shown.append({bar[i], barLabels[i]});
         for (const Shown &s : shown) {
             SCOPED_TRACE(s.label.toStdString());
-            s.button->setDestination({s.label, s.label, FrameIcon::clipboard});
+            s.button->setDestination({s.label, s.label, IconId::clipboard, IconId::clipboardFilled});
             QApplication::processEvents();
             const QRect box = s.button->labelRect();
             const DestinationLabelFit fit = fitDestinationLabel(s.button->text(), s.button->font(), box.size());
