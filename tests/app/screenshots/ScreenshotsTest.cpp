@@ -199,7 +199,9 @@ TEST_P(ScreenshotsTest_HomeGrid, CardsLieOnTheSchemesSurfaceAndLabelsStandWhole)
                 fitDestinationLabel(button->text(), button->font(), button->labelRect().size());
             EXPECT_EQ(fit.lines.join(' '), button->text()) << "whole";
         }
-        if (QString::fromLatin1(shot.locale) == "de") EXPECT_EQ(buttons.first()->text(), "Zwischenablage");
+        if (QString::fromLatin1(shot.locale) == "de") {
+            EXPECT_EQ(buttons.first()->text(), "Zwischenablage");
+        }
     }
 }
 
