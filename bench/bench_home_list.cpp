@@ -135,13 +135,18 @@ void BM_ShowItemsInView5000(benchmark::State &state) {
 }
 BENCHMARK(BM_ShowItemsInView5000)->Unit(benchmark::kMillisecond);
 
-void BM_PaintOneViewport(benchmark::State &state) {
-    ClipboardListView view;
+// A wide grid showing the whole seeded history, laid out.
+void showHistory(ClipboardListView &view) {
     view.resize(1280, 800);
     view.show();
     view.showItems(historyOf(kItems), true, false);
     view.doItemsLayout();
     QApplication::processEvents();
+}
+
+void BM_PaintOneViewport(benchmark::State &state) {
+    ClipboardListView view;
+    showHistory(view);
     QImage target(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     // Somewhere in the middle of the history.
     view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 2);
@@ -186,11 +191,7 @@ BENCHMARK(BM_ResidentMemoryWith5000Cards)->Unit(benchmark::kMillisecond)->Iterat
 void memoryRunCards5000() {
     const double baseline = residentKilobytes();
     ClipboardListView view;
-    view.resize(1280, 800);
-    view.show();
-    view.showItems(historyOf(kItems), true, false);
-    view.doItemsLayout();
-    QApplication::processEvents();
+    showHistory(view);
     QImage target(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     view.viewport()->render(&target);
     const double after = residentKilobytes();
