@@ -24,6 +24,7 @@
 #include "store/repository/OfflineClipboardRepository.h"
 #include "store/settings/AppConfigHolder.h"
 #include "ui/browser/home/ClipboardHolder.h"
+#include "ui/browser/search/SearchHolder.h"
 #include "ui/window/WindowActionHolder.h"
 
 #include <QDir>
@@ -113,6 +114,9 @@ QCoro::Task<void> registerAppModule(ServiceLocator *locator, DesktopServices des
         std::make_shared<AuthHolder>(l.get<AuthRepository>(), l.get<LocalCache>(), l.get<EventHook>()));
     l.registerFactory<ClipboardHolder>(
         [&l] { return std::make_shared<ClipboardHolder>(l.get<ClipboardRepository>(tags::offline)); });
+    l.registerFactory<SearchHolder>([&l] {
+        return std::make_shared<SearchHolder>(l.get<ClipboardRepository>(tags::offline), l.get<EventHook>());
+    });
     l.registerSingleton<WindowFocusService>(std::make_shared<WindowFocusService>());
     l.registerLazySingleton<OfflinePersistanceHolder>([&l] {
         return std::make_shared<OfflinePersistanceHolder>(

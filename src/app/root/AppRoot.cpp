@@ -18,6 +18,7 @@
 #include "store/settings/AppConfigHolder.h"
 #include "ui/browser/actions/CopyBack.h"
 #include "ui/browser/home/ClipboardHolder.h"
+#include "ui/browser/search/SearchHolder.h"
 #include "ui/window/WindowActionHolder.h"
 #include "ui/window/WindowFrameState.h"
 
@@ -82,6 +83,7 @@ AppRoot::AppRoot(ServiceLocator &locator, AppWindow *window, QObject *parent) : 
                                offline,
                                config,
                                [&locator] { return locator.get<ClipboardHolder>(); },
+                               [&locator] { return locator.get<SearchHolder>(); },
                                desktopWindow,
                                m_windowActions};
     m_view = new AppView(std::move(services), window);

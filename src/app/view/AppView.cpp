@@ -25,6 +25,8 @@
 #include "ui/browser/frame/FrameActions.h"
 #include "ui/browser/home/ClipboardHolder.h"
 #include "ui/browser/home/HomePage.h"
+#include "ui/browser/search/SearchHolder.h"
+#include "ui/browser/search/SearchPage.h"
 #include "ui/common/SnackbarHost.h"
 #include "ui/common/Snackbars.h"
 #include "ui/window/WindowFrameState.h"
@@ -132,10 +134,14 @@ void AppView::registerPages() {
         HomePage::Services services{newList(), offline, auth, config};
         return new HomePage(std::move(services));
     });
-    // The other tabs show their frame; their pages come with the search, collections and
-    // settings views.
-    const std::pair<QString, int> frameOnlyTabs[] = {
-        {routes::search, 1}, {routes::collections, 2}, {routes::settings, 3}};
+    auto newSearch = m_services.newSearch;
+    m_routerView->setPageBuilder(routes::search, [auth, offline, config, newSearch](const RouteMatch &) {
+        SearchPage::Services services{newSearch(), offline, auth, config};
+        return new SearchPage(std::move(services));
+    });
+    // The other tabs show their frame; their pages come with the collections and settings
+    // views.
+    const std::pair<QString, int> frameOnlyTabs[] = {{routes::collections, 2}, {routes::settings, 3}};
     for (const auto &[route, tab] : frameOnlyTabs) {
         m_routerView->setPageBuilder(route, [auth, offline, tab = tab](const RouteMatch &) {
             FrameActions actions;

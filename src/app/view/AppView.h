@@ -15,6 +15,7 @@ class AppLocalization;
 class AuthHolder;
 class BackendClient;
 class ClipboardHolder;
+class SearchHolder;
 class DesktopWindow;
 class DialogOverlayPresenter;
 class OfflinePersistanceHolder;
@@ -37,6 +38,8 @@ public:
         std::shared_ptr<AppConfigHolder> config;
         // A new list for every visit of the home tab.
         std::function<std::shared_ptr<ClipboardHolder>()> newClipboardList;
+        // A new search for every visit of the search tab.
+        std::function<std::shared_ptr<SearchHolder>()> newSearch;
         // The main window and its modes, for the title bar; optional.
         std::shared_ptr<DesktopWindow> window;
         std::shared_ptr<WindowActionHolder> windowActions;
