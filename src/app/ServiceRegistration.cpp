@@ -114,9 +114,8 @@ QCoro::Task<void> registerAppModule(ServiceLocator *locator, DesktopServices des
         std::make_shared<AuthHolder>(l.get<AuthRepository>(), l.get<LocalCache>(), l.get<EventHook>()));
     l.registerFactory<ClipboardHolder>(
         [&l] { return std::make_shared<ClipboardHolder>(l.get<ClipboardRepository>(tags::offline)); });
-    l.registerFactory<SearchHolder>([&l] {
-        return std::make_shared<SearchHolder>(l.get<ClipboardRepository>(tags::offline), l.get<EventHook>());
-    });
+    l.registerFactory<SearchHolder>(
+        [&l] { return std::make_shared<SearchHolder>(l.get<ClipboardRepository>(tags::offline), l.get<EventHook>()); });
     l.registerSingleton<WindowFocusService>(std::make_shared<WindowFocusService>());
     l.registerLazySingleton<OfflinePersistanceHolder>([&l] {
         return std::make_shared<OfflinePersistanceHolder>(

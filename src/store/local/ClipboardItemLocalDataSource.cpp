@@ -42,7 +42,8 @@ Condition rowsAfter(const QString &property, qint64 value, qint64 id, bool ascen
 }
 
 // One page of the item list, read through `database`.
-PagedResult<ClipboardItem> readItemPage(ObjectDatabase &database, const ItemListQuery &query, const QStringList &words) {
+PagedResult<ClipboardItem> readItemPage(ObjectDatabase &database, const ItemListQuery &query,
+                                        const QStringList &words) {
     auto q = database.clipboardItems().query();
     if (query.searchText || query.collectionId) {
         q.where(query.collectionId ? ItemWhere::collectionIdEqualTo(*query.collectionId)

@@ -37,12 +37,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QLabel>
-#include <QLineEdit>
 
 #include <algorithm>
 

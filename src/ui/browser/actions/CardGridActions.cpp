@@ -20,9 +20,8 @@ void connectCardGrid(ClipboardListView *grid, CardGridActions a) {
                              makeContextMenuEntries(clipCardMenuEntries(item, grid, actions->actions()));
                          showContextMenu(std::move(entries), grid, globalPosition);
                      });
-    QObject::connect(grid, &ClipboardListView::downloadRequested, grid, [grid, actions](const ClipboardItem &item) {
-        downloadItemFile(item, grid, actions->actions());
-    });
+    QObject::connect(grid, &ClipboardListView::downloadRequested, grid,
+                     [grid, actions](const ClipboardItem &item) { downloadItemFile(item, grid, actions->actions()); });
     QObject::connect(grid, &ClipboardListView::openUrlRequested, grid, [](const ClipboardItem &item) {
         SystemDesktopOpener opener;
         openItemInBrowser(item, opener);

@@ -41,8 +41,8 @@ HomePage::HomePage(Services services, QWidget *parent) : QWidget(parent), m_serv
         [this](const ClipboardState &, const ClipboardState &now) { m_view->showState(now.loaded()); });
     m_view->showState(m_services.list->current());
     connect(m_view, &ClipboardListView::loadMoreRequested, this, [this] { m_services.list->load(); });
-    connectCardGrid(m_view, {[this]() -> const CardActions & { return m_cardActions; },
-                             [this] { return m_smartPasteAvailable; }});
+    connectCardGrid(
+        m_view, {[this]() -> const CardActions & { return m_cardActions; }, [this] { return m_smartPasteAvailable; }});
 
     m_authListener = m_services.auth->listen([this](const AuthState &, const AuthState &) { followAccount(); });
     followAccount();

@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 
 namespace quillet {
 
@@ -75,11 +74,11 @@ void ClipSearchBar::showEvent(QShowEvent *event) {
 
 bool ClipSearchBar::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::MouseButtonPress && m_field->hasFocus()) {
+        // A press the field does not take moves the focus on once; as the press propagates to
+        // the parents the field no longer has the focus.
         auto *widget = qobject_cast<QWidget *>(watched);
-        // Only the widget the press is delivered to; its parents hear it again as it propagates.
-        const QPoint at = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
-        const bool target = widget && widget->window() == window() && widget == QApplication::widgetAt(at);
-        if (target && widget != m_field && !m_field->isAncestorOf(widget)) moveFocusOn();
+        if (widget && widget->window() == window() && widget != m_field && !m_field->isAncestorOf(widget))
+            moveFocusOn();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -87,8 +86,7 @@ bool ClipSearchBar::eventFilter(QObject *watched, QEvent *event) {
 void ClipSearchBar::moveFocusOn() {
     // The next control in the traversal order that Tab reaches.
     for (QWidget *next = m_field->nextInFocusChain(); next && next != m_field; next = next->nextInFocusChain()) {
-        if ((next->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !next->isVisible() || !next->isEnabled())
-            continue;
+        if ((next->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !next->isVisible() || !next->isEnabled()) continue;
         if (next->window() != window()) continue;
         next->setFocus(Qt::TabFocusReason);
         return;

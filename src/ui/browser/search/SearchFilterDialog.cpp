@@ -275,10 +275,8 @@ DatePickerPanel::DatePickerPanel(const DatePickerRange &range, QWidget *parent) 
     }
     column->addLayout(buttons);
     connect(m_cancel, &QPushButton::clicked, this, [this] { DialogHost::closeDialogOf(this); });
-    connect(m_ok, &QPushButton::clicked, this,
-            [this] { DialogHost::closeDialogOf(this, m_calendar->selectedDate()); });
-    connect(m_calendar, &QCalendarWidget::activated, this,
-            [this](QDate day) { DialogHost::closeDialogOf(this, day); });
+    connect(m_ok, &QPushButton::clicked, this, [this] { DialogHost::closeDialogOf(this, m_calendar->selectedDate()); });
+    connect(m_calendar, &QCalendarWidget::activated, this, [this](QDate day) { DialogHost::closeDialogOf(this, day); });
 }
 
 QCoro::Task<Opt<QDate>> pickDate(DatePickerRange range, QWidget *context) {

@@ -48,11 +48,10 @@ SearchPage::SearchPage(Services services, QWidget *parent) : QWidget(parent), m_
     setTabOrder(m_bar->field(), m_results->grid());
 
     ClipboardListView *grid = m_results->grid();
-    connectCardGrid(grid, {[this]() -> const CardActions & { return m_cardActions; },
-                           [this] { return m_smartPasteAvailable; }});
-    m_authListener = m_services.auth->listen([grid](const AuthState &, const AuthState &now) {
-        grid->setSignedIn(now.is<AuthState::Authenticated>());
-    });
+    connectCardGrid(
+        grid, {[this]() -> const CardActions & { return m_cardActions; }, [this] { return m_smartPasteAvailable; }});
+    m_authListener = m_services.auth->listen(
+        [grid](const AuthState &, const AuthState &now) { grid->setSignedIn(now.is<AuthState::Authenticated>()); });
     grid->setSignedIn(m_services.auth->state().is<AuthState::Authenticated>());
     m_configListener =
         m_services.config->listen([this](const AppConfigState &, const AppConfigState &) { followSettings(); });

@@ -49,7 +49,9 @@ TEST(SearchFilterFormTest, TypeChipsNeverLeaveAnEmptySet) {
     };
     const Case cases[] = {
         {"no tap", {}, kAllTypes, std::nullopt},
-        {"text off", {ClipItemType::text}, {ClipItemType::url, ClipItemType::media, ClipItemType::file},
+        {"text off",
+         {ClipItemType::text},
+         {ClipItemType::url, ClipItemType::media, ClipItemType::file},
          Types{ClipItemType::url, ClipItemType::media, ClipItemType::file}},
         {"only url",
          {ClipItemType::text, ClipItemType::media, ClipItemType::file},
@@ -102,16 +104,31 @@ TEST(SearchFilterFormTest, PickerRangesFollowTheOtherBound) {
         DatePickerRange fromPicker, toPicker;
     };
     const Case cases[] = {
-        {"no bounds", std::nullopt, std::nullopt, {QDate(2023, 1, 1), QDate(2024, 5, 3), QDate()},
+        {"no bounds",
+         std::nullopt,
+         std::nullopt,
+         {QDate(2023, 1, 1), QDate(2024, 5, 3), QDate()},
          {QDate(2023, 1, 1), QDate(2024, 5, 3), QDate()}},
-        {"from set", at(2024, 2, 10), std::nullopt, {QDate(2023, 1, 1), QDate(2024, 5, 3), QDate(2024, 2, 10)},
+        {"from set",
+         at(2024, 2, 10),
+         std::nullopt,
+         {QDate(2023, 1, 1), QDate(2024, 5, 3), QDate(2024, 2, 10)},
          {QDate(2024, 2, 11), QDate(2024, 5, 3), QDate()}},
-        {"to set", std::nullopt, at(2024, 4, 1, 9), {QDate(2023, 1, 1), QDate(2024, 3, 31), QDate()},
+        {"to set",
+         std::nullopt,
+         at(2024, 4, 1, 9),
+         {QDate(2023, 1, 1), QDate(2024, 3, 31), QDate()},
          {QDate(2023, 1, 1), QDate(2024, 5, 3), QDate(2024, 4, 1)}},
         // The day after "from" lies past today: the end picker offers today rather than nothing.
-        {"from today", at(2024, 5, 3), std::nullopt, {QDate(2023, 1, 1), QDate(2024, 5, 3), QDate(2024, 5, 3)},
+        {"from today",
+         at(2024, 5, 3),
+         std::nullopt,
+         {QDate(2023, 1, 1), QDate(2024, 5, 3), QDate(2024, 5, 3)},
          {QDate(2024, 5, 3), QDate(2024, 5, 3), QDate()}},
-        {"to on the first day", std::nullopt, at(2023, 1, 1, 12), {QDate(2023, 1, 1), QDate(2023, 1, 1), QDate()},
+        {"to on the first day",
+         std::nullopt,
+         at(2023, 1, 1, 12),
+         {QDate(2023, 1, 1), QDate(2023, 1, 1), QDate()},
          {QDate(2023, 1, 1), QDate(2024, 5, 3), QDate(2023, 1, 1)}},
     };
     for (const Case &c : cases) {
@@ -162,7 +179,8 @@ TEST(SearchFilterFormTest, TheInitialFilterIsTakenOverAndReturnedAsIs) {
 
 TEST(SearchFilterTest, TheFilterOfAStateAndWhatNarrowsIt) {
     const SearchState results = SearchState::Results{.types = Types{ClipItemType::url}, .order = SortOrder::asc};
-    EXPECT_EQ(SearchFilter::fromState(results), (SearchFilter{.types = Types{ClipItemType::url}, .order = SortOrder::asc}));
+    EXPECT_EQ(SearchFilter::fromState(results),
+              (SearchFilter{.types = Types{ClipItemType::url}, .order = SortOrder::asc}));
     EXPECT_EQ(SearchFilter::fromState(SearchState::Error{.failure = Failure("x")}), SearchFilter{});
     EXPECT_EQ(SearchFilter::fromState(SearchState::Initial{}), SearchFilter{});
 

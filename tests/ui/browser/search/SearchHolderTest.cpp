@@ -45,12 +45,15 @@ const DateTime kTo = DateTime::fromMicrosecondsSinceEpoch(1710000000000000);
 
 class SearchHolderTest : public ::testing::Test {
 protected:
-    SearchHolderTest()
-        : repository(std::make_shared<AnsweredByHand>()),
-          holder(std::make_unique<SearchHolder>(repository, std::make_shared<EventHook>())) {
+    SearchHolderTest() : repository(std::make_shared<AnsweredByHand>()) { freshHolder(); }
+    ~SearchHolderTest() override { holder->unlisten(subscription); }
+
+    // A new holder in its first state, listened to.
+    void freshHolder() {
+        if (holder) holder->unlisten(subscription);
+        holder = std::make_unique<SearchHolder>(repository, std::make_shared<EventHook>());
         subscription = holder->listen([this](const SearchState &, const SearchState &now) { emitted << now; });
     }
-    ~SearchHolderTest() override { holder->unlisten(subscription); }
 
     // Starts a search; it stays running until its query is answered.
     void call(Opt<QString> text, SearchArguments a = {}) { running.push_back(holder->search(std::move(text), a)); }
@@ -234,7 +237,7 @@ TEST_F(SearchHolderTest, TheNextQueryFromResults) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        holder = std::make_unique<SearchHolder>(repository, std::make_shared<EventHook>());
+        freshHolder();
         listed(QStringLiteral("w"), 50, c.hasMore, c.shown);
         call(c.text, c.next);
         if (!c.queries) {

@@ -2,23 +2,23 @@
 // listeners, with the real persistence holder. The states between a search and its answer are
 // looked at through a repository whose answers the test gives by hand.
 
-#include "AnsweredByHand.h"
+#include "ui/browser/search/SearchPage.h"
 #include "../frame/FrameTestSupport.h"
+#include "AnsweredByHand.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "store/local/LocalStoreFixture.h"
 #include "store/repository/AppConfigRepository.h"
 #include "store/repository/OfflineClipboardRepository.h"
 #include "store/settings/AppConfigHolder.h"
 #include "support/FakeClipboardPort.h"
+#include "ui/browser/list/ClipGridSkeleton.h"
 #include "ui/browser/list/ClipListModel.h"
 #include "ui/browser/list/ClipboardListView.h"
-#include "ui/browser/list/ClipGridSkeleton.h"
 #include "ui/browser/list/LoadMoreButton.h"
 #include "ui/browser/search/ClipSearchBar.h"
 #include "ui/browser/search/SearchFilterButton.h"
 #include "ui/browser/search/SearchHolder.h"
 #include "ui/browser/search/SearchListeners.h"
-#include "ui/browser/search/SearchPage.h"
 #include "ui/browser/search/SearchResultsView.h"
 #include "ui/common/AppEventBus.h"
 #include "ui/common/EmptyPlaceholder.h"
@@ -26,6 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 using namespace quillet;
@@ -151,22 +153,13 @@ TEST_F(SearchPageTest, TheFilterButtonIsHighlightedByNarrowingFiltersOnly) {
     EXPECT_EQ(button->rebuilds(), rebuilds);
 }
 
-TEST_F(SearchPageTest, CellsAreAtMost250WideWithLoadMoreWhileMoreCanBeRead) {
+TEST_F(SearchPageTest, LoadMoreReadsTheNextPage) {
     QList<ClipboardItem> many;
     for (int i = 0; i < 60; ++i) many << ClipboardItem::fromText(QStringLiteral("note %1").arg(i));
     store(many);
     showPage(1000);
     ClipboardListView *grid = page->results()->grid();
     ASSERT_TRUE(waitFor([&] { return grid->clipModel()->itemCount() == 50; }));
-    // Three cells of 250 fit where the home grid, at most 240, would need four.
-    grid->resize(250 * 3 + 8 * 2 + 12 * 2 + grid->width() - grid->viewport()->width(), grid->height());
-    EXPECT_TRUE(waitFor([&] { return grid->gridGeometry().columns == 3; }));
-    EXPECT_EQ(grid->gridGeometry().cellSide, 250);
-    for (int width : {400, 700, 1300, 1900}) {
-        grid->resize(width, grid->height());
-        EXPECT_LE(grid->gridGeometry().cellSide, SearchResultsView::kMaxCellWidth) << width;
-    }
-
     ASSERT_TRUE(waitFor([&] { return grid->loadMoreButton(); }));
     QTest::mouseClick(grid->loadMoreButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return answered() && results()->results.size() == 60; }));
@@ -274,6 +267,24 @@ TEST_F(SearchResultsViewTest, SkeletonUntilTheFirstAnswerThenThePreviousGridStay
     answer(page(numbered(100, 2), false));
     EXPECT_EQ(grid->clipModel()->itemCount(), 2);
     EXPECT_FALSE(grid->loadMoreButton());
+}
+
+TEST_F(SearchResultsViewTest, CellsAreAtMost250Wide) {
+    ClipboardListView *grid = view.grid();
+    running.push_back(search->search(QString()));
+    answer(page(numbered(1, 10), false));
+    // Three cells of 250 fit in a row where the home grid's, at most 240, need four.
+    const int bar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid->verticalScrollBar());
+    const int threeCells = 250 * 3 + ClipGridGeometry::kCellGap * 2;
+    view.resize(threeCells + ClipGridGeometry::kInset * 2 + ClipGridGeometry::kCellGap + bar, 600);
+    ASSERT_TRUE(waitFor([&] { return grid->gridGeometry().columns == 3; }));
+    EXPECT_EQ(grid->gridGeometry().cellSide, 250);
+    for (int width : {400, 700, 1300, 1900}) {
+        view.resize(width, 600);
+        EXPECT_TRUE(waitFor([&] { return grid->width() == width; }));
+        EXPECT_LE(grid->gridGeometry().cellSide, SearchResultsView::kMaxCellWidth) << width;
+        EXPECT_GT(grid->gridGeometry().cellSide, 0) << width;
+    }
 }
 
 TEST_F(SearchResultsViewTest, AFailingNextPageShowsTheFailureInPlaceOfTheGrid) {
