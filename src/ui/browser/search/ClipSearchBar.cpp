@@ -47,6 +47,7 @@ ClipSearchBar::ClipSearchBar(std::shared_ptr<SearchHolder> search, QWidget *pare
     row->setContentsMargins(12, 0, 8, 0);
     row->setSpacing(0);
     row->addWidget(m_field, 1);
+    row->addSpacing(8);
     row->addWidget(m_shortcut);
     row->addSpacing(12);
     row->addWidget(m_filter);

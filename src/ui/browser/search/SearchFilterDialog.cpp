@@ -95,11 +95,11 @@ SearchFilterDialog::SearchFilterDialog(const SearchFilter &initial, std::shared_
 
     m_fromButton = new QPushButton(content);
     m_fromButton->setObjectName(QStringLiteral("searchFilterFrom"));
-    m_fromButton->setFlat(true);
+    m_fromButton->setProperty("buttonStyle", QStringLiteral("text"));
     rows->addLayout(labelledRow(plainLabel(tr("From"), content), m_fromButton));
     m_toButton = new QPushButton(content);
     m_toButton->setObjectName(QStringLiteral("searchFilterTo"));
-    m_toButton->setFlat(true);
+    m_toButton->setProperty("buttonStyle", QStringLiteral("text"));
     rows->addLayout(labelledRow(plainLabel(tr("To"), content), m_toButton));
 
     rows->addWidget(plainLabel(tr("Including"), content));
@@ -189,7 +189,7 @@ SearchFilterDialog::SearchFilterDialog(const SearchFilter &initial, std::shared_
     m_apply->setObjectName(QStringLiteral("searchFilterApply"));
     m_apply->setDefault(true);
     m_apply->setFont(textstyle::labelLarge(font()));
-    m_apply->setProperty("filled", true);
+    m_apply->setProperty("buttonStyle", QStringLiteral("filled"));
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
     actions->addWidget(m_apply);
