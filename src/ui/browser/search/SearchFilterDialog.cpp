@@ -19,7 +19,7 @@ namespace quillet {
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("SearchFilterDialog", text); }
+QString translated(const char *text) { return QCoreApplication::translate("SearchFilterDialog", text); }
 
 QLabel *plainLabel(const QString &text, QWidget *parent) {
     auto *label = new QLabel(text, parent);
@@ -82,7 +82,7 @@ SearchFilterDialog::SearchFilterDialog(const SearchFilter &initial, std::shared_
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(12);
 
-    auto *title = plainLabel(tr("Search Filters"), this);
+    auto *title = plainLabel(QCoreApplication::translate("SearchFilterDialog", "Search Filters"), this);
     title->setFont(textstyle::headlineSmall(font()));
     column->addWidget(title);
 
@@ -96,17 +96,19 @@ SearchFilterDialog::SearchFilterDialog(const SearchFilter &initial, std::shared_
     m_fromButton = new QPushButton(content);
     m_fromButton->setObjectName(QStringLiteral("searchFilterFrom"));
     m_fromButton->setProperty("buttonStyle", QStringLiteral("text"));
-    rows->addLayout(labelledRow(plainLabel(tr("From"), content), m_fromButton));
+    rows->addLayout(
+        labelledRow(plainLabel(QCoreApplication::translate("SearchFilterDialog", "From"), content), m_fromButton));
     m_toButton = new QPushButton(content);
     m_toButton->setObjectName(QStringLiteral("searchFilterTo"));
     m_toButton->setProperty("buttonStyle", QStringLiteral("text"));
-    rows->addLayout(labelledRow(plainLabel(tr("To"), content), m_toButton));
+    rows->addLayout(
+        labelledRow(plainLabel(QCoreApplication::translate("SearchFilterDialog", "To"), content), m_toButton));
 
-    rows->addWidget(plainLabel(tr("Including"), content));
+    rows->addWidget(plainLabel(QCoreApplication::translate("SearchFilterDialog", "Including"), content));
     auto *types = new QHBoxLayout;
     types->setSpacing(8);
     for (const TypeChip &c : kTypeChips) {
-        QPushButton *button = chip(tr(c.text), content);
+        QPushButton *button = chip(translated(c.text), content);
         m_typeChips.insert(c.type, button);
         types->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, type = c.type] {
@@ -124,8 +126,8 @@ SearchFilterDialog::SearchFilterDialog(const SearchFilter &initial, std::shared_
     categories->setSpacing(10);
     auto *heading = new QHBoxLayout;
     heading->setSpacing(6);
-    heading->addWidget(plainLabel(tr("Text Categories"), m_categories));
-    auto *exclusive = plainLabel(tr("( Exclusive )"), m_categories);
+    heading->addWidget(plainLabel(QCoreApplication::translate("SearchFilterDialog", "Text Categories"), m_categories));
+    auto *exclusive = plainLabel(QCoreApplication::translate("SearchFilterDialog", "( Exclusive )"), m_categories);
     QFont small = textstyle::bodyMedium(font());
     small.setPixelSize(12);
     exclusive->setFont(small);
@@ -136,7 +138,7 @@ SearchFilterDialog::SearchFilterDialog(const SearchFilter &initial, std::shared_
     auto *categoryRow = new QHBoxLayout;
     categoryRow->setSpacing(8);
     for (const CategoryChip &c : kCategoryChips) {
-        QPushButton *button = chip(tr(c.text), m_categories);
+        QPushButton *button = chip(translated(c.text), m_categories);
         m_categoryChips.insert(c.category, button);
         categoryRow->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, category = c.category] {
@@ -155,9 +157,10 @@ SearchFilterDialog::SearchFilterDialog(const SearchFilter &initial, std::shared_
 
     m_sortBy = new QComboBox(content);
     m_sortBy->setObjectName(QStringLiteral("searchFilterSortBy"));
-    m_sortBy->setPlaceholderText(tr("Select"));
-    for (const SortEntry &e : kSortEntries) m_sortBy->addItem(tr(e.text), int(e.key));
-    rows->addLayout(labelledRow(plainLabel(tr("Sort By"), content), m_sortBy));
+    m_sortBy->setPlaceholderText(QCoreApplication::translate("SearchFilterDialog", "Select"));
+    for (const SortEntry &e : kSortEntries) m_sortBy->addItem(translated(e.text), int(e.key));
+    rows->addLayout(
+        labelledRow(plainLabel(QCoreApplication::translate("SearchFilterDialog", "Sort By"), content), m_sortBy));
     connect(m_sortBy, &QComboBox::activated, this, [this](int index) {
         m_form.setSortBy(ClipboardSortKey(m_sortBy->itemData(index).toInt()));
         refresh();
@@ -167,15 +170,16 @@ SearchFilterDialog::SearchFilterDialog(const SearchFilter &initial, std::shared_
     auto *segments = new QHBoxLayout(order);
     segments->setContentsMargins(0, 0, 0, 0);
     segments->setSpacing(0);
-    m_asc = chip(tr("Asc"), order);
-    m_desc = chip(tr("Desc"), order);
+    m_asc = chip(QCoreApplication::translate("SearchFilterDialog", "Asc"), order);
+    m_desc = chip(QCoreApplication::translate("SearchFilterDialog", "Desc"), order);
     auto *group = new QButtonGroup(order);
     group->setExclusive(true);
     for (QPushButton *button : {m_asc, m_desc}) {
         group->addButton(button);
         segments->addWidget(button);
     }
-    rows->addLayout(labelledRow(plainLabel(tr("Sort Order"), content), order));
+    rows->addLayout(
+        labelledRow(plainLabel(QCoreApplication::translate("SearchFilterDialog", "Sort Order"), content), order));
     connect(m_asc, &QPushButton::clicked, this, [this] {
         m_form.setOrder(SortOrder::asc);
         refresh();
@@ -185,7 +189,7 @@ SearchFilterDialog::SearchFilterDialog(const SearchFilter &initial, std::shared_
         refresh();
     });
 
-    m_apply = new QPushButton(tr("Apply Filter"), this);
+    m_apply = new QPushButton(QCoreApplication::translate("SearchFilterDialog", "Apply Filter"), this);
     m_apply->setObjectName(QStringLiteral("searchFilterApply"));
     m_apply->setDefault(true);
     m_apply->setFont(textstyle::labelLarge(font()));
@@ -206,8 +210,9 @@ SearchFilterDialog::SearchFilterDialog(const SearchFilter &initial, std::shared_
 QPushButton *SearchFilterDialog::orderButton(SortOrder order) const { return order == SortOrder::asc ? m_asc : m_desc; }
 
 void SearchFilterDialog::refresh() {
-    m_fromButton->setText(m_form.from() ? dayText(*m_form.from()) : tr("Select"));
-    m_toButton->setText(m_form.to() ? dayText(*m_form.to()) : tr("Now"));
+    m_fromButton->setText(m_form.from() ? dayText(*m_form.from())
+                                        : QCoreApplication::translate("SearchFilterDialog", "Select"));
+    m_toButton->setText(m_form.to() ? dayText(*m_form.to()) : QCoreApplication::translate("SearchFilterDialog", "Now"));
     for (auto it = m_typeChips.begin(); it != m_typeChips.end(); ++it)
         it.value()->setChecked(m_form.types().contains(it.key()));
     for (auto it = m_categoryChips.begin(); it != m_categoryChips.end(); ++it)
