@@ -38,9 +38,12 @@ template <class R> QCoro::Task<R> awaitOutcome(QFuture<std::shared_ptr<Backgroun
 // fn runs on another thread: it must own (or copy) everything it touches. Only one-shot jobs
 // belong here; a worker with its own protocol and state is a message-port worker.
 //
-// Not a coroutine itself: fn is moved into the job before this returns, so a lambda written
-// inside the caller's co_await expression is never a coroutine parameter (GCC 12 destroys
-// such parameters twice).
+// Name the job before the co_await, and await a named task:
+//     auto job = [path] { return decode(path); };
+//     QCoro::Task<QImage> decoding = runInBackground(std::move(job));
+//     const QImage image = co_await std::move(decoding);
+// GCC 12 destroys a lambda temporary written inside a co_await expression twice, which frees
+// what the lambda captured while others still share it.
 template <class F, class R = std::invoke_result_t<std::decay_t<F>>>
 QCoro::Task<R> runInBackground(F fn, QThreadPool *pool = QThreadPool::globalInstance()) {
     using Outcome = detail::BackgroundOutcome<R>;
