@@ -38,7 +38,7 @@ SearchFilterButton::SearchFilterButton(std::shared_ptr<SearchHolder> search, std
     connect(this, &QAbstractButton::clicked, this, [this] { openDialog(); });
 }
 
-SearchFilterButton::~SearchFilterButton() { m_search->unlisten(m_listener); }
+SearchFilterButton::~SearchFilterButton() = default;
 
 void SearchFilterButton::applyFilter(const SearchFilter &filter) {
     SearchArguments arguments;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/state/Subscription.h"
+
 #include "SearchFilter.h"
 
 #include <QAbstractButton>
@@ -46,7 +48,7 @@ private:
     std::shared_ptr<SearchHolder> m_search;
     std::function<QString()> m_barText;
     SearchFilter m_filter;
-    int m_listener = 0;
+    Subscription m_listener;
     int m_rebuilds = 0;
 };
 

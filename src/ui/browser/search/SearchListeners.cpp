@@ -17,7 +17,7 @@ SearchListeners::SearchListeners(std::shared_ptr<SearchHolder> search,
         });
 }
 
-SearchListeners::~SearchListeners() { m_offline->unlisten(m_offlineListener); }
+SearchListeners::~SearchListeners() = default;
 
 void SearchListeners::onCloudState(const CloudPersistanceState &state) {
     if (const auto *s = state.as<CloudPersistanceState::UploadingFile>())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/state/Subscription.h"
+
 #include "model/state/PersistenceStates.h"
 
 #include <QObject>
@@ -27,7 +29,7 @@ public:
 private:
     std::shared_ptr<SearchHolder> m_search;
     std::shared_ptr<OfflinePersistanceHolder> m_offline;
-    int m_offlineListener = 0;
+    Subscription m_offlineListener;
 };
 
 } // namespace quillet

@@ -58,10 +58,7 @@ SearchPage::SearchPage(Services services, QWidget *parent) : QWidget(parent), m_
     followSettings();
 }
 
-SearchPage::~SearchPage() {
-    m_services.auth->unlisten(m_authListener);
-    m_services.config->unlisten(m_configListener);
-}
+SearchPage::~SearchPage() = default;
 
 void SearchPage::followSettings() {
     const AppConfig &config = m_services.config->state().config();

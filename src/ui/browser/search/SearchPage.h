@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/state/Subscription.h"
+
 #include "ui/browser/actions/CardActions.h"
 
 #include <QWidget>
@@ -47,8 +49,8 @@ private:
     AppScaffold *m_scaffold;
     CardActions m_cardActions;
     bool m_smartPasteAvailable = false;
-    int m_authListener = 0;
-    int m_configListener = 0;
+    Subscription m_authListener;
+    Subscription m_configListener;
 };
 
 } // namespace quillet

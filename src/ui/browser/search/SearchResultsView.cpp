@@ -32,7 +32,7 @@ SearchResultsView::SearchResultsView(std::shared_ptr<SearchHolder> search,
     showState(m_search->state());
 }
 
-SearchResultsView::~SearchResultsView() { m_search->unlisten(m_listener); }
+SearchResultsView::~SearchResultsView() = default;
 
 void SearchResultsView::showState(const SearchState &state) {
     ++m_rebuilds;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/state/Subscription.h"
+
 #include "model/state/SearchState.h"
 #include "model/state/StateHolder.h"
 
@@ -41,7 +43,7 @@ private:
     std::shared_ptr<SearchHolder> m_search;
     ClipboardListView *m_grid;
     std::unique_ptr<SearchListeners> m_listeners;
-    int m_listener = 0;
+    Subscription m_listener;
     int m_rebuilds = 0;
 };
 

@@ -46,11 +46,10 @@ const DateTime kTo = DateTime::fromMicrosecondsSinceEpoch(1710000000000000);
 class SearchHolderTest : public ::testing::Test {
 protected:
     SearchHolderTest() : repository(std::make_shared<AnsweredByHand>()) { freshHolder(); }
-    ~SearchHolderTest() override { holder->unlisten(subscription); }
 
     // A new holder in its first state, listened to.
     void freshHolder() {
-        if (holder) holder->unlisten(subscription);
+        subscription = {};
         holder = std::make_unique<SearchHolder>(repository, std::make_shared<EventHook>());
         subscription = holder->listen([this](const SearchState &, const SearchState &now) { emitted << now; });
     }
@@ -84,7 +83,7 @@ protected:
     std::unique_ptr<SearchHolder> holder;
     std::vector<QCoro::Task<void>> running;
     QList<SearchState> emitted;
-    int subscription = 0;
+    Subscription subscription;
 };
 
 TEST_F(SearchHolderTest, WithoutATextNothingStartsFromInitialOrError) {
