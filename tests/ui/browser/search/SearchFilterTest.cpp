@@ -304,14 +304,15 @@ TEST_F(SearchFilterDialogTest, DatePickersOfferTheirRangeAndACancelledOneClearsI
     EXPECT_EQ(start->calendar()->minimumDate(), QDate(2023, 1, 1));
     EXPECT_EQ(start->calendar()->maximumDate(), std::max(QDate(2023, 1, 1), day.addDays(-1)));
     QTest::mouseClick(start->cancelButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return host->topPanel() == dialog; }));
+    // The picker's answer reaches the dialog from the event loop after the picker has closed.
+    EXPECT_TRUE(waitFor([&] { return host->topPanel() == dialog && !dialog->form().from(); }));
     EXPECT_FALSE(dialog->form().from()) << "a cancelled picker clears its bound";
     EXPECT_EQ(dialog->fromButton()->text(), "Select");
 
     QTest::mouseClick(dialog->toButton(), Qt::LeftButton);
     ASSERT_TRUE(picker());
     QTest::keyClick(picker()->calendar(), Qt::Key_Escape);
-    ASSERT_TRUE(waitFor([&] { return host->topPanel() == dialog; }));
+    EXPECT_TRUE(waitFor([&] { return host->topPanel() == dialog && !dialog->form().to(); }));
     EXPECT_FALSE(dialog->form().to()) << "a dismissed picker clears its bound too";
     EXPECT_EQ(dialog->toButton()->text(), "Now");
 }
