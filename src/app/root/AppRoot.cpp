@@ -13,6 +13,7 @@
 #include "cloud/backend/BackendClient.h"
 #include "desktop/DesktopWindow.h"
 #include "desktop/GlobalHotkeyRegistry.h"
+#include "desktop/PackageInfo.h"
 #include "desktop/SystemTray.h"
 #include "desktop/WindowFocusService.h"
 #include "store/settings/AppConfigHolder.h"
@@ -83,7 +84,10 @@ AppRoot::AppRoot(ServiceLocator &locator, AppWindow *window, QObject *parent) : 
                                config,
                                [&locator] { return locator.get<ClipboardHolder>(); },
                                desktopWindow,
-                               m_windowActions};
+                               m_windowActions,
+                               locator.isRegistered<PackageInfo>() ? locator.get<PackageInfo>() : nullptr,
+                               locator.isRegistered<WindowFocusService>() ? locator.get<WindowFocusService>()
+                                                                          : nullptr};
     m_view = new AppView(std::move(services), window);
     window->setContent(m_view);
 }

@@ -25,7 +25,9 @@
 #include "ui/browser/frame/FrameActions.h"
 #include "ui/browser/home/ClipboardHolder.h"
 #include "ui/browser/home/HomePage.h"
+#include "desktop/WindowFocusService.h"
 #include "ui/common/SnackbarHost.h"
+#include "ui/settings/SettingsPage.h"
 #include "ui/common/Snackbars.h"
 #include "ui/window/WindowFrameState.h"
 
@@ -112,11 +114,12 @@ void AppView::registerPages() {
     auto backend = m_services.backend;
     auto offline = m_services.offline;
     m_routerView->setPageBuilder(routes::splash, [auth](const RouteMatch &) { return new SplashPage(auth); });
-    m_routerView->setPageBuilder(routes::login, [auth, backend](const RouteMatch &) {
+    auto config = m_services.config;
+    m_routerView->setPageBuilder(routes::login, [auth, backend, config](const RouteMatch &) {
         auto form = std::make_shared<EmailAuthFormHolder>(*backend, auth);
         QObject::connect(form.get(), &EmailAuthFormHolder::failureReported,
                          [](const Failure &failure) { showFailureSnackbar(failure); });
-        return new LoginPage(auth, std::move(form));
+        return new LoginPage(auth, std::move(form), config);
     });
     m_routerView->setPageBuilder(routes::resetPassword, [this, auth, backend](const RouteMatch &) {
         return new ResetPasswordPage(auth, std::make_shared<PasswordResetFormHolder>(*backend),
@@ -126,16 +129,24 @@ void AppView::registerPages() {
         return new AccountDetailsPage(
             auth, [this] { m_router->push(routes::resetPassword); }, [this] { closePage(); });
     });
-    auto config = m_services.config;
     auto newList = m_services.newClipboardList;
     m_routerView->setPageBuilder(routes::home, [auth, offline, config, newList](const RouteMatch &) {
         HomePage::Services services{newList(), offline, auth, config};
         return new HomePage(std::move(services));
     });
-    // The other tabs show their frame; their pages come with the search, collections and
-    // settings views.
-    const std::pair<QString, int> frameOnlyTabs[] = {
-        {routes::search, 1}, {routes::collections, 2}, {routes::settings, 3}};
+    auto package = m_services.package;
+    auto windowFocus = m_services.windowFocus;
+    m_routerView->setPageBuilder(routes::settings, [auth, offline, config, package, windowFocus](const RouteMatch &) {
+        SettingsServices services;
+        services.config = config;
+        services.auth = auth;
+        services.offline = offline;
+        if (windowFocus) services.pastePermission = [windowFocus] { return windowFocus->checkPastePermission(); };
+        if (package) services.package = *package;
+        return new SettingsPage(std::move(services));
+    });
+    // The other tabs show their frame; their pages come with the search and collections views.
+    const std::pair<QString, int> frameOnlyTabs[] = {{routes::search, 1}, {routes::collections, 2}};
     for (const auto &[route, tab] : frameOnlyTabs) {
         m_routerView->setPageBuilder(route, [auth, offline, tab = tab](const RouteMatch &) {
             FrameActions actions;

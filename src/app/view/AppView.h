@@ -24,6 +24,8 @@ class WindowActionHolder;
 namespace theme {
 class SystemColorSchemeWatcher;
 }
+struct PackageInfo;
+class WindowFocusService;
 
 // The content of the main window: the router with every page it can show, the snackbar
 // messenger and the dialog host over it.
@@ -40,6 +42,10 @@ public:
         // The main window and its modes, for the title bar; optional.
         std::shared_ptr<DesktopWindow> window;
         std::shared_ptr<WindowActionHolder> windowActions;
+        // The version the settings' about row shows; optional.
+        std::shared_ptr<PackageInfo> package;
+        // Asked before Smart Paste is switched on; optional.
+        std::shared_ptr<WindowFocusService> windowFocus;
     };
 
     // `window` is the top-level window the view is shown in (for the overlays).

@@ -32,4 +32,7 @@ void openPrivacyPage() { openSetting("privacy_url", "privacy policy"); }
 void openTermsPage() { openSetting("terms_url", "terms of service"); }
 void openAccountDeleteForm() { openSetting("account_delete_url", "account deletion request form"); }
 
+QString helpLinkAddress(HelpLink link) { return deploymentSetting(QString::fromLatin1(link.settingKey)); }
+void openHelpLink(HelpLink link) { openSetting(link.settingKey, "help page"); }
+
 } // namespace quillet

@@ -16,4 +16,20 @@ void openPrivacyPage();
 void openTermsPage();
 void openAccountDeleteForm();
 
+// The help and community pages of the feature tour, also settings of the deployment.
+struct HelpLink {
+    // The deployment setting that holds the address, e.g. "documentation_url".
+    const char *settingKey;
+};
+inline constexpr HelpLink kDocumentationLink{"documentation_url"};
+inline constexpr HelpLink kVideoTutorialsLink{"video_tutorials_url"};
+inline constexpr HelpLink kFeedbackFormLink{"feedback_url"};
+inline constexpr HelpLink kChatCommunityLink{"chat_community_url"};
+inline constexpr HelpLink kCommunityGroupLink{"community_group_url"};
+
+// The link's address, empty when the deployment does not set it.
+QString helpLinkAddress(HelpLink link);
+// Opens the link's page; a link that is not set is logged and nothing opens.
+void openHelpLink(HelpLink link);
+
 } // namespace quillet
