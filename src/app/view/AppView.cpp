@@ -14,6 +14,7 @@
 #include "cloud/auth/EmailAuthFormHolder.h"
 #include "cloud/auth/PasswordResetFormHolder.h"
 #include "cloud/backend/BackendClient.h"
+#include "desktop/WindowFocusService.h"
 #include "store/settings/AppConfigHolder.h"
 #include "ui/account/AccountDetailsPage.h"
 #include "ui/account/LoginPage.h"
@@ -25,10 +26,9 @@
 #include "ui/browser/frame/FrameActions.h"
 #include "ui/browser/home/ClipboardHolder.h"
 #include "ui/browser/home/HomePage.h"
-#include "desktop/WindowFocusService.h"
 #include "ui/common/SnackbarHost.h"
-#include "ui/settings/SettingsPage.h"
 #include "ui/common/Snackbars.h"
+#include "ui/settings/SettingsPage.h"
 #include "ui/window/WindowFrameState.h"
 
 #include <QApplication>

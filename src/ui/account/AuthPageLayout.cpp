@@ -24,7 +24,8 @@ AuthPageLayout::AuthPageLayout(std::shared_ptr<AuthHolder> auth, QWidget *conten
         if (const auto *out = now.as<AuthState::Unauthenticated>(); out && out->failure)
             showFailureSnackbar(*out->failure);
         // A new account is greeted with the feature tour, over whatever page follows.
-        if (now.is<AuthState::Authenticated>()) QTimer::singleShot(kWhatsNewDelay, qApp, [] { showWhatsNewFromRoot(); });
+        if (now.is<AuthState::Authenticated>())
+            QTimer::singleShot(kWhatsNewDelay, qApp, [] { showWhatsNewFromRoot(); });
     });
 }
 

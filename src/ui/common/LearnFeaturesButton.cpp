@@ -37,8 +37,7 @@ LearnFeaturesButton::LearnFeaturesButton(QWidget *parent) : QWidget(parent) {
 }
 
 void LearnFeaturesButton::retranslate() {
-    m_button->setToolTip(
-        QCoreApplication::translate("WhatsNew", "Learn about all the features Quillet has to offer."));
+    m_button->setToolTip(QCoreApplication::translate("WhatsNew", "Learn about all the features Quillet has to offer."));
     m_chip->setText(QCoreApplication::translate("WhatsNew", "Learn"));
     m_chip->adjustSize();
     const QSize chip = m_chip->sizeHint() + QSize(10, 2);
@@ -50,11 +49,11 @@ void LearnFeaturesButton::restyle() {
     const QColor container = schemeColor(ColorRole::primaryContainer, p);
     const QColor onContainer = schemeColor(ColorRole::onPrimaryContainer, p);
     m_button->setIcon(appIcon(IconId::lightbulb, onContainer, 24));
-    m_button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 16px; }")
-                                .arg(container.name()));
-    m_chip->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 7px; }")
-                              .arg(schemeColor(ColorRole::tertiary, p).name(),
-                                   schemeColor(ColorRole::onTertiary, p).name()));
+    m_button->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; border: none; border-radius: 16px; }").arg(container.name()));
+    m_chip->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: %2; border-radius: 7px; }")
+            .arg(schemeColor(ColorRole::tertiary, p).name(), schemeColor(ColorRole::onTertiary, p).name()));
 }
 
 void LearnFeaturesButton::changeEvent(QEvent *event) {

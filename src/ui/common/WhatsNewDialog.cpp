@@ -112,35 +112,50 @@ QWidget *columnOf(const QString &heading, QVBoxLayout *&rows) {
 QList<WhatsNewRow> whatsNewFeatures() {
     return {
         {IconId::sync, QCoreApplication::translate("WhatsNew", "Smart Cross-Platform Clipboard"),
-         QCoreApplication::translate("WhatsNew", "Seamlessly sync your clipboard content across all your devices. Whether it's text, images, or files, "
-            "access your clipboard history wherever you go.")},
+         QCoreApplication::translate(
+             "WhatsNew",
+             "Seamlessly sync your clipboard content across all your devices. Whether it's text, images, or files, "
+             "access your clipboard history wherever you go.")},
         {IconId::search, QCoreApplication::translate("WhatsNew", "Unlimited History with Instant Search"),
-         QCoreApplication::translate("WhatsNew", "Never lose your copied items again. Our unlimited history feature ensures you can instantly search and "
-            "retrieve any past clipboard item.")},
+         QCoreApplication::translate(
+             "WhatsNew",
+             "Never lose your copied items again. Our unlimited history feature ensures you can instantly search and "
+             "retrieve any past clipboard item.")},
         {IconId::paste, QCoreApplication::translate("WhatsNew", "Smart Paste"),
-         QCoreApplication::translate("WhatsNew", "Paste intelligently with context-aware suggestions. Save time by quickly accessing the right content "
-            "for your current task.")},
+         QCoreApplication::translate(
+             "WhatsNew",
+             "Paste intelligently with context-aware suggestions. Save time by quickly accessing the right content "
+             "for your current task.")},
         {IconId::collections, QCoreApplication::translate("WhatsNew", "Collections"),
-         QCoreApplication::translate("WhatsNew", "Organize your clipboard items into collections for easy access and management. Perfect for projects, "
-            "research, and more.")},
+         QCoreApplication::translate(
+             "WhatsNew",
+             "Organize your clipboard items into collections for easy access and management. Perfect for projects, "
+             "research, and more.")},
     };
 }
 
 QList<WhatsNewRow> whatsNewLinks() {
     return {
-        {IconId::book, QCoreApplication::translate("WhatsNew", "How to Use"), QCoreApplication::translate("WhatsNew", "How to use Quillet? Read our documentation to get started."),
+        {IconId::book, QCoreApplication::translate("WhatsNew", "How to Use"),
+         QCoreApplication::translate("WhatsNew", "How to use Quillet? Read our documentation to get started."),
          kDocumentationLink},
         {IconId::media, QCoreApplication::translate("WhatsNew", "Video Tutorials"),
-         QCoreApplication::translate("WhatsNew", "Learn how to make the most out of Quillet with our step-by-step video tutorials."), kVideoTutorialsLink,
-         true},
+         QCoreApplication::translate(
+             "WhatsNew", "Learn how to make the most out of Quillet with our step-by-step video tutorials."),
+         kVideoTutorialsLink, true},
         {IconId::share, QCoreApplication::translate("WhatsNew", "Share Your Feedback"),
-         QCoreApplication::translate("WhatsNew", "We value your thoughts!, Whether it’s a suggestion, a bug report, or just to say hello, your input is "
-            "invaluable to us."),
+         QCoreApplication::translate(
+             "WhatsNew",
+             "We value your thoughts!, Whether it’s a suggestion, a bug report, or just to say hello, your input is "
+             "invaluable to us."),
          kFeedbackFormLink, true},
         {IconId::chat, QCoreApplication::translate("WhatsNew", "Join Our Discord Community"),
-         QCoreApplication::translate("WhatsNew", "Connect with other users, share ideas, get updates, and chat directly with us."), kChatCommunityLink},
+         QCoreApplication::translate("WhatsNew",
+                                     "Connect with other users, share ideas, get updates, and chat directly with us."),
+         kChatCommunityLink},
         {IconId::collections, QCoreApplication::translate("WhatsNew", "Join Our Google Group"),
-         QCoreApplication::translate("WhatsNew", "Stay informed and collaborate with fellow users in our Google Group"), kCommunityGroupLink},
+         QCoreApplication::translate("WhatsNew", "Stay informed and collaborate with fellow users in our Google Group"),
+         kCommunityGroupLink},
     };
 }
 

@@ -60,7 +60,8 @@ void AboutTile::openAboutDialog() {
     box->setTextFormat(Qt::PlainText);
     box->setText(kAppName + u'\n' + aboutVersionText(m_package));
     box->setIconPixmap(appIconPicture());
-    QPushButton *licences = box->addButton(QCoreApplication::translate("Settings", "View Licenses"), QMessageBox::HelpRole);
+    QPushButton *licences =
+        box->addButton(QCoreApplication::translate("Settings", "View Licenses"), QMessageBox::HelpRole);
     box->addButton(QMessageBox::Close);
     // The licence list is the toolkit's own; the box stays until it is closed.
     disconnect(licences, &QAbstractButton::clicked, nullptr, nullptr);

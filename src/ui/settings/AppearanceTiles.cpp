@@ -120,8 +120,9 @@ QCoro::Task<void> ThemeColorTile::pickThemeColor() {
 }
 
 LanguageTile::LanguageTile(const SettingsServices &services, QWidget *parent)
-    : SettingsTile(services.config, QT_TRANSLATE_NOOP("Settings", "Language"), nullptr,
-                   [](const AppConfig &c) { return QVariant(c.effectiveLocale()); }, parent) {
+    : SettingsTile(
+          services.config, QT_TRANSLATE_NOOP("Settings", "Language"), nullptr,
+          [](const AppConfig &c) { return QVariant(c.effectiveLocale()); }, parent) {
     setObjectName(QStringLiteral("LanguageTile"));
     m_dropdown = new LanguageDropdown(services.config);
     setTrailing(m_dropdown);
@@ -130,8 +131,7 @@ LanguageTile::LanguageTile(const SettingsServices &services, QWidget *parent)
 
 QSize ThemeColorPickerDialog::boxSize(int windowWidth) { return windowWidth > 650 ? QSize(650, 200) : QSize(250, 510); }
 
-ThemeColorPickerDialog::ThemeColorPickerDialog(QColor initial, int windowWidth, QWidget *parent)
-    : DialogFrame(parent) {
+ThemeColorPickerDialog::ThemeColorPickerDialog(QColor initial, int windowWidth, QWidget *parent) : DialogFrame(parent) {
     setObjectName(QStringLiteral("ThemeColorPickerDialog"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 16);
@@ -151,9 +151,8 @@ ThemeColorPickerDialog::ThemeColorPickerDialog(QColor initial, int windowWidth, 
     column->addSpacing(12);
     column->addLayout(buttonRow(m_cancel, m_done, QCoreApplication::translate("Settings", "Done")));
     connect(m_cancel, &QPushButton::clicked, this, [this] { DialogHost::closeDialogOf(this); });
-    connect(m_done, &QPushButton::clicked, this, [this] {
-        DialogHost::closeDialogOf(this, m_last ? QVariant(*m_last) : QVariant());
-    });
+    connect(m_done, &QPushButton::clicked, this,
+            [this] { DialogHost::closeDialogOf(this, m_last ? QVariant(*m_last) : QVariant()); });
 }
 
 QCoro::Task<std::optional<QColor>> showThemeColorPicker(QWidget *context, QColor initial) {

@@ -38,9 +38,8 @@ qint64 shownCopyLimit(qint64 stored) { return stored < 0 ? kDefaultCopyLimit : s
 std::optional<DateTime> pauseEndAt(const DateTime &now, QTime picked) {
     const DateTime local = now.toLocal();
     const DateTime::Fields f = local.fields();
-    const DateTime end =
-        DateTime::fromFields(f.year, f.month, f.day, picked.hour(), picked.minute(), f.second, f.millisecond,
-                             f.microsecond);
+    const DateTime end = DateTime::fromFields(f.year, f.month, f.day, picked.hour(), picked.minute(), f.second,
+                                              f.millisecond, f.microsecond);
     if (!end.isAfter(now)) return std::nullopt;
     return end;
 }
@@ -104,7 +103,9 @@ SwitchTile *makeAutoCopyPauseTile(const SettingsServices &services) {
     auto *tile = new SwitchTile(
         services.config, QT_TRANSLATE_NOOP("Settings", "Is Paused?"), nullptr,
         [clock](const AppConfig &c) { return isPausedAt(c, clock()); },
-        [](const AppConfig &c) { return c.pausedTill ? QVariant(c.pausedTill->microsecondsSinceEpoch()) : QVariant(); });
+        [](const AppConfig &c) {
+            return c.pausedTill ? QVariant(c.pausedTill->microsecondsSinceEpoch()) : QVariant();
+        });
     tile->setObjectName(QStringLiteral("AutoCopyPauseTile"));
     tile->setDescribe([clock](const AppConfig &c) {
         if (!isPausedAt(c, clock())) return QCoreApplication::translate("Settings", "Auto copy is not paused");

@@ -28,8 +28,8 @@ namespace quillet {
 namespace {
 
 const char *const kTabTitles[] = {
-    QT_TRANSLATE_NOOP("Settings", "General"),    QT_TRANSLATE_NOOP("Settings", "Customization"),
-    QT_TRANSLATE_NOOP("Settings", "Syncing"),    QT_TRANSLATE_NOOP("Settings", "Encryption"),
+    QT_TRANSLATE_NOOP("Settings", "General"),      QT_TRANSLATE_NOOP("Settings", "Customization"),
+    QT_TRANSLATE_NOOP("Settings", "Syncing"),      QT_TRANSLATE_NOOP("Settings", "Encryption"),
     QT_TRANSLATE_NOOP("Settings", "Experimental"),
 };
 
@@ -112,11 +112,11 @@ SettingsPage::SettingsPage(SettingsServices services, QWidget *parent)
     m_tabs->tabBar()->setElideMode(Qt::ElideNone);
     m_tabs->tabBar()->setDrawBase(false);
 
-    m_tabs->addTab(tabList({new LanguageTile(s), makeSmartPasteTile(s), new ClipboardShortcutTile(s),
-                            makeAutoCopyLimitTile(s), makeAutoCopyPauseTile(s), makeLaunchAtStartupTile(s), nullptr,
-                            new AboutTile(s.package)},
-                           "generalTab"),
-                   QString());
+    m_tabs->addTab(
+        tabList({new LanguageTile(s), makeSmartPasteTile(s), new ClipboardShortcutTile(s), makeAutoCopyLimitTile(s),
+                 makeAutoCopyPauseTile(s), makeLaunchAtStartupTile(s), nullptr, new AboutTile(s.package)},
+                "generalTab"),
+        QString());
     m_tabs->addTab(tabList({makeThemeModeTile(s), new ThemeColorTile(s), makeColorModeTile(s)}, "customizationTab"),
                    QString());
     // Signed in, the sync tiles come here; in the local mode one line says why there are none.

@@ -103,8 +103,8 @@ void SettingsTile::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
 }
 
-SwitchTile::SwitchTile(std::shared_ptr<AppConfigHolder> config, const char *title, const char *description,
-                       Read read, Select select, QWidget *parent)
+SwitchTile::SwitchTile(std::shared_ptr<AppConfigHolder> config, const char *title, const char *description, Read read,
+                       Select select, QWidget *parent)
     : SettingsTile(std::move(config), title, description, std::move(select), parent), m_read(std::move(read)) {
     m_switch = new ToggleSwitch;
     m_switch->setObjectName(QStringLiteral("tileSwitch"));

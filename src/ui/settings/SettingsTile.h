@@ -39,8 +39,8 @@ public:
     // The fields of the settings the tile shows, as one comparable value.
     using Select = std::function<QVariant(const AppConfig &)>;
 
-    SettingsTile(std::shared_ptr<AppConfigHolder> config, const char *title, const char *description,
-                 Select select, QWidget *parent = nullptr);
+    SettingsTile(std::shared_ptr<AppConfigHolder> config, const char *title, const char *description, Select select,
+                 QWidget *parent = nullptr);
     ~SettingsTile() override;
 
     QLabel *titleLabel() const { return m_title; }

@@ -25,8 +25,7 @@ TEST(WhatsNewLayout, TheFeatureColumnNeedsTheWholeBox) {
     };
     const Case cases[] = {
         {{972, 572}, {800, 550}, true}, // a window of 1000 x 600
-        {{800, 550}, {800, 550}, true},
-        {{799, 600}, {799, 550}, false},
+        {{800, 550}, {800, 550}, true},  {{799, 600}, {799, 550}, false},
         {{672, 572}, {672, 550}, false}, // a window 700 wide
         {{900, 549}, {800, 549}, false},
     };
