@@ -306,7 +306,7 @@ TEST_F(ScreenshotsTest_Settings, EveryTabThePickerAndTheTourWideAndCompactLightA
             ASSERT_TRUE(waitUntil([&] { return colour->isVisible(); }));
             QTest::mouseClick(colour->changeButton(), Qt::LeftButton);
             DialogHost *host = DialogHost::forWindow(window.get());
-            ASSERT_TRUE(waitUntil([&] { return qobject_cast<DialogFrame *>(host->topPanel()) != nullptr; }));
+            ASSERT_TRUE(waitUntil([&] { return dynamic_cast<ThemeColorPickerDialog *>(host->topPanel()) != nullptr; }));
             ASSERT_TRUE(waitUntil([&] { return host->topPanel()->isVisible(); }));
             save(QStringLiteral("settings-color-picker") + suffix);
             host->close(host->topPanel());
