@@ -29,8 +29,6 @@ LanguageDropdown::LanguageDropdown(std::shared_ptr<AppConfigHolder> config, QWid
     });
 }
 
-LanguageDropdown::~LanguageDropdown() { m_config->unlisten(m_listener); }
-
 void LanguageDropdown::showStored() {
     const QString stored = m_config->config().locale;
     const int index = findData(stored.isEmpty() ? QStringLiteral("en") : stored);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/state/Subscription.h"
+
 #include <QComboBox>
 
 #include <memory>
@@ -19,7 +21,6 @@ class LanguageDropdown : public QComboBox {
     Q_OBJECT
 public:
     explicit LanguageDropdown(std::shared_ptr<AppConfigHolder> config, QWidget *parent = nullptr);
-    ~LanguageDropdown() override;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -29,7 +30,7 @@ private:
     void retranslate();
 
     std::shared_ptr<AppConfigHolder> m_config;
-    int m_listener = 0;
+    Subscription m_listener;
 };
 
 } // namespace quillet

@@ -144,8 +144,6 @@ SettingsPage::SettingsPage(SettingsServices services, QWidget *parent)
     retranslate();
 }
 
-SettingsPage::~SettingsPage() { m_services.config->unlisten(m_configListener); }
-
 QWidget *SettingsPage::buildHeader() {
     auto *header = new QWidget;
     header->setObjectName(QStringLiteral("settingsHeader"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SettingsServices.h"
+#include "model/state/Subscription.h"
 
 #include <QWidget>
 
@@ -19,7 +20,6 @@ class SettingsPage : public QWidget {
     Q_OBJECT
 public:
     explicit SettingsPage(SettingsServices services, QWidget *parent = nullptr);
-    ~SettingsPage() override;
 
     AppScaffold *scaffold() const { return m_scaffold; }
     QTabWidget *tabs() const { return m_tabs; }
@@ -38,7 +38,7 @@ private:
     AppScaffold *m_scaffold;
     QTabWidget *m_tabs;
     QLabel *m_title;
-    int m_configListener = 0;
+    Subscription m_configListener;
 };
 
 } // namespace quillet

@@ -79,8 +79,6 @@ SettingsTile::SettingsTile(std::shared_ptr<AppConfigHolder> config, const char *
     });
 }
 
-SettingsTile::~SettingsTile() { m_config->unlisten(m_listener); }
-
 QString SettingsTile::descriptionText(const AppConfig &config) const {
     if (m_describe) return m_describe(config);
     return m_descriptionSource ? QCoreApplication::translate("Settings", m_descriptionSource) : QString();

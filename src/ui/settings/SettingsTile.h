@@ -2,6 +2,7 @@
 
 #include "base/icons/AppIcon.h"
 #include "model/AppConfig.h"
+#include "model/state/Subscription.h"
 
 #include <QAbstractButton>
 #include <QVariant>
@@ -41,7 +42,6 @@ public:
 
     SettingsTile(std::shared_ptr<AppConfigHolder> config, const char *title, const char *description, Select select,
                  QWidget *parent = nullptr);
-    ~SettingsTile() override;
 
     QLabel *titleLabel() const { return m_title; }
     QLabel *descriptionLabel() const { return m_description; }
@@ -77,8 +77,8 @@ private:
     QLabel *m_description;
     QVBoxLayout *m_texts;
     QHBoxLayout *m_row;
-    int m_listener = 0;
     int m_refreshes = 0;
+    Subscription m_listener;
 };
 
 // A tile whose control is a switch; tapping the row or the switch asks for the opposite

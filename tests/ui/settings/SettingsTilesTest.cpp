@@ -51,6 +51,11 @@ protected:
                                                       QStringLiteral("/opt/quillet/quillet-clipboard"), autostartHome);
         openHolder();
     }
+    // A tile's coroutine still waiting to be resumed would keep the database open.
+    void TearDown() override {
+        page.reset();
+        settle();
+    }
     void openHolder() {
         page.reset();
         config.reset();
@@ -89,6 +94,9 @@ protected:
         return found;
     }
     QWidget *topDialog() const { return DialogHost::forWindow(page.get())->topPanel(); }
+    // A dialog's answer reaches the tile that opened it from the event loop: this lets the
+    // tile's coroutine go on to its next wait.
+    static void settle() { QCoreApplication::processEvents(); }
     // The settings as stored, read by a fresh holder.
     AppConfig stored() {
         AppConfigHolder fresh(std::make_shared<LocalAppConfigRepository>(db), nullptr);
@@ -253,6 +261,7 @@ TEST_F(SettingsTilesTest, ThePauseEndsAtThePickedTimeOfTodayOrIsRefused) {
     auto *pause = tile<SwitchTile>("AutoCopyPauseTile");
     for (const Case &c : cases) {
         store(config->setPausedTill(std::nullopt));
+        messenger->queue().clear();
         pause->tap();
         auto *picker = dynamic_cast<TimePickerDialog *>(topDialog());
         ASSERT_NE(picker, nullptr);
@@ -267,9 +276,10 @@ TEST_F(SettingsTilesTest, ThePauseEndsAtThePickedTimeOfTodayOrIsRefused) {
             EXPECT_TRUE(pause->isOn());
             EXPECT_EQ(stored().pausedTill, config->config().pausedTill);
         } else {
+            EXPECT_TRUE(waitUntil([&] { return snackbarText() == "That time has already passed today."; }))
+                << name.toStdString() << ": " << snackbarText().toStdString();
             EXPECT_FALSE(config->config().pausedTill.has_value()) << name.toStdString();
             EXPECT_FALSE(pause->isOn());
-            EXPECT_EQ(snackbarText(), "That time has already passed today.");
         }
     }
     EXPECT_EQ(pause->descriptionLabel()->text(), "Auto Copy is paused until Mar 14, 2026 11:59 PM");
@@ -284,6 +294,7 @@ TEST_F(SettingsTilesTest, ThePauseEndsAtThePickedTimeOfTodayOrIsRefused) {
     ASSERT_NE(picker, nullptr);
     QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return topDialog() == nullptr; }));
+    settle();
     EXPECT_FALSE(config->config().pausedTill.has_value());
 }
 
@@ -315,13 +326,17 @@ TEST_F(SettingsTilesTest, TheColourPickerAnswersTheLastPickedColourOnDoneAndNoth
     EXPECT_EQ(picker->box()->size(), QSize(650, 200));
     QTest::mouseClick(picker->doneButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return topDialog() == nullptr; }));
-    EXPECT_EQ(stored().themeColor, -1) << "Done without a move changes nothing";
+    settle();
+    EXPECT_EQ(config->config().themeColor, -1) << "Done without a move changes nothing";
+    EXPECT_EQ(stored().themeColor, -1);
 
     picker = open();
     picker->picker()->setCurrentColor(QColor(0xFF4285F4));
     QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return topDialog() == nullptr; }));
-    EXPECT_EQ(stored().themeColor, -1) << "Cancel changes nothing";
+    settle();
+    EXPECT_EQ(config->config().themeColor, -1) << "Cancel changes nothing";
+    EXPECT_EQ(stored().themeColor, -1);
 
     picker = open();
     picker->picker()->setCurrentColor(QColor(0xFF00FF00));
@@ -342,8 +357,9 @@ TEST_F(SettingsTilesTest, TheShortcutIsRecordedStoredAndRemoved) {
     ASSERT_NE(recorder, nullptr);
     QTest::mouseClick(recorder->cancelButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return topDialog() == nullptr; }));
+    settle();
     EXPECT_FALSE(shortcut->isOn()) << "a cancelled recorder leaves the switch off";
-    EXPECT_FALSE(stored().toggleHotkey.has_value());
+    EXPECT_FALSE(config->config().toggleHotkey.has_value());
 
     shortcut->tap();
     recorder = dynamic_cast<HotkeyRecorderDialog *>(topDialog());
