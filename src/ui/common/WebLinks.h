@@ -4,9 +4,9 @@
 
 namespace quillet {
 
-// Hands an address to the desktop's default handler (the browser for web pages, the
-// registered program for other schemes); answers whether it was accepted. An empty or
-// malformed address is refused without asking the desktop.
+// Hands an address to the desktop's default handler through xdg-open (the browser for web
+// pages, the registered program for other schemes); answers false when there is no opener
+// to take it. An empty or malformed address is refused without asking the desktop.
 bool openUrl(const QString &address);
 
 // The web pages the program links to. Their addresses are settings of the deployment
