@@ -633,4 +633,305 @@
         <translation>Passwort zurücksetzen</translation>
     </message>
 </context>
+<context>
+    <name>Language</name>
+    <message>
+        <source>Spanish</source>
+        <translation>Spanisch</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Französisch</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Englisch</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>View Licenses</source>
+        <translation>Lizenzen anzeigen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Hell</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Dunkel</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>Design</translation>
+    </message>
+    <message>
+        <source>Tonal Spot</source>
+        <translation>Tonal Spot</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>Inhalt</translation>
+    </message>
+    <message>
+        <source>Expressive</source>
+        <translation>Ausdrucksstark</translation>
+    </message>
+    <message>
+        <source>Fidility</source>
+        <translation>Fidelity</translation>
+    </message>
+    <message>
+        <source>Fruit Salad</source>
+        <translation>Obstsalat</translation>
+    </message>
+    <message>
+        <source>Monochrome</source>
+        <translation>Monochrom</translation>
+    </message>
+    <message>
+        <source>Neutral</source>
+        <translation>Neutral</translation>
+    </message>
+    <message>
+        <source>Rainbow</source>
+        <translation>Regenbogen</translation>
+    </message>
+    <message>
+        <source>Vibrant</source>
+        <translation>Lebendig</translation>
+    </message>
+    <message>
+        <source>Color Mode</source>
+        <translation>Farbmodus</translation>
+    </message>
+    <message>
+        <source>Select the color mode to customize the appearance of the app. The default option is Tonal Spot.</source>
+        <translation>Wähle den Farbmodus, um das Aussehen der App anzupassen. Standard ist Tonal Spot.</translation>
+    </message>
+    <message>
+        <source>Theme Color</source>
+        <translation>Designfarbe</translation>
+    </message>
+    <message>
+        <source>This color will influence the overall look and feel of the app.</source>
+        <translation>Diese Farbe bestimmt das gesamte Erscheinungsbild der App.</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Select time</source>
+        <translation>Uhrzeit wählen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Smart Paste</source>
+        <translation>Smart Paste</translation>
+    </message>
+    <message>
+        <source>Enable to paste clips directly to the last focused window.</source>
+        <translation>Aktivieren, um Einträge direkt in das zuletzt aktive Fenster einzufügen.</translation>
+    </message>
+    <message>
+        <source>Don't Auto Copy Over</source>
+        <translation>Nicht automatisch kopieren über</translation>
+    </message>
+    <message>
+        <source>Files and Media over a certain size (%1) will not be copied automatically.</source>
+        <translation>Dateien und Medien über einer bestimmten Größe (%1) werden nicht automatisch kopiert.</translation>
+    </message>
+    <message>
+        <source>Is Paused?</source>
+        <translation>Pausiert?</translation>
+    </message>
+    <message>
+        <source>Auto copy is not paused</source>
+        <translation>Automatisches Kopieren ist nicht pausiert</translation>
+    </message>
+    <message>
+        <source>Auto Copy is paused until %1</source>
+        <translation>Automatisches Kopieren ist pausiert bis %1</translation>
+    </message>
+    <message>
+        <source>That time has already passed today.</source>
+        <translation>Diese Uhrzeit ist heute schon vorbei.</translation>
+    </message>
+    <message>
+        <source>Launch At Startup</source>
+        <translation>Beim Systemstart öffnen</translation>
+    </message>
+    <message>
+        <source>Enable to start the app automatically when your device starts.</source>
+        <translation>Aktivieren, um die App beim Start deines Geräts automatisch zu öffnen.</translation>
+    </message>
+    <message>
+        <source>Drag &amp; Drop</source>
+        <translation>Drag &amp; Drop</translation>
+    </message>
+    <message>
+        <source>Allow items to be moved freely in both directions within the app.</source>
+        <translation>Erlaubt, Einträge innerhalb der App frei in beide Richtungen zu ziehen.</translation>
+    </message>
+    <message>
+        <source>Clipboard Shortcut</source>
+        <translation>Tastenkürzel der Zwischenablage</translation>
+    </message>
+    <message>
+        <source>Effortlessly Access Clipboard Anywhere</source>
+        <translation>Überall mühelos auf die Zwischenablage zugreifen</translation>
+    </message>
+    <message>
+        <source>Current Shortcut Key : </source>
+        <translation>Aktuelles Tastenkürzel : </translation>
+    </message>
+    <message>
+        <source>Unassigned</source>
+        <translation>Nicht zugewiesen</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Customization</source>
+        <translation>Anpassung</translation>
+    </message>
+    <message>
+        <source>Syncing</source>
+        <translation>Synchronisierung</translation>
+    </message>
+    <message>
+        <source>Encryption</source>
+        <translation>Verschlüsselung</translation>
+    </message>
+    <message>
+        <source>Experimental</source>
+        <translation>Experimentell</translation>
+    </message>
+    <message>
+        <source>Sync-related configurations are not available while using the local clipboard.</source>
+        <translation>Einstellungen zur Synchronisierung sind bei lokaler Nutzung der Zwischenablage nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>WhatsNew</name>
+    <message>
+        <source>Learn about all the features Quillet has to offer.</source>
+        <translation>Entdecke alle Funktionen, die Quillet bietet.</translation>
+    </message>
+    <message>
+        <source>Learn</source>
+        <translation>Entdecken</translation>
+    </message>
+    <message>
+        <source>Smart Cross-Platform Clipboard</source>
+        <translation>Intelligente plattformübergreifende Zwischenablage</translation>
+    </message>
+    <message>
+        <source>Seamlessly sync your clipboard content across all your devices. Whether it's text, images, or files, access your clipboard history wherever you go.</source>
+        <translation>Synchronisiere deine Zwischenablage nahtlos über alle deine Geräte. Ob Text, Bilder oder Dateien: Dein Verlauf ist überall dabei.</translation>
+    </message>
+    <message>
+        <source>Unlimited History with Instant Search</source>
+        <translation>Unbegrenzter Verlauf mit Sofortsuche</translation>
+    </message>
+    <message>
+        <source>Never lose your copied items again. Our unlimited history feature ensures you can instantly search and retrieve any past clipboard item.</source>
+        <translation>Verliere nie wieder Kopiertes. Mit dem unbegrenzten Verlauf findest du jeden früheren Eintrag sofort wieder.</translation>
+    </message>
+    <message>
+        <source>Smart Paste</source>
+        <translation>Smart Paste</translation>
+    </message>
+    <message>
+        <source>Paste intelligently with context-aware suggestions. Save time by quickly accessing the right content for your current task.</source>
+        <translation>Füge mit passenden Vorschlägen klug ein. Spare Zeit, indem du schnell den richtigen Inhalt für deine Aufgabe findest.</translation>
+    </message>
+    <message>
+        <source>Collections</source>
+        <translation>Sammlungen</translation>
+    </message>
+    <message>
+        <source>Organize your clipboard items into collections for easy access and management. Perfect for projects, research, and more.</source>
+        <translation>Ordne deine Einträge in Sammlungen, um sie leicht zu finden und zu verwalten. Ideal für Projekte, Recherche und mehr.</translation>
+    </message>
+    <message>
+        <source>How to Use</source>
+        <translation>Anleitung</translation>
+    </message>
+    <message>
+        <source>How to use Quillet? Read our documentation to get started.</source>
+        <translation>Wie nutzt man Quillet? Lies unsere Dokumentation für den Einstieg.</translation>
+    </message>
+    <message>
+        <source>Video Tutorials</source>
+        <translation>Video-Anleitungen</translation>
+    </message>
+    <message>
+        <source>Learn how to make the most out of Quillet with our step-by-step video tutorials.</source>
+        <translation>Hol mit unseren Schritt-für-Schritt-Videos das Beste aus Quillet heraus.</translation>
+    </message>
+    <message>
+        <source>Share Your Feedback</source>
+        <translation>Feedback geben</translation>
+    </message>
+    <message>
+        <source>We value your thoughts!, Whether it’s a suggestion, a bug report, or just to say hello, your input is invaluable to us.</source>
+        <translation>Deine Meinung zählt! Ob Vorschlag, Fehlerbericht oder einfach ein Hallo: Dein Beitrag ist uns sehr wichtig.</translation>
+    </message>
+    <message>
+        <source>Join Our Discord Community</source>
+        <translation>Tritt unserer Discord-Community bei</translation>
+    </message>
+    <message>
+        <source>Connect with other users, share ideas, get updates, and chat directly with us.</source>
+        <translation>Vernetze dich mit anderen, teile Ideen, erhalte Neuigkeiten und chatte direkt mit uns.</translation>
+    </message>
+    <message>
+        <source>Join Our Google Group</source>
+        <translation>Tritt unserer Google-Gruppe bei</translation>
+    </message>
+    <message>
+        <source>Stay informed and collaborate with fellow users in our Google Group</source>
+        <translation>Bleib informiert und arbeite in unserer Google-Gruppe mit anderen zusammen</translation>
+    </message>
+    <message>
+        <source>What's New?</source>
+        <translation>Was ist neu?</translation>
+    </message>
+    <message>
+        <source>Get Started</source>
+        <translation>Erste Schritte</translation>
+    </message>
+</context>
 </TS>

@@ -633,4 +633,305 @@
         <translation>Restablecer la contraseña</translation>
     </message>
 </context>
+<context>
+    <name>Language</name>
+    <message>
+        <source>Spanish</source>
+        <translation>Español</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Francés</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>Alemán</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Inglés</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>View Licenses</source>
+        <translation>Ver licencias</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Claro</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Oscuro</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>Tema</translation>
+    </message>
+    <message>
+        <source>Tonal Spot</source>
+        <translation>Punto Tonal</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>Contenido</translation>
+    </message>
+    <message>
+        <source>Expressive</source>
+        <translation>Expresivo</translation>
+    </message>
+    <message>
+        <source>Fidility</source>
+        <translation>Fidelidad</translation>
+    </message>
+    <message>
+        <source>Fruit Salad</source>
+        <translation>Ensalada de frutas</translation>
+    </message>
+    <message>
+        <source>Monochrome</source>
+        <translation>Monocromo</translation>
+    </message>
+    <message>
+        <source>Neutral</source>
+        <translation>Neutro</translation>
+    </message>
+    <message>
+        <source>Rainbow</source>
+        <translation>Arcoíris</translation>
+    </message>
+    <message>
+        <source>Vibrant</source>
+        <translation>Vibrante</translation>
+    </message>
+    <message>
+        <source>Color Mode</source>
+        <translation>Modo de color</translation>
+    </message>
+    <message>
+        <source>Select the color mode to customize the appearance of the app. The default option is Tonal Spot.</source>
+        <translation>Selecciona el modo de color para personalizar la apariencia de la aplicación. La opción predeterminada es Punto Tonal.</translation>
+    </message>
+    <message>
+        <source>Theme Color</source>
+        <translation>Color del tema</translation>
+    </message>
+    <message>
+        <source>This color will influence the overall look and feel of the app.</source>
+        <translation>Este color influirá en el aspecto general de la aplicación.</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Cambiar</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Listo</translation>
+    </message>
+    <message>
+        <source>Select time</source>
+        <translation>Seleccionar hora</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Smart Paste</source>
+        <translation>Pegado inteligente</translation>
+    </message>
+    <message>
+        <source>Enable to paste clips directly to the last focused window.</source>
+        <translation>Actívalo para pegar los elementos directamente en la última ventana enfocada.</translation>
+    </message>
+    <message>
+        <source>Don't Auto Copy Over</source>
+        <translation>No copiar automáticamente más de</translation>
+    </message>
+    <message>
+        <source>Files and Media over a certain size (%1) will not be copied automatically.</source>
+        <translation>Los archivos y medios de más de cierto tamaño (%1) no se copiarán automáticamente.</translation>
+    </message>
+    <message>
+        <source>Is Paused?</source>
+        <translation>¿En pausa?</translation>
+    </message>
+    <message>
+        <source>Auto copy is not paused</source>
+        <translation>La copia automática no está en pausa</translation>
+    </message>
+    <message>
+        <source>Auto Copy is paused until %1</source>
+        <translation>La copia automática está en pausa hasta %1</translation>
+    </message>
+    <message>
+        <source>That time has already passed today.</source>
+        <translation>Esa hora ya ha pasado hoy.</translation>
+    </message>
+    <message>
+        <source>Launch At Startup</source>
+        <translation>Iniciar al arrancar</translation>
+    </message>
+    <message>
+        <source>Enable to start the app automatically when your device starts.</source>
+        <translation>Actívalo para iniciar la aplicación automáticamente cuando arranque tu dispositivo.</translation>
+    </message>
+    <message>
+        <source>Drag &amp; Drop</source>
+        <translation>Arrastrar y soltar</translation>
+    </message>
+    <message>
+        <source>Allow items to be moved freely in both directions within the app.</source>
+        <translation>Permite mover elementos libremente en ambas direcciones dentro de la aplicación.</translation>
+    </message>
+    <message>
+        <source>Clipboard Shortcut</source>
+        <translation>Atajo del portapapeles</translation>
+    </message>
+    <message>
+        <source>Effortlessly Access Clipboard Anywhere</source>
+        <translation>Accede al portapapeles en cualquier lugar sin esfuerzo</translation>
+    </message>
+    <message>
+        <source>Current Shortcut Key : </source>
+        <translation>Atajo actual : </translation>
+    </message>
+    <message>
+        <source>Unassigned</source>
+        <translation>Sin asignar</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Customization</source>
+        <translation>Personalización</translation>
+    </message>
+    <message>
+        <source>Syncing</source>
+        <translation>Sincronización</translation>
+    </message>
+    <message>
+        <source>Encryption</source>
+        <translation>Cifrado</translation>
+    </message>
+    <message>
+        <source>Experimental</source>
+        <translation>Experimental</translation>
+    </message>
+    <message>
+        <source>Sync-related configurations are not available while using the local clipboard.</source>
+        <translation>Los ajustes de sincronización no están disponibles al usar el portapapeles local.</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Ajustes</translation>
+    </message>
+</context>
+<context>
+    <name>WhatsNew</name>
+    <message>
+        <source>Learn about all the features Quillet has to offer.</source>
+        <translation>Descubre todas las funciones que ofrece Quillet.</translation>
+    </message>
+    <message>
+        <source>Learn</source>
+        <translation>Aprender</translation>
+    </message>
+    <message>
+        <source>Smart Cross-Platform Clipboard</source>
+        <translation>Portapapeles inteligente multiplataforma</translation>
+    </message>
+    <message>
+        <source>Seamlessly sync your clipboard content across all your devices. Whether it's text, images, or files, access your clipboard history wherever you go.</source>
+        <translation>Sincroniza tu portapapeles en todos tus dispositivos. Textos, imágenes o archivos: tu historial te acompaña a donde vayas.</translation>
+    </message>
+    <message>
+        <source>Unlimited History with Instant Search</source>
+        <translation>Historial ilimitado con búsqueda instantánea</translation>
+    </message>
+    <message>
+        <source>Never lose your copied items again. Our unlimited history feature ensures you can instantly search and retrieve any past clipboard item.</source>
+        <translation>No vuelvas a perder lo que copias. El historial ilimitado te permite buscar y recuperar al instante cualquier elemento anterior.</translation>
+    </message>
+    <message>
+        <source>Smart Paste</source>
+        <translation>Pegado inteligente</translation>
+    </message>
+    <message>
+        <source>Paste intelligently with context-aware suggestions. Save time by quickly accessing the right content for your current task.</source>
+        <translation>Pega de forma inteligente con sugerencias según el contexto. Ahorra tiempo accediendo rápido al contenido adecuado.</translation>
+    </message>
+    <message>
+        <source>Collections</source>
+        <translation>Colecciones</translation>
+    </message>
+    <message>
+        <source>Organize your clipboard items into collections for easy access and management. Perfect for projects, research, and more.</source>
+        <translation>Organiza tus elementos en colecciones para acceder a ellos y gestionarlos fácilmente. Perfecto para proyectos, investigación y más.</translation>
+    </message>
+    <message>
+        <source>How to Use</source>
+        <translation>Cómo usar</translation>
+    </message>
+    <message>
+        <source>How to use Quillet? Read our documentation to get started.</source>
+        <translation>¿Cómo usar Quillet? Lee nuestra documentación para empezar.</translation>
+    </message>
+    <message>
+        <source>Video Tutorials</source>
+        <translation>Tutoriales en vídeo</translation>
+    </message>
+    <message>
+        <source>Learn how to make the most out of Quillet with our step-by-step video tutorials.</source>
+        <translation>Aprovecha Quillet al máximo con nuestros tutoriales en vídeo paso a paso.</translation>
+    </message>
+    <message>
+        <source>Share Your Feedback</source>
+        <translation>Comparte tu opinión</translation>
+    </message>
+    <message>
+        <source>We value your thoughts!, Whether it’s a suggestion, a bug report, or just to say hello, your input is invaluable to us.</source>
+        <translation>¡Valoramos tu opinión! Ya sea una sugerencia, un informe de error o solo un saludo, tu aporte es muy valioso.</translation>
+    </message>
+    <message>
+        <source>Join Our Discord Community</source>
+        <translation>Únete a nuestra comunidad de Discord</translation>
+    </message>
+    <message>
+        <source>Connect with other users, share ideas, get updates, and chat directly with us.</source>
+        <translation>Conecta con otros usuarios, comparte ideas, recibe novedades y chatea directamente con nosotros.</translation>
+    </message>
+    <message>
+        <source>Join Our Google Group</source>
+        <translation>Únete a nuestro grupo de Google</translation>
+    </message>
+    <message>
+        <source>Stay informed and collaborate with fellow users in our Google Group</source>
+        <translation>Mantente informado y colabora con otros usuarios en nuestro grupo de Google</translation>
+    </message>
+    <message>
+        <source>What's New?</source>
+        <translation>¿Qué hay de nuevo?</translation>
+    </message>
+    <message>
+        <source>Get Started</source>
+        <translation>Empezar</translation>
+    </message>
+</context>
 </TS>

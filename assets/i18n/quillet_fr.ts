@@ -633,4 +633,305 @@
         <translation>Réinitialiser le mot de passe</translation>
     </message>
 </context>
+<context>
+    <name>Language</name>
+    <message>
+        <source>Spanish</source>
+        <translation>Espagnol</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Français</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>Allemand</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Anglais</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>View Licenses</source>
+        <translation>Voir les licences</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Système</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Clair</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Sombre</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>Thème</translation>
+    </message>
+    <message>
+        <source>Tonal Spot</source>
+        <translation>Tonal Spot</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>Contenu</translation>
+    </message>
+    <message>
+        <source>Expressive</source>
+        <translation>Expressif</translation>
+    </message>
+    <message>
+        <source>Fidility</source>
+        <translation>Fidélité</translation>
+    </message>
+    <message>
+        <source>Fruit Salad</source>
+        <translation>Salade de fruits</translation>
+    </message>
+    <message>
+        <source>Monochrome</source>
+        <translation>Monochrome</translation>
+    </message>
+    <message>
+        <source>Neutral</source>
+        <translation>Neutre</translation>
+    </message>
+    <message>
+        <source>Rainbow</source>
+        <translation>Arc-en-ciel</translation>
+    </message>
+    <message>
+        <source>Vibrant</source>
+        <translation>Vibrant</translation>
+    </message>
+    <message>
+        <source>Color Mode</source>
+        <translation>Mode de couleur</translation>
+    </message>
+    <message>
+        <source>Select the color mode to customize the appearance of the app. The default option is Tonal Spot.</source>
+        <translation>Choisissez le mode de couleur pour personnaliser l'apparence de l'application. L'option par défaut est Tonal Spot.</translation>
+    </message>
+    <message>
+        <source>Theme Color</source>
+        <translation>Couleur du thème</translation>
+    </message>
+    <message>
+        <source>This color will influence the overall look and feel of the app.</source>
+        <translation>Cette couleur influence l'apparence générale de l'application.</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Modifier</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>Select time</source>
+        <translation>Choisir l'heure</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Smart Paste</source>
+        <translation>Collage intelligent</translation>
+    </message>
+    <message>
+        <source>Enable to paste clips directly to the last focused window.</source>
+        <translation>Activez pour coller les éléments directement dans la dernière fenêtre active.</translation>
+    </message>
+    <message>
+        <source>Don't Auto Copy Over</source>
+        <translation>Ne pas copier automatiquement au-delà de</translation>
+    </message>
+    <message>
+        <source>Files and Media over a certain size (%1) will not be copied automatically.</source>
+        <translation>Les fichiers et médias au-delà d'une certaine taille (%1) ne seront pas copiés automatiquement.</translation>
+    </message>
+    <message>
+        <source>Is Paused?</source>
+        <translation>En pause ?</translation>
+    </message>
+    <message>
+        <source>Auto copy is not paused</source>
+        <translation>La copie automatique n'est pas en pause</translation>
+    </message>
+    <message>
+        <source>Auto Copy is paused until %1</source>
+        <translation>La copie automatique est en pause jusqu'au %1</translation>
+    </message>
+    <message>
+        <source>That time has already passed today.</source>
+        <translation>Cette heure est déjà passée aujourd'hui.</translation>
+    </message>
+    <message>
+        <source>Launch At Startup</source>
+        <translation>Lancer au démarrage</translation>
+    </message>
+    <message>
+        <source>Enable to start the app automatically when your device starts.</source>
+        <translation>Activez pour lancer l'application automatiquement au démarrage de votre appareil.</translation>
+    </message>
+    <message>
+        <source>Drag &amp; Drop</source>
+        <translation>Glisser-déposer</translation>
+    </message>
+    <message>
+        <source>Allow items to be moved freely in both directions within the app.</source>
+        <translation>Permet de déplacer librement les éléments dans les deux sens au sein de l'application.</translation>
+    </message>
+    <message>
+        <source>Clipboard Shortcut</source>
+        <translation>Raccourci du presse-papiers</translation>
+    </message>
+    <message>
+        <source>Effortlessly Access Clipboard Anywhere</source>
+        <translation>Accédez au presse-papiers partout, sans effort</translation>
+    </message>
+    <message>
+        <source>Current Shortcut Key : </source>
+        <translation>Raccourci actuel : </translation>
+    </message>
+    <message>
+        <source>Unassigned</source>
+        <translation>Non attribué</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Général</translation>
+    </message>
+    <message>
+        <source>Customization</source>
+        <translation>Personnalisation</translation>
+    </message>
+    <message>
+        <source>Syncing</source>
+        <translation>Synchronisation</translation>
+    </message>
+    <message>
+        <source>Encryption</source>
+        <translation>Chiffrement</translation>
+    </message>
+    <message>
+        <source>Experimental</source>
+        <translation>Expérimental</translation>
+    </message>
+    <message>
+        <source>Sync-related configurations are not available while using the local clipboard.</source>
+        <translation>Les réglages de synchronisation ne sont pas disponibles avec le presse-papiers local.</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Paramètres</translation>
+    </message>
+</context>
+<context>
+    <name>WhatsNew</name>
+    <message>
+        <source>Learn about all the features Quillet has to offer.</source>
+        <translation>Découvrez toutes les fonctionnalités de Quillet.</translation>
+    </message>
+    <message>
+        <source>Learn</source>
+        <translation>Découvrir</translation>
+    </message>
+    <message>
+        <source>Smart Cross-Platform Clipboard</source>
+        <translation>Presse-papiers intelligent multiplateforme</translation>
+    </message>
+    <message>
+        <source>Seamlessly sync your clipboard content across all your devices. Whether it's text, images, or files, access your clipboard history wherever you go.</source>
+        <translation>Synchronisez votre presse-papiers sur tous vos appareils. Textes, images ou fichiers : votre historique vous suit partout.</translation>
+    </message>
+    <message>
+        <source>Unlimited History with Instant Search</source>
+        <translation>Historique illimité avec recherche instantanée</translation>
+    </message>
+    <message>
+        <source>Never lose your copied items again. Our unlimited history feature ensures you can instantly search and retrieve any past clipboard item.</source>
+        <translation>Ne perdez plus jamais vos éléments copiés. L'historique illimité vous permet de retrouver instantanément tout élément passé.</translation>
+    </message>
+    <message>
+        <source>Smart Paste</source>
+        <translation>Collage intelligent</translation>
+    </message>
+    <message>
+        <source>Paste intelligently with context-aware suggestions. Save time by quickly accessing the right content for your current task.</source>
+        <translation>Collez intelligemment grâce à des suggestions adaptées. Gagnez du temps en accédant vite au bon contenu.</translation>
+    </message>
+    <message>
+        <source>Collections</source>
+        <translation>Collections</translation>
+    </message>
+    <message>
+        <source>Organize your clipboard items into collections for easy access and management. Perfect for projects, research, and more.</source>
+        <translation>Organisez vos éléments en collections pour les retrouver et les gérer facilement. Idéal pour les projets, la recherche et plus.</translation>
+    </message>
+    <message>
+        <source>How to Use</source>
+        <translation>Mode d'emploi</translation>
+    </message>
+    <message>
+        <source>How to use Quillet? Read our documentation to get started.</source>
+        <translation>Comment utiliser Quillet ? Lisez notre documentation pour commencer.</translation>
+    </message>
+    <message>
+        <source>Video Tutorials</source>
+        <translation>Tutoriels vidéo</translation>
+    </message>
+    <message>
+        <source>Learn how to make the most out of Quillet with our step-by-step video tutorials.</source>
+        <translation>Tirez le meilleur de Quillet avec nos tutoriels vidéo pas à pas.</translation>
+    </message>
+    <message>
+        <source>Share Your Feedback</source>
+        <translation>Donnez votre avis</translation>
+    </message>
+    <message>
+        <source>We value your thoughts!, Whether it’s a suggestion, a bug report, or just to say hello, your input is invaluable to us.</source>
+        <translation>Votre avis compte ! Suggestion, rapport de bug ou simple bonjour : votre retour nous est précieux.</translation>
+    </message>
+    <message>
+        <source>Join Our Discord Community</source>
+        <translation>Rejoignez notre communauté Discord</translation>
+    </message>
+    <message>
+        <source>Connect with other users, share ideas, get updates, and chat directly with us.</source>
+        <translation>Échangez avec d'autres utilisateurs, partagez vos idées, suivez les nouveautés et discutez avec nous.</translation>
+    </message>
+    <message>
+        <source>Join Our Google Group</source>
+        <translation>Rejoignez notre groupe Google</translation>
+    </message>
+    <message>
+        <source>Stay informed and collaborate with fellow users in our Google Group</source>
+        <translation>Restez informé et collaborez avec d'autres utilisateurs dans notre groupe Google</translation>
+    </message>
+    <message>
+        <source>What's New?</source>
+        <translation>Quoi de neuf ?</translation>
+    </message>
+    <message>
+        <source>Get Started</source>
+        <translation>Commencer</translation>
+    </message>
+</context>
 </TS>

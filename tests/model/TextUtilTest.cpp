@@ -85,3 +85,33 @@ TEST(DecodeUri, DecodesButKeepsDelimiters) {
     for (const char *bad : {"https://x.org/%zz", "https://x.org/%4", "https://x.org/%", "https://x.org/%C3"})
         EXPECT_THROW(decodeUriKeepingDelimiters(QString::fromLatin1(bad)), FormatError) << bad;
 }
+
+TEST(FormatBytes, BytesMegabytesAndGigabytes) {
+    struct Case {
+        qint64 bytes;
+        bool decimals;
+        const char *text;
+    };
+    const Case cases[] = {
+        {0, true, "0 b"},
+        {512, true, "512 b"},
+        {1023, true, "1023 b"},
+        {1024, true, "0.00 MB"},
+        {10485760, true, "10.00 MB"},
+        {10485760, false, "10 MB"},
+        {52428800, false, "50 MB"},
+        {1073741823, true, "1024.00 MB"},
+        {1073741824, true, "1.00 GB"},
+        {1610612736, false, "2 GB"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(formatBytes(c.bytes, c.decimals), c.text) << c.bytes;
+}
+
+TEST(TruncateText, CutsAtUtf16CodeUnitsAndAppendsNothing) {
+    EXPECT_EQ(truncateText(QStringLiteral("hello"), 10), "hello");
+    EXPECT_EQ(truncateText(QStringLiteral("hello"), 5), "hello");
+    EXPECT_EQ(truncateText(QStringLiteral("hello"), 2), "he");
+    EXPECT_EQ(truncateText(QStringLiteral("hello"), 0), "");
+    // An emoji is two code units: cutting after one leaves the first half.
+    EXPECT_EQ(truncateText(QStringLiteral("a\U0001F600"), 2).size(), 2);
+}

@@ -57,6 +57,13 @@ constexpr IconFile kIconFiles[] = {
     {IconId::compactWindow, "compact_window"},
     {IconId::pin, "pin"},
     {IconId::filter, "filter"},
+    {IconId::info, "info"},
+    {IconId::lightMode, "light_mode"},
+    {IconId::darkMode, "dark_mode"},
+    {IconId::systemMode, "system_mode"},
+    {IconId::palette, "palette"},
+    {IconId::chat, "chat"},
+    {IconId::book, "book"},
 };
 
 const char *fileName(IconId id) {

@@ -54,10 +54,18 @@ enum class IconId {
     pin,
     // The search bar.
     filter, // three lines, each shorter than the one above
+    // The settings and the feature tour.
+    info,
+    lightMode,  // a sun
+    darkMode,   // a crescent moon
+    systemMode, // a half-filled disc
+    palette,
+    chat,
+    book,
 };
 
 // One past the last id: the ids are 0 to kIconIdCount - 1.
-inline constexpr int kIconIdCount = int(IconId::filter) + 1;
+inline constexpr int kIconIdCount = int(IconId::book) + 1;
 
 // The resource path of the icon's file, such as ":/assets/images/icons/sync.svg".
 QString iconFilePath(IconId id);

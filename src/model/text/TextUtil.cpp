@@ -147,4 +147,16 @@ QString decodeUriKeepingDelimiters(const QString &uri) {
     return out;
 }
 
+QString formatBytes(qint64 bytes, bool decimals) {
+    constexpr qint64 kMegabyte = 1048576;
+    constexpr qint64 kGigabyte = 1073741824;
+    if (bytes < 1024) return QStringLiteral("%1 b").arg(bytes);
+    const bool giga = bytes >= kGigabyte;
+    const double quotient = double(bytes) / double(giga ? kGigabyte : kMegabyte);
+    const QString number = QString::number(quotient, 'f', decimals ? 2 : 0);
+    return number + (giga ? QStringLiteral(" GB") : QStringLiteral(" MB"));
+}
+
+QString truncateText(const QString &text, qsizetype length) { return text.left(qMax<qsizetype>(0, length)); }
+
 } // namespace quillet

@@ -36,4 +36,13 @@ QString pathExtension(const QString &path);
 // bytes that are not UTF-8.
 QString decodeUriKeepingDelimiters(const QString &uri);
 
+// A byte count as the settings show it: "512 b" below 1024 bytes, then megabytes ("0.00 MB"
+// for 1024; there is no kilobyte step) and from 1 GiB gigabytes, with two decimals or,
+// without `decimals`, rounded to a whole number ("10 MB").
+QString formatBytes(qint64 bytes, bool decimals = true);
+
+// The first `length` UTF-16 code units of the text, or the whole text when it is shorter;
+// nothing is appended.
+QString truncateText(const QString &text, qsizetype length);
+
 } // namespace quillet

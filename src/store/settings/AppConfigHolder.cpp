@@ -15,6 +15,7 @@ QCoro::Task<void> AppConfigHolder::loadConfig() {
     emitState(state().loaded().copyWith({.isLoading = true}));
     const Result<AppConfig> read = co_await m_repository->getConfig();
     if (read.isValue()) {
+        m_stored = read.value();
         // A successful load does not clear an earlier failure.
         emitState(AppConfigState::Loaded{.config = read.value(), .isLoading = false, .failure = earlier});
     } else {
@@ -33,9 +34,23 @@ void AppConfigHolder::emitConfig(const AppConfig &config) { emitState(state().lo
 QCoro::Task<void> AppConfigHolder::change(AppConfig::Patch patch) {
     const AppConfig copy = changed(patch);
     emitConfig(copy);
-    // A failed write is logged by the repository; the change stays in memory and goes out
-    // with the next write of any field.
-    co_await m_repository->saveConfig(copy);
+    co_await save(copy);
+}
+
+QCoro::Task<void> AppConfigHolder::save(AppConfig copy) {
+    const Result<AppConfig> saved = co_await m_repository->saveConfig(copy);
+    if (saved.isValue()) {
+        m_stored = copy;
+        co_return;
+    }
+    // A change that did not reach the database would be lost at the next start: show the
+    // stored record again, with the run-time fields of now, and report the failure.
+    qCCritical(storeLog).noquote() << "Saving the settings failed:" << saved.failure().message();
+    AppConfig shown = m_stored.value_or(AppConfig());
+    shown.id = config().id;
+    shown.lastFocusedWindowId = config().lastFocusedWindowId;
+    shown.clockUnSynced = config().clockUnSynced;
+    emitState(state().loaded().copyWith({.config = shown, .failure = saved.failure()}));
 }
 
 // The one-field setters hand their change straight on: no braced temporary may sit inside a
@@ -58,7 +73,7 @@ QCoro::Task<void> AppConfigHolder::setVaultKey(Opt<QString> enc2) { return chang
 QCoro::Task<void> AppConfigHolder::setPausedTill(Opt<DateTime> until) {
     const AppConfig copy = changed({.pausedTill = until});
     emitState(AppConfigState::Loaded{.config = copy, .isLoading = false, .failure = std::nullopt});
-    co_await m_repository->saveConfig(copy);
+    co_await save(copy);
 }
 
 QCoro::Task<void> AppConfigHolder::setLaunchAtStartup(bool wanted) {

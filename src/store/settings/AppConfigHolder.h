@@ -57,9 +57,12 @@ private:
     AppConfig changed(const AppConfig::Patch &patch) const;
     QCoro::Task<void> change(AppConfig::Patch patch);
     void emitConfig(const AppConfig &config);
+    QCoro::Task<void> save(AppConfig copy);
 
     std::shared_ptr<AppConfigRepository> m_repository;
     std::shared_ptr<LaunchAtStartup> m_launchAtStartup;
+    // The record as the database holds it, once loaded or written.
+    std::optional<AppConfig> m_stored;
 };
 
 } // namespace quillet

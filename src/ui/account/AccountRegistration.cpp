@@ -14,6 +14,7 @@
 #include "cloud/backend/BackendClient.h"
 #include "store/EventHook.h"
 #include "store/cache/LocalCache.h"
+#include "store/settings/AppConfigHolder.h"
 #include "ui/common/Snackbars.h"
 
 namespace quillet {
@@ -31,7 +32,7 @@ void registerAccount(AppRegistry &registry) {
         auto form = std::make_shared<EmailAuthFormHolder>(*l.get<BackendClient>(), l.get<AuthHolder>());
         QObject::connect(form.get(), &EmailAuthFormHolder::failureReported,
                          [](const Failure &failure) { showFailureSnackbar(failure); });
-        return new LoginPage(l.get<AuthHolder>(), std::move(form));
+        return new LoginPage(l.get<AuthHolder>(), std::move(form), l.get<AppConfigHolder>());
     });
     registry.addPage(routes::resetPassword, [&l](const RouteMatch &, const PageContext &context) {
         return new ResetPasswordPage(

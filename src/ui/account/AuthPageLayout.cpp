@@ -2,13 +2,17 @@
 
 #include "cloud/auth/AuthHolder.h"
 #include "ui/common/Snackbars.h"
+#include "ui/common/WhatsNewDialog.h"
 
+#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QTimer>
 
 namespace quillet {
 
 namespace {
+constexpr std::chrono::milliseconds kWhatsNewDelay{2000};
 constexpr int kBandHeight = 250;
 } // namespace
 
@@ -19,6 +23,9 @@ AuthPageLayout::AuthPageLayout(std::shared_ptr<AuthHolder> auth, QWidget *conten
     m_listener = m_auth->listen([](const AuthState &, const AuthState &now) {
         if (const auto *out = now.as<AuthState::Unauthenticated>(); out && out->failure)
             showFailureSnackbar(*out->failure);
+        // A new account is greeted with the feature tour, over whatever page follows.
+        if (now.is<AuthState::Authenticated>())
+            QTimer::singleShot(kWhatsNewDelay, qApp, [] { showWhatsNewFromRoot(); });
     });
 }
 

@@ -13,7 +13,8 @@ class AuthHolder;
 
 // The frame of the sign-in page: the valley picture beside the content on wide landscape
 // windows, as a band across the top under the content otherwise, fading toward the content.
-// It reports a failed sign-in in the failure snackbar.
+// It reports a failed sign-in in the failure snackbar and, 2 s after a sign-in, opens the
+// feature tour.
 class AuthPageLayout : public QWidget {
     Q_OBJECT
 public:

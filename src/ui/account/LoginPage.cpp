@@ -6,6 +6,7 @@
 #include "ui/common/TextStyles.h"
 #include "ui/common/WebLinks.h"
 
+#include "ui/common/LanguageDropdown.h"
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -21,7 +22,8 @@ QPixmap catPicture(int height) {
 }
 } // namespace
 
-LoginPage::LoginPage(std::shared_ptr<AuthHolder> auth, std::shared_ptr<EmailAuthFormHolder> form, QWidget *parent)
+LoginPage::LoginPage(std::shared_ptr<AuthHolder> auth, std::shared_ptr<EmailAuthFormHolder> form,
+                     std::shared_ptr<AppConfigHolder> config, QWidget *parent)
     : QWidget(parent), m_auth(std::move(auth)) {
     setObjectName(QStringLiteral("LoginPage"));
     auto *scroll = new QScrollArea;
@@ -74,6 +76,10 @@ LoginPage::LoginPage(std::shared_ptr<AuthHolder> auth, std::shared_ptr<EmailAuth
     emailForm->setFixedWidth(350);
     column->addWidget(emailForm, 0, Qt::AlignHCenter);
     column->addSpacing(10);
+    if (config) {
+        column->addWidget(new LanguageDropdown(std::move(config)), 0, Qt::AlignHCenter);
+        column->addSpacing(10);
+    }
 
     m_consent = new QLabel;
     m_consent->setObjectName(QStringLiteral("consent"));

@@ -9,6 +9,7 @@ class QPushButton;
 
 namespace quillet {
 
+class AppConfigHolder;
 class AuthHolder;
 class EmailAuthFormHolder;
 
@@ -16,7 +17,9 @@ class EmailAuthFormHolder;
 class LoginPage : public QWidget {
     Q_OBJECT
 public:
-    LoginPage(std::shared_ptr<AuthHolder> auth, std::shared_ptr<EmailAuthFormHolder> form, QWidget *parent = nullptr);
+    // With the settings holder, the language drop-down stands below the form.
+    LoginPage(std::shared_ptr<AuthHolder> auth, std::shared_ptr<EmailAuthFormHolder> form,
+              std::shared_ptr<AppConfigHolder> config = nullptr, QWidget *parent = nullptr);
 
     QPushButton *localModeButton() const { return m_localMode; }
 

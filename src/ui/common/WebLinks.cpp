@@ -3,7 +3,7 @@
 #include "UiCommonLog.h"
 #include "store/DeploymentConfig.h"
 
-#include <QDesktopServices>
+#include <QProcess>
 #include <QUrl>
 
 namespace quillet {
@@ -15,7 +15,7 @@ void openSetting(const char *key, const char *page) {
         qCWarning(uiCommonLog).nospace() << "The address of the " << page << " is not set (" << key << ")";
         return;
     }
-    openUrl(address);
+    if (!openUrl(address)) qCWarning(uiCommonLog).nospace() << "No program opened the " << page;
 }
 } // namespace
 
@@ -25,11 +25,19 @@ bool openUrl(const QString &address) {
         qCWarning(uiCommonLog) << "Not an address that can be opened";
         return false;
     }
-    return QDesktopServices::openUrl(url);
+    // The desktop's opener, given the address as its one argument: no shell reads it.
+    if (!QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)})) {
+        qCWarning(uiCommonLog) << "No program to open the address with (xdg-open was not found)";
+        return false;
+    }
+    return true;
 }
 
 void openPrivacyPage() { openSetting("privacy_url", "privacy policy"); }
 void openTermsPage() { openSetting("terms_url", "terms of service"); }
 void openAccountDeleteForm() { openSetting("account_delete_url", "account deletion request form"); }
+
+QString helpLinkAddress(HelpLink link) { return deploymentSetting(QString::fromLatin1(link.settingKey)); }
+void openHelpLink(HelpLink link) { openSetting(link.settingKey, "help page"); }
 
 } // namespace quillet

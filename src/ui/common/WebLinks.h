@@ -4,9 +4,9 @@
 
 namespace quillet {
 
-// Hands an address to the desktop's default handler (the browser for web pages, the
-// registered program for other schemes); answers whether it was accepted. An empty or
-// malformed address is refused without asking the desktop.
+// Hands an address to the desktop's default handler through xdg-open (the browser for web
+// pages, the registered program for other schemes); answers false when there is no opener
+// to take it. An empty or malformed address is refused without asking the desktop.
 bool openUrl(const QString &address);
 
 // The web pages the program links to. Their addresses are settings of the deployment
@@ -15,5 +15,21 @@ bool openUrl(const QString &address);
 void openPrivacyPage();
 void openTermsPage();
 void openAccountDeleteForm();
+
+// The help and community pages of the feature tour, also settings of the deployment.
+struct HelpLink {
+    // The deployment setting that holds the address, e.g. "documentation_url".
+    const char *settingKey;
+};
+inline constexpr HelpLink kDocumentationLink{"documentation_url"};
+inline constexpr HelpLink kVideoTutorialsLink{"video_tutorials_url"};
+inline constexpr HelpLink kFeedbackFormLink{"feedback_url"};
+inline constexpr HelpLink kChatCommunityLink{"chat_community_url"};
+inline constexpr HelpLink kCommunityGroupLink{"community_group_url"};
+
+// The link's address, empty when the deployment does not set it.
+QString helpLinkAddress(HelpLink link);
+// Opens the link's page; a link that is not set is logged and nothing opens.
+void openHelpLink(HelpLink link);
 
 } // namespace quillet

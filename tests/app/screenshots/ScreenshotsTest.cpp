@@ -29,7 +29,11 @@
 #include "ui/browser/search/SearchFilterDialog.h"
 #include "ui/browser/search/SearchPage.h"
 #include "ui/browser/search/SearchResultsView.h"
+#include "ui/common/DialogHost.h"
 #include "ui/common/EmptyPlaceholder.h"
+#include "ui/common/WhatsNewDialog.h"
+#include "ui/settings/AppearanceTiles.h"
+#include "ui/settings/SettingsPage.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +45,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -266,6 +271,65 @@ TEST_F(ScreenshotsTest_CardKinds, EveryCardKindWideAndCompact) {
         EXPECT_TRUE(window->grab().toImage().save(QDir(folder).filePath(name)));
     }
 }
+
+using ScreenshotsTest_Settings = ScreenshotsTest;
+
+// Every settings tab, the colour picker and the feature tour, wide and compact, light and
+// dark. Each picture shows the page it was taken of: the tab asked for is the one shown.
+TEST_F(ScreenshotsTest_Settings, EveryTabThePickerAndTheTourWideAndCompactLightAndDark) {
+    locator.get<AuthHolder>()->setLocalSignedIn(true);
+    auto config = locator.get<AppConfigHolder>();
+    awaitTask(config->loadConfig());
+    window = std::make_unique<AppWindow>();
+    root = std::make_unique<AppRoot>(locator, window.get());
+    window->resize(1280, 720);
+    window->showAndFocus();
+    ASSERT_TRUE(waitUntil([&] { return root->view()->router()->current().name == routes::home; }));
+    root->view()->router()->go(routes::settings);
+    SettingsPage *page = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (page = window->findChild<SettingsPage *>()) && page->isVisible(); }));
+    const QString folder = QStringLiteral(QUILLET_SCREENSHOTS_DIR);
+    QDir().mkpath(folder);
+    const char *const tabNames[] = {"general", "customization", "syncing", "encryption", "experimental"};
+    const auto save = [&](const QString &name) {
+        EXPECT_TRUE(window->grab().toImage().save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
+    };
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        awaitTask(config->setThemeMode(mode));
+        for (const QSize size : {QSize(1280, 720), QSize(480, 800)}) {
+            window->resize(size);
+            ASSERT_TRUE(waitUntil([&] { return page->width() == size.width(); }));
+            const QString suffix = QStringLiteral("-%1-%2")
+                                       .arg(size.width() > 576 ? "wide" : "compact")
+                                       .arg(mode == ThemeMode::dark ? "dark" : "light");
+            for (int tab = 0; tab < 5; ++tab) {
+                page->tabs()->setCurrentIndex(tab);
+                ASSERT_TRUE(waitUntil([&] { return page->tabPage(tab)->isVisible(); }));
+                QCoreApplication::processEvents();
+                save(QStringLiteral("settings-%1").arg(tabNames[tab]) + suffix);
+            }
+
+            page->tabs()->setCurrentIndex(1);
+            auto *colour = page->findChild<ThemeColorTile *>();
+            ASSERT_TRUE(waitUntil([&] { return colour->isVisible(); }));
+            QTest::mouseClick(colour->changeButton(), Qt::LeftButton);
+            DialogHost *host = DialogHost::forWindow(window.get());
+            ASSERT_TRUE(waitUntil([&] { return dynamic_cast<ThemeColorPickerDialog *>(host->topPanel()) != nullptr; }));
+            ASSERT_TRUE(waitUntil([&] { return host->topPanel()->isVisible(); }));
+            save(QStringLiteral("settings-color-picker") + suffix);
+            host->close(host->topPanel());
+            ASSERT_TRUE(waitUntil([&] { return host->topPanel() == nullptr; }));
+
+            auto tour = showWhatsNewDialog(window.get());
+            ASSERT_TRUE(waitUntil([&] { return host->topPanel() && host->topPanel()->isVisible(); }));
+            QCoreApplication::processEvents();
+            save(QStringLiteral("whats-new") + suffix);
+            host->close(host->topPanel());
+            awaitTask(std::move(tour));
+        }
+    }
+}
+
 } // namespace
 
 namespace {

@@ -173,3 +173,27 @@ TEST_F(AppConfigHolderTest, TwoQuickChangesKeepEachOther) {
     EXPECT_TRUE(config().smartPaste);
     EXPECT_TRUE(config().enableDragNDrop);
 }
+
+TEST_F(AppConfigHolderTest, AFailedWriteShowsTheStoredRecordAgainWithItsFailure) {
+    run(holder->loadConfig());
+    run(holder->setLocale("fr"));
+    holder->setLastFocusedWindow(42);
+    for (const char *op : {"INSERT", "UPDATE"})
+        db->sql().exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON \"AppConfig\" BEGIN "
+                                      "SELECT RAISE(ABORT, 'the disk is full'); END")
+                           .arg(QLatin1String(op)));
+    emitted.clear();
+
+    run(holder->setDontCopyOver(52428800));
+    ASSERT_EQ(emitted.size(), 2) << "the change, then the stored record again";
+    EXPECT_EQ(emitted[0].config().dontCopyOver, 52428800);
+    EXPECT_EQ(config().dontCopyOver, 10485760);
+    EXPECT_EQ(config().locale, "fr") << "earlier written changes stay";
+    EXPECT_EQ(config().lastFocusedWindowId, 42) << "the run-time fields stay";
+    ASSERT_TRUE(holder->state().loaded().failure);
+    EXPECT_FALSE(holder->state().loaded().failure->message().isEmpty());
+
+    open();
+    run(holder->loadConfig());
+    EXPECT_EQ(config().dontCopyOver, 10485760);
+}

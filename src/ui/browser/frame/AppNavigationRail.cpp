@@ -1,5 +1,7 @@
 #include "AppNavigationRail.h"
 
+#include "ui/common/LearnFeaturesButton.h"
+
 #include "DestinationButton.h"
 #include "MainActionButtons.h"
 
@@ -53,7 +55,8 @@ AppNavigationRail::AppNavigationRail(int tab, MainActionButtons *actions, QWidge
     m_bottom = new QWidget;
     m_bottom->setObjectName(QStringLiteral("railBottomSpot"));
     auto *bottomLayout = new QVBoxLayout(m_bottom);
-    bottomLayout->setContentsMargins(0, 0, 0, 0);
+    bottomLayout->setContentsMargins(0, 0, 0, 16);
+    bottomLayout->addWidget(new LearnFeaturesButton, 0, Qt::AlignHCenter);
     column->addWidget(m_bottom, 0, Qt::AlignHCenter);
     keepFocusOut();
 }

@@ -10,7 +10,7 @@ class MainActionButtons;
 
 // The navigation rail of the wide layout, 80 wide: the tab's main action buttons in a box
 // 155 high on top, the four destinations between the top and the middle, and at the end the
-// place of the button that opens the feature tour. Selecting a destination goes to its
+// button that opens the feature tour. Selecting a destination goes to its
 // route. Neither the rail nor anything in it takes the keyboard focus.
 class AppNavigationRail : public QWidget {
     Q_OBJECT

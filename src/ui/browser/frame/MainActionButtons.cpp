@@ -1,5 +1,7 @@
 #include "MainActionButtons.h"
 
+#include "ui/common/AppLogo.h"
+
 #include "AccountModeSwitch.h"
 #include "CreateCollectionFab.h"
 #include "PasteFab.h"
@@ -34,10 +36,7 @@ MainActionButtons::MainActionButtons(int tab, bool reversed, bool logoShown, con
 
     QList<QWidget *> order;
     if (logoShown) {
-        // The app logo takes this place.
-        m_logo = new QWidget;
-        m_logo->setObjectName(QStringLiteral("appLogoSpot"));
-        m_logo->setFixedSize(kLogoSize, kLogoSize);
+        m_logo = new AppLogo(kLogoSize);
         order << m_logo;
     }
     if (tab == 0) {

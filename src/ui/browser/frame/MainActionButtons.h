@@ -33,7 +33,7 @@ public:
     PasteFab *pasteFab() const { return m_paste; }
     CreateCollectionFab *createCollectionFab() const { return m_createCollection; }
     SyncFab *syncFab() const { return m_sync; }
-    // The place of the app logo; null when not shown.
+    // The app logo; null when not shown.
     QWidget *logoSpot() const { return m_logo; }
 
     // The widgets shown now from top to bottom (logo, buttons, gaps), without those hidden.

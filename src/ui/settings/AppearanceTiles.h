@@ -1,0 +1,104 @@
+#pragma once
+
+#include "SettingsServices.h"
+#include "SettingsTile.h"
+#include "ui/common/DialogFrame.h"
+
+#include <QColor>
+
+class QColorDialog;
+class QPushButton;
+class QScrollArea;
+class QTimeEdit;
+
+namespace quillet {
+
+class LanguageDropdown;
+
+// The colour the settings hold: `themeColor`, or 0xFF7469B6 for a negative one.
+QColor shownThemeColor(const AppConfig &config);
+
+// "Theme": system, light or dark.
+ChoiceTile *makeThemeModeTile(const SettingsServices &services);
+// "Color Mode": the nine colour-scheme variants in their order.
+ChoiceTile *makeColorModeTile(const SettingsServices &services);
+
+// "Theme Color" with its "Change" button, which opens the colour picker at the shown colour
+// and stores what it answers.
+class ThemeColorTile : public SettingsTile {
+    Q_OBJECT
+public:
+    explicit ThemeColorTile(const SettingsServices &services, QWidget *parent = nullptr);
+    QPushButton *changeButton() const { return m_change; }
+
+protected:
+    void refresh(const AppConfig &config) override;
+
+private:
+    QCoro::Task<void> pickThemeColor();
+
+    SettingsServices m_services;
+    QPushButton *m_change;
+};
+
+// "Language" with the language drop-down.
+class LanguageTile : public SettingsTile {
+    Q_OBJECT
+public:
+    explicit LanguageTile(const SettingsServices &services, QWidget *parent = nullptr);
+    LanguageDropdown *dropdown() const { return m_dropdown; }
+
+protected:
+    void refresh(const AppConfig &) override {}
+
+private:
+    LanguageDropdown *m_dropdown;
+};
+
+// The colour picker: the toolkit's colour dialog embedded without its own buttons, in a box
+// of 650 x 200 on windows wider than 650 and 250 x 510 otherwise (scrolling when it does not
+// fit), over "Cancel" and "Done". "Done" answers the last colour picked, none when the
+// picker was never moved; "Cancel" answers none.
+class ThemeColorPickerDialog : public DialogFrame {
+    Q_OBJECT
+public:
+    ThemeColorPickerDialog(QColor initial, int windowWidth, QWidget *parent = nullptr);
+
+    static QSize boxSize(int windowWidth);
+
+    QColorDialog *picker() const { return m_picker; }
+    QScrollArea *box() const { return m_box; }
+    const std::optional<QColor> &lastPicked() const { return m_last; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    QPushButton *doneButton() const { return m_done; }
+
+private:
+    QColorDialog *m_picker;
+    QScrollArea *m_box;
+    QPushButton *m_cancel;
+    QPushButton *m_done;
+    std::optional<QColor> m_last;
+};
+
+// Opens the colour picker over the window of `context` and answers its colour.
+QCoro::Task<std::optional<QColor>> showThemeColorPicker(QWidget *context, QColor initial);
+
+// The time picker: hours and minutes over "Cancel" and "OK".
+class TimePickerDialog : public DialogFrame {
+    Q_OBJECT
+public:
+    explicit TimePickerDialog(QTime initial, QWidget *parent = nullptr);
+    QTimeEdit *timeEdit() const { return m_edit; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    QPushButton *okButton() const { return m_ok; }
+
+private:
+    QTimeEdit *m_edit;
+    QPushButton *m_cancel;
+    QPushButton *m_ok;
+};
+
+// Opens the time picker over the window of `context`; none when cancelled or dismissed.
+QCoro::Task<std::optional<QTime>> showTimePicker(QWidget *context, QTime initial);
+
+} // namespace quillet

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace quillet {
+
+class AppRegistry;
+
+// The settings feature: the settings tab's page.
+void registerSettings(AppRegistry &registry);
+
+} // namespace quillet

@@ -1,0 +1,142 @@
+// The settings tab with the real program under a window manager: the user picks German, the
+// dark theme and a 50 MB copy limit with the mouse and the keyboard, starts the program again
+// and finds all three kept.
+
+#include "AppProcess.h"
+#include "model/AppConfig.h"
+#include "support/AwaitTask.h"
+
+#include <xcb/xcb.h>
+
+#include <QProcess>
+
+using namespace quillet;
+using namespace quillet::testsupport;
+
+namespace {
+
+constexpr std::chrono::milliseconds kShowLimit{20000};
+
+// The stored settings in `dataFolder`, read while the program runs; none when unreadable.
+std::optional<AppConfig> storedConfigIn(const QString &dataFolder) {
+    DatabaseOptions options;
+    options.readOnly = true;
+    try {
+        auto db = ObjectDatabase::open(allSchemas(), dataFolder, kDatabaseInstanceName, options);
+        const QList<AppConfig> all = db->appConfigs().query().findAll();
+        if (all.isEmpty()) return std::nullopt;
+        return all.first();
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+QSize windowSize(const QByteArray &window) {
+    QSize size;
+    for (const QByteArray &line :
+         runTool("xdotool", {"getwindowgeometry", "--shell", QString::fromLatin1(window)}).split('\n')) {
+        if (line.startsWith("WIDTH=")) size.setWidth(line.mid(6).toInt());
+        if (line.startsWith("HEIGHT=")) size.setHeight(line.mid(7).toInt());
+    }
+    return size;
+}
+
+// The colour of one pixel of the window's surface as the X server holds it.
+QColor pixelOf(const QByteArray &window, QPoint at) {
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    QColor colour;
+    if (!xcb_connection_has_error(connection)) {
+        xcb_get_image_cookie_t cookie = xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window.toUInt(),
+                                                      qint16(at.x()), qint16(at.y()), 1, 1, ~0u);
+        if (xcb_get_image_reply_t *reply = xcb_get_image_reply(connection, cookie, nullptr)) {
+            const uint8_t *bgrx = xcb_get_image_data(reply);
+            if (xcb_get_image_data_length(reply) >= 3) colour = QColor(bgrx[2], bgrx[1], bgrx[0]);
+            free(reply);
+        }
+    }
+    xcb_disconnect(connection);
+    return colour;
+}
+
+int visibleWindowsOf(AppProcess &app) {
+    const QByteArray ids =
+        runTool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(app.process().processId())});
+    return ids.isEmpty() ? 0 : int(ids.count('\n')) + 1;
+}
+
+// Clicks a drop-down at `at` in `window`, waits for its list, presses `keys` there and waits
+// for the list to close.
+bool chooseInDropdown(AppProcess &app, const QByteArray &window, QPoint at, const QStringList &keys) {
+    const int before = visibleWindowsOf(app);
+    runTool("xdotool", {"mousemove", "--window", QString::fromLatin1(window), QString::number(at.x()),
+                        QString::number(at.y()), "click", "1"});
+    if (!waitUntil([&] { return visibleWindowsOf(app) > before; }, kShowLimit)) return false;
+    runTool("xdotool", QStringList{"key"} + keys);
+    return waitUntil([&] { return visibleWindowsOf(app) == before; }, kShowLimit);
+}
+
+void click(const QByteArray &window, QPoint at) {
+    runTool("xdotool", {"mousemove", "--window", QString::fromLatin1(window), QString::number(at.x()),
+                        QString::number(at.y()), "click", "1"});
+}
+
+using SettingsEndToEndTest = WindowManagedAppTest;
+
+TEST_F(SettingsEndToEndTest, LanguageThemeAndCopyLimitChosenOnThePageSurviveARestart) {
+    chooseLocalMode(environment);
+    {
+        AppProcess app(environment);
+        app.start();
+        ASSERT_TRUE(app.waitForLog("go /home")) << app.log().toStdString();
+        const QByteArray window = visibleWindow();
+        ASSERT_FALSE(window.isEmpty()) << "without a tray the window is shown";
+        runTool("xdotool", {"windowactivate", "--sync", QString::fromLatin1(window)});
+        runTool("xdotool", {"key", "ctrl+x"});
+        ASSERT_TRUE(app.waitForLog("go /settings")) << app.log().toStdString();
+        const QSize size = windowSize(window);
+        ASSERT_GE(size.width(), 1000) << "the wide layout, whose rows these positions are";
+
+        // "General": the language drop-down first, the copy limit fourth; both end at the right.
+        ASSERT_TRUE(chooseInDropdown(app, window, {size.width() - 82, 144}, {"End", "Return"}));
+        ASSERT_TRUE(app.waitForLog("Showing the texts in German")) << app.log().toStdString();
+        ASSERT_TRUE(
+            chooseInDropdown(app, window, {size.width() - 92, 362}, {"Home", "Down", "Down", "Down", "Return"}));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const auto stored = storedConfigIn(dataFolder());
+                return stored && stored->dontCopyOver == 52428800;
+            },
+            kShowLimit));
+        // "Customization" (the second tab): the theme mode first; "Dark" is the last choice.
+        click(window, {210, 91});
+        ASSERT_TRUE(chooseInDropdown(app, window, {size.width() - 93, 148}, {"End", "Return"}));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const auto stored = storedConfigIn(dataFolder());
+                return stored && stored->themeMode == ThemeMode::dark;
+            },
+            kShowLimit));
+        ASSERT_EQ(app.stop(), 0) << app.log().toStdString();
+    }
+
+    const std::optional<AppConfig> stored = storedConfigIn(dataFolder());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->locale, "de");
+    EXPECT_EQ(stored->themeMode, ThemeMode::dark);
+    EXPECT_EQ(stored->dontCopyOver, 52428800);
+
+    AppProcess again(environment);
+    again.start();
+    ASSERT_TRUE(again.waitForLog("go /home")) << again.log().toStdString();
+    EXPECT_TRUE(again.waitForLog("Showing the texts in German")) << again.log().toStdString();
+    const QByteArray window = visibleWindow();
+    ASSERT_FALSE(window.isEmpty());
+    // The empty space below the list of the home page shows the dark surface.
+    const QSize size = windowSize(window);
+    const QPoint below(size.width() / 2, size.height() - 8);
+    EXPECT_TRUE(waitUntil([&] { return pixelOf(window, below).lightness() < 60; }, kShowLimit))
+        << pixelOf(window, below).name().toStdString();
+    EXPECT_EQ(again.stop(), 0) << again.log().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,463 @@
+// The settings page and its tiles over a real settings holder and database: what each tile
+// shows, what a choice stores, the pause rules with a fixed clock, the colour picker, the
+// hotkey recorder and the desktop's autostart entry.
+
+#include "desktop/x11/XdgLaunchAtStartup.h"
+#include "model/hotkey/HotkeyText.h"
+#include "store/db/Collection.h"
+#include "store/db/ObjectDatabase.h"
+#include "store/repository/AppConfigRepository.h"
+#include "store/settings/AppConfigHolder.h"
+#include "support/AwaitTask.h"
+#include "support/LogCapture.h"
+#include "ui/common/DialogHost.h"
+#include "ui/common/HotkeyRecorder.h"
+#include "ui/common/HotkeyRecorderDialog.h"
+#include "ui/common/LanguageDropdown.h"
+#include "ui/common/SnackbarHost.h"
+#include "ui/common/SnackbarQueue.h"
+#include "ui/settings/AboutTile.h"
+#include "ui/settings/AppearanceTiles.h"
+#include "ui/settings/ClipboardTiles.h"
+#include "ui/settings/SettingsPage.h"
+
+#include <gtest/gtest.h>
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+
+using namespace quillet;
+using quillet::testsupport::awaitTask;
+using quillet::testsupport::waitUntil;
+
+namespace {
+
+class SettingsTilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        autostartHome = QDir(dir.path()).filePath(QStringLiteral("config"));
+        launch = std::make_shared<XdgLaunchAtStartup>(QStringLiteral("Quillet Clipboard"),
+                                                      QStringLiteral("/opt/quillet/quillet-clipboard"), autostartHome);
+        openHolder();
+    }
+    // A tile's coroutine still waiting to be resumed would keep the database open.
+    void TearDown() override {
+        page.reset();
+        settle();
+    }
+    void openHolder() {
+        page.reset();
+        config.reset();
+        db.reset();
+        db = std::shared_ptr<ObjectDatabase>(ObjectDatabase::open(allSchemas(), dir.path()));
+        config = std::make_shared<AppConfigHolder>(std::make_shared<LocalAppConfigRepository>(db), launch);
+        awaitTask(config->loadConfig());
+    }
+    void store(QCoro::Task<void> change) { awaitTask(std::move(change)); }
+    // A stored colour of -1, which the holder never writes: the default seed colour.
+    void storeNegativeColour() {
+        AppConfig record = config->config();
+        record.themeColor = -1;
+        LocalAppConfigRepository repository(db);
+        ASSERT_TRUE(awaitTask(repository.saveConfig(record)).isValue());
+        awaitTask(config->loadConfig());
+    }
+
+    // The page in a window of `width`, with the clock at `now`.
+    void showPage(int width = 1000) {
+        SettingsServices services;
+        services.config = config;
+        services.clock = [this] { return now; };
+        services.pastePermission = [this]() -> QCoro::Task<bool> { co_return pasteAllowed; };
+        services.package.version = QStringLiteral("1.4.2");
+        services.package.buildNumber = QStringLiteral("17");
+        page = std::make_unique<SettingsPage>(services);
+        page->resize(width, 700);
+        messenger = SnackbarHost::install(page.get());
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    }
+    template <class T = SettingsTile> T *tile(const char *name) const {
+        auto *found = page->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QWidget *topDialog() const { return DialogHost::forWindow(page.get())->topPanel(); }
+    // A dialog's answer reaches the tile that opened it from the event loop: this lets the
+    // tile's coroutine go on to its next wait.
+    static void settle() { QCoreApplication::processEvents(); }
+    // The settings as stored, read by a fresh holder.
+    AppConfig stored() {
+        AppConfigHolder fresh(std::make_shared<LocalAppConfigRepository>(db), nullptr);
+        awaitTask(fresh.loadConfig());
+        return fresh.config();
+    }
+    QString snackbarText() const {
+        const Snackbar *bar = messenger ? messenger->queue().current() : nullptr;
+        return bar ? bar->text : QString();
+    }
+
+    QTemporaryDir dir;
+    QString autostartHome;
+    std::shared_ptr<XdgLaunchAtStartup> launch;
+    std::shared_ptr<ObjectDatabase> db;
+    std::shared_ptr<AppConfigHolder> config;
+    std::unique_ptr<SettingsPage> page;
+    SnackbarHost *messenger = nullptr;
+    // 14 March 2026, 10:15:42.250 local time (the tests run in Europe/Berlin).
+    DateTime now = DateTime::fromFields(2026, 3, 14, 10, 15, 42, 250);
+    bool pasteAllowed = true;
+};
+
+} // namespace
+
+TEST_F(SettingsTilesTest, ThePageHasItsHeaderAndFiveTabsWithTheirTilesInOrder) {
+    showPage();
+    EXPECT_EQ(page->titleLabel()->text(), "Settings");
+    QStringList tabs;
+    for (int i = 0; i < page->tabs()->count(); ++i) tabs << page->tabs()->tabText(i);
+    EXPECT_EQ(tabs, (QStringList{"General", "Customization", "Syncing", "Encryption", "Experimental"}));
+    EXPECT_EQ(page->tabs()->currentIndex(), 0);
+
+    const auto namesIn = [this](int tab) {
+        QStringList names;
+        for (QWidget *w : page->tabPage(tab)->findChildren<QWidget *>())
+            if (qobject_cast<SettingsTile *>(w) || qobject_cast<AboutTile *>(w)) names << w->objectName();
+        return names;
+    };
+    EXPECT_EQ(namesIn(0), (QStringList{"LanguageTile", "SmartPasteTile", "ClipboardShortcutTile", "AutoCopyLimitTile",
+                                       "AutoCopyPauseTile", "LaunchAtStartupTile", "AboutTile"}));
+    EXPECT_EQ(namesIn(1), (QStringList{"ThemeModeTile", "ThemeColorTile", "ColorModeTile"}));
+    EXPECT_TRUE(namesIn(2).isEmpty());
+    EXPECT_TRUE(namesIn(3).isEmpty());
+    EXPECT_EQ(namesIn(4), QStringList{"DragAndDropTile"});
+}
+
+TEST_F(SettingsTilesTest, EachTileShowsItsTextsAndTheStoredValue) {
+    store(config->setDontCopyOver(-1));
+    storeNegativeColour();
+    store(config->setLocale(QString()));
+    store(config->setThemeVariant(SchemeVariant::fidelity));
+    store(config->setThemeMode(ThemeMode::dark));
+    showPage();
+
+    struct Case {
+        const char *tile;
+        const char *title;
+        const char *description;
+    };
+    const Case cases[] = {
+        {"SmartPasteTile", "Smart Paste", "Enable to paste clips directly to the last focused window."},
+        {"ClipboardShortcutTile", "Clipboard Shortcut", "Effortlessly Access Clipboard Anywhere"},
+        {"AutoCopyLimitTile", "Don't Auto Copy Over",
+         "Files and Media over a certain size (10 MB) will not be copied automatically."},
+        {"AutoCopyPauseTile", "Is Paused?", "Auto copy is not paused"},
+        {"LaunchAtStartupTile", "Launch At Startup", "Enable to start the app automatically when your device starts."},
+        {"DragAndDropTile", "Drag & Drop", "Allow items to be moved freely in both directions within the app."},
+        {"ThemeColorTile", "Theme Color", "This color will influence the overall look and feel of the app."},
+        {"ColorModeTile", "Color Mode",
+         "Select the color mode to customize the appearance of the app. The default option is Tonal Spot."},
+        {"ThemeModeTile", "Theme", ""},
+        {"LanguageTile", "Language", ""},
+    };
+    for (const Case &c : cases) {
+        SettingsTile *t = tile(c.tile);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->titleLabel()->text(), c.title) << c.tile;
+        EXPECT_EQ(t->descriptionLabel()->text(), c.description) << c.tile;
+        EXPECT_EQ(t->descriptionLabel()->textFormat(), Qt::PlainText) << c.tile;
+    }
+
+    // A negative stored limit shows 10 MB; the five limits with growing dots.
+    auto *limit = tile<ChoiceTile>("AutoCopyLimitTile");
+    EXPECT_EQ(limit->shownLabel(), "10 MB");
+    QStringList labels;
+    for (int i = 0; i < limit->dropdown()->count(); ++i) labels << limit->dropdown()->itemText(i);
+    EXPECT_EQ(labels, (QStringList{"5 MB", "10 MB", "20 MB", "50 MB", "100 MB"}));
+
+    auto *variants = tile<ChoiceTile>("ColorModeTile");
+    labels.clear();
+    for (int i = 0; i < variants->dropdown()->count(); ++i) labels << variants->dropdown()->itemText(i);
+    EXPECT_EQ(labels, (QStringList{"Tonal Spot", "Content", "Expressive", "Fidility", "Fruit Salad", "Monochrome",
+                                   "Neutral", "Rainbow", "Vibrant"}));
+    EXPECT_EQ(variants->shownLabel(), "Fidility");
+    EXPECT_EQ(tile<ChoiceTile>("ThemeModeTile")->shownLabel(), "Dark");
+
+    // An empty language shows English; the four languages in their order.
+    auto *language = tile<LanguageTile>("LanguageTile")->dropdown();
+    EXPECT_EQ(language->currentText(), "English");
+    labels.clear();
+    for (int i = 0; i < language->count(); ++i) labels << language->itemText(i);
+    EXPECT_EQ(labels, (QStringList{"English", "Spanish", "French", "German"}));
+
+    auto *shortcut = tile<ClipboardShortcutTile>("ClipboardShortcutTile");
+    EXPECT_EQ(shortcut->currentLabel()->text(), "Current Shortcut Key : ");
+    EXPECT_TRUE(shortcut->unassignedLabel()->isVisible());
+    EXPECT_EQ(shortcut->unassignedLabel()->text(), "Unassigned");
+    EXPECT_FALSE(shortcut->isOn());
+
+    auto *about = page->findChild<AboutTile *>();
+    EXPECT_EQ(about->nameLabel()->text(), "Quillet Clipboard");
+    EXPECT_EQ(about->versionLabel()->text(), "1.4.2+17");
+}
+
+TEST_F(SettingsTilesTest, AChoiceIsStoredAndOnlyItsTileIsShownAgain) {
+    showPage();
+    auto *limit = tile<ChoiceTile>("AutoCopyLimitTile");
+    auto *variants = tile<ChoiceTile>("ColorModeTile");
+    auto *mode = tile<ChoiceTile>("ThemeModeTile");
+    const int limitShown = limit->refreshCount();
+    const int variantsShown = variants->refreshCount();
+    const int modeShown = mode->refreshCount();
+
+    limit->choose(QVariant(qint64(52428800)));
+    ASSERT_TRUE(waitUntil([&] { return stored().dontCopyOver == 52428800; }));
+    EXPECT_EQ(limit->shownLabel(), "50 MB");
+    EXPECT_EQ(limit->descriptionLabel()->text(),
+              "Files and Media over a certain size (50 MB) will not be copied automatically.");
+    EXPECT_EQ(limit->refreshCount(), limitShown + 1);
+    EXPECT_EQ(variants->refreshCount(), variantsShown) << "a change of another field leaves the tile alone";
+    EXPECT_EQ(mode->refreshCount(), modeShown);
+
+    variants->choose(QVariant::fromValue(int(SchemeVariant::fidelity)));
+    mode->choose(QVariant::fromValue(int(ThemeMode::light)));
+    tile<LanguageTile>("LanguageTile")->dropdown()->setCurrentIndex(3);
+    Q_EMIT tile<LanguageTile>("LanguageTile")->dropdown()->activated(3);
+    ASSERT_TRUE(waitUntil([&] { return stored().locale == "de"; }));
+    EXPECT_EQ(stored().themeVariant, SchemeVariant::fidelity);
+    EXPECT_EQ(stored().themeMode, ThemeMode::light);
+
+    // After a restart the page shows what was chosen.
+    openHolder();
+    showPage();
+    EXPECT_EQ(tile<ChoiceTile>("ColorModeTile")->shownLabel(), "Fidility");
+    EXPECT_EQ(tile<ChoiceTile>("AutoCopyLimitTile")->shownLabel(), "50 MB");
+}
+
+TEST_F(SettingsTilesTest, ThePauseEndsAtThePickedTimeOfTodayOrIsRefused) {
+    struct Case {
+        QTime picked;
+        bool paused;
+        const char *until; // local, "" when refused
+    };
+    const Case cases[] = {
+        {QTime(9, 0), false, ""},
+        {QTime(10, 15), false, ""}, // 10:15:42 is already past
+        {QTime(10, 20), true, "2026-03-14 10:20:42.250"},
+        {QTime(23, 59), true, "2026-03-14 23:59:42.250"},
+    };
+    showPage();
+    auto *pause = tile<SwitchTile>("AutoCopyPauseTile");
+    for (const Case &c : cases) {
+        store(config->setPausedTill(std::nullopt));
+        messenger->queue().clear();
+        pause->tap();
+        auto *picker = dynamic_cast<TimePickerDialog *>(topDialog());
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->timeEdit()->time(), QTime(10, 15, 42, 250)) << "starts at the current time of day";
+        picker->timeEdit()->setTime(c.picked);
+        QTest::mouseClick(picker->okButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return topDialog() == nullptr; }));
+        const QString name = c.picked.toString();
+        if (c.paused) {
+            ASSERT_TRUE(waitUntil([&] { return config->config().pausedTill.has_value(); })) << name.toStdString();
+            EXPECT_EQ(config->config().pausedTill->toString(), c.until);
+            EXPECT_TRUE(pause->isOn());
+            EXPECT_EQ(stored().pausedTill, config->config().pausedTill);
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return snackbarText() == "That time has already passed today."; }))
+                << name.toStdString() << ": " << snackbarText().toStdString();
+            EXPECT_FALSE(config->config().pausedTill.has_value()) << name.toStdString();
+            EXPECT_FALSE(pause->isOn());
+        }
+    }
+    EXPECT_EQ(pause->descriptionLabel()->text(), "Auto Copy is paused until Mar 14, 2026 11:59 PM");
+
+    // Switching off ends the pause; cancelling the picker pauses nothing.
+    pause->tap();
+    ASSERT_TRUE(waitUntil([&] { return !stored().pausedTill.has_value(); }));
+    EXPECT_FALSE(pause->isOn());
+    EXPECT_EQ(pause->descriptionLabel()->text(), "Auto copy is not paused");
+    pause->tap();
+    auto *picker = dynamic_cast<TimePickerDialog *>(topDialog());
+    ASSERT_NE(picker, nullptr);
+    QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return topDialog() == nullptr; }));
+    settle();
+    EXPECT_FALSE(config->config().pausedTill.has_value());
+}
+
+TEST_F(SettingsTilesTest, ThePauseEndIsWrittenInEachLanguage) {
+    const DateTime end = DateTime::fromFields(2026, 12, 14, 17, 30);
+    EXPECT_EQ(pauseEndText(end, "en"), "Dec 14, 2026 5:30 PM");
+    EXPECT_EQ(pauseEndText(end, "de"), "14. Dez. 2026 17:30");
+    EXPECT_EQ(pauseEndText(end, "fr"), "14 déc. 2026 17:30");
+    EXPECT_EQ(pauseEndText(end, "es"), "14 dic 2026 17:30");
+    // A UTC value is shown in local time (Europe/Berlin is an hour ahead in December).
+    EXPECT_EQ(pauseEndText(DateTime::fromFields(2026, 12, 14, 16, 30, 0, 0, 0, true), "en"), "Dec 14, 2026 5:30 PM");
+}
+
+TEST_F(SettingsTilesTest, TheColourPickerAnswersTheLastPickedColourOnDoneAndNothingOnCancel) {
+    storeNegativeColour();
+    showPage();
+    auto *colour = tile<ThemeColorTile>("ThemeColorTile");
+    EXPECT_EQ(colour->changeButton()->text(), "Change");
+    EXPECT_GE(colour->changeButton()->minimumWidth(), 150);
+
+    const auto open = [&] {
+        QTest::mouseClick(colour->changeButton(), Qt::LeftButton);
+        return dynamic_cast<ThemeColorPickerDialog *>(topDialog());
+    };
+    ThemeColorPickerDialog *picker = open();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->picker()->currentColor().rgba(), 0xFF7469B6u) << "a negative colour starts at the default";
+    EXPECT_TRUE(picker->picker()->testOption(QColorDialog::NoButtons));
+    EXPECT_EQ(picker->box()->size(), QSize(650, 200));
+    QTest::mouseClick(picker->doneButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return topDialog() == nullptr; }));
+    settle();
+    EXPECT_EQ(config->config().themeColor, -1) << "Done without a move changes nothing";
+    EXPECT_EQ(stored().themeColor, -1);
+
+    picker = open();
+    picker->picker()->setCurrentColor(QColor(0xFF4285F4));
+    QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return topDialog() == nullptr; }));
+    settle();
+    EXPECT_EQ(config->config().themeColor, -1) << "Cancel changes nothing";
+    EXPECT_EQ(stored().themeColor, -1);
+
+    picker = open();
+    picker->picker()->setCurrentColor(QColor(0xFF00FF00));
+    picker->picker()->setCurrentColor(QColor(0xFF4285F4));
+    QTest::mouseClick(picker->doneButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return stored().themeColor == 0xFF4285F4; }));
+
+    EXPECT_EQ(ThemeColorPickerDialog::boxSize(651), QSize(650, 200));
+    EXPECT_EQ(ThemeColorPickerDialog::boxSize(650), QSize(250, 510));
+}
+
+TEST_F(SettingsTilesTest, TheShortcutIsRecordedStoredAndRemoved) {
+    showPage();
+    auto *shortcut = tile<ClipboardShortcutTile>("ClipboardShortcutTile");
+
+    shortcut->tap();
+    auto *recorder = dynamic_cast<HotkeyRecorderDialog *>(topDialog());
+    ASSERT_NE(recorder, nullptr);
+    QTest::mouseClick(recorder->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return topDialog() == nullptr; }));
+    settle();
+    EXPECT_FALSE(shortcut->isOn()) << "a cancelled recorder leaves the switch off";
+    EXPECT_FALSE(config->config().toggleHotkey.has_value());
+
+    shortcut->tap();
+    recorder = dynamic_cast<HotkeyRecorderDialog *>(topDialog());
+    ASSERT_NE(recorder, nullptr);
+    QTest::keyClick(recorder->recorder(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::mouseClick(recorder->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return stored().toggleHotkey.has_value(); }));
+    const QRegularExpression form(QStringLiteral(
+        R"(^\{"identifier":"[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}","key":\{"usageCode":458756\},"modifiers":\["control","shift"\],"scope":"system"\}$)"));
+    EXPECT_TRUE(form.match(*stored().toggleHotkey).hasMatch()) << stored().toggleHotkey->toStdString();
+    EXPECT_TRUE(shortcut->isOn());
+    EXPECT_FALSE(shortcut->unassignedLabel()->isVisible());
+    EXPECT_EQ(shortcut->keyCaps()->keys(), (QStringList{"Ctrl", "Shift", "A"}));
+
+    shortcut->tap();
+    ASSERT_TRUE(waitUntil([&] { return !stored().toggleHotkey.has_value(); }));
+    EXPECT_FALSE(shortcut->isOn());
+    EXPECT_TRUE(shortcut->unassignedLabel()->isVisible());
+}
+
+TEST_F(SettingsTilesTest, SmartPasteChangesOnlyWhereTheDesktopAllowsIt) {
+    showPage();
+    auto *smartPaste = tile<SwitchTile>("SmartPasteTile");
+    pasteAllowed = false;
+    smartPaste->tap();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(config->config().smartPaste);
+    EXPECT_FALSE(smartPaste->isOn());
+    pasteAllowed = true;
+    QTest::mouseClick(smartPaste->toggle(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return stored().smartPaste; }));
+    EXPECT_TRUE(smartPaste->isOn());
+
+    auto *drag = tile<SwitchTile>("DragAndDropTile");
+    const bool before = drag->isOn();
+    drag->tap();
+    ASSERT_TRUE(waitUntil([&] { return stored().enableDragNDrop == !before; }));
+    EXPECT_EQ(drag->isOn(), !before);
+}
+
+TEST_F(SettingsTilesTest, LaunchAtStartupWritesAndRemovesTheAutostartEntry) {
+    showPage();
+    auto *startup = tile<SwitchTile>("LaunchAtStartupTile");
+    const QString entry = launch->entryPath();
+    EXPECT_TRUE(entry.startsWith(autostartHome + "/autostart/")) << entry.toStdString();
+
+    startup->tap();
+    ASSERT_TRUE(waitUntil([&] { return stored().launchAtStartup; }));
+    EXPECT_TRUE(QFile::exists(entry));
+    EXPECT_TRUE(startup->isOn());
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), launch->entryText());
+    EXPECT_TRUE(launch->entryText().contains("/opt/quillet/quillet-clipboard"));
+
+    startup->tap();
+    ASSERT_TRUE(waitUntil([&] { return !stored().launchAtStartup; }));
+    EXPECT_FALSE(QFile::exists(entry));
+    EXPECT_FALSE(startup->isOn());
+}
+
+TEST_F(SettingsTilesTest, AnAutostartFolderThatCannotBeWrittenLeavesTheSwitchOffWithOneErrorLine) {
+    // A file where the folder belongs refuses the entry even to root, which a read-only
+    // folder does not.
+    const QString folder = autostartHome + "/autostart";
+    ASSERT_TRUE(QDir().mkpath(autostartHome));
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    showPage();
+    auto *startup = tile<SwitchTile>("LaunchAtStartupTile");
+    int errors = 0;
+    {
+        testsupport::LogCapture log(QStringLiteral("quillet.store"));
+        startup->tap();
+        ASSERT_TRUE(waitUntil([&] { return !log.all().isEmpty(); }));
+        QCoreApplication::processEvents();
+        for (const QString &line : log.all())
+            if (line.contains(QLatin1String("launch at startup"), Qt::CaseInsensitive)) ++errors;
+    }
+    EXPECT_EQ(errors, 1);
+    EXPECT_FALSE(startup->isOn());
+    EXPECT_FALSE(stored().launchAtStartup);
+    EXPECT_FALSE(QFile::exists(launch->entryPath()));
+}
+
+TEST_F(SettingsTilesTest, AFailedWriteIsReportedAndTheStoredValueShownAgain) {
+    showPage();
+    for (const char *op : {"INSERT", "UPDATE"})
+        db->sql().exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON \"AppConfig\" BEGIN "
+                                      "SELECT RAISE(ABORT, 'the disk is full'); END")
+                           .arg(QLatin1String(op)));
+    auto *limit = tile<ChoiceTile>("AutoCopyLimitTile");
+    testsupport::LogCapture log(QStringLiteral("quillet.store"));
+    limit->choose(QVariant(qint64(104857600)));
+    ASSERT_TRUE(waitUntil([&] { return snackbarText().contains(QLatin1String("the disk is full")); }))
+        << snackbarText().toStdString();
+    EXPECT_EQ(limit->shownLabel(), "10 MB");
+    EXPECT_EQ(config->config().dontCopyOver, 10485760);
+    EXPECT_TRUE(log.joined().contains(QLatin1String("Saving the settings failed"))) << log.joined().toStdString();
+}
