@@ -21,10 +21,13 @@
 #include "ui/account/SplashPage.h"
 #include "ui/browser/PasteClipboard.h"
 #include "ui/browser/actions/CopyBack.h"
+#include "ui/browser/dnd/DraggableClip.h"
+#include "ui/browser/dnd/DropTargetWrapper.h"
 #include "ui/browser/frame/AppScaffold.h"
 #include "ui/browser/frame/FrameActions.h"
 #include "ui/browser/home/ClipboardHolder.h"
 #include "ui/browser/home/HomePage.h"
+#include "ui/browser/preview/PreviewRoute.h"
 #include "ui/common/SnackbarHost.h"
 #include "ui/common/Snackbars.h"
 #include "ui/window/WindowFrameState.h"
@@ -128,10 +131,20 @@ void AppView::registerPages() {
     });
     auto config = m_services.config;
     auto newList = m_services.newClipboardList;
-    m_routerView->setPageBuilder(routes::home, [auth, offline, config, newList](const RouteMatch &) {
+    m_routerView->setPageBuilder(routes::home, [this, auth, offline, config, newList](const RouteMatch &) {
         HomePage::Services services{newList(), offline, auth, config};
-        return new HomePage(std::move(services));
+        auto *page = new HomePage(std::move(services));
+        CardActions actions = page->cardActions();
+        actions.openPreview = [this](QWidget *, ClipboardItem item) { openItemPreview(m_router, item); };
+        page->setCardActions(std::move(actions));
+        // Drag and drop, while the setting is on: cards out, other programs' content in.
+        new DraggableClip(page->listView(), config, page);
+        return new DropTargetWrapper(page, config, offline);
     });
+    CardActions previewActions;
+    previewActions.offline = offline;
+    m_routerView->setPageBuilder(routes::preview,
+                                 previewPageBuilder(m_routerView, previewActions, [this] { closePage(); }));
     // The other tabs show their frame; their pages come with the search, collections and
     // settings views.
     const std::pair<QString, int> frameOnlyTabs[] = {

@@ -54,6 +54,9 @@ constexpr IconFile kIconFiles[] = {
     {IconId::exportFile, "export"},
     {IconId::folder, "folder"},
     {IconId::remove, "delete"},
+    {IconId::video, "video"},
+    {IconId::audio, "audio"},
+    {IconId::upload, "upload"},
     {IconId::compactWindow, "compact_window"},
     {IconId::pin, "pin"},
 };
