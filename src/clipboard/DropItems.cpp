@@ -97,7 +97,10 @@ QList<std::shared_ptr<ClipboardReader>> dropItemReaders(const QMimeData &data) {
         rest.formats << ClipboardFormat::plainText;
         rest.texts[ClipboardFormat::plainText] = text;
     }
-    if (data.hasHtml()) rest.formats << ClipboardFormat::html;
+    if (data.hasHtml()) {
+        rest.formats << ClipboardFormat::html;
+        rest.texts[ClipboardFormat::html] = data.html();
+    }
     for (const QString &type : data.formats()) {
         const auto it = imageTypes().find(type);
         if (it == imageTypes().end() || rest.files.count(it->second)) continue;

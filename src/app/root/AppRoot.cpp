@@ -1,5 +1,7 @@
 #include "AppRoot.h"
 
+#include "store/repository/ClipCollectionRepository.h"
+
 #include "AuthRedirect.h"
 #include "HotkeyListener.h"
 #include "RootListeners.h"
@@ -15,6 +17,7 @@
 #include "desktop/GlobalHotkeyRegistry.h"
 #include "desktop/SystemTray.h"
 #include "desktop/WindowFocusService.h"
+#include "store/repository/ClipCollectionRepository.h"
 #include "store/settings/AppConfigHolder.h"
 #include "ui/browser/actions/CopyBack.h"
 #include "ui/browser/home/ClipboardHolder.h"
@@ -83,7 +86,8 @@ AppRoot::AppRoot(ServiceLocator &locator, AppWindow *window, QObject *parent) : 
                                config,
                                [&locator] { return locator.get<ClipboardHolder>(); },
                                desktopWindow,
-                               m_windowActions};
+                               m_windowActions,
+                               locator.get<ClipCollectionRepository>()};
     m_view = new AppView(std::move(services), window);
     window->setContent(m_view);
 }

@@ -141,10 +141,11 @@ void AppView::registerPages() {
         new DraggableClip(page->listView(), config, page);
         return new DropTargetWrapper(page, config, offline);
     });
-    CardActions previewActions;
-    previewActions.offline = offline;
-    m_routerView->setPageBuilder(routes::preview,
-                                 previewPageBuilder(m_routerView, previewActions, [this] { closePage(); }));
+    PreviewServices preview;
+    preview.actions.offline = offline;
+    preview.collections = m_services.collections;
+    preview.close = [this] { closePage(); };
+    m_routerView->setPageBuilder(routes::preview, previewPageBuilder(m_routerView, std::move(preview)));
     // The other tabs show their frame; their pages come with the search, collections and
     // settings views.
     const std::pair<QString, int> frameOnlyTabs[] = {

@@ -14,6 +14,7 @@ class AppConfigHolder;
 class AppLocalization;
 class AuthHolder;
 class BackendClient;
+class ClipCollectionRepository;
 class ClipboardHolder;
 class DesktopWindow;
 class DialogOverlayPresenter;
@@ -40,6 +41,8 @@ public:
         // The main window and its modes, for the title bar; optional.
         std::shared_ptr<DesktopWindow> window;
         std::shared_ptr<WindowActionHolder> windowActions;
+        // The collections the preview names the item's own from; optional.
+        std::shared_ptr<ClipCollectionRepository> collections;
     };
 
     // `window` is the top-level window the view is shown in (for the overlays).

@@ -37,6 +37,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -310,8 +311,9 @@ TEST_F(ScreenshotsTest_Preview, EveryItemTypeWideAndCompactAndTheDropOverlay) {
             ASSERT_TRUE(router->push(routes::preview, {{"id", QString::number(items[i].id)}}));
             PreviewPage *page = nullptr;
             ASSERT_TRUE(waitUntil([&] {
-                page = window->findChild<PreviewPage *>();
-                return page && page->isVisible();
+                for (PreviewPage *shown : window->findChildren<PreviewPage *>())
+                    if (shown->isVisible() && shown->item().id == items[i].id) page = shown;
+                return page != nullptr;
             }));
             EXPECT_EQ(page->isCompact(), size.width() <= 576);
             // Laid out: the page fills its route, and the dialog has its own size.
@@ -320,11 +322,14 @@ TEST_F(ScreenshotsTest_Preview, EveryItemTypeWideAndCompactAndTheDropOverlay) {
                 return !shown.isEmpty() && shown == page->parentWidget()->size() &&
                        (page->isCompact() || shown == kPreviewDialogSize);
             }));
+            // Every layout that waits is done before the picture.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             const QString name = QStringLiteral("preview-%1-%2.png")
                                      .arg(QLatin1String(kinds[i]), size.width() > 576 ? "wide" : "compact");
             EXPECT_TRUE(window->grab().toImage().save(QDir(folder).filePath(name)));
+            QPointer<PreviewPage> shown(page);
             ASSERT_TRUE(router->pop());
-            ASSERT_TRUE(waitUntil([&] { return window->findChild<PreviewPage *>() == nullptr; }));
+            ASSERT_TRUE(waitUntil([&] { return !shown || !shown->isVisible(); }));
         }
     }
 

@@ -120,6 +120,11 @@ void TextPreview::build(const QString &text, const QColor *color) {
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The card shows through the scroll view.
+    QPalette clear = m_scroll->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    clear.setColor(QPalette::Window, Qt::transparent);
+    m_scroll->setPalette(clear);
     m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_text = plainLabel(text, nullptr);
@@ -135,7 +140,20 @@ void TextPreview::build(const QString &text, const QColor *color) {
         palette.setColor(QPalette::WindowText, contrastTextColor(*color));
         m_text->setPalette(palette);
     }
-    m_scroll->setWidget(m_text);
+    // The text wraps at the view's width: the label takes the width it is given, and its
+    // box asks for the height that width needs.
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    m_text->setSizePolicy(policy);
+    // Not the height a narrow label would need: the box asks for its height at its width.
+    m_text->setMinimumSize(1, 1);
+    auto *body = new QWidget;
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->addWidget(m_text);
+    m_scroll->setWidget(body);
+    // The scroll view fills what it is given; the card shows through.
+    body->setAutoFillBackground(false);
     layout->addWidget(m_scroll);
 }
 

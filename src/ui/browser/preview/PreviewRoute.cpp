@@ -1,6 +1,5 @@
 #include "PreviewRoute.h"
 
-#include "PreviewPage.h"
 #include "base/layout/CompactLayout.h"
 #include "base/router/AppRoutes.h"
 #include "base/router/Router.h"
@@ -15,17 +14,14 @@ void openItemPreview(Router *router, const ClipboardItem &item) {
     router->push(routes::preview, {{QStringLiteral("id"), QString::number(item.id)}});
 }
 
-RouterView::PageBuilder previewPageBuilder(RouterView *routerView, CardActions actions, std::function<void()> close) {
+RouterView::PageBuilder previewPageBuilder(RouterView *routerView, PreviewServices services) {
     QPointer<RouterView> view(routerView);
-    return [view, actions, close](const RouteMatch &match) -> QWidget * {
+    return [view, services](const RouteMatch &match) -> QWidget * {
         bool ok = false;
         const qint64 id = match.pathParams.value(QStringLiteral("id")).toLongLong(&ok);
         if (!ok) return nullptr;
         const bool compact = !view || isCompactWidth(view->window()->width());
-        PreviewServices services;
-        services.actions = actions;
-        services.close = close;
-        return new PreviewRoutePage(id, compact, std::move(services));
+        return new PreviewRoutePage(id, compact, services);
     };
 }
 

@@ -1,9 +1,7 @@
 #pragma once
 
+#include "PreviewPage.h"
 #include "base/router/RouterView.h"
-#include "ui/browser/actions/CardActions.h"
-
-#include <functional>
 
 namespace quillet {
 
@@ -14,7 +12,7 @@ void openItemPreview(Router *router, const ClipboardItem &item);
 
 // The builder of the route "preview/:id": a PreviewRoutePage for the id, compact when the
 // window of `routerView` is in the compact layout (the router shows it as a full page then,
-// and as a dialog otherwise). `close` pops the route.
-RouterView::PageBuilder previewPageBuilder(RouterView *routerView, CardActions actions, std::function<void()> close);
+// and as a dialog otherwise). The services' `close` pops the route.
+RouterView::PageBuilder previewPageBuilder(RouterView *routerView, PreviewServices services);
 
 } // namespace quillet

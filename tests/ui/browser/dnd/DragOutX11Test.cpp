@@ -168,7 +168,9 @@ TEST_F(DragOutX11Test, CardsGiveAnotherWindowTheirTextLinkOrFile) {
             EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t *>(moz.constData()), moz.size() / 2),
                       "https://example.org/dragged\nDragged page");
         }
-        if (c.row == 2) EXPECT_FALSE(target.formats.contains("text/plain"));
+        if (c.row == 2) {
+            EXPECT_FALSE(target.formats.contains("text/plain"));
+        }
     }
 }
 

@@ -197,8 +197,9 @@ TEST_F(PreviewPageTest, ActionsBarButtonsInOrderPerKind) {
         QStringList tooltips;
         for (QToolButton *button : bar.buttons()) tooltips << button->toolTip();
         EXPECT_EQ(tooltips, c.tooltips);
-        if (QToolButton *download = bar.button(PreviewAction::download))
+        if (QToolButton *download = bar.button(PreviewAction::download)) {
             EXPECT_EQ(download->isEnabled(), !c.item.downloading);
+        }
     }
 }
 
@@ -224,9 +225,7 @@ TEST_F(PreviewPageTest, LayoutOnEachSideOfTheCompactWidth) {
         Router router(appRouteTable());
         RouterView view(&router, &window);
         int closed = 0;
-        CardActions actions;
-        actions.offline = offline;
-        view.setPageBuilder(routes::preview, previewPageBuilder(&view, actions, [&] { ++closed; }));
+        view.setPageBuilder(routes::preview, previewPageBuilder(&view, services(&closed)));
         window.show();
         router.push(routes::preview, {{"id", QString::number(id)}});
         PreviewRoutePage *route = nullptr;
