@@ -1,26 +1,20 @@
 #include "AppRoot.h"
 
-#include "store/repository/ClipCollectionRepository.h"
-
 #include "AuthRedirect.h"
 #include "HotkeyListener.h"
-#include "RootListeners.h"
 #include "TrayHost.h"
 #include "app/AppShutdown.h"
 #include "app/view/AppView.h"
 #include "app/view/AppWindow.h"
-#include "base/locator/ServiceLocator.h"
+#include "base/registry/AppRegistry.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
-#include "cloud/backend/BackendClient.h"
 #include "desktop/DesktopWindow.h"
 #include "desktop/GlobalHotkeyRegistry.h"
 #include "desktop/SystemTray.h"
 #include "desktop/WindowFocusService.h"
-#include "store/repository/ClipCollectionRepository.h"
 #include "store/settings/AppConfigHolder.h"
 #include "ui/browser/actions/CopyBack.h"
-#include "ui/browser/home/ClipboardHolder.h"
 #include "ui/window/WindowActionHolder.h"
 #include "ui/window/WindowFrameState.h"
 
@@ -33,7 +27,8 @@ AppRoot::AppRoot(ServiceLocator &locator, AppWindow *window, QObject *parent) : 
     auto config = locator.get<AppConfigHolder>();
     auto offline = locator.get<OfflinePersistanceHolder>();
 
-    m_listeners = std::make_unique<RootListeners>(config, offline);
+    auto registry = locator.get<AppRegistry>();
+    m_listeners = registry->createRootListeners();
 
     std::shared_ptr<DesktopWindow> desktopWindow;
     bool trayShown = false;
@@ -80,14 +75,7 @@ AppRoot::AppRoot(ServiceLocator &locator, AppWindow *window, QObject *parent) : 
     redirect.showWindowWhenSignedIn = !trayShown;
     m_authRedirect = std::make_unique<AuthRedirect>(std::move(redirect));
 
-    AppView::Services services{auth,
-                               locator.get<BackendClient>(),
-                               offline,
-                               config,
-                               [&locator] { return locator.get<ClipboardHolder>(); },
-                               desktopWindow,
-                               m_windowActions,
-                               locator.get<ClipCollectionRepository>()};
+    AppView::Services services{registry, offline, config, desktopWindow, m_windowActions};
     m_view = new AppView(std::move(services), window);
     window->setContent(m_view);
 }

@@ -4,30 +4,16 @@
 #include "app/AppLogger.h"
 #include "app/shell/AppShellFrame.h"
 #include "base/i18n/AppLocalization.h"
+#include "base/registry/AppRegistry.h"
 #include "base/router/AppRoutes.h"
 #include "base/router/Router.h"
 #include "base/router/RouterView.h"
 #include "base/theme/DesktopColorScheme.h"
 #include "base/theme/ThemeStyle.h"
 #include "clipboard/OfflinePersistanceHolder.h"
-#include "cloud/auth/AuthHolder.h"
-#include "cloud/auth/EmailAuthFormHolder.h"
-#include "cloud/auth/PasswordResetFormHolder.h"
-#include "cloud/backend/BackendClient.h"
 #include "store/settings/AppConfigHolder.h"
-#include "ui/account/AccountDetailsPage.h"
-#include "ui/account/LoginPage.h"
-#include "ui/account/ResetPasswordPage.h"
-#include "ui/account/SplashPage.h"
 #include "ui/browser/PasteClipboard.h"
 #include "ui/browser/actions/CopyBack.h"
-#include "ui/browser/dnd/DraggableClip.h"
-#include "ui/browser/dnd/DropTargetWrapper.h"
-#include "ui/browser/frame/AppScaffold.h"
-#include "ui/browser/frame/FrameActions.h"
-#include "ui/browser/home/ClipboardHolder.h"
-#include "ui/browser/home/HomePage.h"
-#include "ui/browser/preview/PreviewRoute.h"
 #include "ui/common/SnackbarHost.h"
 #include "ui/common/Snackbars.h"
 #include "ui/window/WindowFrameState.h"
@@ -89,7 +75,7 @@ void AppView::applyTheme() {
 }
 
 AppView::~AppView() {
-    m_services.config->unlisten(m_configListener);
+    m_configListener.reset(); // the listener reaches into the pages
     // The pages go before the presenter they may be shown by.
     delete m_routerView;
 }
@@ -111,56 +97,14 @@ void AppView::closePage() {
 }
 
 void AppView::registerPages() {
-    auto auth = m_services.auth;
-    auto backend = m_services.backend;
-    auto offline = m_services.offline;
-    m_routerView->setPageBuilder(routes::splash, [auth](const RouteMatch &) { return new SplashPage(auth); });
-    m_routerView->setPageBuilder(routes::login, [auth, backend](const RouteMatch &) {
-        auto form = std::make_shared<EmailAuthFormHolder>(*backend, auth);
-        QObject::connect(form.get(), &EmailAuthFormHolder::failureReported,
-                         [](const Failure &failure) { showFailureSnackbar(failure); });
-        return new LoginPage(auth, std::move(form));
-    });
-    m_routerView->setPageBuilder(routes::resetPassword, [this, auth, backend](const RouteMatch &) {
-        return new ResetPasswordPage(auth, std::make_shared<PasswordResetFormHolder>(*backend),
-                                     [this] { closePage(); });
-    });
-    m_routerView->setPageBuilder(routes::accountDetails, [this, auth](const RouteMatch &) {
-        return new AccountDetailsPage(
-            auth, [this] { m_router->push(routes::resetPassword); }, [this] { closePage(); });
-    });
-    auto config = m_services.config;
-    auto newList = m_services.newClipboardList;
-    m_routerView->setPageBuilder(routes::home, [this, auth, offline, config, newList](const RouteMatch &) {
-        HomePage::Services services{newList(), offline, auth, config};
-        auto *page = new HomePage(std::move(services));
-        CardActions actions = page->cardActions();
-        actions.openPreview = [this](QWidget *, ClipboardItem item) { openItemPreview(m_router, item); };
-        page->setCardActions(std::move(actions));
-        // Drag and drop, while the setting is on: cards out, other programs' content in.
-        new DraggableClip(page->listView(), config, page);
-        return new DropTargetWrapper(page, config, offline);
-    });
-    PreviewServices preview;
-    preview.actions.offline = offline;
-    preview.collections = m_services.collections;
-    preview.close = [this] { closePage(); };
-    m_routerView->setPageBuilder(routes::preview, previewPageBuilder(m_routerView, std::move(preview)));
-    // The other tabs show their frame; their pages come with the search, collections and
-    // settings views.
-    const std::pair<QString, int> frameOnlyTabs[] = {
-        {routes::search, 1}, {routes::collections, 2}, {routes::settings, 3}};
-    for (const auto &[route, tab] : frameOnlyTabs) {
-        m_routerView->setPageBuilder(route, [auth, offline, tab = tab](const RouteMatch &) {
-            FrameActions actions;
-            actions.paste = pasteClipboardAction(offline);
-            actions.auth = auth;
-            AppScaffold::Fields fields;
-            fields.tab = tab;
-            fields.body = new QWidget;
-            return new AppScaffold(std::move(fields), std::move(actions));
-        });
+    PageContext context;
+    context.router = m_router;
+    context.closePage = [this] { closePage(); };
+    for (const auto &[route, build] : m_services.registry->pages()) {
+        m_routerView->setPageBuilder(
+            route, [build = build, context](const RouteMatch &match) { return build(match, context); });
     }
+    auto offline = m_services.offline;
     auto window = m_services.window;
     auto windowActions = m_services.windowActions;
     m_routerView->setShellBuilder([this, offline, window, windowActions](const RouteMatch &) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/theme/ThemeSelection.h"
+#include "model/state/Subscription.h"
 
 #include <QWidget>
 
@@ -12,10 +13,7 @@ namespace quillet {
 
 class AppConfigHolder;
 class AppLocalization;
-class AuthHolder;
-class BackendClient;
-class ClipCollectionRepository;
-class ClipboardHolder;
+class AppRegistry;
 class DesktopWindow;
 class DialogOverlayPresenter;
 class OfflinePersistanceHolder;
@@ -26,23 +24,19 @@ namespace theme {
 class SystemColorSchemeWatcher;
 }
 
-// The content of the main window: the router with every page it can show, the snackbar
+// The content of the main window: the router with every page the features registered, the snackbar
 // messenger and the dialog host over it.
 class AppView : public QWidget {
     Q_OBJECT
 public:
     struct Services {
-        std::shared_ptr<AuthHolder> auth;
-        std::shared_ptr<BackendClient> backend;
+        // The pages the features registered, by route name.
+        std::shared_ptr<const AppRegistry> registry;
         std::shared_ptr<OfflinePersistanceHolder> offline;
         std::shared_ptr<AppConfigHolder> config;
-        // A new list for every visit of the home tab.
-        std::function<std::shared_ptr<ClipboardHolder>()> newClipboardList;
         // The main window and its modes, for the title bar; optional.
         std::shared_ptr<DesktopWindow> window;
         std::shared_ptr<WindowActionHolder> windowActions;
-        // The collections the preview names the item's own from; optional.
-        std::shared_ptr<ClipCollectionRepository> collections;
     };
 
     // `window` is the top-level window the view is shown in (for the overlays).
@@ -72,7 +66,7 @@ private:
     AppLocalization *m_localization;
     std::optional<theme::ThemeSelection> m_selection;
     theme::SystemColorSchemeWatcher *m_systemScheme = nullptr;
-    int m_configListener = 0;
+    Subscription m_configListener;
 };
 
 } // namespace quillet

@@ -28,10 +28,6 @@ DraggableClip::DraggableClip(ClipboardListView *view, std::shared_ptr<AppConfigH
     });
 }
 
-DraggableClip::~DraggableClip() {
-    if (m_config) m_config->unlisten(m_listener);
-}
-
 QList<ClipboardItem> DraggableClip::dragItemsFrom(int row) const {
     QList<ClipboardItem> out;
     if (!m_view || !m_enabled) return out;

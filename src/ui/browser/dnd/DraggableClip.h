@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ClipboardItem.h"
+#include "model/state/Subscription.h"
 
 #include <QObject>
 #include <QPoint>
@@ -22,7 +23,6 @@ class DraggableClip : public QObject {
     Q_OBJECT
 public:
     DraggableClip(ClipboardListView *view, std::shared_ptr<AppConfigHolder> config, QObject *parent = nullptr);
-    ~DraggableClip() override;
 
     bool isEnabled() const { return m_enabled; }
     // The items a drag from the card in `row` takes; empty when the card is not draggable.
@@ -37,7 +37,7 @@ private:
     QPointer<ClipboardListView> m_view;
     std::shared_ptr<AppConfigHolder> m_config;
     bool m_enabled = false;
-    int m_listener = 0;
+    Subscription m_listener;
     QPoint m_pressPosition;
     int m_pressedRow = -1;
 };

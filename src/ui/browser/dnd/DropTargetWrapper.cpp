@@ -22,10 +22,6 @@ DropTargetWrapper::DropTargetWrapper(QWidget *child, std::shared_ptr<AppConfigHo
     follow(m_config->state().config().enableDragNDrop);
 }
 
-DropTargetWrapper::~DropTargetWrapper() {
-    if (m_config) m_config->unlisten(m_listener);
-}
-
 void DropTargetWrapper::follow(bool enabled) {
     if (enabled == bool(m_zone) || !m_child) return;
     if (enabled) {

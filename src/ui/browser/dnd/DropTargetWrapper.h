@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClipboardDropZone.h"
+#include "model/state/Subscription.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -20,7 +21,6 @@ class DropTargetWrapper : public QWidget {
 public:
     DropTargetWrapper(QWidget *child, std::shared_ptr<AppConfigHolder> config,
                       std::shared_ptr<OfflinePersistanceHolder> persistance, QWidget *parent = nullptr);
-    ~DropTargetWrapper() override;
 
     QWidget *child() const { return m_child; }
     // Null while the setting is off.
@@ -33,7 +33,7 @@ private:
     std::shared_ptr<OfflinePersistanceHolder> m_persistance;
     QPointer<QWidget> m_child;
     QPointer<ClipboardDropZone> m_zone;
-    int m_listener = 0;
+    Subscription m_listener;
 };
 
 } // namespace quillet

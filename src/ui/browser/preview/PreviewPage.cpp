@@ -4,6 +4,7 @@
 #include "PreviewActionsBar.h"
 #include "PreviewContent.h"
 #include "base/icons/AppIcon.h"
+#include "base/layout/CompactLayout.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "store/repository/ClipCollectionRepository.h"
 #include "ui/browser/actions/DesktopOpener.h"
@@ -171,14 +172,13 @@ void PreviewPage::closePreview() {
     if (m_services.close) m_services.close();
 }
 
-PreviewRoutePage::PreviewRoutePage(qint64 id, bool compact, PreviewServices services, QWidget *parent)
-    : QWidget(parent), m_compact(compact), m_services(std::move(services)) {
+PreviewRoutePage::PreviewRoutePage(qint64 id, PreviewServices services, QWidget *parent)
+    : QWidget(parent), m_services(std::move(services)) {
     setObjectName(QStringLiteral("PreviewRoutePage"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_spinner = new ProgressSpinner(40, 4.0, this);
     layout->addWidget(m_spinner, 0, Qt::AlignCenter);
-    if (!compact) setMaximumSize(kPreviewDialogSize);
 
     QPointer<PreviewRoutePage> self(this);
     auto holder = m_services.actions.offline;
@@ -188,17 +188,31 @@ PreviewRoutePage::PreviewRoutePage(qint64 id, bool compact, PreviewServices serv
         const Opt<ClipboardItem> item = co_await holder->getItemById(id);
         if (!self) co_return;
         self->m_read = true;
-        if (item) self->showItem(*item);
+        self->m_item = item;
+        self->showItem();
     }(self, holder, id);
 }
 
-QSize PreviewRoutePage::sizeHint() const { return m_compact ? QWidget::sizeHint() : kPreviewDialogSize; }
+QSize PreviewRoutePage::sizeHint() const {
+    return m_compact.value_or(false) ? QWidget::sizeHint() : kPreviewDialogSize;
+}
 
-void PreviewRoutePage::showItem(const ClipboardItem &item) {
+void PreviewRoutePage::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!m_compact) {
+        m_compact = isCompactWidth(window()->width());
+        if (!*m_compact) setMaximumSize(kPreviewDialogSize);
+    }
+    showItem();
+}
+
+void PreviewRoutePage::showItem() {
+    if (m_page || !m_item || !m_compact) return;
     m_spinner->hide();
     layout()->removeWidget(m_spinner);
-    m_page = new PreviewPage(item, m_compact, m_services, this);
+    m_page = new PreviewPage(*m_item, *m_compact, m_services, this);
     layout()->addWidget(m_page);
+    m_page->show();
     emit itemShown();
 }
 

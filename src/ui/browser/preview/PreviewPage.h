@@ -77,11 +77,12 @@ private:
 
 // The page of the route "preview/:id": a centred progress ring while the item is read, then
 // the PreviewPage; when the read gives no item (gone, or a failed read, which the holder logs)
-// the ring stays.
+// the ring stays. The layout follows the window the page is first shown in: compact at 576
+// pixels and less (the router shows the route as a full page then, and as a dialog otherwise).
 class PreviewRoutePage : public QWidget {
     Q_OBJECT
 public:
-    PreviewRoutePage(qint64 id, bool compact, PreviewServices services, QWidget *parent = nullptr);
+    PreviewRoutePage(qint64 id, PreviewServices services, QWidget *parent = nullptr);
 
     // Null until the item was read.
     PreviewPage *page() const { return m_page; }
@@ -94,10 +95,15 @@ public:
 signals:
     void itemShown();
 
-private:
-    void showItem(const ClipboardItem &item);
+protected:
+    void showEvent(QShowEvent *event) override;
 
-    bool m_compact;
+private:
+    // Builds the PreviewPage once the item was read and the page is on the screen.
+    void showItem();
+
+    Opt<bool> m_compact;
+    Opt<ClipboardItem> m_item;
     PreviewServices m_services;
     ProgressSpinner *m_spinner;
     QPointer<PreviewPage> m_page;

@@ -41,7 +41,7 @@ protected:
         offline = std::make_shared<OfflinePersistanceHolder>(
             nullptr, std::make_shared<OfflineClipboardRepository>(items),
             std::make_shared<ClipboardMonitorService>(std::make_shared<FakeClipboardPort>()), config, "device-1");
-        offline->listen([this](const OfflinePersistanceState &, const OfflinePersistanceState &s) {
+        saves = offline->listen([this](const OfflinePersistanceState &, const OfflinePersistanceState &s) {
             if (s.is<OfflinePersistanceState::Saved>()) ++saved;
         });
         window = std::make_unique<QWidget>();
@@ -106,6 +106,7 @@ protected:
     std::unique_ptr<QWidget> window;
     ClipboardDropZone *zone = nullptr;
     SnackbarHost *messenger = nullptr;
+    Subscription saves;
     int saved = 0;
     bool lastAccepted = false;
     Qt::DropAction lastAction = Qt::IgnoreAction;

@@ -90,7 +90,7 @@ protected:
         ASSERT_TRUE(sources.isValid());
     }
     void TearDown() override {
-        if (offline) offline->unlisten(saves);
+        saves = {};
         qunsetenv("QUILLET_DATA_DIR");
     }
 
@@ -118,7 +118,7 @@ protected:
     QTemporaryDir sources;
     std::shared_ptr<AppConfigHolder> config;
     std::shared_ptr<OfflinePersistanceHolder> offline;
-    int saves = 0;
+    Subscription saves;
     int saved = 0;
 };
 

@@ -33,7 +33,6 @@ protected:
             if (s.is<OfflinePersistanceState::Saved>()) ++savedCount;
         });
     }
-    void TearDown() override { offline->unlisten(saves); }
 
     ClipboardItem stored(ClipboardItem item) {
         db->clipboardItems().put(item);
@@ -58,7 +57,7 @@ protected:
 
     std::shared_ptr<AppConfigHolder> config;
     std::shared_ptr<OfflinePersistanceHolder> offline;
-    int saves = 0;
+    Subscription saves;
     int savedCount = 0;
 };
 

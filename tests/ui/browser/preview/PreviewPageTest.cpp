@@ -225,7 +225,8 @@ TEST_F(PreviewPageTest, LayoutOnEachSideOfTheCompactWidth) {
         Router router(appRouteTable());
         RouterView view(&router, &window);
         int closed = 0;
-        view.setPageBuilder(routes::preview, previewPageBuilder(&view, services(&closed)));
+        view.setPageBuilder(routes::preview,
+                            [&](const RouteMatch &match) { return buildPreviewRoutePage(match, services(&closed)); });
         window.show();
         router.push(routes::preview, {{"id", QString::number(id)}});
         PreviewRoutePage *route = nullptr;
@@ -267,7 +268,7 @@ TEST_F(PreviewPageTest, PanelNamesTheItemsCollection) {
 
 TEST_F(PreviewPageTest, RouteKeepsItsRingWithoutTheItem) {
     PreviewServices s = services();
-    PreviewRoutePage route(123456, false, s);
+    PreviewRoutePage route(123456, s);
     route.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return route.hasRead(); }, 10000));
     EXPECT_FALSE(route.page());
