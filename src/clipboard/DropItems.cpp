@@ -9,22 +9,6 @@ namespace quillet {
 
 namespace {
 
-const std::map<QString, ClipboardFormat> &imageTypes() {
-    static const std::map<QString, ClipboardFormat> map{
-        {QStringLiteral("image/avif"), ClipboardFormat::avifImage},
-        {QStringLiteral("image/png"), ClipboardFormat::png},
-        {QStringLiteral("image/jpeg"), ClipboardFormat::jpeg},
-        {QStringLiteral("image/jpg"), ClipboardFormat::jpeg},
-        {QStringLiteral("image/gif"), ClipboardFormat::gif},
-        {QStringLiteral("image/tiff"), ClipboardFormat::tiff},
-        {QStringLiteral("image/webp"), ClipboardFormat::webp},
-        {QStringLiteral("image/heic"), ClipboardFormat::heic},
-        {QStringLiteral("image/bmp"), ClipboardFormat::bmp},
-        {QStringLiteral("image/svg+xml"), ClipboardFormat::svgImage},
-    };
-    return map;
-}
-
 bool isAbsoluteUri(const QString &text) {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*:\\S+$"));
     return re.match(text).hasMatch() && QUrl(text, QUrl::StrictMode).isValid();
@@ -102,10 +86,10 @@ QList<std::shared_ptr<ClipboardReader>> dropItemReaders(const QMimeData &data) {
         rest.texts[ClipboardFormat::html] = data.html();
     }
     for (const QString &type : data.formats()) {
-        const auto it = imageTypes().find(type);
-        if (it == imageTypes().end() || rest.files.count(it->second)) continue;
-        rest.formats << it->second;
-        rest.files[it->second] = data.data(type);
+        const Opt<ClipboardFormat> format = imageFormatOfMimeType(type);
+        if (!format || rest.files.count(*format)) continue;
+        rest.formats << *format;
+        rest.files[*format] = data.data(type);
     }
 
     QList<std::shared_ptr<ClipboardReader>> readers;

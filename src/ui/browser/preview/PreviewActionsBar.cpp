@@ -39,15 +39,6 @@ IconId iconOf(PreviewAction action) {
     return IconId::remove;
 }
 
-template <class Use> void withOpener(DesktopOpener *opener, Use use) {
-    if (opener) {
-        use(*opener);
-        return;
-    }
-    SystemDesktopOpener system;
-    use(system);
-}
-
 } // namespace
 
 QList<PreviewAction> previewActionsFor(const ClipboardItem &item) {

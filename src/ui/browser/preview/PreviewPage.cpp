@@ -39,12 +39,7 @@ PreviewPage::PreviewPage(ClipboardItem item, bool compact, PreviewServices servi
     const ClipboardItem shown = m_item;
     DesktopOpener *opener = m_services.actions.opener;
     callbacks.openItem = [shown, opener] {
-        if (opener) {
-            openWithSystemApp(shown, *opener);
-            return;
-        }
-        SystemDesktopOpener system;
-        openWithSystemApp(shown, system);
+        withOpener(opener, [&](DesktopOpener &desktop) { openWithSystemApp(shown, desktop); });
     };
     m_content = previewContentFor(m_item, m_compact, callbacks);
     m_bar = new PreviewActionsBar(m_item, m_services.actions, [this] { closePreview(); });

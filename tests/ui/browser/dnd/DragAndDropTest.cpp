@@ -3,12 +3,8 @@
 // cards dragged out.
 
 #include "clipboard/DropItems.h"
-#include "clipboard/OfflinePersistanceHolder.h"
-#include "store/local/LocalStoreFixture.h"
-#include "store/repository/AppConfigRepository.h"
-#include "store/repository/OfflineClipboardRepository.h"
-#include "support/FakeClipboardPort.h"
 #include "support/TestFiles.h"
+#include "ui/browser/OfflineStoreTest.h"
 #include "ui/browser/dnd/ClipboardDropZone.h"
 #include "ui/browser/dnd/DragItem.h"
 #include "ui/browser/dnd/DraggableClip.h"
@@ -31,19 +27,11 @@ using namespace quillet::testsupport;
 
 namespace {
 
-class DragAndDropTest : public LocalStoreTest {
+class DragAndDropTest : public OfflineStoreTest {
 protected:
     void SetUp() override {
-        LocalStoreTest::SetUp();
         qputenv("QUILLET_DATA_DIR", dir.path().toUtf8());
-        config = std::make_shared<AppConfigHolder>(std::make_shared<LocalAppConfigRepository>(db), nullptr);
-        run(config->loadConfig());
-        offline = std::make_shared<OfflinePersistanceHolder>(
-            nullptr, std::make_shared<OfflineClipboardRepository>(items),
-            std::make_shared<ClipboardMonitorService>(std::make_shared<FakeClipboardPort>()), config, "device-1");
-        saves = offline->listen([this](const OfflinePersistanceState &, const OfflinePersistanceState &s) {
-            if (s.is<OfflinePersistanceState::Saved>()) ++saved;
-        });
+        OfflineStoreTest::SetUp();
         window = std::make_unique<QWidget>();
         window->resize(800, 600);
         auto *layout = new QVBoxLayout(window.get());
@@ -101,13 +89,9 @@ protected:
     }
 
     QTemporaryDir sources;
-    std::shared_ptr<AppConfigHolder> config;
-    std::shared_ptr<OfflinePersistanceHolder> offline;
     std::unique_ptr<QWidget> window;
     ClipboardDropZone *zone = nullptr;
     SnackbarHost *messenger = nullptr;
-    Subscription saves;
-    int saved = 0;
     bool lastAccepted = false;
     Qt::DropAction lastAction = Qt::IgnoreAction;
 };

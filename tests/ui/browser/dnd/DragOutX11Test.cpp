@@ -3,12 +3,8 @@
 // records what it was given; and files dragged from that window onto the home page's drop zone
 // are stored.
 
-#include "clipboard/OfflinePersistanceHolder.h"
-#include "store/local/LocalStoreFixture.h"
-#include "store/repository/AppConfigRepository.h"
-#include "store/repository/OfflineClipboardRepository.h"
-#include "support/FakeClipboardPort.h"
 #include "support/TestFiles.h"
+#include "ui/browser/OfflineStoreTest.h"
 #include "ui/browser/dnd/DragItem.h"
 #include "ui/browser/dnd/DraggableClip.h"
 #include "ui/browser/dnd/DropTargetWrapper.h"
@@ -71,28 +67,17 @@ private:
     bool m_dragging = false;
 };
 
-class DragOutX11Test : public LocalStoreTest {
+class DragOutX11Test : public OfflineStoreTest {
 protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "runs on the xcb platform only";
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "needs xdotool";
-        LocalStoreTest::SetUp();
         qputenv("QUILLET_DATA_DIR", dir.path().toUtf8());
-        config = std::make_shared<AppConfigHolder>(std::make_shared<LocalAppConfigRepository>(db), nullptr);
-        run(config->loadConfig());
+        OfflineStoreTest::SetUp();
         run(config->setEnableDragNDrop(true));
-        offline = std::make_shared<OfflinePersistanceHolder>(
-            nullptr, std::make_shared<OfflineClipboardRepository>(items),
-            std::make_shared<ClipboardMonitorService>(std::make_shared<FakeClipboardPort>()), config, "device-1");
-        saves = offline->listen([this](const OfflinePersistanceState &, const OfflinePersistanceState &s) {
-            if (s.is<OfflinePersistanceState::Saved>()) ++saved;
-        });
         ASSERT_TRUE(sources.isValid());
     }
-    void TearDown() override {
-        saves = {};
-        qunsetenv("QUILLET_DATA_DIR");
-    }
+    void TearDown() override { qunsetenv("QUILLET_DATA_DIR"); }
 
     static void place(QWidget &window, const QRect &geometry) {
         window.setWindowFlag(Qt::BypassWindowManagerHint);
@@ -116,10 +101,6 @@ protected:
     }
 
     QTemporaryDir sources;
-    std::shared_ptr<AppConfigHolder> config;
-    std::shared_ptr<OfflinePersistanceHolder> offline;
-    Subscription saves;
-    int saved = 0;
 };
 
 TEST_F(DragOutX11Test, CardsGiveAnotherWindowTheirTextLinkOrFile) {

@@ -2,11 +2,7 @@
 // database, and the panel's checks while the user types.
 
 #include "ui/browser/preview/ItemDetails.h"
-#include "clipboard/OfflinePersistanceHolder.h"
-#include "store/local/LocalStoreFixture.h"
-#include "store/repository/AppConfigRepository.h"
-#include "store/repository/OfflineClipboardRepository.h"
-#include "support/FakeClipboardPort.h"
+#include "ui/browser/OfflineStoreTest.h"
 #include "ui/browser/preview/EditDetailsPanel.h"
 
 #include <QLabel>
@@ -20,20 +16,8 @@ using namespace quillet::testsupport;
 
 namespace {
 
-class ItemDetailsTest : public LocalStoreTest {
+class ItemDetailsTest : public OfflineStoreTest {
 protected:
-    void SetUp() override {
-        LocalStoreTest::SetUp();
-        config = std::make_shared<AppConfigHolder>(std::make_shared<LocalAppConfigRepository>(db), nullptr);
-        run(config->loadConfig());
-        offline = std::make_shared<OfflinePersistanceHolder>(
-            nullptr, std::make_shared<OfflineClipboardRepository>(items),
-            std::make_shared<ClipboardMonitorService>(std::make_shared<FakeClipboardPort>()), config, "device-1");
-        saves = offline->listen([this](const OfflinePersistanceState &, const OfflinePersistanceState &s) {
-            if (s.is<OfflinePersistanceState::Saved>()) ++savedCount;
-        });
-    }
-
     ClipboardItem stored(ClipboardItem item) {
         db->clipboardItems().put(item);
         return item;
@@ -42,9 +26,9 @@ protected:
 
     // Saves and waits for the holder to report the row written.
     bool saveAndWait(qint64 id, ItemDetailsEdit edit) {
-        const int before = savedCount;
+        const int before = saved;
         const bool started = run(saveItemDetails(offline, id, std::move(edit)));
-        if (started) EXPECT_TRUE(QTest::qWaitFor([&] { return savedCount > before; }, 10000));
+        if (started) EXPECT_TRUE(QTest::qWaitFor([&] { return saved > before; }, 10000));
         return started;
     }
 
@@ -54,11 +38,6 @@ protected:
         edit.description = std::move(description);
         return edit;
     }
-
-    std::shared_ptr<AppConfigHolder> config;
-    std::shared_ptr<OfflinePersistanceHolder> offline;
-    Subscription saves;
-    int savedCount = 0;
 };
 
 TEST_F(ItemDetailsTest, TitleAndDescriptionLengths) {

@@ -6,13 +6,9 @@
 #include "base/router/Router.h"
 #include "base/router/RouterView.h"
 #include "base/router/ShellFrame.h"
-#include "clipboard/OfflinePersistanceHolder.h"
-#include "store/local/LocalStoreFixture.h"
-#include "store/repository/AppConfigRepository.h"
 #include "store/repository/ClipCollectionRepository.h"
-#include "store/repository/OfflineClipboardRepository.h"
-#include "support/FakeClipboardPort.h"
 #include "support/TestFiles.h"
+#include "ui/browser/OfflineStoreTest.h"
 #include "ui/browser/preview/EditDetailsPanel.h"
 #include "ui/browser/preview/PreviewActionsBar.h"
 #include "ui/browser/preview/PreviewContent.h"
@@ -30,17 +26,8 @@ using namespace quillet::testsupport;
 
 namespace {
 
-class PreviewPageTest : public LocalStoreTest {
+class PreviewPageTest : public OfflineStoreTest {
 protected:
-    void SetUp() override {
-        LocalStoreTest::SetUp();
-        config = std::make_shared<AppConfigHolder>(std::make_shared<LocalAppConfigRepository>(db), nullptr);
-        run(config->loadConfig());
-        offline = std::make_shared<OfflinePersistanceHolder>(
-            nullptr, std::make_shared<OfflineClipboardRepository>(items),
-            std::make_shared<ClipboardMonitorService>(std::make_shared<FakeClipboardPort>()), config, "device-1");
-    }
-
     ClipboardItem localFile(const QString &name, const QString &mime) {
         const QString path = writeTestFile(dir, name, "content of the file");
         return ClipboardItem::fromFile(path, ".bin", mime, name, 1536);
@@ -66,9 +53,6 @@ protected:
         };
         return s;
     }
-
-    std::shared_ptr<AppConfigHolder> config;
-    std::shared_ptr<OfflinePersistanceHolder> offline;
 };
 
 TEST_F(PreviewPageTest, TextAndLinkShowTheirValueOrNothingHere) {
