@@ -63,6 +63,18 @@ protected:
     void TearDown() override { shutDown(); }
 };
 
+// The files behind the cards of a media and a file item: a picture of an evening sky over
+// hills at `image` and 200000 bytes at `document`.
+bool writeSampleFiles(const QString &image, const QString &document) {
+    QImage picture(640, 400, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    painter.fillRect(picture.rect(), QColor(0xF6C19A));
+    painter.fillRect(QRect(0, 250, 640, 150), QColor(0x50448A));
+    painter.end();
+    QFile pdf(document);
+    return picture.save(image) && pdf.open(QIODevice::WriteOnly) && pdf.write(QByteArray(200000, 'x')) == 200000;
+}
+
 using ScreenshotsTest_CardKinds = ScreenshotsTest;
 using ScreenshotsTest_Preview = ScreenshotsTest;
 
@@ -223,17 +235,8 @@ INSTANTIATE_TEST_SUITE_P(Home, ScreenshotsTest_HomeGrid,
 // The home grid with a card of every kind, in a wide and in a compact window.
 TEST_F(ScreenshotsTest_CardKinds, EveryCardKindWideAndCompact) {
     const QString image = data.filePath("sunset.png");
-    QImage picture(640, 400, QImage::Format_RGB32);
-    QPainter painter(&picture);
-    painter.fillRect(picture.rect(), QColor(0xF6C19A));
-    painter.fillRect(QRect(0, 250, 640, 150), QColor(0x50448A));
-    painter.end();
-    ASSERT_TRUE(picture.save(image));
     const QString document = data.filePath("report.pdf");
-    QFile pdf(document);
-    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
-    pdf.write(QByteArray(200000, 'x'));
-    pdf.close();
+    ASSERT_TRUE(writeSampleFiles(image, document));
 
     QList<ClipboardItem> items{
         ClipboardItem::fromText("Meeting notes: bring the quarterly figures and the new logo drafts."),
@@ -269,22 +272,13 @@ TEST_F(ScreenshotsTest_CardKinds, EveryCardKindWideAndCompact) {
 // overlay of a drag over the home page.
 TEST_F(ScreenshotsTest_Preview, EveryItemTypeWideAndCompactAndTheDropOverlay) {
     const QString image = data.filePath("harbour.png");
-    QImage picture(800, 500, QImage::Format_RGB32);
-    QPainter painter(&picture);
-    painter.fillRect(picture.rect(), QColor(0x9AC1F6));
-    painter.fillRect(QRect(0, 320, 800, 180), QColor(0x2E4A7A));
-    painter.end();
-    ASSERT_TRUE(picture.save(image));
     const QString document = data.filePath("quarterly-report.pdf");
-    QFile pdf(document);
-    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
-    pdf.write(QByteArray(250000, 'x'));
-    pdf.close();
+    ASSERT_TRUE(writeSampleFiles(image, document));
 
     QList<ClipboardItem> items{
         ClipboardItem::fromText("Meeting notes: bring the quarterly figures and the new logo drafts."),
         ClipboardItem::fromUrl("https://example.org/articles/clipboard-history"),
-        ClipboardItem::fromFile(document, ".pdf", "application/pdf", QStringLiteral("quarterly-report"), 250000),
+        ClipboardItem::fromFile(document, ".pdf", "application/pdf", QStringLiteral("quarterly-report"), 200000),
         ClipboardItem::fromMedia(image, ".png", "image/png", QStringLiteral("harbour"), QFileInfo(image).size()),
     };
     items[0].title = QStringLiteral("Notes");
