@@ -59,6 +59,7 @@ constexpr IconFile kIconFiles[] = {
     {IconId::upload, "upload"},
     {IconId::compactWindow, "compact_window"},
     {IconId::pin, "pin"},
+    {IconId::filter, "filter"},
 };
 
 const char *fileName(IconId id) {
