@@ -934,4 +934,102 @@
         <translation>Empezar</translation>
     </message>
 </context>
+<context>
+    <name>ClipboardDropZone</name>
+    <message>
+        <source>Maximum %1 drop items are allowed at once.</source>
+        <translation>Se permiten como máximo %1 elementos a la vez.</translation>
+    </message>
+</context>
+<context>
+    <name>DropZoneOverlay</name>
+    <message>
+        <source>Drop your files, images or text here</source>
+        <translation>Suelta aquí tus archivos, imágenes o texto</translation>
+    </message>
+</context>
+<context>
+    <name>EditDetailsPanel</name>
+    <message>
+        <source>Edit Details</source>
+        <translation>Editar detalles</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Título</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>No collection</source>
+        <translation>Sin colección</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewActionsBar</name>
+    <message>
+        <source>Downloading for offline</source>
+        <translation>Descargar para usar sin conexión</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Descargando</translation>
+    </message>
+    <message>
+        <source>Copy to Clipboard</source>
+        <translation>Copiar al portapapeles</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Compartir</translation>
+    </message>
+    <message>
+        <source>Open in browser</source>
+        <translation>Abrir en el navegador</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewContent</name>
+    <message>
+        <source>Nothing Here</source>
+        <translation>Aquí no hay nada</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewPage</name>
+    <message>
+        <source>Preview</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+</context>
 </TS>

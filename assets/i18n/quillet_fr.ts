@@ -934,4 +934,102 @@
         <translation>Commencer</translation>
     </message>
 </context>
+<context>
+    <name>ClipboardDropZone</name>
+    <message>
+        <source>Maximum %1 drop items are allowed at once.</source>
+        <translation>%1 éléments au maximum peuvent être déposés à la fois.</translation>
+    </message>
+</context>
+<context>
+    <name>DropZoneOverlay</name>
+    <message>
+        <source>Drop your files, images or text here</source>
+        <translation>Déposez vos fichiers, images ou textes ici</translation>
+    </message>
+</context>
+<context>
+    <name>EditDetailsPanel</name>
+    <message>
+        <source>Edit Details</source>
+        <translation>Modifier les détails</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titre</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>No collection</source>
+        <translation>Aucune collection</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewActionsBar</name>
+    <message>
+        <source>Downloading for offline</source>
+        <translation>Télécharger pour hors ligne</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Téléchargement</translation>
+    </message>
+    <message>
+        <source>Copy to Clipboard</source>
+        <translation>Copier dans le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Partager</translation>
+    </message>
+    <message>
+        <source>Open in browser</source>
+        <translation>Ouvrir dans le navigateur</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exporter</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewContent</name>
+    <message>
+        <source>Nothing Here</source>
+        <translation>Rien ici</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewPage</name>
+    <message>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
 </TS>

@@ -5,6 +5,7 @@
 #include "ui/account/AccountRegistration.h"
 #include "ui/browser/frame/TabPlaceholders.h"
 #include "ui/browser/home/HomeRegistration.h"
+#include "ui/browser/preview/PreviewRegistration.h"
 #include "ui/browser/search/SearchRegistration.h"
 #include "ui/settings/SettingsRegistration.h"
 #include "ui/window/WindowRegistration.h"
@@ -15,6 +16,7 @@ void registerFeatures(AppRegistry &registry) {
     registerAccount(registry);
     registerWindowModes(registry);
     registerHome(registry);
+    registerPreview(registry);
     registerSearch(registry);
     registerSettings(registry);
     registerRootListeners(registry);

@@ -1,5 +1,7 @@
 #include "ClipboardFormat.h"
 
+#include <map>
+
 namespace quillet {
 
 const ClipboardFormatInfo &formatInfo(ClipboardFormat format) {
@@ -27,6 +29,24 @@ const ClipboardFormatInfo &formatInfo(ClipboardFormat format) {
 }
 
 QString formatName(ClipboardFormat format) { return QString::fromLatin1(formatInfo(format).name); }
+
+Opt<ClipboardFormat> imageFormatOfMimeType(const QString &type) {
+    static const std::map<QString, ClipboardFormat> map{
+        {QStringLiteral("image/avif"), ClipboardFormat::avifImage},
+        {QStringLiteral("image/png"), ClipboardFormat::png},
+        {QStringLiteral("image/jpeg"), ClipboardFormat::jpeg},
+        {QStringLiteral("image/jpg"), ClipboardFormat::jpeg},
+        {QStringLiteral("image/gif"), ClipboardFormat::gif},
+        {QStringLiteral("image/tiff"), ClipboardFormat::tiff},
+        {QStringLiteral("image/webp"), ClipboardFormat::webp},
+        {QStringLiteral("image/heic"), ClipboardFormat::heic},
+        {QStringLiteral("image/bmp"), ClipboardFormat::bmp},
+        {QStringLiteral("image/svg+xml"), ClipboardFormat::svgImage},
+    };
+    const auto it = map.find(type);
+    if (it == map.end()) return std::nullopt;
+    return it->second;
+}
 
 const QList<ClipboardFormat> &supportedClipboardFormats() {
     using F = ClipboardFormat;

@@ -42,6 +42,10 @@ struct ClipboardFormatInfo {
 const ClipboardFormatInfo &formatInfo(ClipboardFormat format);
 QString formatName(ClipboardFormat format);
 
+// The image format a MIME type (a clipboard target, a drop's type) stands for: "image/png"
+// gives png; none for a type that is no image format of ours.
+Opt<ClipboardFormat> imageFormatOfMimeType(const QString &type);
+
 // Every format the program reads, in the facility's order: value formats, file formats,
 // then the two own formats.
 const QList<ClipboardFormat> &supportedClipboardFormats();

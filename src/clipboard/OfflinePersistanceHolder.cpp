@@ -215,7 +215,10 @@ QCoro::Task<void> OfflinePersistanceHolder::captureFromClipboard() {
 
 QCoro::Task<Opt<ClipboardItem>> OfflinePersistanceHolder::getItemById(qint64 id) {
     const Result<Opt<ClipboardItem>> found = co_await m_repository->get(id);
-    if (found.isFailure()) co_return std::nullopt;
+    if (found.isFailure()) {
+        qCCritical(clipboardLog).noquote() << "Reading item" << id << "failed:" << found.failure().message();
+        co_return std::nullopt;
+    }
     co_return found.value();
 }
 

@@ -49,6 +49,10 @@ enum class IconId {
     exportFile,
     folder,
     remove, // a bin
+    // The preview's media overlays and the drop zone.
+    video,
+    audio,
+    upload, // an arrow up out of a tray
     // The window's own title bar.
     compactWindow, // a window with its narrow right-hand strip filled
     pin,

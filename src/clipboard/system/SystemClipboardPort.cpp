@@ -21,22 +21,6 @@ const QStringList kTextTargets{QStringLiteral("UTF8_STRING"), QStringLiteral("te
                                QStringLiteral("text/plain"), QStringLiteral("STRING")};
 const QStringList kUriListTargets{QStringLiteral("text/uri-list"), QStringLiteral("x-special/gnome-copied-files")};
 
-const std::map<QString, ClipboardFormat> &fileTargets() {
-    static const std::map<QString, ClipboardFormat> map{
-        {QStringLiteral("image/avif"), ClipboardFormat::avifImage},
-        {QStringLiteral("image/png"), ClipboardFormat::png},
-        {QStringLiteral("image/jpeg"), ClipboardFormat::jpeg},
-        {QStringLiteral("image/jpg"), ClipboardFormat::jpeg},
-        {QStringLiteral("image/gif"), ClipboardFormat::gif},
-        {QStringLiteral("image/tiff"), ClipboardFormat::tiff},
-        {QStringLiteral("image/webp"), ClipboardFormat::webp},
-        {QStringLiteral("image/heic"), ClipboardFormat::heic},
-        {QStringLiteral("image/bmp"), ClipboardFormat::bmp},
-        {QStringLiteral("image/svg+xml"), ClipboardFormat::svgImage},
-    };
-    return map;
-}
-
 // An absolute URI whose scheme is stored as a link: a scheme, a colon and no white space.
 // "ID:12345" or "C:\\Users" have the shape of one but are texts, offered as texts only.
 bool isLinkUri(const QString &text) {
@@ -196,10 +180,10 @@ QCoro::Task<std::shared_ptr<ClipboardReader>> SystemClipboardPort::openReader() 
     }
     if (targets.contains(QStringLiteral("text/html"))) first.formats << ClipboardFormat::html;
     for (const QString &target : targets) {
-        const auto it = fileTargets().find(target);
-        if (it == fileTargets().end() || first.fileTargets.count(it->second)) continue;
-        first.formats << it->second;
-        first.fileTargets[it->second] = target;
+        const Opt<ClipboardFormat> format = imageFormatOfMimeType(target);
+        if (!format || first.fileTargets.count(*format)) continue;
+        first.formats << *format;
+        first.fileTargets[*format] = target;
     }
 
     if (hasUriList) {

@@ -20,10 +20,13 @@
 #include "store/settings/AppConfigHolder.h"
 #include "support/AwaitTask.h"
 #include "ui/account/LoginPage.h"
+#include "ui/browser/dnd/ClipboardDropZone.h"
+#include "ui/browser/dnd/DropZoneOverlay.h"
 #include "ui/browser/frame/AppScaffold.h"
 #include "ui/browser/frame/DestinationButton.h"
 #include "ui/browser/list/ClipListModel.h"
 #include "ui/browser/list/ClipboardListView.h"
+#include "ui/browser/preview/PreviewPage.h"
 #include "ui/browser/search/ClipSearchBar.h"
 #include "ui/browser/search/SearchFilterButton.h"
 #include "ui/browser/search/SearchFilterDialog.h"
@@ -38,12 +41,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -71,7 +77,20 @@ protected:
     void TearDown() override { shutDown(); }
 };
 
+// The files behind the cards of a media and a file item: a picture of an evening sky over
+// hills at `image` and 200000 bytes at `document`.
+bool writeSampleFiles(const QString &image, const QString &document) {
+    QImage picture(640, 400, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    painter.fillRect(picture.rect(), QColor(0xF6C19A));
+    painter.fillRect(QRect(0, 250, 640, 150), QColor(0x50448A));
+    painter.end();
+    QFile pdf(document);
+    return picture.save(image) && pdf.open(QIODevice::WriteOnly) && pdf.write(QByteArray(200000, 'x')) == 200000;
+}
+
 using ScreenshotsTest_CardKinds = ScreenshotsTest;
+using ScreenshotsTest_Preview = ScreenshotsTest;
 
 TEST_P(ScreenshotsTest, PageIsPaintedInTheSchemeOfItsSettings) {
     const Shot shot = GetParam();
@@ -230,17 +249,8 @@ INSTANTIATE_TEST_SUITE_P(Home, ScreenshotsTest_HomeGrid,
 // The home grid with a card of every kind, in a wide and in a compact window.
 TEST_F(ScreenshotsTest_CardKinds, EveryCardKindWideAndCompact) {
     const QString image = data.filePath("sunset.png");
-    QImage picture(640, 400, QImage::Format_RGB32);
-    QPainter painter(&picture);
-    painter.fillRect(picture.rect(), QColor(0xF6C19A));
-    painter.fillRect(QRect(0, 250, 640, 150), QColor(0x50448A));
-    painter.end();
-    ASSERT_TRUE(picture.save(image));
     const QString document = data.filePath("report.pdf");
-    QFile pdf(document);
-    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
-    pdf.write(QByteArray(200000, 'x'));
-    pdf.close();
+    ASSERT_TRUE(writeSampleFiles(image, document));
 
     QList<ClipboardItem> items{
         ClipboardItem::fromText("Meeting notes: bring the quarterly figures and the new logo drafts."),
@@ -270,6 +280,80 @@ TEST_F(ScreenshotsTest_CardKinds, EveryCardKindWideAndCompact) {
         const QString name = size.width() > 576 ? "home-cards-wide.png" : "home-cards-compact.png";
         EXPECT_TRUE(window->grab().toImage().save(QDir(folder).filePath(name)));
     }
+}
+
+// The preview of an item of every type, wide (the dialog) and compact (the page), and the
+// overlay of a drag over the home page.
+TEST_F(ScreenshotsTest_Preview, EveryItemTypeWideAndCompactAndTheDropOverlay) {
+    const QString image = data.filePath("harbour.png");
+    const QString document = data.filePath("quarterly-report.pdf");
+    ASSERT_TRUE(writeSampleFiles(image, document));
+
+    QList<ClipboardItem> items{
+        ClipboardItem::fromText("Meeting notes: bring the quarterly figures and the new logo drafts."),
+        ClipboardItem::fromUrl("https://example.org/articles/clipboard-history"),
+        ClipboardItem::fromFile(document, ".pdf", "application/pdf", QStringLiteral("quarterly-report"), 200000),
+        ClipboardItem::fromMedia(image, ".png", "image/png", QStringLiteral("harbour"), QFileInfo(image).size()),
+    };
+    items[0].title = QStringLiteral("Notes");
+    locator.get<ObjectDatabase>()->clipboardItems().putAll(items);
+    locator.get<AuthHolder>()->setLocalSignedIn(true);
+    auto config = locator.get<AppConfigHolder>();
+    awaitTask(config->loadConfig());
+    awaitTask(config->setThemeMode(ThemeMode::light));
+    awaitTask(config->setEnableDragNDrop(true));
+
+    window = std::make_unique<AppWindow>();
+    root = std::make_unique<AppRoot>(locator, window.get());
+    window->resize(1280, 720);
+    window->showAndFocus();
+    Router *router = root->view()->router();
+    ASSERT_TRUE(waitUntil([&] { return router->current().name == routes::home; }));
+    const QString folder = QStringLiteral(QUILLET_SCREENSHOTS_DIR);
+    QDir().mkpath(folder);
+    const char *kinds[] = {"text", "url", "file", "media"};
+    for (const QSize size : {QSize(1280, 720), QSize(400, 720)}) {
+        window->resize(size);
+        ASSERT_TRUE(waitUntil([&] { return window->size() == size; }));
+        for (int i = 0; i < items.size(); ++i) {
+            ASSERT_TRUE(router->push(routes::preview, {{"id", QString::number(items[i].id)}}));
+            PreviewPage *page = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                for (PreviewPage *shown : window->findChildren<PreviewPage *>())
+                    if (shown->isVisible() && shown->item().id == items[i].id) page = shown;
+                return page != nullptr;
+            }));
+            EXPECT_EQ(page->isCompact(), size.width() <= 576);
+            // Laid out: the page fills its route, and the dialog has its own size.
+            ASSERT_TRUE(waitUntil([&] {
+                const QSize shown = page->size();
+                return !shown.isEmpty() && shown == page->parentWidget()->size() &&
+                       (page->isCompact() || shown == kPreviewDialogSize);
+            }));
+            // Every layout that waits is done before the picture.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            const QString name = QStringLiteral("preview-%1-%2.png")
+                                     .arg(QLatin1String(kinds[i]), size.width() > 576 ? "wide" : "compact");
+            EXPECT_TRUE(window->grab().toImage().save(QDir(folder).filePath(name)));
+            QPointer<PreviewPage> shown(page);
+            ASSERT_TRUE(router->pop());
+            ASSERT_TRUE(waitUntil([&] { return !shown || !shown->isVisible(); }));
+        }
+    }
+
+    window->resize(1280, 720);
+    ASSERT_TRUE(waitUntil([&] { return window->size() == QSize(1280, 720); }));
+    auto *zone = window->findChild<ClipboardDropZone *>();
+    ASSERT_NE(zone, nullptr);
+    QMimeData dragged;
+    dragged.setText("dragged in from another program");
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(zone, &enter);
+    ASSERT_TRUE(waitUntil([&] { return zone->overlay() && zone->overlay()->isVisible(); }));
+    EXPECT_EQ(zone->overlay()->geometry(), zone->rect());
+    EXPECT_TRUE(window->grab().toImage().save(QDir(folder).filePath("home-drop-overlay.png")));
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(zone, &leave);
 }
 
 using ScreenshotsTest_Settings = ScreenshotsTest;

@@ -13,20 +13,6 @@
 
 namespace quillet {
 
-namespace {
-
-// Runs `use` with the opener of the actions, or the desktop's own.
-template <class Use> void withOpener(DesktopOpener *opener, Use use) {
-    if (opener) {
-        use(*opener);
-        return;
-    }
-    SystemDesktopOpener system;
-    use(system);
-}
-
-} // namespace
-
 QList<ContextMenuEntry> clipCardMenuEntries(const ClipboardItem &item, QWidget *context, const CardActions &actions) {
     const QPointer<QWidget> card(context);
     const QColor color =

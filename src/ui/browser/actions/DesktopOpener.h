@@ -24,4 +24,14 @@ public:
     bool showInFileManager(const QString &path) override;
 };
 
+// Runs `use` with `opener`, or with the desktop's own when it is null.
+template <class Use> void withOpener(DesktopOpener *opener, Use use) {
+    if (opener) {
+        use(*opener);
+        return;
+    }
+    SystemDesktopOpener system;
+    use(system);
+}
+
 } // namespace quillet

@@ -9,6 +9,9 @@
 #include "cloud/auth/AuthHolder.h"
 #include "store/repository/ClipboardRepository.h"
 #include "store/settings/AppConfigHolder.h"
+#include "ui/browser/dnd/DraggableClip.h"
+#include "ui/browser/dnd/DropTargetWrapper.h"
+#include "ui/browser/preview/PreviewRoute.h"
 
 namespace quillet {
 
@@ -17,10 +20,18 @@ void registerHome(AppRegistry &registry) {
     l.registerFactory<ClipboardHolder>(
         [&l] { return std::make_shared<ClipboardHolder>(l.get<ClipboardRepository>(tags::offline)); });
 
-    registry.addPage(routes::home, [&l](const RouteMatch &, const PageContext &) {
-        HomePage::Services services{l.get<ClipboardHolder>(), l.get<OfflinePersistanceHolder>(), l.get<AuthHolder>(),
-                                    l.get<AppConfigHolder>()};
-        return new HomePage(std::move(services));
+    registry.addPage(routes::home, [&l](const RouteMatch &, const PageContext &context) -> QWidget * {
+        auto offline = l.get<OfflinePersistanceHolder>();
+        auto config = l.get<AppConfigHolder>();
+        HomePage::Services services{l.get<ClipboardHolder>(), offline, l.get<AuthHolder>(), config};
+        auto *page = new HomePage(std::move(services));
+        CardActions actions = page->cardActions();
+        Router *router = context.router;
+        actions.openPreview = [router](QWidget *, ClipboardItem item) { openItemPreview(router, item); };
+        page->setCardActions(std::move(actions));
+        // While "Drag & Drop" is on: cards go out to other programs, their content comes in.
+        new DraggableClip(page->listView(), config, page);
+        return new DropTargetWrapper(page, config, offline);
     });
 }
 

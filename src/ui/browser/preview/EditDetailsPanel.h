@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ItemDetails.h"
+#include "model/ClipboardItem.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace quillet {
+
+// "Edit Details": the item's title and description in two fields checked while the user
+// types (at most 100 and 255 characters), the item's collection, and "Save" and "Cancel".
+// "Save" with an invalid field only shows the messages; with valid fields it hands the edit
+// to `onSave`. Nothing is saved by this view itself.
+class EditDetailsPanel : public QWidget {
+    Q_OBJECT
+public:
+    struct Actions {
+        std::function<void(ItemDetailsEdit edit)> onSave;
+        std::function<void()> onCancel;
+    };
+
+    EditDetailsPanel(ClipboardItem item, bool compact, Actions actions, QWidget *parent = nullptr);
+
+    // The fields as typed, with the collection kept as the item has it.
+    ItemDetailsEdit edit() const;
+    // Checks both fields and shows their messages; true when both are valid.
+    bool validate();
+    // Names the item's collection in its row once it was read.
+    void showCollection(const QString &emoji, const QString &title);
+
+    QLineEdit *titleField() const { return m_title; }
+    QPlainTextEdit *descriptionField() const { return m_description; }
+    QLabel *titleError() const { return m_titleError; }
+    QLabel *descriptionError() const { return m_descriptionError; }
+    QLabel *collectionRow() const { return m_collection; }
+    QPushButton *saveButton() const { return m_save; }
+    QPushButton *cancelButton() const { return m_cancel; }
+
+private:
+    void save();
+
+    ClipboardItem m_item;
+    Actions m_actions;
+    QLineEdit *m_title;
+    QPlainTextEdit *m_description;
+    QLabel *m_titleError;
+    QLabel *m_descriptionError;
+    QLabel *m_collection;
+    QPushButton *m_save;
+    QPushButton *m_cancel;
+};
+
+} // namespace quillet

@@ -1,0 +1,22 @@
+#include "PreviewRegistration.h"
+
+#include "PreviewRoute.h"
+#include "base/registry/AppRegistry.h"
+#include "base/router/AppRoutes.h"
+#include "clipboard/OfflinePersistanceHolder.h"
+#include "store/repository/ClipCollectionRepository.h"
+
+namespace quillet {
+
+void registerPreview(AppRegistry &registry) {
+    ServiceLocator &l = registry.locator();
+    registry.addPage(routes::preview, [&l](const RouteMatch &match, const PageContext &context) {
+        PreviewServices services;
+        services.actions.offline = l.get<OfflinePersistanceHolder>();
+        services.collections = l.get<ClipCollectionRepository>();
+        services.close = context.closePage;
+        return buildPreviewRoutePage(match, std::move(services));
+    });
+}
+
+} // namespace quillet
