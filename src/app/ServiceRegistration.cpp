@@ -23,6 +23,7 @@
 #include "store/repository/ClipCollectionRepository.h"
 #include "store/repository/OfflineClipboardRepository.h"
 #include "store/settings/AppConfigHolder.h"
+#include "ui/browser/collections/ClipCollectionHolder.h"
 #include "ui/browser/home/ClipboardHolder.h"
 #include "ui/window/WindowActionHolder.h"
 
@@ -111,6 +112,11 @@ QCoro::Task<void> registerAppModule(ServiceLocator *locator, DesktopServices des
     });
     l.registerSingleton<AuthHolder>(
         std::make_shared<AuthHolder>(l.get<AuthRepository>(), l.get<LocalCache>(), l.get<EventHook>()));
+    l.registerLazySingleton<ClipCollectionHolder>([&l] {
+        auto local = std::make_shared<ClipCollectionRepository>(nullptr, l.get<ClipCollectionDataSource>(tags::local));
+        return std::make_shared<ClipCollectionHolder>(l.get<AuthHolder>(), l.get<ClipCollectionRepository>(),
+                                                      *l.get<QString>(tags::deviceId), std::move(local));
+    });
     l.registerFactory<ClipboardHolder>(
         [&l] { return std::make_shared<ClipboardHolder>(l.get<ClipboardRepository>(tags::offline)); });
     l.registerSingleton<WindowFocusService>(std::make_shared<WindowFocusService>());

@@ -15,9 +15,14 @@
 #include "desktop/GlobalHotkeyRegistry.h"
 #include "desktop/SystemTray.h"
 #include "desktop/WindowFocusService.h"
+#include "store/cache/LocalCache.h"
+#include "store/repository/ClipboardRepository.h"
 #include "store/settings/AppConfigHolder.h"
 #include "ui/browser/actions/CopyBack.h"
+#include "ui/browser/collections/ClipCollectionHolder.h"
+#include "ui/browser/collections/CollectionClipsHolder.h"
 #include "ui/browser/home/ClipboardHolder.h"
+#include "ui/common/emoji/EmojiRecents.h"
 #include "ui/window/WindowActionHolder.h"
 #include "ui/window/WindowFrameState.h"
 
@@ -69,6 +74,7 @@ AppRoot::AppRoot(ServiceLocator &locator, AppWindow *window, QObject *parent) : 
     redirect.auth = auth;
     redirect.config = config;
     redirect.offline = offline;
+    redirect.collections = locator.get<ClipCollectionHolder>();
     redirect.showWindow = [guardedWindow] {
         if (guardedWindow) guardedWindow->showAndFocus();
     };
@@ -82,6 +88,13 @@ AppRoot::AppRoot(ServiceLocator &locator, AppWindow *window, QObject *parent) : 
                                offline,
                                config,
                                [&locator] { return locator.get<ClipboardHolder>(); },
+                               locator.get<ClipCollectionHolder>(),
+                               [&locator](ClipCollection collection) {
+                                   return std::make_shared<CollectionClipsHolder>(
+                                       locator.get<ClipboardRepository>(QStringLiteral("offline")),
+                                       std::move(collection));
+                               },
+                               std::make_shared<EmojiRecents>(locator.get<LocalCache>()),
                                desktopWindow,
                                m_windowActions};
     m_view = new AppView(std::move(services), window);

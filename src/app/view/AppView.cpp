@@ -21,12 +21,20 @@
 #include "ui/account/SplashPage.h"
 #include "ui/browser/PasteClipboard.h"
 #include "ui/browser/actions/CopyBack.h"
+#include "ui/browser/collections/ClipCollectionHolder.h"
+#include "ui/browser/collections/CollectionClipsHolder.h"
+#include "ui/browser/collections/CollectionDetailPage.h"
+#include "ui/browser/collections/CollectionForm.h"
+#include "ui/browser/collections/CollectionRoutePage.h"
+#include "ui/browser/collections/CollectionsPage.h"
 #include "ui/browser/frame/AppScaffold.h"
 #include "ui/browser/frame/FrameActions.h"
 #include "ui/browser/home/ClipboardHolder.h"
 #include "ui/browser/home/HomePage.h"
+#include "ui/common/ResponsiveDialogPage.h"
 #include "ui/common/SnackbarHost.h"
 #include "ui/common/Snackbars.h"
+#include "ui/common/emoji/EmojiPickerDialog.h"
 #include "ui/window/WindowFrameState.h"
 
 #include <QApplication>
@@ -132,10 +140,52 @@ void AppView::registerPages() {
         HomePage::Services services{newList(), offline, auth, config};
         return new HomePage(std::move(services));
     });
-    // The other tabs show their frame; their pages come with the search, collections and
-    // settings views.
-    const std::pair<QString, int> frameOnlyTabs[] = {
-        {routes::search, 1}, {routes::collections, 2}, {routes::settings, 3}};
+    auto collections = m_services.collections;
+    auto newClips = m_services.newCollectionClips;
+    m_routerView->setPageBuilder(routes::collections, [auth, offline, collections](const RouteMatch &) {
+        CollectionsPage::Services services;
+        services.collections = collections;
+        services.auth = auth;
+        services.frame.paste = pasteClipboardAction(offline);
+        services.frame.auth = auth;
+        return new CollectionsPage(std::move(services));
+    });
+    m_routerView->setPageBuilder(
+        routes::collectionDetail, [this, offline, config, collections, newClips](const RouteMatch &match) {
+            const qint64 id = match.pathParams.value(QStringLiteral("id")).toLongLong();
+            auto build = [this, offline, config, newClips](const ClipCollection &collection) -> QWidget * {
+                CollectionDetailPage::Services services;
+                services.clips = newClips(collection);
+                services.offline = offline;
+                services.config = config;
+                services.back = [this] { closePage(); };
+                return new CollectionDetailPage(std::move(services));
+            };
+            return new CollectionRoutePage(collections, id, std::move(build),
+                                           CollectionDetailPage::tr("No Results were found"));
+        });
+    auto recents = m_services.emojiRecents;
+    m_routerView->setPageBuilder(
+        routes::createEditCollection, [this, collections, config, recents](const RouteMatch &match) -> QWidget * {
+            CollectionForm::Services form;
+            form.collections = collections;
+            form.close = [this] { closePage(); };
+            form.showFailure = [](const Failure &failure) { showFailureSnackbar(failure); };
+            form.pickEmoji = [recents, config](QWidget *context) {
+                return showEmojiPicker(context, recents, config->state().config().effectiveLocale());
+            };
+            const bool compact = !ResponsiveDialogPage::opensAsDialog(window());
+            const QString id = match.pathParams.value(QStringLiteral("id"));
+            if (id == QStringLiteral("new"))
+                return new CreateEditCollectionPage(std::nullopt, std::move(form), compact);
+            auto build = [form, compact](const ClipCollection &collection) -> QWidget * {
+                return new CreateEditCollectionPage(collection, form, compact);
+            };
+            return new CollectionRoutePage(collections, id.toLongLong(), std::move(build),
+                                           CollectionDetailPage::tr("No Results were found"));
+        });
+    // The other tabs show their frame; their pages come with the search and settings views.
+    const std::pair<QString, int> frameOnlyTabs[] = {{routes::search, 1}, {routes::settings, 3}};
     for (const auto &[route, tab] : frameOnlyTabs) {
         m_routerView->setPageBuilder(route, [auth, offline, tab = tab](const RouteMatch &) {
             FrameActions actions;

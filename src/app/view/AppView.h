@@ -11,6 +11,10 @@
 namespace quillet {
 
 class AppConfigHolder;
+class ClipCollectionHolder;
+class EmojiRecents;
+class CollectionClipsHolder;
+struct ClipCollection;
 class AppLocalization;
 class AuthHolder;
 class BackendClient;
@@ -37,6 +41,11 @@ public:
         std::shared_ptr<AppConfigHolder> config;
         // A new list for every visit of the home tab.
         std::function<std::shared_ptr<ClipboardHolder>()> newClipboardList;
+        // The app-wide collection list, and a new item list for every visit of a collection.
+        std::shared_ptr<ClipCollectionHolder> collections;
+        std::function<std::shared_ptr<CollectionClipsHolder>(ClipCollection)> newCollectionClips;
+        // The emoji picker's recently chosen emojis.
+        std::shared_ptr<EmojiRecents> emojiRecents;
         // The main window and its modes, for the title bar; optional.
         std::shared_ptr<DesktopWindow> window;
         std::shared_ptr<WindowActionHolder> windowActions;

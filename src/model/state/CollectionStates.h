@@ -2,6 +2,7 @@
 
 #include "../ClipCollection.h"
 #include "../ClipboardItem.h"
+#include "ClipItemList.h"
 #include "StateUnion.h"
 
 namespace quillet {
@@ -25,6 +26,9 @@ struct ClipCollectionState
     using Initial = ClipCollectionStates::Initial;
     using Error = ClipCollectionStates::Error;
     using Loaded = ClipCollectionStates::Loaded;
+    // The variant held, which must be the one named.
+    const Loaded &loaded() const { return *as<Loaded>(); }
+    const Error &error() const { return *as<Error>(); }
 };
 
 namespace CollectionClipsStates {
@@ -34,7 +38,7 @@ QUILLET_STATE_VARIANT(CollectionClipsState, searching, Searching, QUILLET_FIELDS
 #undef QUILLET_FIELDS
 #define QUILLET_FIELDS(X)                                                                                              \
     X(Opt<QString>, query, {})                                                                                         \
-    X(QList<ClipboardItem>, results, {}) X(bool, hasMore, false) X(bool, isLoading, false) X(qint64, offset, 0)
+    X(ClipItemList, results, {}) X(bool, hasMore, false) X(bool, isLoading, false) X(qint64, offset, 0)
 QUILLET_STATE_VARIANT(CollectionClipsState, results, Results, QUILLET_FIELDS)
 #undef QUILLET_FIELDS
 #define QUILLET_FIELDS(X) X(Failure, failure, {})
@@ -50,6 +54,9 @@ struct CollectionClipsState : StateUnion<CollectionClipsStates::Initial, Collect
     using Searching = CollectionClipsStates::Searching;
     using Results = CollectionClipsStates::Results;
     using Error = CollectionClipsStates::Error;
+    // The variant held, which must be the one named.
+    const Results &results() const { return *as<Results>(); }
+    const Error &error() const { return *as<Error>(); }
 };
 
 } // namespace quillet
