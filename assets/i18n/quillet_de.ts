@@ -424,6 +424,25 @@
     </message>
 </context>
 <context>
+    <name>quillet::CollectionChooserTile</name>
+    <message>
+        <source>Remove from collection</source>
+        <translation>Aus Sammlung entfernen</translation>
+    </message>
+    <message>
+        <source>Change Collection</source>
+        <translation>Sammlung ändern</translation>
+    </message>
+    <message>
+        <source>No Collection</source>
+        <translation>Keine Sammlung</translation>
+    </message>
+    <message>
+        <source>Choose Collection</source>
+        <translation>Sammlung wählen</translation>
+    </message>
+</context>
+<context>
     <name>quillet::CollectionDetailPage</name>
     <message>
         <source>No Results were found</source>

@@ -424,6 +424,25 @@
     </message>
 </context>
 <context>
+    <name>quillet::CollectionChooserTile</name>
+    <message>
+        <source>Remove from collection</source>
+        <translation>Quitar de la colección</translation>
+    </message>
+    <message>
+        <source>Change Collection</source>
+        <translation>Cambiar colección</translation>
+    </message>
+    <message>
+        <source>No Collection</source>
+        <translation>Sin colección</translation>
+    </message>
+    <message>
+        <source>Choose Collection</source>
+        <translation>Elegir colección</translation>
+    </message>
+</context>
+<context>
     <name>quillet::CollectionDetailPage</name>
     <message>
         <source>No Results were found</source>

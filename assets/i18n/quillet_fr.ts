@@ -424,6 +424,25 @@
     </message>
 </context>
 <context>
+    <name>quillet::CollectionChooserTile</name>
+    <message>
+        <source>Remove from collection</source>
+        <translation>Retirer de la collection</translation>
+    </message>
+    <message>
+        <source>Change Collection</source>
+        <translation>Changer de collection</translation>
+    </message>
+    <message>
+        <source>No Collection</source>
+        <translation>Aucune collection</translation>
+    </message>
+    <message>
+        <source>Choose Collection</source>
+        <translation>Choisir une collection</translation>
+    </message>
+</context>
+<context>
     <name>quillet::CollectionDetailPage</name>
     <message>
         <source>No Results were found</source>

@@ -94,6 +94,7 @@ AppRoot::AppRoot(ServiceLocator &locator, AppWindow *window, QObject *parent) : 
                                        locator.get<ClipboardRepository>(QStringLiteral("offline")),
                                        std::move(collection));
                                },
+                               locator.get<ClipboardRepository>(QStringLiteral("offline")),
                                std::make_shared<EmojiRecents>(locator.get<LocalCache>()),
                                desktopWindow,
                                m_windowActions};

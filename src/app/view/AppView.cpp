@@ -22,6 +22,7 @@
 #include "ui/browser/PasteClipboard.h"
 #include "ui/browser/actions/CopyBack.h"
 #include "ui/browser/collections/ClipCollectionHolder.h"
+#include "ui/browser/collections/CollectionChooser.h"
 #include "ui/browser/collections/CollectionClipsHolder.h"
 #include "ui/browser/collections/CollectionDetailPage.h"
 #include "ui/browser/collections/CollectionForm.h"
@@ -136,12 +137,30 @@ void AppView::registerPages() {
     });
     auto config = m_services.config;
     auto newList = m_services.newClipboardList;
-    m_routerView->setPageBuilder(routes::home, [auth, offline, config, newList](const RouteMatch &) {
-        HomePage::Services services{newList(), offline, auth, config};
-        return new HomePage(std::move(services));
-    });
     auto collections = m_services.collections;
     auto newClips = m_services.newCollectionClips;
+    auto recents = m_services.emojiRecents;
+    auto editorServices = [collections, config, recents] {
+        CollectionForm::Services form;
+        form.collections = collections;
+        form.showFailure = [](const Failure &failure) { showFailureSnackbar(failure); };
+        form.pickEmoji = [recents, config](QWidget *context) {
+            return showEmojiPicker(context, recents, config->state().config().effectiveLocale());
+        };
+        return form;
+    };
+    auto createInline = [editorServices](QWidget *context) { showCreateCollectionInline(context, editorServices()); };
+    CardActions cardActions;
+    cardActions.openCollectionChooserForItem = [collections, offline, items = m_services.offlineItems,
+                                                createInline](QWidget *context, ClipboardItem item) {
+        openCollectionChooserForItem(context, std::move(item), collections, offline, items, createInline);
+    };
+    m_routerView->setPageBuilder(routes::home, [auth, offline, config, newList, cardActions](const RouteMatch &) {
+        HomePage::Services services{newList(), offline, auth, config};
+        auto *page = new HomePage(std::move(services));
+        page->setCardActions(cardActions);
+        return page;
+    });
     m_routerView->setPageBuilder(routes::collections, [auth, offline, collections](const RouteMatch &) {
         CollectionsPage::Services services;
         services.collections = collections;
@@ -151,39 +170,35 @@ void AppView::registerPages() {
         return new CollectionsPage(std::move(services));
     });
     m_routerView->setPageBuilder(
-        routes::collectionDetail, [this, offline, config, collections, newClips](const RouteMatch &match) {
+        routes::collectionDetail, [this, offline, config, collections, newClips, cardActions](const RouteMatch &match) {
             const qint64 id = match.pathParams.value(QStringLiteral("id")).toLongLong();
-            auto build = [this, offline, config, newClips](const ClipCollection &collection) -> QWidget * {
+            auto build = [this, offline, config, newClips, cardActions](const ClipCollection &collection) -> QWidget * {
                 CollectionDetailPage::Services services;
                 services.clips = newClips(collection);
                 services.offline = offline;
                 services.config = config;
                 services.back = [this] { closePage(); };
-                return new CollectionDetailPage(std::move(services));
+                auto *page = new CollectionDetailPage(std::move(services));
+                page->setCardActions(cardActions);
+                return page;
             };
             return new CollectionRoutePage(collections, id, std::move(build),
                                            CollectionDetailPage::tr("No Results were found"));
         });
-    auto recents = m_services.emojiRecents;
-    m_routerView->setPageBuilder(
-        routes::createEditCollection, [this, collections, config, recents](const RouteMatch &match) -> QWidget * {
-            CollectionForm::Services form;
-            form.collections = collections;
-            form.close = [this] { closePage(); };
-            form.showFailure = [](const Failure &failure) { showFailureSnackbar(failure); };
-            form.pickEmoji = [recents, config](QWidget *context) {
-                return showEmojiPicker(context, recents, config->state().config().effectiveLocale());
-            };
-            const bool compact = !ResponsiveDialogPage::opensAsDialog(window());
-            const QString id = match.pathParams.value(QStringLiteral("id"));
-            if (id == QStringLiteral("new"))
-                return new CreateEditCollectionPage(std::nullopt, std::move(form), compact);
-            auto build = [form, compact](const ClipCollection &collection) -> QWidget * {
-                return new CreateEditCollectionPage(collection, form, compact);
-            };
-            return new CollectionRoutePage(collections, id.toLongLong(), std::move(build),
-                                           CollectionDetailPage::tr("No Results were found"));
-        });
+    m_routerView->setPageBuilder(routes::createEditCollection,
+                                 [this, collections, editorServices](const RouteMatch &match) -> QWidget * {
+                                     CollectionForm::Services form = editorServices();
+                                     form.close = [this] { closePage(); };
+                                     const bool compact = !ResponsiveDialogPage::opensAsDialog(window());
+                                     const QString id = match.pathParams.value(QStringLiteral("id"));
+                                     if (id == QStringLiteral("new"))
+                                         return new CreateEditCollectionPage(std::nullopt, std::move(form), compact);
+                                     auto build = [form, compact](const ClipCollection &collection) -> QWidget * {
+                                         return new CreateEditCollectionPage(collection, form, compact);
+                                     };
+                                     return new CollectionRoutePage(collections, id.toLongLong(), std::move(build),
+                                                                    CollectionDetailPage::tr("No Results were found"));
+                                 });
     // The other tabs show their frame; their pages come with the search and settings views.
     const std::pair<QString, int> frameOnlyTabs[] = {{routes::search, 1}, {routes::settings, 3}};
     for (const auto &[route, tab] : frameOnlyTabs) {

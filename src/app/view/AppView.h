@@ -12,6 +12,7 @@ namespace quillet {
 
 class AppConfigHolder;
 class ClipCollectionHolder;
+class ClipboardRepository;
 class EmojiRecents;
 class CollectionClipsHolder;
 struct ClipCollection;
@@ -44,6 +45,8 @@ public:
         // The app-wide collection list, and a new item list for every visit of a collection.
         std::shared_ptr<ClipCollectionHolder> collections;
         std::function<std::shared_ptr<CollectionClipsHolder>(ClipCollection)> newCollectionClips;
+        // The local item store, which "Change Collection" reads the item from again.
+        std::shared_ptr<ClipboardRepository> offlineItems;
         // The emoji picker's recently chosen emojis.
         std::shared_ptr<EmojiRecents> emojiRecents;
         // The main window and its modes, for the title bar; optional.

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -170,6 +171,105 @@ ClipboardItem itemInCollection(const ClipboardItem &item, const ClipCollection &
     moved.collectionId = collection.id;
     moved.serverCollectionId = collection.serverId;
     return moved;
+}
+
+} // namespace quillet
+
+namespace quillet {
+
+CollectionChooserTile::CollectionChooserTile(std::shared_ptr<ClipCollectionHolder> collections, Opt<qint64> currentId,
+                                             Choose choose, Changed changed, QWidget *parent)
+    : QWidget(parent), m_collections(std::move(collections)), m_choose(std::move(choose)),
+      m_changed(std::move(changed)) {
+    setObjectName(QStringLiteral("CollectionChooserTile"));
+    m_tile = new QPushButton;
+    m_tile->setObjectName(QStringLiteral("collectionChooserTileButton"));
+    m_tile->setFlat(true);
+    m_tile->setMinimumHeight(56);
+    m_tile->setCursor(Qt::PointingHandCursor);
+    auto *icon = new QLabel;
+    icon->setPixmap(appIcon(IconId::folder, palette().color(QPalette::ButtonText), 24).pixmap(24, 24));
+    m_title = new QLabel;
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setFont(textstyle::bodyLarge(font()));
+    m_subtitle = new QLabel;
+    m_subtitle->setTextFormat(Qt::PlainText);
+    m_subtitle->setFont(textstyle::bodyMedium(font()));
+    m_subtitle->setForegroundRole(QPalette::PlaceholderText);
+    auto *chevron = new QLabel(layoutDirection() == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›"));
+    chevron->setTextFormat(Qt::PlainText);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(m_title);
+    texts->addWidget(m_subtitle);
+    auto *inside = new QHBoxLayout(m_tile);
+    inside->setContentsMargins(16, 4, 16, 4);
+    inside->setSpacing(16);
+    inside->addWidget(icon);
+    inside->addLayout(texts, 1);
+    inside->addWidget(chevron);
+    for (QWidget *w : {static_cast<QWidget *>(icon), static_cast<QWidget *>(m_title),
+                       static_cast<QWidget *>(m_subtitle), static_cast<QWidget *>(chevron)})
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(m_tile, &QPushButton::clicked, this, [this] {
+        if (!m_loading) this->choose();
+    });
+
+    m_remove = new QToolButton;
+    m_remove->setObjectName(QStringLiteral("removeFromCollectionButton"));
+    m_remove->setIcon(appIcon(IconId::remove, palette().color(QPalette::ButtonText), 20));
+    m_remove->setToolTip(tr("Remove from collection"));
+    connect(m_remove, &QToolButton::clicked, this, [this] { remove(); });
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(m_tile, 1);
+    row->addWidget(m_remove);
+    showCurrent();
+    lookUp(currentId);
+}
+
+QCoro::Task<void> CollectionChooserTile::lookUp(Opt<qint64> id) {
+    QPointer<CollectionChooserTile> self(this);
+    m_loading = true;
+    if (id) {
+        auto collections = m_collections;
+        Opt<ClipCollection> found = co_await collections->getCollectionById(*id);
+        if (!self) co_return;
+        m_current = std::move(found);
+    }
+    m_loading = false;
+    showCurrent();
+}
+
+void CollectionChooserTile::showCurrent() {
+    if (m_current) {
+        m_title->setText(m_current->emoji + QLatin1Char(' ') + m_current->title);
+        m_subtitle->setText(tr("Change Collection"));
+    } else {
+        m_title->setText(tr("No Collection"));
+        m_subtitle->setText(tr("Choose Collection"));
+    }
+    m_remove->setVisible(m_current.has_value());
+}
+
+QCoro::Task<void> CollectionChooserTile::choose() {
+    if (!m_choose) co_return;
+    QPointer<CollectionChooserTile> self(this);
+    Opt<qint64> currentId;
+    if (m_current) currentId = m_current->id;
+    const Opt<ClipCollection> chosen = co_await m_choose(this, currentId);
+    if (!self || !chosen) co_return;
+    m_current = chosen;
+    showCurrent();
+    if (m_changed) m_changed(chosen, false);
+}
+
+void CollectionChooserTile::remove() {
+    m_current.reset();
+    showCurrent();
+    if (m_changed) m_changed(std::nullopt, true);
 }
 
 } // namespace quillet

@@ -11,6 +11,7 @@
 
 class QLabel;
 class QListWidget;
+class QPushButton;
 class QStackedWidget;
 class QToolButton;
 
@@ -69,6 +70,47 @@ QCoro::Task<Opt<ClipCollection>> showCollectionChooser(QWidget *context,
                                                        std::function<void(QWidget *context)> createCollection);
 
 class ClipboardRepository;
+
+// The collection row of an item's edit form: "No Collection" / "Choose Collection", or the
+// current collection's emoji and title with "Change Collection" and a remove button. The
+// current collection is looked up by its id when the tile is made; until the answer comes a
+// tap does nothing. A collection chosen in the chooser, or the remove button, becomes the
+// tile's current one and is told to `changed` (with `remove` true for the button). The item
+// itself is not touched here.
+class CollectionChooserTile : public QWidget {
+    Q_OBJECT
+public:
+    using Choose = std::function<QCoro::Task<Opt<ClipCollection>>(QWidget *context, Opt<qint64> currentId)>;
+    using Changed = std::function<void(Opt<ClipCollection> collection, bool remove)>;
+
+    CollectionChooserTile(std::shared_ptr<ClipCollectionHolder> collections, Opt<qint64> currentId, Choose choose,
+                          Changed changed, QWidget *parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+    const Opt<ClipCollection> &current() const { return m_current; }
+    QPushButton *tileButton() const { return m_tile; }
+    QLabel *titleLabel() const { return m_title; }
+    QLabel *subtitleLabel() const { return m_subtitle; }
+    // Shown only while there is a current collection.
+    QToolButton *removeButton() const { return m_remove; }
+
+    QCoro::Task<void> choose();
+    void remove();
+
+private:
+    QCoro::Task<void> lookUp(Opt<qint64> id);
+    void showCurrent();
+
+    std::shared_ptr<ClipCollectionHolder> m_collections;
+    Choose m_choose;
+    Changed m_changed;
+    Opt<ClipCollection> m_current;
+    bool m_loading = false;
+    QPushButton *m_tile;
+    QLabel *m_title;
+    QLabel *m_subtitle;
+    QToolButton *m_remove;
+};
 
 // "Change Collection": the chooser for the item; a chosen collection is written into the item
 // as the store has it now (read again by its id, so that an edit made meanwhile is kept), then
