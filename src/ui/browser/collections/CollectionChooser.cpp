@@ -114,11 +114,7 @@ void CollectionChooserDialog::showState() {
 namespace {
 class ChooserFrame : public DialogFrame {
 public:
-    explicit ChooserFrame(QWidget *content) {
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(content);
-    }
+    ChooserFrame() { (new QVBoxLayout(this))->setContentsMargins(0, 0, 0, 0); }
 };
 } // namespace
 
@@ -128,7 +124,7 @@ QCoro::Task<Opt<ClipCollection>> showCollectionChooser(QWidget *context,
                                                        std::function<void(QWidget *context)> createCollection) {
     DialogHost *host = DialogHost::forWindow(context);
     if (!host) co_return std::nullopt;
-    auto *frame = new ChooserFrame(nullptr);
+    auto *frame = new ChooserFrame;
     QPointer<QWidget> guardedFrame(frame);
     auto *chooser = new CollectionChooserDialog(std::move(collections), currentId, [guardedFrame, createCollection] {
         if (guardedFrame && createCollection) createCollection(guardedFrame);
