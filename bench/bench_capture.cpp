@@ -29,6 +29,7 @@ struct CaptureRig {
     std::shared_ptr<AppConfigHolder> config;
     std::unique_ptr<OfflinePersistanceHolder> holder;
     qint64 saved = 0;
+    Subscription listening;
 
     CaptureRig() {
         qputenv("QUILLET_DATA_DIR", dir.path().toUtf8());
@@ -37,7 +38,7 @@ struct CaptureRig {
         config = std::make_shared<AppConfigHolder>(std::make_shared<LocalAppConfigRepository>(db), nullptr);
         monitor->setReadDelay(std::chrono::milliseconds(0));
         holder = std::make_unique<OfflinePersistanceHolder>(nullptr, repo, monitor, config, QStringLiteral("bench"));
-        holder->listen([this](const OfflinePersistanceState &, const OfflinePersistanceState &s) {
+        listening = holder->listen([this](const OfflinePersistanceState &, const OfflinePersistanceState &s) {
             if (s.is<OfflinePersistanceState::Saved>()) ++saved;
         });
         awaitStart();

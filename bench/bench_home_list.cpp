@@ -231,7 +231,8 @@ struct HomeGrid {
         : holder(std::make_shared<OfflineClipboardRepository>(std::make_shared<ClipboardItemLocalDataSource>(db))) {
         view.resize(1280, 720);
         view.show();
-        holder.listen([this](const ClipboardState &, const ClipboardState &now) { view.showState(now.loaded()); });
+        listening =
+            holder.listen([this](const ClipboardState &, const ClipboardState &now) { view.showState(now.loaded()); });
     }
     // Loads and shows one page more.
     void loadPage() {
@@ -245,6 +246,7 @@ struct HomeGrid {
     }
     ClipboardHolder holder;
     ClipboardListView view;
+    Subscription listening;
 };
 
 // Opening the home tab with 100,000 items stored: the first page read, shown and painted.

@@ -1,11 +1,13 @@
 #include "ServiceRegistration.h"
 
 #include "AppLogger.h"
+#include "FeatureRegistration.h"
+#include "base/registry/AppRegistry.h"
+#include "base/registry/ServiceTags.h"
 #include "clipboard/ClipboardMonitorService.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "clipboard/system/SystemClipboardPort.h"
 #include "cloud/auth/AuthHolder.h"
-#include "cloud/auth/AuthRepository.h"
 #include "cloud/backend/BackendClient.h"
 #include "cloud/tables/ClipCollectionRemoteDataSource.h"
 #include "cloud/tables/ClipboardItemRemoteDataSource.h"
@@ -23,24 +25,11 @@
 #include "store/repository/ClipCollectionRepository.h"
 #include "store/repository/OfflineClipboardRepository.h"
 #include "store/settings/AppConfigHolder.h"
-#include "ui/browser/collections/ClipCollectionHolder.h"
-#include "ui/browser/home/ClipboardHolder.h"
-#include "ui/window/WindowActionHolder.h"
 
 #include <QDir>
 #include <QLocale>
-#include <QWidget>
 
 namespace quillet {
-
-namespace tags {
-const QString supabaseUrl = QStringLiteral("supabase_url");
-const QString supabaseKey = QStringLiteral("supabase_key");
-const QString remote = QStringLiteral("remote");
-const QString local = QStringLiteral("local");
-const QString offline = QStringLiteral("offline");
-const QString deviceId = QStringLiteral("device_id");
-} // namespace tags
 
 QCoro::Task<std::shared_ptr<BackendClient>> createBackendClient(QString url, QString key, PackageInfo package) {
     const QString userAgent = backendUserAgent(package.version, package.buildNumber, QStringLiteral("linux"),
@@ -65,7 +54,6 @@ QCoro::Task<void> registerBackendModule(ServiceLocator *locator, DesktopServices
         return createBackendClient(*l.get<QString>(tags::supabaseUrl), *l.get<QString>(tags::supabaseKey), package);
     };
     co_await l.registerSingletonAsync<BackendClient>(std::move(makeClient));
-    l.registerLazySingleton<AuthRepository>([&l] { return std::make_shared<AuthRepository>(*l.get<BackendClient>()); });
     l.registerLazySingleton<SyncRemoteDataSource>(
         [&l] { return std::make_shared<SyncRemoteDataSource>(*l.get<BackendClient>()); }, tags::remote);
     l.registerLazySingleton<ClipboardItemDataSource>(
@@ -76,15 +64,7 @@ QCoro::Task<void> registerBackendModule(ServiceLocator *locator, DesktopServices
 
 QCoro::Task<void> registerAppModule(ServiceLocator *locator, DesktopServices desktop) {
     ServiceLocator &l = *locator;
-    if (desktop.window) {
-        std::shared_ptr<DesktopWindow> window = desktop.window;
-        l.registerSingleton<DesktopWindow>(window);
-        // A new holder at each look-up; its compact strip is as high as the window is now.
-        l.registerFactory<WindowActionHolder>([window] {
-            const QWidget *widget = window->widget();
-            return std::make_shared<WindowActionHolder>(window, widget ? widget->height() : 0);
-        });
-    }
+    if (desktop.window) l.registerSingleton<DesktopWindow>(desktop.window);
     std::function<QCoro::Task<std::shared_ptr<LocalCache>>()> makeCache = [] { return openLocalCache(); };
     co_await l.registerSingletonAsync<LocalCache>(std::move(makeCache));
     l.registerSingleton<ClipboardMonitorService>(
@@ -110,15 +90,6 @@ QCoro::Task<void> registerAppModule(ServiceLocator *locator, DesktopServices des
         return std::make_shared<ClipCollectionRepository>(l.get<ClipCollectionDataSource>(tags::remote),
                                                           l.get<ClipCollectionDataSource>(tags::local));
     });
-    l.registerSingleton<AuthHolder>(
-        std::make_shared<AuthHolder>(l.get<AuthRepository>(), l.get<LocalCache>(), l.get<EventHook>()));
-    l.registerLazySingleton<ClipCollectionHolder>([&l] {
-        auto local = std::make_shared<ClipCollectionRepository>(nullptr, l.get<ClipCollectionDataSource>(tags::local));
-        return std::make_shared<ClipCollectionHolder>(l.get<AuthHolder>(), l.get<ClipCollectionRepository>(),
-                                                      *l.get<QString>(tags::deviceId), std::move(local));
-    });
-    l.registerFactory<ClipboardHolder>(
-        [&l] { return std::make_shared<ClipboardHolder>(l.get<ClipboardRepository>(tags::offline)); });
     l.registerSingleton<WindowFocusService>(std::make_shared<WindowFocusService>());
     l.registerLazySingleton<OfflinePersistanceHolder>([&l] {
         return std::make_shared<OfflinePersistanceHolder>(
@@ -130,6 +101,9 @@ QCoro::Task<void> registerAppModule(ServiceLocator *locator, DesktopServices des
 QCoro::Task<void> initServiceLocator(ServiceLocator *locator, DesktopServices desktop) {
     co_await registerBackendModule(locator, desktop);
     co_await registerAppModule(locator, desktop);
+    auto registry = std::make_shared<AppRegistry>(*locator);
+    registerFeatures(*registry);
+    locator->registerSingleton<AppRegistry>(registry);
     auto package = desktop.packageInfo;
     std::function<QCoro::Task<std::shared_ptr<PackageInfo>>()> makePackage =
         [package]() -> QCoro::Task<std::shared_ptr<PackageInfo>> { co_return package; };

@@ -23,8 +23,9 @@ struct DesktopServices {
 };
 
 // Fills the process-wide locator: the backend module, then the application module, then the
-// package information. Each awaited registration is waited for in turn; a failure of one ends
-// the start-up with that error.
+// features (`registerFeatures`, whose registry is kept in the locator as `AppRegistry`), then
+// the package information. Each awaited registration is waited for in turn; a failure of one
+// ends the start-up with that error.
 QCoro::Task<void> configureDependencies(DesktopServices desktop);
 QCoro::Task<void> initServiceLocator(ServiceLocator *locator, DesktopServices desktop);
 QCoro::Task<void> registerBackendModule(ServiceLocator *locator, DesktopServices desktop);

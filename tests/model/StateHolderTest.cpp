@@ -17,8 +17,9 @@ public:
 
 struct Recorder {
     QStringList seen;
+    Subscription listening;
     void attach(AuthHolderUnderTest &holder) {
-        holder.listen([this](const AuthState &previous, const AuthState &current) {
+        listening = holder.listen([this](const AuthState &previous, const AuthState &current) {
             seen << previous.toString() + " -> " + current.toString();
         });
     }
@@ -55,10 +56,10 @@ TEST(StateHolder, PassesOnlyChanges) {
 TEST(StateHolder, UnlistenAndListenerChangingListeners) {
     AuthHolderUnderTest holder;
     int calls = 0;
-    int handle = 0;
-    handle = holder.listen([&](const AuthState &, const AuthState &) {
+    Subscription listening;
+    listening = holder.listen([&](const AuthState &, const AuthState &) {
         ++calls;
-        holder.unlisten(handle); // a listener may remove itself while being called
+        listening.reset(); // a listener may remove itself while being called
     });
     holder.emitState(AuthState::Authenticating{});
     holder.emitState(AuthState::LocalAuthenticated{});
@@ -72,7 +73,7 @@ TEST(StateHolder, EmissionsFromAWorkerReachListenersOnTheMainThread) {
     QCoreApplication app(argc, argv);
     AuthHolderUnderTest holder;
     QThread *listenerThread = nullptr;
-    holder.listen([&](const AuthState &, const AuthState &) {
+    const Subscription listening = holder.listen([&](const AuthState &, const AuthState &) {
         listenerThread = QThread::currentThread();
         app.quit();
     });
@@ -83,4 +84,67 @@ TEST(StateHolder, EmissionsFromAWorkerReachListenersOnTheMainThread) {
     delete worker;
     EXPECT_EQ(listenerThread, app.thread());
     EXPECT_TRUE(holder.state().is<AuthState::LocalAuthenticated>());
+}
+
+TEST(Subscription, ListensUntilDestroyed) {
+    AuthHolderUnderTest holder;
+    int calls = 0;
+    {
+        const Subscription listening = holder.listen([&](const AuthState &, const AuthState &) { ++calls; });
+        holder.emitState(AuthState::Authenticating{});
+        EXPECT_EQ(calls, 1);
+    }
+    holder.emitState(AuthState::LocalAuthenticated{});
+    EXPECT_EQ(calls, 1) << "no call after the subscription was destroyed";
+}
+
+TEST(Subscription, ResetEndsOnlyItsOwnListener) {
+    AuthHolderUnderTest holder;
+    int first = 0;
+    int second = 0;
+    Subscription a = holder.listen([&](const AuthState &, const AuthState &) { ++first; });
+    const Subscription b = holder.listen([&](const AuthState &, const AuthState &) { ++second; });
+    EXPECT_TRUE(a.active());
+    a.reset();
+    EXPECT_FALSE(a.active());
+    a.reset(); // a second reset does nothing
+    holder.emitState(AuthState::Authenticating{});
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+}
+
+TEST(Subscription, AMovedSubscriptionKeepsListening) {
+    AuthHolderUnderTest holder;
+    int calls = 0;
+    Subscription moved;
+    {
+        Subscription original = holder.listen([&](const AuthState &, const AuthState &) { ++calls; });
+        moved = std::move(original);
+        EXPECT_FALSE(original.active());
+    } // the emptied original ends nothing
+    holder.emitState(AuthState::Authenticating{});
+    EXPECT_EQ(calls, 1);
+    Subscription constructed(std::move(moved));
+    holder.emitState(AuthState::LocalAuthenticated{});
+    EXPECT_EQ(calls, 2);
+    // Assigning another subscription ends the one held before.
+    int other = 0;
+    constructed = holder.listen([&](const AuthState &, const AuthState &) { ++other; });
+    holder.emitState(AuthState::Authenticating{});
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(other, 1);
+}
+
+TEST(Subscription, OutlivesItsHolder) {
+    int calls = 0;
+    Subscription listening;
+    {
+        AuthHolderUnderTest holder;
+        listening = holder.listen([&](const AuthState &, const AuthState &) { ++calls; });
+        holder.emitState(AuthState::Authenticating{});
+    }
+    EXPECT_TRUE(listening.active());
+    listening.reset(); // the holder went first: nothing to remove, nothing touched
+    EXPECT_FALSE(listening.active());
+    EXPECT_EQ(calls, 1);
 }

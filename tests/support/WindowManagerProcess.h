@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace quillet::testsupport {
 
@@ -53,7 +54,12 @@ public:
     // Makes sure a window manager runs: true when one ran already or openbox came up in time
     // (it has claimed the display once _NET_SUPPORTING_WM_CHECK names its window). The limit
     // is generous: on a busy machine openbox can take seconds to come up.
+    //
+    // The helper keeps a connection to the display open meanwhile: an X server resets when its
+    // last client leaves, and refuses connections while it does, so a window manager started
+    // just after a probe connection closed would find no display.
     bool ensureRunning(std::chrono::milliseconds timeout = std::chrono::milliseconds(60000)) {
+        holdDisplay();
         if (ewmhWindowManagerRuns()) return true;
         if (!writeConfiguration()) return false;
         m_process.setProgram(QStringLiteral("openbox"));
@@ -71,12 +77,20 @@ public:
 
     // Stops the window manager this helper started, and waits until it is gone from the display.
     void stop() {
-        if (m_process.state() == QProcess::NotRunning) return;
-        stopChildProcess(m_process);
-        waitFor(false, std::chrono::milliseconds(5000));
+        if (m_process.state() != QProcess::NotRunning) {
+            stopChildProcess(m_process);
+            waitFor(false, std::chrono::milliseconds(5000));
+        }
+        if (m_hold) xcb_disconnect(std::exchange(m_hold, nullptr));
     }
 
 private:
+    void holdDisplay() {
+        if (m_hold) return;
+        m_hold = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_hold) != 0) xcb_disconnect(std::exchange(m_hold, nullptr));
+    }
+
     // Focus follows activation only; no key or button is bound, no menu, one desktop.
     bool writeConfiguration() {
         if (!m_configFolder.isValid()) return false;
@@ -120,6 +134,7 @@ private:
 
     QTemporaryDir m_configFolder;
     QProcess m_process;
+    xcb_connection_t *m_hold = nullptr;
 };
 
 } // namespace quillet::testsupport

@@ -2,27 +2,20 @@
 
 #include "AuthRedirect.h"
 #include "HotkeyListener.h"
-#include "RootListeners.h"
 #include "TrayHost.h"
 #include "app/AppShutdown.h"
 #include "app/view/AppView.h"
 #include "app/view/AppWindow.h"
-#include "base/locator/ServiceLocator.h"
+#include "base/registry/AppRegistry.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
-#include "cloud/backend/BackendClient.h"
 #include "desktop/DesktopWindow.h"
 #include "desktop/GlobalHotkeyRegistry.h"
 #include "desktop/SystemTray.h"
 #include "desktop/WindowFocusService.h"
-#include "store/cache/LocalCache.h"
-#include "store/repository/ClipboardRepository.h"
 #include "store/settings/AppConfigHolder.h"
 #include "ui/browser/actions/CopyBack.h"
 #include "ui/browser/collections/ClipCollectionHolder.h"
-#include "ui/browser/collections/CollectionClipsHolder.h"
-#include "ui/browser/home/ClipboardHolder.h"
-#include "ui/common/emoji/EmojiRecents.h"
 #include "ui/window/WindowActionHolder.h"
 #include "ui/window/WindowFrameState.h"
 
@@ -35,7 +28,8 @@ AppRoot::AppRoot(ServiceLocator &locator, AppWindow *window, QObject *parent) : 
     auto config = locator.get<AppConfigHolder>();
     auto offline = locator.get<OfflinePersistanceHolder>();
 
-    m_listeners = std::make_unique<RootListeners>(config, offline);
+    auto registry = locator.get<AppRegistry>();
+    m_listeners = registry->createRootListeners();
 
     std::shared_ptr<DesktopWindow> desktopWindow;
     bool trayShown = false;
@@ -83,21 +77,7 @@ AppRoot::AppRoot(ServiceLocator &locator, AppWindow *window, QObject *parent) : 
     redirect.showWindowWhenSignedIn = !trayShown;
     m_authRedirect = std::make_unique<AuthRedirect>(std::move(redirect));
 
-    AppView::Services services{auth,
-                               locator.get<BackendClient>(),
-                               offline,
-                               config,
-                               [&locator] { return locator.get<ClipboardHolder>(); },
-                               locator.get<ClipCollectionHolder>(),
-                               [&locator](ClipCollection collection) {
-                                   return std::make_shared<CollectionClipsHolder>(
-                                       locator.get<ClipboardRepository>(QStringLiteral("offline")),
-                                       std::move(collection));
-                               },
-                               locator.get<ClipboardRepository>(QStringLiteral("offline")),
-                               std::make_shared<EmojiRecents>(locator.get<LocalCache>()),
-                               desktopWindow,
-                               m_windowActions};
+    AppView::Services services{registry, offline, config, desktopWindow, m_windowActions};
     m_view = new AppView(std::move(services), window);
     window->setContent(m_view);
 }

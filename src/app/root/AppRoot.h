@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <memory>
+#include <vector>
 
 namespace quillet {
 
@@ -11,7 +12,6 @@ class AppWindow;
 class AuthRedirect;
 class GlobalHotkeyRegistry;
 class HotkeyListener;
-class RootListeners;
 class ServiceLocator;
 class TrayHost;
 class WindowActionHolder;
@@ -36,7 +36,7 @@ public:
 private:
     AppWindow *m_window;
     std::unique_ptr<AuthRedirect> m_authRedirect;
-    std::unique_ptr<RootListeners> m_listeners;
+    std::vector<std::unique_ptr<QObject>> m_listeners;
     std::shared_ptr<WindowActionHolder> m_windowActions;
     WindowFrameState *m_frame = nullptr;
     std::unique_ptr<TrayHost> m_tray;

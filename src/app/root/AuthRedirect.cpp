@@ -18,7 +18,7 @@ AuthRedirect::AuthRedirect(Services services, QObject *parent) : QObject(parent)
         m_services.auth->listen([this](const AuthState &, const AuthState &current) { onAuthStateChanged(current); });
 }
 
-AuthRedirect::~AuthRedirect() { m_services.auth->unlisten(m_listener); }
+AuthRedirect::~AuthRedirect() = default;
 
 void AuthRedirect::goTo(const QString &routeName) {
     if (Router *router = appRouter()) router->go(routeName);

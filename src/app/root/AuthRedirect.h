@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/state/AuthState.h"
+#include "model/state/Subscription.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -44,7 +45,7 @@ private:
     void goTo(const QString &routeName);
 
     Services m_services;
-    int m_listener = 0;
+    Subscription m_listener;
 };
 
 } // namespace quillet

@@ -20,7 +20,7 @@ HotkeyListener::HotkeyListener(std::shared_ptr<AppConfigHolder> config, std::sha
 }
 
 HotkeyListener::~HotkeyListener() {
-    m_config->unlisten(m_listener);
+    m_listener.reset(); // no change of the hotkey while it is being unregistered
     if (m_registered) m_registry->unregisterAll();
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/hotkey/Hotkey.h"
 #include "model/state/AppConfigState.h"
+#include "model/state/Subscription.h"
 
 #include <QObject>
 #include <QPointer>
@@ -39,7 +40,7 @@ private:
     std::shared_ptr<GlobalHotkeyRegistry> m_registry;
     QPointer<QWidget> m_anchor;
     Opt<Hotkey> m_registered;
-    int m_listener = 0;
+    Subscription m_listener;
 };
 
 } // namespace quillet

@@ -1,5 +1,6 @@
 #include "RootListeners.h"
 
+#include "base/registry/AppRegistry.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "store/settings/AppConfigHolder.h"
 #include "ui/common/Snackbars.h"
@@ -18,6 +19,12 @@ bool configChangeNeedsAction(const AppConfigState &previous, const AppConfigStat
            a.clockUnSynced != b.clockUnSynced;
 }
 
+void registerRootListeners(AppRegistry &registry) {
+    registry.addRootListener([](ServiceLocator &l) {
+        return std::make_unique<RootListeners>(l.get<AppConfigHolder>(), l.get<OfflinePersistanceHolder>());
+    });
+}
+
 RootListeners::RootListeners(std::shared_ptr<AppConfigHolder> config, std::shared_ptr<OfflinePersistanceHolder> offline,
                              QObject *parent)
     : QObject(parent), m_config(std::move(config)), m_offline(std::move(offline)) {
@@ -28,10 +35,7 @@ RootListeners::RootListeners(std::shared_ptr<AppConfigHolder> config, std::share
         [this](const OfflinePersistanceState &, const OfflinePersistanceState &current) { onOfflineState(current); });
 }
 
-RootListeners::~RootListeners() {
-    m_config->unlisten(m_configListener);
-    m_offline->unlisten(m_offlineListener);
-}
+RootListeners::~RootListeners() = default;
 
 QCoro::Task<void> RootListeners::applyConfigToServices(AppConfigState state) {
     QPointer<RootListeners> self(this);

@@ -2,6 +2,7 @@
 
 #include "model/state/AppConfigState.h"
 #include "model/state/PersistenceStates.h"
+#include "model/state/Subscription.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -13,6 +14,7 @@
 namespace quillet {
 
 class AppConfigHolder;
+class AppRegistry;
 class OfflinePersistanceHolder;
 
 // Whether a saved item goes on to the backend: a new or wholly changed item (no field list)
@@ -22,6 +24,9 @@ bool shouldSyncSavedItem(const Opt<QStringList> &updatedFields, const ClipboardI
 // Whether a settings change concerns the services: the sync interval, the vault key, automatic
 // encryption or the clock flag. Everything else (switching sync on or off included) does not.
 bool configChangeNeedsAction(const AppConfigState &previous, const AppConfigState &next);
+
+// Adds the root listeners below to the registry.
+void registerRootListeners(AppRegistry &registry);
 
 // The wiring between the long-lived holders: a changed setting reaches the services, a failed
 // save reaches the user. Each listener acts on the states emitted after it was installed.
@@ -40,8 +45,8 @@ private:
 
     std::shared_ptr<AppConfigHolder> m_config;
     std::shared_ptr<OfflinePersistanceHolder> m_offline;
-    int m_configListener = 0;
-    int m_offlineListener = 0;
+    Subscription m_configListener;
+    Subscription m_offlineListener;
 };
 
 } // namespace quillet

@@ -4,38 +4,18 @@
 #include "app/AppLogger.h"
 #include "app/shell/AppShellFrame.h"
 #include "base/i18n/AppLocalization.h"
+#include "base/registry/AppRegistry.h"
 #include "base/router/AppRoutes.h"
 #include "base/router/Router.h"
 #include "base/router/RouterView.h"
 #include "base/theme/DesktopColorScheme.h"
 #include "base/theme/ThemeStyle.h"
 #include "clipboard/OfflinePersistanceHolder.h"
-#include "cloud/auth/AuthHolder.h"
-#include "cloud/auth/EmailAuthFormHolder.h"
-#include "cloud/auth/PasswordResetFormHolder.h"
-#include "cloud/backend/BackendClient.h"
 #include "store/settings/AppConfigHolder.h"
-#include "ui/account/AccountDetailsPage.h"
-#include "ui/account/LoginPage.h"
-#include "ui/account/ResetPasswordPage.h"
-#include "ui/account/SplashPage.h"
 #include "ui/browser/PasteClipboard.h"
 #include "ui/browser/actions/CopyBack.h"
-#include "ui/browser/collections/ClipCollectionHolder.h"
-#include "ui/browser/collections/CollectionChooser.h"
-#include "ui/browser/collections/CollectionClipsHolder.h"
-#include "ui/browser/collections/CollectionDetailPage.h"
-#include "ui/browser/collections/CollectionForm.h"
-#include "ui/browser/collections/CollectionRoutePage.h"
-#include "ui/browser/collections/CollectionsPage.h"
-#include "ui/browser/frame/AppScaffold.h"
-#include "ui/browser/frame/FrameActions.h"
-#include "ui/browser/home/ClipboardHolder.h"
-#include "ui/browser/home/HomePage.h"
-#include "ui/common/ResponsiveDialogPage.h"
 #include "ui/common/SnackbarHost.h"
 #include "ui/common/Snackbars.h"
-#include "ui/common/emoji/EmojiPickerDialog.h"
 #include "ui/window/WindowFrameState.h"
 
 #include <QApplication>
@@ -95,7 +75,7 @@ void AppView::applyTheme() {
 }
 
 AppView::~AppView() {
-    m_services.config->unlisten(m_configListener);
+    m_configListener.reset(); // the listener reaches into the pages
     // The pages go before the presenter they may be shown by.
     delete m_routerView;
 }
@@ -117,101 +97,14 @@ void AppView::closePage() {
 }
 
 void AppView::registerPages() {
-    auto auth = m_services.auth;
-    auto backend = m_services.backend;
-    auto offline = m_services.offline;
-    m_routerView->setPageBuilder(routes::splash, [auth](const RouteMatch &) { return new SplashPage(auth); });
-    m_routerView->setPageBuilder(routes::login, [auth, backend](const RouteMatch &) {
-        auto form = std::make_shared<EmailAuthFormHolder>(*backend, auth);
-        QObject::connect(form.get(), &EmailAuthFormHolder::failureReported,
-                         [](const Failure &failure) { showFailureSnackbar(failure); });
-        return new LoginPage(auth, std::move(form));
-    });
-    m_routerView->setPageBuilder(routes::resetPassword, [this, auth, backend](const RouteMatch &) {
-        return new ResetPasswordPage(auth, std::make_shared<PasswordResetFormHolder>(*backend),
-                                     [this] { closePage(); });
-    });
-    m_routerView->setPageBuilder(routes::accountDetails, [this, auth](const RouteMatch &) {
-        return new AccountDetailsPage(
-            auth, [this] { m_router->push(routes::resetPassword); }, [this] { closePage(); });
-    });
-    auto config = m_services.config;
-    auto newList = m_services.newClipboardList;
-    auto collections = m_services.collections;
-    auto newClips = m_services.newCollectionClips;
-    auto recents = m_services.emojiRecents;
-    auto editorServices = [collections, config, recents] {
-        CollectionForm::Services form;
-        form.collections = collections;
-        form.showFailure = [](const Failure &failure) { showFailureSnackbar(failure); };
-        form.pickEmoji = [recents, config](QWidget *context) {
-            return showEmojiPicker(context, recents, config->state().config().effectiveLocale());
-        };
-        return form;
-    };
-    auto createInline = [editorServices](QWidget *context) { showCreateCollectionInline(context, editorServices()); };
-    CardActions cardActions;
-    cardActions.openCollectionChooserForItem = [collections, offline, items = m_services.offlineItems,
-                                                createInline](QWidget *context, ClipboardItem item) {
-        openCollectionChooserForItem(context, std::move(item), collections, offline, items, createInline);
-    };
-    m_routerView->setPageBuilder(routes::home, [auth, offline, config, newList, cardActions](const RouteMatch &) {
-        HomePage::Services services{newList(), offline, auth, config};
-        auto *page = new HomePage(std::move(services));
-        page->setCardActions(cardActions);
-        return page;
-    });
-    m_routerView->setPageBuilder(routes::collections, [auth, offline, collections](const RouteMatch &) {
-        CollectionsPage::Services services;
-        services.collections = collections;
-        services.auth = auth;
-        services.frame.paste = pasteClipboardAction(offline);
-        services.frame.auth = auth;
-        return new CollectionsPage(std::move(services));
-    });
-    m_routerView->setPageBuilder(
-        routes::collectionDetail, [this, offline, config, collections, newClips, cardActions](const RouteMatch &match) {
-            const qint64 id = match.pathParams.value(QStringLiteral("id")).toLongLong();
-            auto build = [this, offline, config, newClips, cardActions](const ClipCollection &collection) -> QWidget * {
-                CollectionDetailPage::Services services;
-                services.clips = newClips(collection);
-                services.offline = offline;
-                services.config = config;
-                services.back = [this] { closePage(); };
-                auto *page = new CollectionDetailPage(std::move(services));
-                page->setCardActions(cardActions);
-                return page;
-            };
-            return new CollectionRoutePage(collections, id, std::move(build),
-                                           CollectionDetailPage::tr("No Results were found"));
-        });
-    m_routerView->setPageBuilder(routes::createEditCollection,
-                                 [this, collections, editorServices](const RouteMatch &match) -> QWidget * {
-                                     CollectionForm::Services form = editorServices();
-                                     form.close = [this] { closePage(); };
-                                     const bool compact = !ResponsiveDialogPage::opensAsDialog(window());
-                                     const QString id = match.pathParams.value(QStringLiteral("id"));
-                                     if (id == QStringLiteral("new"))
-                                         return new CreateEditCollectionPage(std::nullopt, std::move(form), compact);
-                                     auto build = [form, compact](const ClipCollection &collection) -> QWidget * {
-                                         return new CreateEditCollectionPage(collection, form, compact);
-                                     };
-                                     return new CollectionRoutePage(collections, id.toLongLong(), std::move(build),
-                                                                    CollectionDetailPage::tr("No Results were found"));
-                                 });
-    // The other tabs show their frame; their pages come with the search and settings views.
-    const std::pair<QString, int> frameOnlyTabs[] = {{routes::search, 1}, {routes::settings, 3}};
-    for (const auto &[route, tab] : frameOnlyTabs) {
-        m_routerView->setPageBuilder(route, [auth, offline, tab = tab](const RouteMatch &) {
-            FrameActions actions;
-            actions.paste = pasteClipboardAction(offline);
-            actions.auth = auth;
-            AppScaffold::Fields fields;
-            fields.tab = tab;
-            fields.body = new QWidget;
-            return new AppScaffold(std::move(fields), std::move(actions));
-        });
+    PageContext context;
+    context.router = m_router;
+    context.closePage = [this] { closePage(); };
+    for (const auto &[route, build] : m_services.registry->pages()) {
+        m_routerView->setPageBuilder(
+            route, [build = build, context](const RouteMatch &match) { return build(match, context); });
     }
+    auto offline = m_services.offline;
     auto window = m_services.window;
     auto windowActions = m_services.windowActions;
     m_routerView->setShellBuilder([this, offline, window, windowActions](const RouteMatch &) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/theme/ThemeSelection.h"
+#include "model/state/Subscription.h"
 
 #include <QWidget>
 
@@ -11,15 +12,8 @@
 namespace quillet {
 
 class AppConfigHolder;
-class ClipCollectionHolder;
-class ClipboardRepository;
-class EmojiRecents;
-class CollectionClipsHolder;
-struct ClipCollection;
 class AppLocalization;
-class AuthHolder;
-class BackendClient;
-class ClipboardHolder;
+class AppRegistry;
 class DesktopWindow;
 class DialogOverlayPresenter;
 class OfflinePersistanceHolder;
@@ -30,25 +24,16 @@ namespace theme {
 class SystemColorSchemeWatcher;
 }
 
-// The content of the main window: the router with every page it can show, the snackbar
+// The content of the main window: the router with every page the features registered, the snackbar
 // messenger and the dialog host over it.
 class AppView : public QWidget {
     Q_OBJECT
 public:
     struct Services {
-        std::shared_ptr<AuthHolder> auth;
-        std::shared_ptr<BackendClient> backend;
+        // The pages the features registered, by route name.
+        std::shared_ptr<const AppRegistry> registry;
         std::shared_ptr<OfflinePersistanceHolder> offline;
         std::shared_ptr<AppConfigHolder> config;
-        // A new list for every visit of the home tab.
-        std::function<std::shared_ptr<ClipboardHolder>()> newClipboardList;
-        // The app-wide collection list, and a new item list for every visit of a collection.
-        std::shared_ptr<ClipCollectionHolder> collections;
-        std::function<std::shared_ptr<CollectionClipsHolder>(ClipCollection)> newCollectionClips;
-        // The local item store, which "Change Collection" reads the item from again.
-        std::shared_ptr<ClipboardRepository> offlineItems;
-        // The emoji picker's recently chosen emojis.
-        std::shared_ptr<EmojiRecents> emojiRecents;
         // The main window and its modes, for the title bar; optional.
         std::shared_ptr<DesktopWindow> window;
         std::shared_ptr<WindowActionHolder> windowActions;
@@ -81,7 +66,7 @@ private:
     AppLocalization *m_localization;
     std::optional<theme::ThemeSelection> m_selection;
     theme::SystemColorSchemeWatcher *m_systemScheme = nullptr;
-    int m_configListener = 0;
+    Subscription m_configListener;
 };
 
 } // namespace quillet

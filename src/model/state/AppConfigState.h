@@ -15,11 +15,15 @@ struct Loaded {
 #undef QUILLET_FIELDS
 } // namespace AppConfigStates
 
-struct AppConfigState : StateUnion<AppConfigStates::Loaded> {
-    using StateUnion::StateUnion;
-    using Loaded = AppConfigStates::Loaded;
+// clang-format off
+#define QUILLET_VARIANTS(X) \
+    X(AppConfigStates, Loaded)
+// clang-format on
+struct AppConfigState : QUILLET_STATE_UNION_BASE(QUILLET_VARIANTS) {
+    QUILLET_STATE_UNION_MEMBERS(QUILLET_VARIANTS)
     const Loaded &loaded() const { return *as<Loaded>(); }
     const AppConfig &config() const { return loaded().config; }
 };
+#undef QUILLET_VARIANTS
 
 } // namespace quillet

@@ -18,15 +18,17 @@ QUILLET_STATE_VARIANT(AuthState, unauthenticated, Unauthenticated, QUILLET_FIELD
 #undef QUILLET_FIELDS
 } // namespace AuthStates
 
+// clang-format off
+#define QUILLET_VARIANTS(X) \
+    X(AuthStates, Unknown) \
+    X(AuthStates, Authenticated) \
+    X(AuthStates, LocalAuthenticated) \
+    X(AuthStates, Authenticating) \
+    X(AuthStates, Unauthenticated)
+// clang-format on
 // The account state. Its authenticated text form holds the access token: never log it.
-struct AuthState : StateUnion<AuthStates::Unknown, AuthStates::Authenticated, AuthStates::LocalAuthenticated,
-                              AuthStates::Authenticating, AuthStates::Unauthenticated> {
-    using StateUnion::StateUnion;
-    using Unknown = AuthStates::Unknown;
-    using Authenticated = AuthStates::Authenticated;
-    using LocalAuthenticated = AuthStates::LocalAuthenticated;
-    using Authenticating = AuthStates::Authenticating;
-    using Unauthenticated = AuthStates::Unauthenticated;
+struct AuthState : QUILLET_STATE_UNION_BASE(QUILLET_VARIANTS) {
+    QUILLET_STATE_UNION_MEMBERS(QUILLET_VARIANTS)
 
     // Calls `handler(user, accessToken)` when signed in; returns whether it did.
     template <class F> bool whenAuthenticated(F &&handler) const {
@@ -37,5 +39,6 @@ struct AuthState : StateUnion<AuthStates::Unknown, AuthStates::Authenticated, Au
         return false;
     }
 };
+#undef QUILLET_VARIANTS
 
 } // namespace quillet

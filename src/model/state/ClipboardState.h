@@ -21,20 +21,28 @@ QUILLET_STATE_VARIANT(ClipboardState, loaded, Loaded, QUILLET_FIELDS)
 #undef QUILLET_FIELDS
 } // namespace ClipboardStates
 
+// clang-format off
+#define QUILLET_VARIANTS(X) \
+    X(ClipboardStates, Loaded)
+// clang-format on
 // The home list.
-struct ClipboardState : StateUnion<ClipboardStates::Loaded> {
-    using StateUnion::StateUnion;
-    using Loaded = ClipboardStates::Loaded;
+struct ClipboardState : QUILLET_STATE_UNION_BASE(QUILLET_VARIANTS) {
+    QUILLET_STATE_UNION_MEMBERS(QUILLET_VARIANTS)
     const Loaded &loaded() const { return *as<Loaded>(); }
 };
+#undef QUILLET_VARIANTS
 
 namespace FocusedClipitemStates {
 QUILLET_STATE_VARIANT(FocusedClipitemState, unfocused, Unfocused, QUILLET_NO_FIELDS)
 }
 
-struct FocusedClipitemState : StateUnion<FocusedClipitemStates::Unfocused> {
-    using StateUnion::StateUnion;
-    using Unfocused = FocusedClipitemStates::Unfocused;
+// clang-format off
+#define QUILLET_VARIANTS(X) \
+    X(FocusedClipitemStates, Unfocused)
+// clang-format on
+struct FocusedClipitemState : QUILLET_STATE_UNION_BASE(QUILLET_VARIANTS) {
+    QUILLET_STATE_UNION_MEMBERS(QUILLET_VARIANTS)
 };
+#undef QUILLET_VARIANTS
 
 } // namespace quillet

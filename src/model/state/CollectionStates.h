@@ -19,17 +19,17 @@ QUILLET_STATE_VARIANT(ClipCollectionState, loaded, Loaded, QUILLET_FIELDS)
 #undef QUILLET_FIELDS
 } // namespace ClipCollectionStates
 
+// clang-format off
+#define QUILLET_VARIANTS(X) \
+    X(ClipCollectionStates, Initial) \
+    X(ClipCollectionStates, Error) \
+    X(ClipCollectionStates, Loaded)
+// clang-format on
 // The list of collections.
-struct ClipCollectionState
-    : StateUnion<ClipCollectionStates::Initial, ClipCollectionStates::Error, ClipCollectionStates::Loaded> {
-    using StateUnion::StateUnion;
-    using Initial = ClipCollectionStates::Initial;
-    using Error = ClipCollectionStates::Error;
-    using Loaded = ClipCollectionStates::Loaded;
-    // The variant held, which must be the one named.
-    const Loaded &loaded() const { return *as<Loaded>(); }
-    const Error &error() const { return *as<Error>(); }
+struct ClipCollectionState : QUILLET_STATE_UNION_BASE(QUILLET_VARIANTS) {
+    QUILLET_STATE_UNION_MEMBERS(QUILLET_VARIANTS)
 };
+#undef QUILLET_VARIANTS
 
 namespace CollectionClipsStates {
 QUILLET_STATE_VARIANT(CollectionClipsState, initial, Initial, QUILLET_NO_FIELDS)
@@ -46,17 +46,17 @@ QUILLET_STATE_VARIANT(CollectionClipsState, error, Error, QUILLET_FIELDS)
 #undef QUILLET_FIELDS
 } // namespace CollectionClipsStates
 
+// clang-format off
+#define QUILLET_VARIANTS(X) \
+    X(CollectionClipsStates, Initial) \
+    X(CollectionClipsStates, Searching) \
+    X(CollectionClipsStates, Results) \
+    X(CollectionClipsStates, Error)
+// clang-format on
 // The items of one collection.
-struct CollectionClipsState : StateUnion<CollectionClipsStates::Initial, CollectionClipsStates::Searching,
-                                         CollectionClipsStates::Results, CollectionClipsStates::Error> {
-    using StateUnion::StateUnion;
-    using Initial = CollectionClipsStates::Initial;
-    using Searching = CollectionClipsStates::Searching;
-    using Results = CollectionClipsStates::Results;
-    using Error = CollectionClipsStates::Error;
-    // The variant held, which must be the one named.
-    const Results &results() const { return *as<Results>(); }
-    const Error &error() const { return *as<Error>(); }
+struct CollectionClipsState : QUILLET_STATE_UNION_BASE(QUILLET_VARIANTS) {
+    QUILLET_STATE_UNION_MEMBERS(QUILLET_VARIANTS)
 };
+#undef QUILLET_VARIANTS
 
 } // namespace quillet

@@ -23,18 +23,20 @@ QUILLET_STATE_VARIANT(DriveSetupState, setupError, SetupError, QUILLET_FIELDS)
 #undef QUILLET_FIELDS
 } // namespace DriveSetupStates
 
+// clang-format off
+#define QUILLET_VARIANTS(X) \
+    X(DriveSetupStates, Unknown) \
+    X(DriveSetupStates, Fetching) \
+    X(DriveSetupStates, VerifyingCode) \
+    X(DriveSetupStates, RefreshingToken) \
+    X(DriveSetupStates, SetupDone) \
+    X(DriveSetupStates, SetupError)
+// clang-format on
 // The cloud-drive connection. The verifyingCode and setupDone text forms hold secrets:
 // never log them.
-struct DriveSetupState
-    : StateUnion<DriveSetupStates::Unknown, DriveSetupStates::Fetching, DriveSetupStates::VerifyingCode,
-                 DriveSetupStates::RefreshingToken, DriveSetupStates::SetupDone, DriveSetupStates::SetupError> {
-    using StateUnion::StateUnion;
-    using Unknown = DriveSetupStates::Unknown;
-    using Fetching = DriveSetupStates::Fetching;
-    using VerifyingCode = DriveSetupStates::VerifyingCode;
-    using RefreshingToken = DriveSetupStates::RefreshingToken;
-    using SetupDone = DriveSetupStates::SetupDone;
-    using SetupError = DriveSetupStates::SetupError;
+struct DriveSetupState : QUILLET_STATE_UNION_BASE(QUILLET_VARIANTS) {
+    QUILLET_STATE_UNION_MEMBERS(QUILLET_VARIANTS)
 };
+#undef QUILLET_VARIANTS
 
 } // namespace quillet

@@ -24,24 +24,23 @@ QUILLET_STATE_VARIANT(OfflinePersistanceState, error, Error, QUILLET_FIELDS)
 #undef QUILLET_FIELDS
 } // namespace OfflinePersistanceStates
 
+// clang-format off
+#define QUILLET_VARIANTS(X) \
+    X(OfflinePersistanceStates, Initial) \
+    X(OfflinePersistanceStates, CreatingItem) \
+    X(OfflinePersistanceStates, UpdatingItem) \
+    X(OfflinePersistanceStates, DeletingItem) \
+    X(OfflinePersistanceStates, DeletedItem) \
+    X(OfflinePersistanceStates, Saved) \
+    X(OfflinePersistanceStates, Decrypting) \
+    X(OfflinePersistanceStates, Decrypted) \
+    X(OfflinePersistanceStates, Error)
+// clang-format on
 // The local storing of captured and edited items.
-struct OfflinePersistanceState
-    : StateUnion<OfflinePersistanceStates::Initial, OfflinePersistanceStates::CreatingItem,
-                 OfflinePersistanceStates::UpdatingItem, OfflinePersistanceStates::DeletingItem,
-                 OfflinePersistanceStates::DeletedItem, OfflinePersistanceStates::Saved,
-                 OfflinePersistanceStates::Decrypting, OfflinePersistanceStates::Decrypted,
-                 OfflinePersistanceStates::Error> {
-    using StateUnion::StateUnion;
-    using Initial = OfflinePersistanceStates::Initial;
-    using CreatingItem = OfflinePersistanceStates::CreatingItem;
-    using UpdatingItem = OfflinePersistanceStates::UpdatingItem;
-    using DeletingItem = OfflinePersistanceStates::DeletingItem;
-    using DeletedItem = OfflinePersistanceStates::DeletedItem;
-    using Saved = OfflinePersistanceStates::Saved;
-    using Decrypting = OfflinePersistanceStates::Decrypting;
-    using Decrypted = OfflinePersistanceStates::Decrypted;
-    using Error = OfflinePersistanceStates::Error;
+struct OfflinePersistanceState : QUILLET_STATE_UNION_BASE(QUILLET_VARIANTS) {
+    QUILLET_STATE_UNION_MEMBERS(QUILLET_VARIANTS)
 };
+#undef QUILLET_VARIANTS
 
 namespace CloudPersistanceStates {
 QUILLET_STATE_VARIANT(CloudPersistanceState, initial, Initial, QUILLET_NO_FIELDS)
@@ -59,23 +58,23 @@ QUILLET_STATE_VARIANT(CloudPersistanceState, error, Error, QUILLET_FIELDS)
 #undef QUILLET_FIELDS
 } // namespace CloudPersistanceStates
 
+// clang-format off
+#define QUILLET_VARIANTS(X) \
+    X(CloudPersistanceStates, Initial) \
+    X(CloudPersistanceStates, CreatingItem) \
+    X(CloudPersistanceStates, UpdatingItem) \
+    X(CloudPersistanceStates, DeletingItem) \
+    X(CloudPersistanceStates, DeletedItem) \
+    X(CloudPersistanceStates, UploadingFile) \
+    X(CloudPersistanceStates, DownloadingFile) \
+    X(CloudPersistanceStates, Saved) \
+    X(CloudPersistanceStates, Error)
+// clang-format on
 // The backend copy of single items.
-struct CloudPersistanceState : StateUnion<CloudPersistanceStates::Initial, CloudPersistanceStates::CreatingItem,
-                                          CloudPersistanceStates::UpdatingItem, CloudPersistanceStates::DeletingItem,
-                                          CloudPersistanceStates::DeletedItem, CloudPersistanceStates::UploadingFile,
-                                          CloudPersistanceStates::DownloadingFile, CloudPersistanceStates::Saved,
-                                          CloudPersistanceStates::Error> {
-    using StateUnion::StateUnion;
-    using Initial = CloudPersistanceStates::Initial;
-    using CreatingItem = CloudPersistanceStates::CreatingItem;
-    using UpdatingItem = CloudPersistanceStates::UpdatingItem;
-    using DeletingItem = CloudPersistanceStates::DeletingItem;
-    using DeletedItem = CloudPersistanceStates::DeletedItem;
-    using UploadingFile = CloudPersistanceStates::UploadingFile;
-    using DownloadingFile = CloudPersistanceStates::DownloadingFile;
-    using Saved = CloudPersistanceStates::Saved;
-    using Error = CloudPersistanceStates::Error;
+struct CloudPersistanceState : QUILLET_STATE_UNION_BASE(QUILLET_VARIANTS) {
+    QUILLET_STATE_UNION_MEMBERS(QUILLET_VARIANTS)
 };
+#undef QUILLET_VARIANTS
 
 #undef QUILLET_ITEM_FIELD
 

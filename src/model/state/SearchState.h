@@ -28,14 +28,17 @@ QUILLET_STATE_VARIANT(SearchState, error, Error, QUILLET_FIELDS)
 #undef QUILLET_FIELDS
 } // namespace SearchStates
 
+// clang-format off
+#define QUILLET_VARIANTS(X) \
+    X(SearchStates, Initial) \
+    X(SearchStates, Searching) \
+    X(SearchStates, Results) \
+    X(SearchStates, Error)
+// clang-format on
 // The search page.
-struct SearchState
-    : StateUnion<SearchStates::Initial, SearchStates::Searching, SearchStates::Results, SearchStates::Error> {
-    using StateUnion::StateUnion;
-    using Initial = SearchStates::Initial;
-    using Searching = SearchStates::Searching;
-    using Results = SearchStates::Results;
-    using Error = SearchStates::Error;
+struct SearchState : QUILLET_STATE_UNION_BASE(QUILLET_VARIANTS) {
+    QUILLET_STATE_UNION_MEMBERS(QUILLET_VARIANTS)
 };
+#undef QUILLET_VARIANTS
 
 } // namespace quillet

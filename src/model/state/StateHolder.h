@@ -4,6 +4,8 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include "Subscription.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,13 +28,16 @@ public:
 
     const S &state() const { return m_state; }
 
-    // Returns a handle for `unlisten`.
-    int listen(Listener listener) {
+    // The listener is called for every passed state until the returned subscription is
+    // destroyed or reset; the subscription may outlive the holder.
+    [[nodiscard]] Subscription listen(Listener listener) {
         const int handle = ++m_nextHandle;
-        m_listeners.emplace(handle, std::move(listener));
-        return handle;
+        m_listeners->emplace(handle, std::move(listener));
+        std::weak_ptr<Listeners> listeners = m_listeners;
+        return Subscription([listeners, handle] {
+            if (const auto alive = listeners.lock()) alive->erase(handle);
+        });
     }
-    void unlisten(int handle) { m_listeners.erase(handle); }
 
 protected:
     void emitState(S next) {
@@ -52,9 +57,9 @@ protected:
         const S previous = std::exchange(m_state, std::move(next));
         const S current = m_state;
         // A copy, so that a listener may add or remove listeners.
-        const auto listeners = m_listeners;
+        const Listeners listeners = *m_listeners;
         for (const auto &[handle, listener] : listeners) {
-            if (m_listeners.count(handle)) listener(previous, current);
+            if (m_listeners->count(handle)) listener(previous, current);
         }
     }
 
@@ -62,7 +67,8 @@ private:
     S m_state;
     bool m_emitted = false;
     int m_nextHandle = 0;
-    std::map<int, Listener> m_listeners;
+    using Listeners = std::map<int, Listener>;
+    std::shared_ptr<Listeners> m_listeners = std::make_shared<Listeners>();
     std::shared_ptr<char> m_alive = std::make_shared<char>();
 };
 

@@ -36,6 +36,13 @@ private:
     std::variant<Variants...> m_value;
 };
 
+namespace detail {
+// StateUnion<V...> from a list that starts with void, so that a macro may put a comma before
+// every variant.
+template <class... Variants> struct StateUnionOf;
+template <class... Variants> struct StateUnionOf<void, Variants...> { using type = StateUnion<Variants...>; };
+} // namespace detail
+
 template <class T>
 requires std::is_base_of_v<StateUnionTag, T> std::size_t qHash(const T &state, std::size_t seed = 0) {
     return hashCombine(seed, state.hashValue());
@@ -54,3 +61,20 @@ struct std::hash<T> {
     struct Struct {                                                                                                    \
         QUILLET_REFLECT_NAMED(Struct, #Union "." #variant, FIELDS)                                                     \
     };
+
+// A union whose variants are listed once, by a list macro `VARIANTS(X)` that calls
+// X(Namespace, Struct) for each of them in order:
+//   #define QUILLET_VARIANTS(X) X(AuthStates, Unknown) X(AuthStates, Authenticated)
+//   struct AuthState : QUILLET_STATE_UNION_BASE(QUILLET_VARIANTS) {
+//       QUILLET_STATE_UNION_MEMBERS(QUILLET_VARIANTS)
+//   };
+//   #undef QUILLET_VARIANTS
+// The base is StateUnion<Namespace::Struct...>; the members are its constructors and one
+// alias `Union::Struct` per variant.
+#define QUILLET_STATE_UNION_TYPE_(Namespace, Struct) , Namespace::Struct
+#define QUILLET_STATE_UNION_ALIAS_(Namespace, Struct) using Struct = Namespace::Struct;
+#define QUILLET_STATE_UNION_BASE(VARIANTS)                                                                             \
+    ::quillet::detail::StateUnionOf<void VARIANTS(QUILLET_STATE_UNION_TYPE_)>::type
+#define QUILLET_STATE_UNION_MEMBERS(VARIANTS)                                                                          \
+    using StateUnion::StateUnion;                                                                                      \
+    VARIANTS(QUILLET_STATE_UNION_ALIAS_)

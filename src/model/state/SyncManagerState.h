@@ -25,18 +25,20 @@ QUILLET_STATE_VARIANT(SyncManagerState, synced, Synced, QUILLET_FIELDS)
 #undef QUILLET_FIELDS
 } // namespace SyncManagerStates
 
+// clang-format off
+#define QUILLET_VARIANTS(X) \
+    X(SyncManagerStates, Unknown) \
+    X(SyncManagerStates, Checking) \
+    X(SyncManagerStates, Failed) \
+    X(SyncManagerStates, PartlySynced) \
+    X(SyncManagerStates, ClipboardSynced) \
+    X(SyncManagerStates, CollectionSynced) \
+    X(SyncManagerStates, Synced)
+// clang-format on
 // The pull sync.
-struct SyncManagerState : StateUnion<SyncManagerStates::Unknown, SyncManagerStates::Checking, SyncManagerStates::Failed,
-                                     SyncManagerStates::PartlySynced, SyncManagerStates::ClipboardSynced,
-                                     SyncManagerStates::CollectionSynced, SyncManagerStates::Synced> {
-    using StateUnion::StateUnion;
-    using Unknown = SyncManagerStates::Unknown;
-    using Checking = SyncManagerStates::Checking;
-    using Failed = SyncManagerStates::Failed;
-    using PartlySynced = SyncManagerStates::PartlySynced;
-    using ClipboardSynced = SyncManagerStates::ClipboardSynced;
-    using CollectionSynced = SyncManagerStates::CollectionSynced;
-    using Synced = SyncManagerStates::Synced;
+struct SyncManagerState : QUILLET_STATE_UNION_BASE(QUILLET_VARIANTS) {
+    QUILLET_STATE_UNION_MEMBERS(QUILLET_VARIANTS)
 };
+#undef QUILLET_VARIANTS
 
 } // namespace quillet

@@ -10,11 +10,15 @@ QUILLET_STATE_VARIANT(WindowActionState, loaded, Loaded, QUILLET_FIELDS)
 #undef QUILLET_FIELDS
 } // namespace WindowActionStates
 
+// clang-format off
+#define QUILLET_VARIANTS(X) \
+    X(WindowActionStates, Loaded)
+// clang-format on
 // The window's pinned and compact modes.
-struct WindowActionState : StateUnion<WindowActionStates::Loaded> {
-    using StateUnion::StateUnion;
-    using Loaded = WindowActionStates::Loaded;
+struct WindowActionState : QUILLET_STATE_UNION_BASE(QUILLET_VARIANTS) {
+    QUILLET_STATE_UNION_MEMBERS(QUILLET_VARIANTS)
     const Loaded &loaded() const { return *as<Loaded>(); }
 };
+#undef QUILLET_VARIANTS
 
 } // namespace quillet

@@ -22,6 +22,13 @@ template <class R> struct BackgroundOutcome {
     std::exception_ptr error;
 };
 
+// Awaits a job's future and hands its value or its exception to the awaiting coroutine.
+template <class R> QCoro::Task<R> awaitOutcome(QFuture<std::shared_ptr<BackgroundOutcome<R>>> future) {
+    const std::shared_ptr<BackgroundOutcome<R>> outcome = co_await future;
+    if (outcome->error) std::rethrow_exception(outcome->error);
+    if constexpr (!std::is_void_v<R>) co_return std::move(*outcome->value);
+}
+
 } // namespace detail
 
 // Runs fn() once on a thread of the pool (the global pool unless one is given) and resumes the
@@ -30,8 +37,15 @@ template <class R> struct BackgroundOutcome {
 //
 // fn runs on another thread: it must own (or copy) everything it touches. Only one-shot jobs
 // belong here; a worker with its own protocol and state is a message-port worker.
+//
+// Name the job before the co_await, and await a named task:
+//     auto job = [path] { return decode(path); };
+//     QCoro::Task<QImage> decoding = runInBackground(std::move(job));
+//     const QImage image = co_await std::move(decoding);
+// GCC 12 destroys a lambda temporary written inside a co_await expression twice, which frees
+// what the lambda captured while others still share it.
 template <class F, class R = std::invoke_result_t<std::decay_t<F>>>
-auto runInBackground(F fn, QThreadPool *pool = QThreadPool::globalInstance()) -> QCoro::Task<R> {
+QCoro::Task<R> runInBackground(F fn, QThreadPool *pool = QThreadPool::globalInstance()) {
     using Outcome = detail::BackgroundOutcome<R>;
     QFuture<std::shared_ptr<Outcome>> future = QtConcurrent::run(pool, [fn = std::move(fn)]() mutable {
         auto outcome = std::make_shared<Outcome>();
@@ -47,9 +61,7 @@ auto runInBackground(F fn, QThreadPool *pool = QThreadPool::globalInstance()) ->
         }
         return outcome;
     });
-    const std::shared_ptr<Outcome> outcome = co_await future;
-    if (outcome->error) std::rethrow_exception(outcome->error);
-    if constexpr (!std::is_void_v<R>) co_return std::move(*outcome->value);
+    return detail::awaitOutcome<R>(std::move(future));
 }
 
 } // namespace quillet

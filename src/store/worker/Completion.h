@@ -14,8 +14,8 @@
 namespace quillet {
 
 // A result that is set once and awaited by coroutines: the reply to a request, the outcome of
-// a handshake, the end of a thread. Copies share the same result, so a waiting coroutine keeps
-// it alive on its own.
+// a handshake, the end of a thread, the answer of a dialog or a menu. Copies share the same
+// result, so a waiting coroutine keeps it alive on its own.
 //
 // A completion belongs to one thread: it is settled and awaited there. Waiting coroutines are
 // resumed from that thread's event loop, not from inside complete() or fail(), so whoever

@@ -98,7 +98,7 @@ AccountDetailsPage::AccountDetailsPage(std::shared_ptr<AuthHolder> auth, std::fu
     followAuthState();
 }
 
-AccountDetailsPage::~AccountDetailsPage() { m_auth->unlisten(m_listener); }
+AccountDetailsPage::~AccountDetailsPage() = default;
 
 bool AccountDetailsPage::showsUser() const { return m_body->currentIndex() == 1; }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/state/Subscription.h"
+
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
@@ -41,13 +43,13 @@ private:
     void placeBody();
 
     std::shared_ptr<AuthHolder> m_auth;
-    int m_listener = 0;
     QWidget *m_area;
     QStackedWidget *m_body;
     QLabel *m_displayName;
     QLabel *m_email;
     QPushButton *m_resetPassword;
     QPushButton *m_deleteRequest;
+    Subscription m_listener;
 };
 
 } // namespace quillet

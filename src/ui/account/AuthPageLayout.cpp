@@ -22,7 +22,7 @@ AuthPageLayout::AuthPageLayout(std::shared_ptr<AuthHolder> auth, QWidget *conten
     });
 }
 
-AuthPageLayout::~AuthPageLayout() { m_auth->unlisten(m_listener); }
+AuthPageLayout::~AuthPageLayout() = default;
 
 bool AuthPageLayout::isCompact(QSize size) { return size.width() <= 576 || size.width() <= size.height(); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/state/Subscription.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -32,7 +34,7 @@ private:
     std::shared_ptr<AuthHolder> m_auth;
     QWidget *m_content;
     QPixmap m_picture;
-    int m_listener = 0;
+    Subscription m_listener;
 };
 
 } // namespace quillet

@@ -85,7 +85,7 @@ EmailAuthForm::EmailAuthForm(std::shared_ptr<EmailAuthFormHolder> holder, QWidge
     showState(m_holder->state());
 }
 
-EmailAuthForm::~EmailAuthForm() { m_holder->unlisten(m_listener); }
+EmailAuthForm::~EmailAuthForm() = default;
 
 void EmailAuthForm::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LanguageChange) retranslate();

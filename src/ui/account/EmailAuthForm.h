@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud/auth/EmailAuthFormState.h"
+#include "model/state/Subscription.h"
 
 #include <QWidget>
 
@@ -39,7 +40,6 @@ private:
     bool check(QLabel *message, const Opt<QString> &error);
 
     std::shared_ptr<EmailAuthFormHolder> m_holder;
-    int m_listener = 0;
     QLabel *m_nameLabel;
     QLineEdit *m_name;
     QLabel *m_nameError;
@@ -52,6 +52,7 @@ private:
     QPushButton *m_toggleMode;
     QPushButton *m_backToSignIn;
     QLabel *m_notice;
+    Subscription m_listener;
 };
 
 } // namespace quillet

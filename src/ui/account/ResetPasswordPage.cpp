@@ -72,7 +72,7 @@ ResetPasswordPage::ResetPasswordPage(std::shared_ptr<AuthHolder> auth, std::shar
     followAuthState();
 }
 
-ResetPasswordPage::~ResetPasswordPage() { m_auth->unlisten(m_listener); }
+ResetPasswordPage::~ResetPasswordPage() = default;
 
 bool ResetPasswordPage::showsForm() const { return m_body->currentIndex() == 1; }
 

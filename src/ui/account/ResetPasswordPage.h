@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/state/Subscription.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -36,12 +38,12 @@ private:
     std::shared_ptr<AuthHolder> m_auth;
     std::shared_ptr<PasswordResetFormHolder> m_form;
     std::function<void()> m_close;
-    int m_listener = 0;
     QStackedWidget *m_body;
     QWidget *m_formBox;
     QLineEdit *m_password;
     QLabel *m_passwordError;
     QPushButton *m_update;
+    Subscription m_listener;
 };
 
 } // namespace quillet

@@ -1,10 +1,10 @@
 #include "ContextMenu.h"
 
 #include "AppMessenger.h"
-#include "Completion.h"
 #include "DialogFrame.h"
 #include "DialogHost.h"
 #include "UiCommonLog.h"
+#include "store/worker/Completion.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -295,10 +295,11 @@ QCoro::Task<void> showContextMenu(ContextMenuEntries entries, QWidget *context, 
     // The menu hides before it tells which action was triggered; the outcome is taken from
     // the event loop afterwards, when both are known.
     auto chosen = std::make_shared<int>(-1);
-    auto closed = std::make_shared<detail::Completion<int>>();
+    Completion<int> closed;
     const auto finishLater = [chosen, closed] {
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [chosen, closed] { closed->complete(*chosen); }, Qt::QueuedConnection);
+            QCoreApplication::instance(), [chosen, closed]() mutable { closed.complete(*chosen); },
+            Qt::QueuedConnection);
     };
     QObject::connect(menu, &QMenu::triggered, menu, [chosen](QAction *action) { *chosen = action->data().toInt(); });
     QObject::connect(menu, &QMenu::aboutToHide, menu, finishLater);
@@ -306,7 +307,7 @@ QCoro::Task<void> showContextMenu(ContextMenuEntries entries, QWidget *context, 
     menu->popup(globalPosition);
     if (!menu->isVisible()) finishLater();
 
-    const int index = co_await detail::awaitCompletion(closed);
+    const int index = co_await closed;
     if (menu) menu->deleteLater();
     if (index < 0 || index >= entries->size()) co_return;
     runEntry(entries->at(index));

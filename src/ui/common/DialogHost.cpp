@@ -1,7 +1,7 @@
 #include "DialogHost.h"
 
-#include "Completion.h"
 #include "UiCommonLog.h"
+#include "store/worker/Completion.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -239,9 +239,9 @@ void DialogHost::close(QWidget *panel, QVariant result) {
 }
 
 QCoro::Task<QVariant> DialogHost::exec(QWidget *panel, DialogOptions options) {
-    auto completion = std::make_shared<detail::Completion<QVariant>>();
-    open(panel, std::move(options), [completion](QVariant result) { completion->complete(std::move(result)); });
-    return detail::awaitCompletion(completion);
+    Completion<QVariant> completion;
+    open(panel, std::move(options), [completion](QVariant result) mutable { completion.complete(std::move(result)); });
+    co_return co_await completion;
 }
 
 void DialogHost::closeLayer(DialogLayer *layer, QVariant result) {

@@ -1,7 +1,7 @@
 #include "SnackbarHandle.h"
 
-#include "Completion.h"
 #include "SnackbarQueue.h"
+#include "store/worker/Completion.h"
 
 namespace quillet {
 
@@ -23,9 +23,9 @@ void SnackbarHandle::onClosed(std::function<void(SnackbarClosedReason)> callback
 }
 
 QCoro::Task<SnackbarClosedReason> SnackbarHandle::closed() const {
-    auto completion = std::make_shared<detail::Completion<SnackbarClosedReason>>();
-    onClosed([completion](SnackbarClosedReason reason) { completion->complete(reason); });
-    return detail::awaitCompletion(completion);
+    Completion<SnackbarClosedReason> completion;
+    onClosed([completion](SnackbarClosedReason reason) mutable { completion.complete(reason); });
+    co_return co_await completion;
 }
 
 } // namespace quillet

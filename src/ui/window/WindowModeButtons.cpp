@@ -30,7 +30,7 @@ WindowModeButton::WindowModeButton(Mode mode, std::shared_ptr<WindowActionHolder
     follow();
 }
 
-WindowModeButton::~WindowModeButton() { m_holder->unlisten(m_listener); }
+WindowModeButton::~WindowModeButton() = default;
 
 void WindowModeButton::follow() {
     const WindowActionState::Loaded &state = m_holder->state().loaded();

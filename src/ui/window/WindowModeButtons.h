@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/state/Subscription.h"
+
 #include <QToolButton>
 
 #include <memory>
@@ -32,8 +34,8 @@ private:
 
     Mode m_mode;
     std::shared_ptr<WindowActionHolder> m_holder;
-    int m_listener = 0;
     bool m_on = false;
+    Subscription m_listener;
 };
 
 // The compact mode button.

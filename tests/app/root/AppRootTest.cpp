@@ -191,7 +191,7 @@ TEST_F(AppRootTest, OnlyAWatchedSettingChangeReachesTheServices) {
     auto offline = locator.get<OfflinePersistanceHolder>();
     ASSERT_TRUE(waitUntil([&] { return !config->state().loaded().isLoading; }));
     QStringList states;
-    offline->listen(
+    const Subscription listening = offline->listen(
         [&](const OfflinePersistanceState &, const OfflinePersistanceState &now) { states << now.toString(); });
 
     awaitTask(config->setEnableSync(false));

@@ -33,7 +33,7 @@ protected:
         awaitTask(config->loadConfig());
         user = std::make_shared<SignedIn>();
         holder = std::make_unique<OfflinePersistanceHolder>(user, repo, monitor, config, "device-1");
-        holder->listen(
+        listening = holder->listen(
             [this](const OfflinePersistanceState &, const OfflinePersistanceState &s) { states << s.toString(); });
     }
     void TearDown() override {
@@ -57,6 +57,7 @@ protected:
     std::shared_ptr<SignedIn> user;
     std::unique_ptr<OfflinePersistanceHolder> holder;
     QStringList states;
+    Subscription listening;
 };
 
 } // namespace

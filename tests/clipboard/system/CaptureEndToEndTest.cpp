@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         RealClipboardFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        holder->listen(
+        listening = holder->listen(
             [this](const OfflinePersistanceState &, const OfflinePersistanceState &s) { states << s.toString(); });
         awaitTask(holder->startWatchingClipboard());
     }
@@ -71,6 +71,7 @@ protected:
 
     std::vector<std::unique_ptr<OwnerProcess>> owners;
     QStringList states;
+    Subscription listening;
 };
 
 } // namespace

@@ -44,7 +44,8 @@ protected:
     void SetUp() override {
         RealClipboardFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        holder->listen([this](const OfflinePersistanceState &, const OfflinePersistanceState &s) { states << s; });
+        listening =
+            holder->listen([this](const OfflinePersistanceState &, const OfflinePersistanceState &s) { states << s; });
     }
 
     // Stores `item` and answers it as stored, then forgets the states this caused.
@@ -72,6 +73,7 @@ protected:
     }
 
     QList<OfflinePersistanceState> states;
+    Subscription listening;
 };
 
 } // namespace

@@ -76,7 +76,7 @@ protected:
         AuthFixture::SetUp();
         if (HasFatalFailure()) return;
         form = std::make_unique<EmailAuthFormHolder>(*client, auth);
-        form->listen(
+        listening = form->listen(
             [this](const EmailAuthFormState &, const EmailAuthFormState &current) { formStates.push_back(current); });
         QObject::connect(form.get(), &EmailAuthFormHolder::failureReported, form.get(),
                          [this](const Failure &failure) { reported.push_back(failure); });
@@ -94,6 +94,7 @@ protected:
 
     std::unique_ptr<EmailAuthFormHolder> form;
     std::vector<EmailAuthFormState> formStates;
+    Subscription listening;
     std::vector<Failure> reported;
 };
 

@@ -59,7 +59,8 @@ protected:
     std::shared_ptr<AuthHolder> makeHolder(BackendClient &backendClient, std::shared_ptr<LocalCache> localCache) {
         auto holder = std::make_shared<AuthHolder>(std::make_shared<AuthRepository>(backendClient),
                                                    std::move(localCache), std::make_shared<EventHook>());
-        holder->listen([this](const AuthState &, const AuthState &current) { states.push_back(current); });
+        listenings.push_back(
+            holder->listen([this](const AuthState &, const AuthState &current) { states.push_back(current); }));
         return holder;
     }
 
@@ -107,6 +108,7 @@ protected:
     std::shared_ptr<LocalCache> cache;
     std::shared_ptr<AuthHolder> auth;
     std::vector<AuthState> states;
+    std::vector<Subscription> listenings;
     QtMessageHandler previousHandler = nullptr;
 };
 

@@ -36,7 +36,7 @@ protected:
         db.reset();
         db = std::shared_ptr<ObjectDatabase>(ObjectDatabase::open(allSchemas(), dir.path()));
         holder = std::make_unique<AppConfigHolder>(std::make_shared<LocalAppConfigRepository>(db), launch);
-        holder->listen([this](const AppConfigState &, const AppConfigState &s) { emitted << s; });
+        listening = holder->listen([this](const AppConfigState &, const AppConfigState &s) { emitted << s; });
     }
     void run(QCoro::Task<void> t) { testsupport::awaitTask(std::move(t)); }
     const AppConfig &config() { return holder->config(); }
@@ -46,6 +46,7 @@ protected:
     std::shared_ptr<RecordingLaunchAtStartup> launch = std::make_shared<RecordingLaunchAtStartup>();
     std::unique_ptr<AppConfigHolder> holder;
     QList<AppConfigState> emitted;
+    Subscription listening;
 };
 
 } // namespace

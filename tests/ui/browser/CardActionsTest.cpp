@@ -93,11 +93,12 @@ protected:
     // The item as the database holds it after it was saved.
     ClipboardItem stored(ClipboardItem item) {
         Opt<ClipboardItem> out;
-        const int handle = offline->listen([&](const OfflinePersistanceState &, const OfflinePersistanceState &s) {
-            if (const auto *saved = s.as<OfflinePersistanceState::Saved>()) out = saved->item;
-        });
+        Subscription listening =
+            offline->listen([&](const OfflinePersistanceState &, const OfflinePersistanceState &s) {
+                if (const auto *saved = s.as<OfflinePersistanceState::Saved>()) out = saved->item;
+            });
         run(offline->saveItem(std::move(item)));
-        offline->unlisten(handle);
+        listening.reset();
         EXPECT_TRUE(out);
         return out.value_or(ClipboardItem());
     }

@@ -140,11 +140,11 @@ TEST_F(ClipboardHolderTest, EveryChangeSharesTheRowsItDoesNotTouch) {
     };
     for (const Step &step : steps) {
         QList<std::pair<ClipItemList, ClipItemList>> emitted;
-        const int handle = holder->listen([&](const ClipboardState &before, const ClipboardState &after) {
+        Subscription listening = holder->listen([&](const ClipboardState &before, const ClipboardState &after) {
             emitted.append({before.loaded().items, after.loaded().items});
         });
         step.change();
-        holder->unlisten(handle);
+        listening.reset();
         ASSERT_FALSE(emitted.isEmpty()) << step.what;
         for (int i = 0; i + 1 < emitted.size(); ++i)
             EXPECT_EQ(ClipItemList::sharedEnds(emitted[i].first, emitted[i].second).first, emitted[i].first.size())

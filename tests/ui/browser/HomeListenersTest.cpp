@@ -85,7 +85,7 @@ TEST_F(HomeListenersTest, AFailedDeleteKeepsTheRowAndItsFileAndIsNoDeletion) {
     ASSERT_EQ(list->current().items.size(), 1);
     const ClipboardItem item = list->current().items.first();
     QStringList failures;
-    const int handle = offline->listen([&](const OfflinePersistanceState &, const OfflinePersistanceState &s) {
+    Subscription listening = offline->listen([&](const OfflinePersistanceState &, const OfflinePersistanceState &s) {
         if (const auto *error = s.as<OfflinePersistanceState::Error>()) failures << error->failure.message();
     });
     db->sql().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON \"ClipboardItem\" BEGIN SELECT "
@@ -103,7 +103,7 @@ TEST_F(HomeListenersTest, AFailedDeleteKeepsTheRowAndItsFileAndIsNoDeletion) {
     EXPECT_TRUE(run(offline->deleteIfNeverSynced(item)));
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(list->current().items.isEmpty());
-    offline->unlisten(handle);
+    listening.reset();
 }
 
 TEST_F(HomeListenersTest, SyncPassesReloadTheListOrOfferAReload) {

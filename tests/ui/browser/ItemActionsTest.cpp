@@ -247,11 +247,11 @@ protected:
     }
     ClipboardItem stored(ClipboardItem item) {
         Opt<ClipboardItem> out;
-        const int handle = holder->listen([&](const OfflinePersistanceState &, const OfflinePersistanceState &s) {
+        Subscription listening = holder->listen([&](const OfflinePersistanceState &, const OfflinePersistanceState &s) {
             if (const auto *saved = s.as<OfflinePersistanceState::Saved>()) out = saved->item;
         });
         awaitTask(holder->saveItem(std::move(item)));
-        holder->unlisten(handle);
+        listening.reset();
         EXPECT_TRUE(out);
         return out.value_or(ClipboardItem());
     }

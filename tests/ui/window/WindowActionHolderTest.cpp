@@ -83,7 +83,8 @@ TEST_F(WindowActionHolderTest, PinToTopTwiceReturnsToThePreviousState) {
     auto actions = holder();
     awaitTask(actions->loadWindowActions());
     QList<bool> pinned;
-    actions->listen([&](const WindowActionState &, const WindowActionState &now) { pinned << now.loaded().pinned; });
+    const Subscription listening = actions->listen(
+        [&](const WindowActionState &, const WindowActionState &now) { pinned << now.loaded().pinned; });
     awaitTask(actions->togglePinToTop());
     EXPECT_TRUE(window->isAlwaysOnTop());
     awaitTask(actions->togglePinToTop());

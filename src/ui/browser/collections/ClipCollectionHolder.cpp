@@ -44,7 +44,7 @@ QCoro::Task<void> ClipCollectionHolder::load(bool refresh) {
         co_return;
     }
 
-    ClipCollectionState::Loaded starting = state().loaded();
+    ClipCollectionState::Loaded starting = *state().as<ClipCollectionState::Loaded>();
     const qint64 from = starting.offset;
     starting.isLoading = true;
     emitLoaded(std::move(starting));
@@ -56,7 +56,7 @@ QCoro::Task<void> ClipCollectionHolder::load(bool refresh) {
     }
     // A refresh or a failure meanwhile replaced the list this page continues.
     if (!state().is<ClipCollectionState::Loaded>()) co_return;
-    ClipCollectionState::Loaded next = state().loaded();
+    ClipCollectionState::Loaded next = *state().as<ClipCollectionState::Loaded>();
     QSet<qint64> listed;
     for (const ClipCollection &c : next.collections) listed.insert(c.id);
     for (const ClipCollection &c : page.value().items)
@@ -69,7 +69,7 @@ QCoro::Task<void> ClipCollectionHolder::load(bool refresh) {
 
 QCoro::Task<Opt<ClipCollection>> ClipCollectionHolder::getCollectionById(qint64 id) {
     if (state().is<ClipCollectionState::Loaded>()) {
-        for (const ClipCollection &c : state().loaded().collections)
+        for (const ClipCollection &c : state().as<ClipCollectionState::Loaded>()->collections)
             if (c.id == id) co_return c;
     }
     auto repository = m_repository;
@@ -98,7 +98,7 @@ QCoro::Task<Opt<Failure>> ClipCollectionHolder::saveCollection(ClipCollection co
     if (saved.isFailure()) co_return saved.failure();
     if (!self || !state().is<ClipCollectionState::Loaded>()) co_return std::nullopt;
 
-    ClipCollectionState::Loaded next = state().loaded();
+    ClipCollectionState::Loaded next = *state().as<ClipCollectionState::Loaded>();
     if (creating) {
         next.collections.prepend(saved.value());
         // The new row lies among the rows read so far: the next page starts one later.
@@ -114,7 +114,7 @@ QCoro::Task<Opt<Failure>> ClipCollectionHolder::saveCollection(ClipCollection co
 QCoro::Task<Opt<Failure>> ClipCollectionHolder::deleteCollection(ClipCollection collection) {
     if (!state().is<ClipCollectionState::Loaded>()) co_return std::nullopt;
     QPointer<ClipCollectionHolder> self(this);
-    ClipCollectionState::Loaded starting = state().loaded();
+    ClipCollectionState::Loaded starting = *state().as<ClipCollectionState::Loaded>();
     starting.isLoading = true;
     emitLoaded(std::move(starting));
 
@@ -125,7 +125,7 @@ QCoro::Task<Opt<Failure>> ClipCollectionHolder::deleteCollection(ClipCollection 
     if (!self || !state().is<ClipCollectionState::Loaded>())
         co_return deleted.isFailure() ? Opt<Failure>(deleted.failure()) : std::nullopt;
 
-    ClipCollectionState::Loaded next = state().loaded();
+    ClipCollectionState::Loaded next = *state().as<ClipCollectionState::Loaded>();
     next.isLoading = false;
     if (deleted.isFailure()) {
         emitLoaded(std::move(next));

@@ -78,7 +78,7 @@ CollectionChooserDialog::CollectionChooserDialog(std::shared_ptr<ClipCollectionH
     showState();
 }
 
-CollectionChooserDialog::~CollectionChooserDialog() { m_collections->unlisten(m_listener); }
+CollectionChooserDialog::~CollectionChooserDialog() = default;
 
 QWidget *CollectionChooserDialog::currentView() const { return m_stack->currentWidget(); }
 
@@ -89,11 +89,11 @@ void CollectionChooserDialog::showState() {
         return;
     }
     if (state.is<ClipCollectionState::Error>()) {
-        m_error->setText(state.error().failure.message());
+        m_error->setText(state.as<ClipCollectionState::Error>()->failure.message());
         m_stack->setCurrentWidget(m_error);
         return;
     }
-    m_shown = state.loaded().collections;
+    m_shown = state.as<ClipCollectionState::Loaded>()->collections;
     if (m_shown.isEmpty()) {
         m_stack->setCurrentWidget(m_empty);
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/state/Subscription.h"
+
 #include "model/ClipCollection.h"
 #include "model/ClipboardItem.h"
 
@@ -59,7 +61,7 @@ private:
     NoCollectionsView *m_empty;
     QListWidget *m_list;
     QList<ClipCollection> m_shown;
-    int m_listener = 0;
+    Subscription m_listener;
 };
 
 // Opens the chooser as a dialog over the window of `context` and answers the chosen

@@ -14,8 +14,8 @@ CollectionClipsHolder::CollectionClipsHolder(std::shared_ptr<ClipboardRepository
 QCoro::Task<void> CollectionClipsHolder::load() {
     if (state().is<CollectionClipsState::Initial>() || state().is<CollectionClipsState::Error>()) {
         co_await readPage({});
-    } else if (state().is<CollectionClipsState::Results>() && state().results().hasMore) {
-        co_await readPage(state().results());
+    } else if (state().is<CollectionClipsState::Results>() && state().as<CollectionClipsState::Results>()->hasMore) {
+        co_await readPage(*state().as<CollectionClipsState::Results>());
     }
 }
 
@@ -52,7 +52,7 @@ QCoro::Task<void> CollectionClipsHolder::readPage(CollectionClipsState::Results 
 
 void CollectionClipsHolder::removeItem(const ClipboardItem &item) {
     if (!state().is<CollectionClipsState::Results>()) return;
-    CollectionClipsState::Results next = state().results();
+    CollectionClipsState::Results next = *state().as<CollectionClipsState::Results>();
     bool removed = false;
     for (qsizetype row = next.results.indexOfId(item.id); row >= 0; row = next.results.indexOfId(item.id)) {
         next.results.remove(row);
@@ -69,7 +69,7 @@ void CollectionClipsHolder::updateItem(const ClipboardItem &item) {
         return;
     }
     if (!state().is<CollectionClipsState::Results>()) return;
-    CollectionClipsState::Results next = state().results();
+    CollectionClipsState::Results next = *state().as<CollectionClipsState::Results>();
     const qsizetype row = next.results.indexOfId(item.id);
     if (row < 0) return;
     next.results.replace(row, item);

@@ -107,12 +107,7 @@ CollectionDetailPage::CollectionDetailPage(Services services, QWidget *parent)
     m_services.clips->load();
 }
 
-CollectionDetailPage::~CollectionDetailPage() {
-    m_services.clips->unlisten(m_clipsListener);
-    if (m_services.offline) m_services.offline->unlisten(m_offlineListener);
-    if (m_services.cloud) m_services.cloud->unlisten(m_cloudListener);
-    if (m_services.config) m_services.config->unlisten(m_configListener);
-}
+CollectionDetailPage::~CollectionDetailPage() = default;
 
 QWidget *CollectionDetailPage::currentView() const { return m_stack->currentWidget(); }
 
@@ -128,10 +123,10 @@ void CollectionDetailPage::setCardActions(CardActions actions) {
 
 void CollectionDetailPage::showState(const CollectionClipsState &state) {
     if (state.is<CollectionClipsState::Error>()) {
-        m_error->setText(state.error().failure.message());
+        m_error->setText(state.as<CollectionClipsState::Error>()->failure.message());
         m_stack->setCurrentWidget(m_error);
     } else if (state.is<CollectionClipsState::Results>()) {
-        const auto &results = state.results();
+        const auto &results = *state.as<CollectionClipsState::Results>();
         if (results.results.isEmpty()) {
             m_stack->setCurrentWidget(m_empty);
         } else {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/state/Subscription.h"
+
 #include "model/state/CollectionStates.h"
 #include "model/state/PersistenceStates.h"
 #include "model/state/StateHolder.h"
@@ -81,10 +83,10 @@ private:
     std::unique_ptr<CollectionDetailListeners> m_listeners;
     CardActions m_cardActions;
     bool m_smartPasteAvailable = false;
-    int m_clipsListener = 0;
-    int m_offlineListener = 0;
-    int m_cloudListener = 0;
-    int m_configListener = 0;
+    Subscription m_clipsListener;
+    Subscription m_offlineListener;
+    Subscription m_cloudListener;
+    Subscription m_configListener;
 };
 
 } // namespace quillet

@@ -114,11 +114,7 @@ CollectionsPage::CollectionsPage(Services services, QWidget *parent)
     showState(m_services.collections->state());
 }
 
-CollectionsPage::~CollectionsPage() {
-    m_services.collections->unlisten(m_listListener);
-    if (m_services.auth) m_services.auth->unlisten(m_authListener);
-    if (m_services.sync) m_services.sync->unlisten(m_syncListener);
-}
+CollectionsPage::~CollectionsPage() = default;
 
 QWidget *CollectionsPage::currentView() const { return m_stack->currentWidget(); }
 
@@ -138,13 +134,13 @@ void CollectionsPage::showState(const ClipCollectionState &state) {
     if (state.is<ClipCollectionState::Initial>()) {
         m_stack->setCurrentIndex(m_refreshIndicator->isVisible() && !m_shown.isEmpty() ? 3 : 0);
     } else if (state.is<ClipCollectionState::Error>()) {
-        m_error->setText(state.error().failure.message());
+        m_error->setText(state.as<ClipCollectionState::Error>()->failure.message());
         m_stack->setCurrentIndex(1);
-    } else if (state.loaded().collections.isEmpty()) {
+    } else if (state.as<ClipCollectionState::Loaded>()->collections.isEmpty()) {
         rebuildTiles({});
         m_stack->setCurrentIndex(2);
     } else {
-        rebuildTiles(state.loaded().collections);
+        rebuildTiles(state.as<ClipCollectionState::Loaded>()->collections);
         m_stack->setCurrentIndex(3);
     }
 }

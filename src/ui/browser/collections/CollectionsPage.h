@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/state/Subscription.h"
+
 #include "model/state/CollectionStates.h"
 #include "model/state/SyncManagerState.h"
 #include "ui/browser/frame/FrameActions.h"
@@ -85,9 +87,9 @@ private:
     QList<ClipCollection> m_shown;
     int m_columns = 0;
     int m_width = -1;
-    int m_listListener = 0;
-    int m_authListener = 0;
-    int m_syncListener = 0;
+    Subscription m_listListener;
+    Subscription m_authListener;
+    Subscription m_syncListener;
     bool m_autofocusDone = false;
 };
 

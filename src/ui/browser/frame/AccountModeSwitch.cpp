@@ -21,9 +21,7 @@ AccountModeSwitch::AccountModeSwitch(std::shared_ptr<AuthHolder> auth, QWidget *
     apply();
 }
 
-AccountModeSwitch::~AccountModeSwitch() {
-    if (m_auth) m_auth->unlisten(m_listener);
-}
+AccountModeSwitch::~AccountModeSwitch() = default;
 
 QWidget *AccountModeSwitch::shownChild() const { return m_localMode ? m_secondChild.data() : m_child.data(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/state/AuthState.h"
+#include "model/state/Subscription.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -38,8 +39,8 @@ private:
     std::shared_ptr<AuthHolder> m_auth;
     QPointer<QWidget> m_child;
     QPointer<QWidget> m_secondChild;
-    int m_listener = 0;
     bool m_localMode = false;
+    Subscription m_listener;
 };
 
 } // namespace quillet

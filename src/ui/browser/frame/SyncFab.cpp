@@ -25,10 +25,7 @@ SyncFab::SyncFab(std::shared_ptr<StateHolder<SyncManagerState>> syncState, std::
     });
 }
 
-SyncFab::~SyncFab() {
-    if (m_syncState) m_syncState->unlisten(m_syncListener);
-    if (m_auth) m_auth->unlisten(m_authListener);
-}
+SyncFab::~SyncFab() = default;
 
 void SyncFab::showState(const SyncManagerState &state) {
     m_look = syncFabLook(state);

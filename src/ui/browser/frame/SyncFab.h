@@ -4,6 +4,7 @@
 #include "SyncFabLook.h"
 #include "model/state/AuthState.h"
 #include "model/state/StateHolder.h"
+#include "model/state/Subscription.h"
 
 #include <functional>
 #include <memory>
@@ -37,10 +38,10 @@ private:
     std::shared_ptr<StateHolder<SyncManagerState>> m_syncState;
     std::function<void()> m_sync;
     std::shared_ptr<AuthHolder> m_auth;
-    int m_syncListener = 0;
-    int m_authListener = 0;
     SyncFabLook m_look;
     bool m_localMode = false;
+    Subscription m_syncListener;
+    Subscription m_authListener;
 };
 
 } // namespace quillet

@@ -24,7 +24,7 @@ HomeListeners::HomeListeners(std::shared_ptr<ClipboardHolder> list, std::shared_
         });
 }
 
-HomeListeners::~HomeListeners() { m_offline->unlisten(m_offlineListener); }
+HomeListeners::~HomeListeners() = default;
 
 void HomeListeners::onCloudState(const CloudPersistanceState &state) {
     using S = CloudPersistanceState;

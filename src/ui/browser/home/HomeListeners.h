@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/state/PersistenceStates.h"
+#include "model/state/Subscription.h"
 #include "model/state/SyncManagerState.h"
 
 #include <QObject>
@@ -32,7 +33,7 @@ public:
 private:
     std::shared_ptr<ClipboardHolder> m_list;
     std::shared_ptr<OfflinePersistanceHolder> m_offline;
-    int m_offlineListener = 0;
+    Subscription m_offlineListener;
 };
 
 } // namespace quillet

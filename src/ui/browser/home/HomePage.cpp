@@ -69,11 +69,7 @@ HomePage::HomePage(Services services, QWidget *parent) : QWidget(parent), m_serv
     m_services.list->load();
 }
 
-HomePage::~HomePage() {
-    m_services.list->unlisten(m_listListener);
-    m_services.auth->unlisten(m_authListener);
-    m_services.config->unlisten(m_configListener);
-}
+HomePage::~HomePage() = default;
 
 void HomePage::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/state/Subscription.h"
 #include "ui/browser/actions/CardActions.h"
 
 #include <QPointer>
@@ -59,13 +60,13 @@ private:
     ClipboardListView *m_view;
     AppScaffold *m_scaffold;
     std::unique_ptr<HomeListeners> m_listeners;
-    int m_listListener = 0;
-    int m_authListener = 0;
-    int m_configListener = 0;
     CardActions m_cardActions;
     bool m_smartPasteAvailable = false;
     // The window the page is shown in, watched for being shown again.
     QPointer<QWidget> m_window;
+    Subscription m_listListener;
+    Subscription m_authListener;
+    Subscription m_configListener;
 };
 
 } // namespace quillet

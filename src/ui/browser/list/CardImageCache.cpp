@@ -1,6 +1,7 @@
 #include "CardImageCache.h"
 
 #include "clipboard/blurhash/BlurHashWorker.h"
+#include "store/worker/Background.h"
 
 #include <QCoreApplication>
 #include <QImageReader>
@@ -67,15 +68,20 @@ CardImageCache::Lookup CardImageCache::blurHashImage(const QString &hash) {
 void CardImageCache::startFileDecode(const QString &key, const QString &path, int maxWidth) {
     m_pending.insert(key);
     ++m_jobCount;
+    // The pool is waited for before this object goes, so the counter outlives the job; the
+    // result is dropped if the object is gone by the time it arrives.
     QThread *mainThread = thread();
-    m_pool.start([this, key, path, maxWidth, mainThread] {
-        if (QThread::currentThread() == mainThread) ++m_mainThreadDecodes;
-        const QImage image = decodeAtWidth(path, maxWidth);
-        // The pool is waited for before this object goes, so `this` outlives the job; the
-        // queued call is dropped if the object is gone by the time it would run.
-        QMetaObject::invokeMethod(
-            this, [this, key, image] { finish(key, image); }, Qt::QueuedConnection);
-    });
+    std::atomic<int> *mainThreadDecodes = &m_mainThreadDecodes;
+    [](QPointer<CardImageCache> self, QString key, QString path, int maxWidth, QThread *mainThread,
+       std::atomic<int> *mainThreadDecodes) -> QCoro::Task<void> {
+        auto decode = [path, maxWidth, mainThread, mainThreadDecodes] {
+            if (QThread::currentThread() == mainThread) ++*mainThreadDecodes;
+            return decodeAtWidth(path, maxWidth);
+        };
+        QCoro::Task<QImage> decoding = runInBackground(std::move(decode), &self->m_pool);
+        const QImage image = co_await std::move(decoding);
+        if (self) self->finish(key, image);
+    }(QPointer<CardImageCache>(this), key, path, maxWidth, mainThread, mainThreadDecodes);
 }
 
 void CardImageCache::startBlurHashDecode(const QString &key, const QString &hash) {

@@ -59,7 +59,7 @@ protected:
     }
     QStringList titles() const {
         QStringList out;
-        for (const ClipCollection &c : holder->state().loaded().collections) out << c.title;
+        for (const ClipCollection &c : holder->state().as<ClipCollectionState::Loaded>()->collections) out << c.title;
         return out;
     }
     // A real store failure: SQLite refuses the statement.
@@ -97,7 +97,7 @@ TEST_F(CollectionHoldersTest, FirstPageOfAHundredThenFifties) {
             SCOPED_TRACE(QStringLiteral("%1 stored, load %2").arg(c.stored).arg(step + 1).toStdString());
             run(holder->load());
             ASSERT_TRUE(holder->state().is<ClipCollectionState::Loaded>());
-            const auto &now = holder->state().loaded();
+            const auto &now = *holder->state().as<ClipCollectionState::Loaded>();
             EXPECT_EQ(now.collections.size(), c.sizes[step]);
             EXPECT_EQ(now.offset, c.offsets[step]);
             EXPECT_EQ(now.hasMore, c.hasMore[step]);
@@ -112,11 +112,11 @@ TEST_F(CollectionHoldersTest, FirstPageOfAHundredThenFifties) {
 TEST_F(CollectionHoldersTest, ALoadShowsItsStepsAndARefreshStartsAgain) {
     storeCollections(120);
     QStringList seen;
-    holder->listen([&](const ClipCollectionState &, const ClipCollectionState &now) {
+    const Subscription listening = holder->listen([&](const ClipCollectionState &, const ClipCollectionState &now) {
         if (now.is<ClipCollectionState::Loaded>())
             seen << QStringLiteral("loaded %1%2")
-                        .arg(now.loaded().collections.size())
-                        .arg(now.loaded().isLoading ? " loading" : "");
+                        .arg(now.as<ClipCollectionState::Loaded>()->collections.size())
+                        .arg(now.as<ClipCollectionState::Loaded>()->isLoading ? " loading" : "");
         else
             seen << now.toString();
     });
@@ -170,7 +170,8 @@ TEST_F(CollectionHoldersTest, SavingWritesWhetherOrNotTheListIsLoaded) {
         EXPECT_EQ(stored.deviceId, "device-7");
         if (c.loadFirst) {
             EXPECT_EQ(titles(), QStringList({"Work", "c2", "c1", "c0"})) << "a new collection goes first";
-            EXPECT_EQ(holder->state().loaded().offset, 4) << "and the next page starts after it";
+            EXPECT_EQ(holder->state().as<ClipCollectionState::Loaded>()->offset, 4)
+                << "and the next page starts after it";
         } else {
             EXPECT_TRUE(holder->state().is<ClipCollectionState::Initial>()) << "an unloaded list stays unloaded";
         }
@@ -194,13 +195,13 @@ TEST_F(CollectionHoldersTest, ANewCollectionIsNeverListedTwice) {
 TEST_F(CollectionHoldersTest, AnEditKeepsItsPlaceAndItsId) {
     const QList<ClipCollection> stored = storeCollections(3);
     run(holder->load());
-    ClipCollection edited = holder->state().loaded().collections[1];
+    ClipCollection edited = holder->state().as<ClipCollectionState::Loaded>()->collections[1];
     const qint64 id = edited.id;
     edited = edited.copyWith({.title = QStringLiteral("renamed")});
     edited.id = id;
     EXPECT_FALSE(run(holder->saveCollection(edited)).has_value());
     EXPECT_EQ(titles(), QStringList({"c2", "renamed", "c0"}));
-    EXPECT_EQ(holder->state().loaded().collections[1].id, id);
+    EXPECT_EQ(holder->state().as<ClipCollectionState::Loaded>()->collections[1].id, id);
     EXPECT_EQ(rows().size(), 3) << "updated, not created";
     EXPECT_EQ(run(holder->getCollectionById(id))->title, "renamed");
 }
@@ -214,7 +215,7 @@ TEST_F(CollectionHoldersTest, AFailedSaveIsAnsweredAndChangesNothing) {
     fresh.title = "Lost?";
     EXPECT_TRUE(run(holder->saveCollection(fresh)).has_value()) << "a failed create";
     refuse("UPDATE");
-    ClipCollection edited = before.loaded().collections[0];
+    ClipCollection edited = before.as<ClipCollectionState::Loaded>()->collections[0];
     const qint64 id = edited.id;
     edited = edited.copyWith({.title = QStringLiteral("x")});
     edited.id = id;
@@ -237,13 +238,13 @@ TEST_F(CollectionHoldersTest, DeletingDropsTheEntryAndAFailureKeepsIt) {
     db->clipboardItems().put(member);
     EXPECT_FALSE(run(holder->deleteCollection(stored[0])).has_value());
     EXPECT_EQ(titles(), QStringList({"c1"}));
-    EXPECT_EQ(holder->state().loaded().offset, 1);
+    EXPECT_EQ(holder->state().as<ClipCollectionState::Loaded>()->offset, 1);
     EXPECT_FALSE(db->clipboardItems().get(member.id)->collectionId.has_value()) << "its items stay, detached";
 
     EXPECT_FALSE(run(holder->deleteCollection(stored[1])).has_value());
     EXPECT_TRUE(titles().isEmpty());
-    EXPECT_EQ(holder->state().loaded().offset, 0);
-    EXPECT_FALSE(holder->state().loaded().isLoading);
+    EXPECT_EQ(holder->state().as<ClipCollectionState::Loaded>()->offset, 0);
+    EXPECT_FALSE(holder->state().as<ClipCollectionState::Loaded>()->isLoading);
 }
 
 TEST_F(CollectionHoldersTest, LookupsByIdFromTheListTheStoreOrNowhere) {
@@ -287,7 +288,7 @@ protected:
             if (i.collectionId) members << i;
         return members;
     }
-    const CollectionClipsState::Results &now() const { return holder->state().results(); }
+    const CollectionClipsState::Results &now() const { return *holder->state().as<CollectionClipsState::Results>(); }
 
     ClipCollection collection;
     ClipCollection other;
@@ -297,9 +298,10 @@ protected:
 TEST_F(CollectionClipsHolderTest, PagesOfFiftyOfTheCollectionOnly) {
     storeMembers(120);
     QStringList seen;
-    holder->listen([&](const CollectionClipsState &, const CollectionClipsState &s) {
-        seen << (s.is<CollectionClipsState::Results>() ? QStringLiteral("results %1").arg(s.results().results.size())
-                                                       : s.toString());
+    const Subscription listening = holder->listen([&](const CollectionClipsState &, const CollectionClipsState &s) {
+        seen << (s.is<CollectionClipsState::Results>()
+                     ? QStringLiteral("results %1").arg(s.as<CollectionClipsState::Results>()->results.size())
+                     : s.toString());
     });
     struct Step {
         qsizetype items;

@@ -1,0 +1,23 @@
+#include "FeatureRegistration.h"
+
+#include "app/root/RootListeners.h"
+#include "base/registry/AppRegistry.h"
+#include "ui/account/AccountRegistration.h"
+#include "ui/browser/collections/CollectionsRegistration.h"
+#include "ui/browser/frame/TabPlaceholders.h"
+#include "ui/browser/home/HomeRegistration.h"
+#include "ui/window/WindowRegistration.h"
+
+namespace quillet {
+
+void registerFeatures(AppRegistry &registry) {
+    registerAccount(registry);
+    registerWindowModes(registry);
+    registerHome(registry);
+    registerCollections(registry);
+    registerRootListeners(registry);
+    // Last: the tabs still without a page of their own.
+    registerTabPlaceholders(registry);
+}
+
+} // namespace quillet
