@@ -64,17 +64,6 @@ const QPoint kTitleField(0, -80);             // from the centre: the editor's "
 const QPoint kSaveButton(218, 246);           // from the centre: the editor's "Save"
 const QPoint kFirstChooserRow(-210, -183);    // from the centre: the chooser's first row
 
-QList<ClipCollection> storedCollectionsIn(const QString &dataFolder) {
-    DatabaseOptions options;
-    options.readOnly = true;
-    try {
-        auto db = ObjectDatabase::open(allSchemas(), dataFolder, kDatabaseInstanceName, options);
-        return db->clipCollections().query().findAll();
-    } catch (const std::exception &) {
-        return {};
-    }
-}
-
 TEST_F(CollectionsEndToEndTest, ACollectionMadeAndFilledInTheAppSurvivesARestart) {
     chooseLocalMode(environment);
     const auto itemsOf = [&](qint64 collectionId) {

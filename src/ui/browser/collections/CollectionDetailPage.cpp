@@ -112,13 +112,7 @@ CollectionDetailPage::~CollectionDetailPage() = default;
 QWidget *CollectionDetailPage::currentView() const { return m_stack->currentWidget(); }
 
 void CollectionDetailPage::setCardActions(CardActions actions) {
-    if (!actions.offline) actions.offline = m_services.offline;
-    if (!actions.pasteIntoLastWindow) {
-        actions.pasteIntoLastWindow = [](QWidget *context, ClipboardItem item) {
-            pasteIntoLastWindow(context, std::move(item));
-        };
-    }
-    m_cardActions = std::move(actions);
+    m_cardActions = withDefaultCardActions(std::move(actions), m_services.offline);
 }
 
 void CollectionDetailPage::showState(const CollectionClipsState &state) {
