@@ -122,6 +122,13 @@
     </message>
 </context>
 <context>
+    <name>ClipSearchBar</name>
+    <message>
+        <source>Search in clipboard</source>
+        <translation>In der Zwischenablage suchen</translation>
+    </message>
+</context>
+<context>
     <name>ClipboardListView</name>
     <message>
         <source>Your clipboard is empty</source>
@@ -169,6 +176,17 @@
     <message>
         <source>✅ Successfully copied to clipboard</source>
         <translation>✅ In die Zwischenablage kopiert</translation>
+    </message>
+</context>
+<context>
+    <name>DatePicker</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -301,6 +319,119 @@
     <message>
         <source>Pro Tip</source>
         <translation>Profi-Tipp</translation>
+    </message>
+</context>
+<context>
+    <name>SearchFilterButton</name>
+    <message>
+        <source>Apply Filter</source>
+        <translation>Filter anwenden</translation>
+    </message>
+</context>
+<context>
+    <name>SearchFilterDialog</name>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>Medien</translation>
+    </message>
+    <message>
+        <source>Docs</source>
+        <translation>Dokumente</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>Last Modified</source>
+        <translation>Zuletzt geändert</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Erstellt</translation>
+    </message>
+    <message>
+        <source>Copy Count</source>
+        <translation>Anzahl Kopien</translation>
+    </message>
+    <message>
+        <source>Last Copied</source>
+        <translation>Zuletzt kopiert</translation>
+    </message>
+    <message>
+        <source>Search Filters</source>
+        <translation>Suchfilter</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Including</source>
+        <translation>Einschließlich</translation>
+    </message>
+    <message>
+        <source>Text Categories</source>
+        <translation>Textkategorien</translation>
+    </message>
+    <message>
+        <source>( Exclusive )</source>
+        <translation>( Exklusiv )</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Auswählen</translation>
+    </message>
+    <message>
+        <source>Sort By</source>
+        <translation>Sortieren nach</translation>
+    </message>
+    <message>
+        <source>Asc</source>
+        <translation>Aufst.</translation>
+    </message>
+    <message>
+        <source>Desc</source>
+        <translation>Abst.</translation>
+    </message>
+    <message>
+        <source>Sort Order</source>
+        <translation>Reihenfolge</translation>
+    </message>
+    <message>
+        <source>Apply Filter</source>
+        <translation>Filter anwenden</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>Jetzt</translation>
+    </message>
+</context>
+<context>
+    <name>SearchResultsView</name>
+    <message>
+        <source>No Results were found</source>
+        <translation>Keine Ergebnisse gefunden</translation>
     </message>
 </context>
 <context>

@@ -122,6 +122,13 @@
     </message>
 </context>
 <context>
+    <name>ClipSearchBar</name>
+    <message>
+        <source>Search in clipboard</source>
+        <translation>Buscar en el portapapeles</translation>
+    </message>
+</context>
+<context>
     <name>ClipboardListView</name>
     <message>
         <source>Your clipboard is empty</source>
@@ -169,6 +176,17 @@
     <message>
         <source>✅ Successfully copied to clipboard</source>
         <translation>✅ Copiado al portapapeles</translation>
+    </message>
+</context>
+<context>
+    <name>DatePicker</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
     </message>
 </context>
 <context>
@@ -301,6 +319,119 @@
     <message>
         <source>Pro Tip</source>
         <translation>Consejo</translation>
+    </message>
+</context>
+<context>
+    <name>SearchFilterButton</name>
+    <message>
+        <source>Apply Filter</source>
+        <translation>Aplicar filtro</translation>
+    </message>
+</context>
+<context>
+    <name>SearchFilterDialog</name>
+    <message>
+        <source>Text</source>
+        <translation>Texto</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>Multimedia</translation>
+    </message>
+    <message>
+        <source>Docs</source>
+        <translation>Documentos</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>Correo</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Teléfono</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>Last Modified</source>
+        <translation>Última modificación</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Creación</translation>
+    </message>
+    <message>
+        <source>Copy Count</source>
+        <translation>Número de copias</translation>
+    </message>
+    <message>
+        <source>Last Copied</source>
+        <translation>Última copia</translation>
+    </message>
+    <message>
+        <source>Search Filters</source>
+        <translation>Filtros de búsqueda</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Desde</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Hasta</translation>
+    </message>
+    <message>
+        <source>Including</source>
+        <translation>Incluir</translation>
+    </message>
+    <message>
+        <source>Text Categories</source>
+        <translation>Categorías de texto</translation>
+    </message>
+    <message>
+        <source>( Exclusive )</source>
+        <translation>( Exclusivo )</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Elegir</translation>
+    </message>
+    <message>
+        <source>Sort By</source>
+        <translation>Ordenar por</translation>
+    </message>
+    <message>
+        <source>Asc</source>
+        <translation>Asc</translation>
+    </message>
+    <message>
+        <source>Desc</source>
+        <translation>Desc</translation>
+    </message>
+    <message>
+        <source>Sort Order</source>
+        <translation>Orden</translation>
+    </message>
+    <message>
+        <source>Apply Filter</source>
+        <translation>Aplicar filtro</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>Ahora</translation>
+    </message>
+</context>
+<context>
+    <name>SearchResultsView</name>
+    <message>
+        <source>No Results were found</source>
+        <translation>No se encontraron resultados</translation>
     </message>
 </context>
 <context>

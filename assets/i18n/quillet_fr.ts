@@ -122,6 +122,13 @@
     </message>
 </context>
 <context>
+    <name>ClipSearchBar</name>
+    <message>
+        <source>Search in clipboard</source>
+        <translation>Rechercher dans le presse-papiers</translation>
+    </message>
+</context>
+<context>
     <name>ClipboardListView</name>
     <message>
         <source>Your clipboard is empty</source>
@@ -169,6 +176,17 @@
     <message>
         <source>✅ Successfully copied to clipboard</source>
         <translation>✅ Copié dans le presse-papiers</translation>
+    </message>
+</context>
+<context>
+    <name>DatePicker</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -301,6 +319,119 @@
     <message>
         <source>Pro Tip</source>
         <translation>Astuce</translation>
+    </message>
+</context>
+<context>
+    <name>SearchFilterButton</name>
+    <message>
+        <source>Apply Filter</source>
+        <translation>Appliquer le filtre</translation>
+    </message>
+</context>
+<context>
+    <name>SearchFilterDialog</name>
+    <message>
+        <source>Text</source>
+        <translation>Texte</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>Médias</translation>
+    </message>
+    <message>
+        <source>Docs</source>
+        <translation>Documents</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Téléphone</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>Last Modified</source>
+        <translation>Dernière modification</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Création</translation>
+    </message>
+    <message>
+        <source>Copy Count</source>
+        <translation>Nombre de copies</translation>
+    </message>
+    <message>
+        <source>Last Copied</source>
+        <translation>Dernière copie</translation>
+    </message>
+    <message>
+        <source>Search Filters</source>
+        <translation>Filtres de recherche</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Du</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Au</translation>
+    </message>
+    <message>
+        <source>Including</source>
+        <translation>Inclure</translation>
+    </message>
+    <message>
+        <source>Text Categories</source>
+        <translation>Catégories de texte</translation>
+    </message>
+    <message>
+        <source>( Exclusive )</source>
+        <translation>( Exclusif )</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Choisir</translation>
+    </message>
+    <message>
+        <source>Sort By</source>
+        <translation>Trier par</translation>
+    </message>
+    <message>
+        <source>Asc</source>
+        <translation>Croiss.</translation>
+    </message>
+    <message>
+        <source>Desc</source>
+        <translation>Décroiss.</translation>
+    </message>
+    <message>
+        <source>Sort Order</source>
+        <translation>Ordre</translation>
+    </message>
+    <message>
+        <source>Apply Filter</source>
+        <translation>Appliquer le filtre</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>Maintenant</translation>
+    </message>
+</context>
+<context>
+    <name>SearchResultsView</name>
+    <message>
+        <source>No Results were found</source>
+        <translation>Aucun résultat trouvé</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include "ui/browser/collections/CollectionsRegistration.h"
 #include "ui/browser/frame/TabPlaceholders.h"
 #include "ui/browser/home/HomeRegistration.h"
+#include "ui/browser/search/SearchRegistration.h"
 #include "ui/window/WindowRegistration.h"
 
 namespace quillet {
@@ -15,6 +16,7 @@ void registerFeatures(AppRegistry &registry) {
     registerWindowModes(registry);
     registerHome(registry);
     registerCollections(registry);
+    registerSearch(registry);
     registerRootListeners(registry);
     // Last: the tabs still without a page of their own.
     registerTabPlaceholders(registry);

@@ -56,6 +56,7 @@ constexpr IconFile kIconFiles[] = {
     {IconId::remove, "delete"},
     {IconId::compactWindow, "compact_window"},
     {IconId::pin, "pin"},
+    {IconId::filter, "filter"},
 };
 
 const char *fileName(IconId id) {

@@ -52,10 +52,12 @@ enum class IconId {
     // The window's own title bar.
     compactWindow, // a window with its narrow right-hand strip filled
     pin,
+    // The search bar.
+    filter, // three lines, each shorter than the one above
 };
 
 // One past the last id: the ids are 0 to kIconIdCount - 1.
-inline constexpr int kIconIdCount = int(IconId::pin) + 1;
+inline constexpr int kIconIdCount = int(IconId::filter) + 1;
 
 // The resource path of the icon's file, such as ":/assets/images/icons/sync.svg".
 QString iconFilePath(IconId id);

@@ -73,6 +73,22 @@ QComboBox QAbstractItemView {
     border: none;
 }
 
+QPushButton[chip="true"] {
+    background: transparent;
+    color: {onSurfaceVariant};
+    border: 1px solid {outline};
+    border-radius: 8px;
+    padding: 6px 14px;
+}
+QPushButton[chip="true"]:hover {
+    background: {onSurfaceVariant@8};
+}
+QPushButton[chip="true"]:checked {
+    background: {secondaryContainer};
+    color: {onSecondaryContainer};
+    border-color: {secondaryContainer};
+}
+
 QPushButton[buttonStyle], QToolButton[buttonStyle] {
     border: 2px solid transparent;
     border-radius: 20px;

@@ -2,6 +2,7 @@
 
 #include "../ClipboardItem.h"
 #include "../ValueSet.h"
+#include "ClipItemList.h"
 #include "StateUnion.h"
 
 namespace quillet {
@@ -20,7 +21,7 @@ QUILLET_STATE_VARIANT(SearchState, initial, Initial, QUILLET_NO_FIELDS)
 QUILLET_STATE_VARIANT(SearchState, searching, Searching, QUILLET_SEARCH_QUERY_FIELDS)
 #define QUILLET_FIELDS(X)                                                                                              \
     QUILLET_SEARCH_QUERY_FIELDS(X)                                                                                     \
-    X(QList<ClipboardItem>, results, {}) X(bool, hasMore, false) X(bool, isLoading, false) X(qint64, offset, 0)
+    X(ClipItemList, results, {}) X(bool, hasMore, false) X(bool, isLoading, false) X(qint64, offset, 0)
 QUILLET_STATE_VARIANT(SearchState, results, Results, QUILLET_FIELDS)
 #undef QUILLET_FIELDS
 #define QUILLET_FIELDS(X) X(Failure, failure, {})

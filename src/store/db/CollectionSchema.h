@@ -54,6 +54,10 @@ struct CollectionSchema {
     // sort key gets a second index behind it, so a sorted page of live objects is a range
     // of one index.
     QString softDeleteColumn = {};
+    // The string properties a word search looks in. Their case-folded texts are kept in a
+    // trigram index beside the table, written by every put, so a search reads the index and
+    // not every object.
+    QStringList searchTexts = {};
 
     int propertyId(const QString &property) const {
         for (int i = 0; i < properties.size(); ++i)

@@ -3,6 +3,7 @@
 #include "DatabaseError.h"
 #include "ObjectBuffer.h"
 #include "model/DatabaseId.h"
+#include "store/StoreLog.h"
 
 namespace quillet {
 
@@ -16,6 +17,18 @@ const char *sqlType(PropertyType t) {
     default:
         return "INTEGER";
     }
+}
+
+// Objects read and indexed per step while an index is built, and how often progress is logged.
+constexpr qint64 kIndexBatch = 1000;
+constexpr qint64 kIndexLogEvery = 10000;
+
+bool tableExists(SqlConnection &sql, const QString &name) {
+    SqlStatement st = sql.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?"));
+    st.bind(1, name);
+    const bool found = st.step();
+    st.reset();
+    return found;
 }
 
 } // namespace
@@ -33,6 +46,71 @@ CollectionStore::CollectionStore(SqlConnection &sql, const CollectionSchema &sch
     m_upsert =
         QStringLiteral("INSERT INTO %1 (id, obj%2) VALUES (?, ?%3) ON CONFLICT(id) DO UPDATE SET obj = excluded.obj%4")
             .arg(m_table, names, marks, updates);
+    if (!schema.searchTexts.isEmpty()) {
+        m_searchTable = quoteIdentifier(schema.name + QStringLiteral("_search"));
+        for (const QString &property : schema.searchTexts) {
+            const int id = schema.propertyId(property);
+            if (id < 0 || schema.properties[id].type != PropertyType::String)
+                throw DatabaseError(QStringLiteral("%1 of %2 is not a searchable text").arg(property, schema.name));
+            m_searchSlots << m_layout.positions[id];
+        }
+    }
+}
+
+QString CollectionStore::searchText(QByteArrayView object) const {
+    if (m_searchSlots.isEmpty()) return QString();
+    QString folded = QStringLiteral("");
+    try {
+        ObjectReader reader(object.data(), int(object.size()));
+        // A word never holds a line break, so no word is found across two texts.
+        for (int slot : m_searchSlots) {
+            if (const auto text = reader.readString(slot)) folded += text->toCaseFolded();
+            folded += QLatin1Char('\n');
+        }
+    } catch (const std::exception &) {
+        // A damaged object is found by no word; it must not keep the database from opening.
+        return QStringLiteral("");
+    }
+    return folded;
+}
+
+void CollectionStore::findSearchIndex() {
+    if (m_searchTable.isEmpty()) return;
+    if (tableExists(m_sql, m_schema.name + QStringLiteral("_search")))
+        m_search = SearchIndex{m_searchTable, m_schema.searchTexts};
+}
+
+void CollectionStore::putSearchText(qint64 id, QByteArrayView object) {
+    SqlStatement st =
+        m_sql.prepare(QStringLiteral("INSERT OR REPLACE INTO %1 (rowid, folded) VALUES (?, ?)").arg(m_searchTable));
+    st.bind(1, id).bind(2, searchText(object));
+    st.step();
+}
+
+void CollectionStore::buildSearchIndex() {
+    const qint64 total = count(Condition());
+    if (total == 0) return;
+    qCInfo(storeLog).noquote()
+        << QStringLiteral("Building the search index of %1 for %2 stored objects").arg(m_schema.name).arg(total);
+    qint64 done = 0, lastId = 0;
+    SqlStatement st =
+        m_sql.prepare(QStringLiteral("SELECT id, obj FROM %1 WHERE id > ? ORDER BY id LIMIT ?").arg(m_table));
+    for (;;) {
+        QList<std::pair<qint64, QByteArray>> batch;
+        st.reset();
+        st.bind(1, lastId).bind(2, kIndexBatch);
+        while (st.step()) batch.append({st.int64(0), st.blob(1).toByteArray()});
+        st.reset();
+        if (batch.isEmpty()) break;
+        for (const auto &[id, object] : batch) putSearchText(id, object);
+        lastId = batch.last().first;
+        const qint64 before = done;
+        done += batch.size();
+        if (done / kIndexLogEvery != before / kIndexLogEvery)
+            qCInfo(storeLog).noquote()
+                << QStringLiteral("Search index of %1: %2 of %3 objects").arg(m_schema.name).arg(done).arg(total);
+    }
+    qCInfo(storeLog).noquote() << QStringLiteral("The search index of %1 is built").arg(m_schema.name);
 }
 
 void CollectionStore::create() {
@@ -58,6 +136,14 @@ void CollectionStore::create() {
                            .arg(live, m_table, quoteIdentifier(m_schema.softDeleteColumn), keys));
         }
     }
+    if (m_searchTable.isEmpty()) return;
+    const bool existed = tableExists(m_sql, m_schema.name + QStringLiteral("_search"));
+    // The texts are folded before they are indexed, so the index itself keeps letter case.
+    m_sql.exec(QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(folded, tokenize = 'trigram "
+                              "case_sensitive 1')")
+                   .arg(m_searchTable));
+    m_search = SearchIndex{m_searchTable, m_schema.searchTexts};
+    if (!existed) buildSearchIndex();
 }
 
 QList<qint64> CollectionStore::put(const QList<Record> &records) {
@@ -76,7 +162,9 @@ QList<qint64> CollectionStore::put(const QList<Record> &records) {
         st.bind(index++, r.object);
         for (const SqlValue &v : r.columns) st.bind(index++, v);
         st.step();
-        ids << (isNew ? m_sql.lastInsertId() : r.id);
+        const qint64 id = isNew ? m_sql.lastInsertId() : r.id;
+        ids << id;
+        if (m_search) putSearchText(id, r.object);
     }
     return ids;
 }
@@ -96,6 +184,11 @@ qint64 CollectionStore::remove(const QList<qint64> &ids) {
         st.bind(1, id);
         st.step();
         removed += m_sql.changes();
+        if (m_search) {
+            SqlStatement text = m_sql.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_searchTable));
+            text.bind(1, id);
+            text.step();
+        }
     }
     return removed;
 }
@@ -103,13 +196,15 @@ qint64 CollectionStore::remove(const QList<qint64> &ids) {
 qint64 CollectionStore::clear() {
     SqlStatement st = m_sql.prepare(QStringLiteral("DELETE FROM %1").arg(m_table));
     st.step();
-    return m_sql.changes();
+    const qint64 removed = m_sql.changes();
+    if (m_search) m_sql.exec(QStringLiteral("DELETE FROM %1").arg(m_searchTable));
+    return removed;
 }
 
 QString CollectionStore::whereClause(const Condition &where, QList<SqlValue> &params) const {
     if (where.isNothing()) return QString();
     QString sql = QStringLiteral(" WHERE ");
-    where.toSql(m_schema, m_layout, sql, params);
+    where.toSql(m_schema, m_layout, sql, params, m_search ? &*m_search : nullptr);
     return sql;
 }
 

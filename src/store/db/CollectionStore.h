@@ -37,8 +37,16 @@ public:
     const CollectionSchema &schema() const { return m_schema; }
     const SlotLayout &layout() const { return m_layout; }
 
-    // Creates the table and its indexes when missing.
+    // Creates the table and its indexes when missing. A search index missing from a table that
+    // holds objects already is built from them, with its progress in the log.
     void create();
+    // Uses the search index when the file has one (for a database opened read-only, where
+    // nothing is created); without it searches read the objects.
+    void findSearchIndex();
+    bool hasSearchIndex() const { return m_search.has_value(); }
+    // The case-folded searched texts of a stored object, one per line; null when the
+    // collection searches no texts.
+    QString searchText(QByteArrayView object) const;
     // Stores the records and returns their ids, in order.
     QList<qint64> put(const QList<Record> &records);
     std::optional<QByteArray> get(qint64 id);
@@ -51,6 +59,8 @@ public:
 
 private:
     QString whereClause(const Condition &where, QList<SqlValue> &params) const;
+    void buildSearchIndex();
+    void putSearchText(qint64 id, QByteArrayView object);
     QString selectSql(const QString &what, const Selection &s, QList<SqlValue> &params) const;
 
     SqlConnection &m_sql;
@@ -59,6 +69,9 @@ private:
     QString m_table;
     QString m_insertNew;
     QString m_upsert;
+    QString m_searchTable; // quoted; empty when no texts are searched
+    QList<int> m_searchSlots;
+    std::optional<SearchIndex> m_search;
 };
 
 } // namespace quillet

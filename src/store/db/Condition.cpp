@@ -59,7 +59,7 @@ Condition Condition::anyOf(QList<Condition> parts) {
 }
 
 bool Condition::readsObject() const {
-    if (kind == Kind::Contains || kind == Kind::ContainsAny) return true;
+    if (kind == Kind::Contains || kind == Kind::ContainsAny || kind == Kind::Search) return true;
     for (const Condition &c : children)
         if (c.readsObject()) return true;
     return false;
@@ -74,8 +74,8 @@ Condition Condition::allOf(QList<Condition> parts) {
     return {Kind::And, {}, {}, std::move(parts)};
 }
 
-void Condition::toSql(const CollectionSchema &schema, const SlotLayout &layout, QString &sql,
-                      QList<SqlValue> &params) const {
+void Condition::toSql(const CollectionSchema &schema, const SlotLayout &layout, QString &sql, QList<SqlValue> &params,
+                      const SearchIndex *index) const {
     switch (kind) {
     case Kind::Nothing:
         sql += QStringLiteral("1");
@@ -127,12 +127,36 @@ void Condition::toSql(const CollectionSchema &schema, const SlotLayout &layout, 
         sql += QLatin1Char(')');
         return;
     }
+    case Kind::Search: {
+        QStringList properties;
+        for (const Condition &c : children) properties << c.property;
+        if (!index || properties != index->properties) {
+            Condition exact = *this;
+            exact.kind = Kind::ContainsAny;
+            exact.toSql(schema, layout, sql, params);
+            return;
+        }
+        const QString &word = std::get<QString>(values.first());
+        // The trigram index finds substrings of three characters or more; the exact test over
+        // the folded texts stands behind it, and alone for shorter words.
+        if (word.toUcs4().size() >= 3) {
+            QString phrase = word;
+            phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            sql += QStringLiteral("id IN (SELECT rowid FROM %1 WHERE %1 MATCH ? AND instr(folded, ?) > 0)")
+                       .arg(index->table);
+            params << SqlValue(QLatin1Char('"') + phrase + QLatin1Char('"')) << values.first();
+        } else {
+            sql += QStringLiteral("id IN (SELECT rowid FROM %1 WHERE instr(folded, ?) > 0)").arg(index->table);
+            params << values.first();
+        }
+        return;
+    }
     case Kind::Or:
     case Kind::And: {
         sql += QLatin1Char('(');
         for (int i = 0; i < children.size(); ++i) {
             if (i) sql += kind == Kind::Or ? QStringLiteral(" OR ") : QStringLiteral(" AND ");
-            children[i].toSql(schema, layout, sql, params);
+            children[i].toSql(schema, layout, sql, params, index);
         }
         sql += QLatin1Char(')');
         return;

@@ -12,6 +12,13 @@ namespace quillet {
 struct CollectionSchema;
 struct SlotLayout;
 
+// The trigram index of a collection's searched texts: an FTS5 table whose rowid is the
+// object's id and whose one column `folded` holds the case-folded texts, one per line.
+struct SearchIndex {
+    QString table; // quoted
+    QStringList properties;
+};
+
 // One filter condition of a query, or a group of them. Built by the query parts and turned
 // into SQL with every value bound.
 struct Condition {
@@ -29,6 +36,7 @@ struct Condition {
         In,
         Contains,
         ContainsAny,
+        Search,
         Or,
         And
     };
@@ -57,6 +65,13 @@ struct Condition {
         for (const QString &p : properties) c.children << Condition{Kind::Contains, p, {}, {}};
         return c;
     }
+    // The same test as containsAny, answered from the collection's search index when its
+    // searched texts are exactly `properties`, else by reading the objects.
+    static Condition search(const QStringList &properties, const QString &word) {
+        Condition c = containsAny(properties, word);
+        c.kind = Kind::Search;
+        return c;
+    }
     // The object's database id.
     static QString idProperty() { return QStringLiteral("id"); }
 
@@ -75,8 +90,10 @@ struct Condition {
     // Tests that read the object buffer cost more than column tests.
     bool readsObject() const;
 
-    // Appends this condition's SQL to `sql` and its values to `params`.
-    void toSql(const CollectionSchema &schema, const SlotLayout &layout, QString &sql, QList<SqlValue> &params) const;
+    // Appends this condition's SQL to `sql` and its values to `params`. Search tests use
+    // `index` when given.
+    void toSql(const CollectionSchema &schema, const SlotLayout &layout, QString &sql, QList<SqlValue> &params,
+               const SearchIndex *index = nullptr) const;
 };
 
 } // namespace quillet

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 namespace quillet {
 
 namespace {
@@ -20,6 +22,13 @@ namespace {
 struct ThreadDatabases {
     QHash<QString, ObjectDatabase *> open;
     std::vector<std::unique_ptr<ObjectDatabase>> owned;
+    // The read connections by instance name, with the identity of the file each was opened on.
+    struct ReadConnection {
+        std::unique_ptr<ObjectDatabase> database;
+        dev_t device = 0;
+        ino_t inode = 0;
+    };
+    QHash<QString, std::shared_ptr<ReadConnection>> reads;
     ~ThreadDatabases();
 };
 
@@ -33,6 +42,7 @@ ThreadDatabases &threadDatabases() {
 }
 
 ThreadDatabases::~ThreadDatabases() {
+    reads.clear();
     while (!owned.empty()) owned.pop_back();
     t_threadStateGone = true;
 }
@@ -271,6 +281,7 @@ std::unique_ptr<ObjectDatabase> ObjectDatabase::openReadOnly(const QList<const C
             throw DatabaseError(QStringLiteral("The database %1 has no recorded slot layout").arg(path));
         for (const CollectionSchema *schema : schemas) {
             auto store = std::make_shared<CollectionStore>(sql, *schema, recordedLayout(sql, *schema, false));
+            store->findSearchIndex();
             db->m_stores.insert(schema->name, store);
         }
     });
@@ -317,6 +328,36 @@ ObjectDatabase *openDatabaseNow(const QList<const CollectionSchema *> &schemas, 
     ObjectDatabase *opened = db.get();
     threadDatabases().owned.push_back(std::move(db));
     return opened;
+}
+
+DatabaseFile DatabaseFile::of(const ObjectDatabase &database) {
+    QList<const CollectionSchema *> schemas;
+    for (const CollectionSchema *schema : allSchemas())
+        if (database.hasCollection(schema->name)) schemas << schema;
+    return {QFileInfo(database.path()).absolutePath(), database.name(), schemas};
+}
+
+ObjectDatabase &readConnectionOnThisThread(const DatabaseFile &file) {
+    const QString path = QDir(file.folder).filePath(file.name + QStringLiteral(".sqlite"));
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        throw DatabaseError(QStringLiteral("The database file %1 does not exist").arg(path));
+    ThreadDatabases &thread = threadDatabases();
+    if (const auto kept = thread.reads.value(file.name)) {
+        if (kept->database->path() == path && kept->device == info.st_dev && kept->inode == info.st_ino)
+            return *kept->database;
+        thread.reads.remove(file.name);
+    }
+    if (ObjectDatabase::findOpen(file.name))
+        throw DatabaseError(QStringLiteral("This thread has the database %1 open already").arg(file.name));
+    auto kept = std::make_shared<ThreadDatabases::ReadConnection>();
+    DatabaseOptions options;
+    options.readOnly = true;
+    kept->database = ObjectDatabase::open(file.schemas, file.folder, file.name, options);
+    kept->device = info.st_dev;
+    kept->inode = info.st_ino;
+    thread.reads.insert(file.name, kept);
+    return *kept->database;
 }
 
 } // namespace quillet

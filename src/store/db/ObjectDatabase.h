@@ -69,6 +69,7 @@ public:
     // database opened read-only.
     template <class F> auto write(F &&work) { return transact(true, std::forward<F>(work)); }
 
+    bool hasCollection(const QString &name) const { return m_stores.contains(name); }
     bool inTransaction() const { return m_transaction != Transaction::None; }
     bool isReadOnly() const { return m_readOnly; }
     SqlConnection &sql() { return *m_sql; }
@@ -103,6 +104,20 @@ QCoro::Task<std::shared_ptr<ObjectDatabase>> openClipboardDatabase(QList<const C
 ObjectDatabase *openDatabaseNow(const QList<const CollectionSchema *> &schemas, const QString &folder);
 // Every schema of the program, in order: items, settings, sync status, collections.
 QList<const CollectionSchema *> allSchemas();
+
+// Where another thread finds the file of an open database: copied on the database's own
+// thread, used on any.
+struct DatabaseFile {
+    QString folder;
+    QString name;
+    QList<const CollectionSchema *> schemas;
+    static DatabaseFile of(const ObjectDatabase &database);
+};
+// The calling thread's read-only connection to `file`, for reads off the main thread. It is
+// opened at the first call and kept for the life of the thread; a connection to another
+// file, or to a file since replaced at the same path, is closed and a new one opened.
+// Throws DatabaseError when the file cannot be opened.
+ObjectDatabase &readConnectionOnThisThread(const DatabaseFile &file);
 
 template <class F> auto ObjectDatabase::transact(bool write, F &&work) {
     using R = std::invoke_result_t<F>;

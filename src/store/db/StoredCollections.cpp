@@ -71,6 +71,8 @@ const CollectionSchema &StoredCollection<ClipboardItem>::schema() {
             {QStringLiteral("copiedCount"), true},
         },
         QStringLiteral("deletedAt"),
+        {QStringLiteral("title"), QStringLiteral("description"), QStringLiteral("url"), QStringLiteral("text"),
+         QStringLiteral("fileMimeType")},
     };
     return schema;
 }

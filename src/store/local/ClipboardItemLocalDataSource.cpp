@@ -4,14 +4,14 @@
 #include "store/db/Collection.h"
 #include "store/db/ObjectDatabase.h"
 #include "store/db/QueryParts.h"
+#include "store/worker/Background.h"
 
 namespace quillet {
 
 namespace {
 
-// The texts a search word may be found in.
-const QStringList kSearchedTexts{QStringLiteral("title"), QStringLiteral("description"), QStringLiteral("url"),
-                                 QStringLiteral("text"), QStringLiteral("fileMimeType")};
+// The texts a search word may be found in: those of the item collection's search index.
+const QStringList &searchedTexts() { return ClipboardItemSchema().searchTexts; }
 
 constexpr qint64 kDecryptBatch = 50;
 
@@ -41,38 +41,15 @@ Condition rowsAfter(const QString &property, qint64 value, qint64 id, bool ascen
                              Condition{Kind::Or, {}, {}, {std::move(past), std::move(laterId)}}});
 }
 
-} // namespace
-
-ClipboardItemLocalDataSource::ClipboardItemLocalDataSource(std::shared_ptr<ObjectDatabase> database,
-                                                           ItemEncryption *encryption)
-    : m_database(std::move(database)), m_encryption(encryption) {}
-
-QCoro::Task<ClipboardItem> ClipboardItemLocalDataSource::create(ClipboardItem item) {
-    m_database->clipboardItems().put(item);
-    co_return item;
-}
-
-QCoro::Task<ClipboardItem> ClipboardItemLocalDataSource::update(ClipboardItem item) {
-    ClipboardItem copy = item.copyWith({.modified = DateTime::now()});
-    copy.id = item.id;
-    // Run-time fields travel with the copy, although they are not stored.
-    m_database->clipboardItems().put(copy);
-    co_return copy;
-}
-
-QCoro::Task<Opt<ClipboardItem>> ClipboardItemLocalDataSource::get(Opt<qint64> id) {
-    if (!id) co_return std::nullopt;
-    co_return m_database->clipboardItems().get(*id);
-}
-
-QCoro::Task<PagedResult<ClipboardItem>> ClipboardItemLocalDataSource::getItems(ItemListQuery query) {
-    auto q = m_database->clipboardItems().query();
+// One page of the item list, read through `database`.
+PagedResult<ClipboardItem> readItemPage(ObjectDatabase &database, const ItemListQuery &query,
+                                        const QStringList &words) {
+    auto q = database.clipboardItems().query();
     if (query.searchText || query.collectionId) {
         q.where(query.collectionId ? ItemWhere::collectionIdEqualTo(*query.collectionId)
                                    : ItemWhere::encryptedEqualTo(false));
         // Every word must be found in one of the item's texts; words may be found in different texts.
-        for (const QString &word : splitWords(query.searchText.value_or(QString())))
-            q.where(Condition::containsAny(kSearchedTexts, word));
+        for (const QString &word : words) q.where(Condition::search(searchedTexts(), word));
     }
     if (query.types) q.where(Condition::anyOf(*query.types, ItemWhere::typeEqualTo));
     if (query.from && query.to)
@@ -100,6 +77,44 @@ QCoro::Task<PagedResult<ClipboardItem>> ClipboardItemLocalDataSource::getItems(I
     qint64 rowsRead = 0;
     page.items = q.findAllDecodable(&rowsRead);
     page.hasMore = rowsRead == kItemPageSize;
+    return page;
+}
+
+} // namespace
+
+ClipboardItemLocalDataSource::ClipboardItemLocalDataSource(std::shared_ptr<ObjectDatabase> database,
+                                                           ItemEncryption *encryption)
+    : m_database(std::move(database)), m_encryption(encryption) {}
+
+QCoro::Task<ClipboardItem> ClipboardItemLocalDataSource::create(ClipboardItem item) {
+    m_database->clipboardItems().put(item);
+    co_return item;
+}
+
+QCoro::Task<ClipboardItem> ClipboardItemLocalDataSource::update(ClipboardItem item) {
+    ClipboardItem copy = item.copyWith({.modified = DateTime::now()});
+    copy.id = item.id;
+    // Run-time fields travel with the copy, although they are not stored.
+    m_database->clipboardItems().put(copy);
+    co_return copy;
+}
+
+QCoro::Task<Opt<ClipboardItem>> ClipboardItemLocalDataSource::get(Opt<qint64> id) {
+    if (!id) co_return std::nullopt;
+    co_return m_database->clipboardItems().get(*id);
+}
+
+QCoro::Task<PagedResult<ClipboardItem>> ClipboardItemLocalDataSource::getItems(ItemListQuery query) {
+    QStringList words = splitWords(query.searchText.value_or(QString()));
+    if (words.isEmpty()) co_return readItemPage(*m_database, query, words);
+    // A word search may read many rows: it runs on a thread of the pool, over that thread's
+    // own connection, and the main thread goes on meanwhile.
+    auto read = [file = DatabaseFile::of(*m_database), query, words] {
+        return readItemPage(readConnectionOnThisThread(file), query, words);
+    };
+    // Held in named variables: GCC 12 destroys temporaries of a co_await expression twice.
+    QCoro::Task<PagedResult<ClipboardItem>> reading = runInBackground(std::move(read));
+    PagedResult<ClipboardItem> page = co_await std::move(reading);
     co_return page;
 }
 

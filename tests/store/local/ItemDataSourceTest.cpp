@@ -238,6 +238,17 @@ TEST_F(ItemDataSourceTest, DecryptAllLeavesARowChangedMeanwhile) {
     EXPECT_TRUE(second.encrypted);
 }
 
+// Every word is found, in any letter case and in any order; an item holding only some words is not listed.
+TEST_F(ItemDataSourceTest, EveryWordOfTheSearchIsFound) {
+    const QList<ClipboardItem> stored =
+        store({ClipboardItem::fromText(QStringLiteral("alpha beta")), ClipboardItem::fromText(QStringLiteral("Alpha")),
+               ClipboardItem::fromText(QStringLiteral("beta gamma"))});
+    const PagedResult<ClipboardItem> page = run(items->getItems({.searchText = QStringLiteral("beta ALPHA")}));
+    ASSERT_EQ(page.items.size(), 1);
+    EXPECT_EQ(page.items.first().id, stored.first().id);
+    EXPECT_FALSE(page.hasMore);
+}
+
 TEST_F(ItemDataSourceTest, DecryptAllIsAllOrNothing) {
     // The third batch fails: the two batches decrypted before it are not kept either.
     class FailingEncryption : public PrefixEncryption {

@@ -6,13 +6,10 @@
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
 #include "store/settings/AppConfigHolder.h"
-#include "ui/browser/actions/ClipCardMenu.h"
-#include "ui/browser/actions/DesktopOpener.h"
-#include "ui/browser/actions/ItemFileActions.h"
+#include "ui/browser/actions/CardGridActions.h"
 #include "ui/browser/frame/AppScaffold.h"
 #include "ui/browser/frame/FrameActions.h"
 #include "ui/browser/list/ClipboardListView.h"
-#include "ui/common/ContextMenu.h"
 #include "ui/common/ThemeColors.h"
 #include "ui/window/WindowFrameState.h"
 
@@ -44,21 +41,8 @@ HomePage::HomePage(Services services, QWidget *parent) : QWidget(parent), m_serv
         [this](const ClipboardState &, const ClipboardState &now) { m_view->showState(now.loaded()); });
     m_view->showState(m_services.list->current());
     connect(m_view, &ClipboardListView::loadMoreRequested, this, [this] { m_services.list->load(); });
-    connect(m_view, &ClipboardListView::cardActivated, this,
-            [this](const ClipboardItem &item) { onCardTap(item, m_smartPasteAvailable, m_view, m_cardActions); });
-    connect(m_view, &ClipboardListView::contextMenuRequested, this, &HomePage::openCardMenu);
-    connect(m_view, &ClipboardListView::downloadRequested, this,
-            [this](const ClipboardItem &item) { downloadItemFile(item, m_view, m_cardActions); });
-
-    // The card's own buttons: a link opens in the browser, a number is called.
-    connect(m_view, &ClipboardListView::openUrlRequested, this, [](const ClipboardItem &item) {
-        SystemDesktopOpener opener;
-        openItemInBrowser(item, opener);
-    });
-    connect(m_view, &ClipboardListView::callPhoneRequested, this, [](const ClipboardItem &item) {
-        SystemDesktopOpener opener;
-        makePhoneCall(item.text.value_or(QString()), opener);
-    });
+    connectCardGrid(
+        m_view, {[this]() -> const CardActions & { return m_cardActions; }, [this] { return m_smartPasteAvailable; }});
 
     m_authListener = m_services.auth->listen([this](const AuthState &, const AuthState &) { followAccount(); });
     followAccount();
@@ -112,12 +96,6 @@ void HomePage::followSettings() {
 
 void HomePage::setCardActions(CardActions actions) {
     m_cardActions = withDefaultCardActions(std::move(actions), m_services.offline);
-}
-
-void HomePage::openCardMenu(const ClipboardItem &item, const QPoint &globalPosition) {
-    // Built for this click, so the entries fit the item as the card shows it now.
-    ContextMenuEntries entries = makeContextMenuEntries(clipCardMenuEntries(item, m_view, m_cardActions));
-    showContextMenu(std::move(entries), m_view, globalPosition);
 }
 
 } // namespace quillet

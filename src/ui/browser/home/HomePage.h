@@ -54,7 +54,6 @@ private:
     void followLayout(bool compact);
     void followAccount();
     void followSettings();
-    void openCardMenu(const ClipboardItem &item, const QPoint &globalPosition);
 
     Services m_services;
     ClipboardListView *m_view;

@@ -6,8 +6,9 @@
 
 namespace quillet {
 
-// The geometry of the card grids: square cells at most 240 wide, as many columns as fit, 8
-// between cells both ways, inset 12 from every edge (8 left and right in the compact layout).
+// The geometry of the card grids: square cells at most 240 wide (or another maximum), as many
+// columns as fit, 8 between cells both ways, inset 12 from every edge (8 left and right in the
+// compact layout).
 struct ClipGridGeometry {
     static constexpr int kMaxCellWidth = 240;
     static constexpr int kCellGap = 8;
@@ -24,7 +25,7 @@ struct ClipGridGeometry {
     int contentHeight(int cells) const;
 
     // The grid for an area `width` wide; `compact` is the window's compact layout.
-    static ClipGridGeometry forWidth(int width, bool compact);
+    static ClipGridGeometry forWidth(int width, bool compact, int maxCellWidth = kMaxCellWidth);
 };
 
 } // namespace quillet

@@ -31,7 +31,7 @@ QString emptyText() { return QCoreApplication::translate("ClipboardListView", "Y
 ClipboardListView::ClipboardListView(QWidget *parent)
     : QListView(parent), m_model(new ClipListModel(this)), m_images(new CardImageCache(this)),
       m_delegate(new ClipCardDelegate(m_images, this)), m_skeleton(new ClipGridSkeleton(this)),
-      m_empty(new EmptyPlaceholder(emptyText(), this)),
+      m_empty(new EmptyPlaceholder(emptyText(), this)), m_message(new QLabel(this)), m_emptyText(emptyText),
       m_compactWatcher(new CompactLayoutWatcher(this, [this](bool) { relayoutGrid(); })),
       m_scrollAnimation(new QPropertyAnimation(verticalScrollBar(), "value", this)) {
     setObjectName(QStringLiteral("clipboardListView"));
@@ -66,6 +66,11 @@ ClipboardListView::ClipboardListView(QWidget *parent)
 
     m_skeleton->hide();
     m_empty->hide();
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setMargin(ClipGridGeometry::kInset);
+    m_message->hide();
     relayoutGrid();
     updateOverlays();
 }
@@ -77,6 +82,7 @@ void ClipboardListView::showState(const ClipboardState::Loaded &state) {
 }
 
 void ClipboardListView::showItems(ClipItemList items, bool hasMore, bool loading) {
+    m_message->clear();
     m_loading = loading;
     m_model->setItems(std::move(items));
     m_model->setHasMore(hasMore && m_model->itemCount() > 0);
@@ -87,6 +93,25 @@ void ClipboardListView::showItems(ClipItemList items, bool hasMore, bool loading
         setFocus(Qt::OtherFocusReason);
         setCurrentIndex(m_model->index(0));
     }
+}
+
+void ClipboardListView::showMessage(const QString &message) {
+    m_loading = false;
+    m_model->setItems({});
+    m_model->setHasMore(false);
+    m_message->setText(message);
+    updateOverlays();
+}
+
+void ClipboardListView::setMaxCellWidth(int width) {
+    m_maxCellWidth = width;
+    m_grid = {};
+    relayoutGrid();
+}
+
+void ClipboardListView::setEmptyText(std::function<QString()> text) {
+    m_emptyText = std::move(text);
+    m_empty->messageLabel()->setText(m_emptyText());
 }
 
 void ClipboardListView::focusFirstCard() {
@@ -119,7 +144,7 @@ void ClipboardListView::relayoutGrid() {
     // The view lays items out in its viewport, a spacing short of the width on the right.
     const int width = contentsRect().width() - barWidth - kHalfGap * 2;
     const bool compact = isCompactLayout();
-    const ClipGridGeometry grid = ClipGridGeometry::forWidth(width, compact);
+    const ClipGridGeometry grid = ClipGridGeometry::forWidth(width, compact, m_maxCellWidth);
     // The margins make up the rest of the inset.
     const QMargins margins(grid.insets.left() - kHalfGap, grid.insets.top() - kHalfGap, grid.insets.right() - kHalfGap,
                            grid.insets.bottom() - kHalfGap);
@@ -138,14 +163,18 @@ void ClipboardListView::relayoutGrid() {
 }
 
 void ClipboardListView::updateOverlays() {
-    const bool empty = m_model->itemCount() == 0;
+    const bool message = !m_message->text().isEmpty();
+    const bool empty = m_model->itemCount() == 0 && !message;
     const QRect area = contentsRect();
     m_skeleton->setGeometry(area);
     m_empty->setGeometry(area);
+    m_message->setGeometry(area);
     m_skeleton->setVisible(empty && m_loading);
     m_empty->setVisible(empty && !m_loading);
+    m_message->setVisible(message);
     if (m_skeleton->isVisible()) m_skeleton->raise();
     if (m_empty->isVisible()) m_empty->raise();
+    if (m_message->isVisible()) m_message->raise();
 }
 
 void ClipboardListView::syncLoadMoreButton() {
@@ -247,7 +276,7 @@ void ClipboardListView::focusInEvent(QFocusEvent *event) {
 void ClipboardListView::changeEvent(QEvent *event) {
     QListView::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
-        m_empty->messageLabel()->setText(emptyText());
+        m_empty->messageLabel()->setText(m_emptyText());
         viewport()->update();
     }
 }

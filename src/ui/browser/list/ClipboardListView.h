@@ -7,6 +7,9 @@
 #include <QListView>
 #include <QPointer>
 
+#include <functional>
+
+class QLabel;
 class QPropertyAnimation;
 
 namespace quillet {
@@ -40,6 +43,13 @@ public:
     void showState(const ClipboardState::Loaded &state);
     void showItems(ClipItemList items, bool hasMore, bool loading);
 
+    // In place of the grid: a message, centred (a failure's). The next showItems ends it.
+    void showMessage(const QString &message);
+    // The largest width of a cell (240 unless set) and the text of an empty list (the
+    // history's "Your clipboard is empty" unless set), asked again on a change of language.
+    void setMaxCellWidth(int width);
+    void setEmptyText(std::function<QString()> text);
+
     // Gives the first card (the newest item) the keyboard focus, as the grid's current card;
     // nothing while the grid has no card.
     void focusFirstCard();
@@ -54,6 +64,7 @@ public:
     CardImageCache *imageCache() const { return m_images; }
     ClipGridSkeleton *skeleton() const { return m_skeleton; }
     EmptyPlaceholder *emptyPlaceholder() const { return m_empty; }
+    QLabel *messageLabel() const { return m_message; }
     // The "Load More" cell, while there is one.
     LoadMoreButton *loadMoreButton() const;
     const ClipGridGeometry &gridGeometry() const { return m_grid; }
@@ -95,6 +106,9 @@ private:
     ClipCardDelegate *m_delegate;
     ClipGridSkeleton *m_skeleton;
     EmptyPlaceholder *m_empty;
+    QLabel *m_message;
+    std::function<QString()> m_emptyText;
+    int m_maxCellWidth = ClipGridGeometry::kMaxCellWidth;
     CompactLayoutWatcher *m_compactWatcher;
     QPropertyAnimation *m_scrollAnimation;
     ClipGridGeometry m_grid;

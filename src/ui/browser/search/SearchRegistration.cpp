@@ -1,0 +1,28 @@
+#include "SearchRegistration.h"
+
+#include "SearchHolder.h"
+#include "SearchPage.h"
+#include "base/registry/AppRegistry.h"
+#include "base/registry/ServiceTags.h"
+#include "base/router/AppRoutes.h"
+#include "clipboard/OfflinePersistanceHolder.h"
+#include "cloud/auth/AuthHolder.h"
+#include "store/EventHook.h"
+#include "store/repository/ClipboardRepository.h"
+#include "store/settings/AppConfigHolder.h"
+
+namespace quillet {
+
+void registerSearch(AppRegistry &registry) {
+    ServiceLocator &l = registry.locator();
+    l.registerFactory<SearchHolder>(
+        [&l] { return std::make_shared<SearchHolder>(l.get<ClipboardRepository>(tags::offline), l.get<EventHook>()); });
+
+    registry.addPage(routes::search, [&l](const RouteMatch &, const PageContext &) {
+        SearchPage::Services services{l.get<SearchHolder>(), l.get<OfflinePersistanceHolder>(), l.get<AuthHolder>(),
+                                      l.get<AppConfigHolder>()};
+        return new SearchPage(std::move(services));
+    });
+}
+
+} // namespace quillet

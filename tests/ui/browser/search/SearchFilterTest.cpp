@@ -1,0 +1,326 @@
+// The filter dialog: its working state and rules (chips, categories, date ranges, the returned
+// filter), then the dialog itself in a window with the real date picker.
+
+#include "ui/browser/search/SearchFilterDialog.h"
+#include "ui/common/DialogHost.h"
+
+#include <gtest/gtest.h>
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QPushButton>
+#include <QTest>
+
+using namespace quillet;
+
+namespace {
+
+using Types = ValueSet<ClipItemType>;
+using Categories = ValueSet<TextCategory>;
+
+const Types kAllTypes{ClipItemType::text, ClipItemType::url, ClipItemType::media, ClipItemType::file};
+
+DateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    return DateTime::fromFields(year, month, day, hour, minute, second);
+}
+
+TEST(SearchFilterFormTest, OpensOnAFilterlessSearchWithEveryTypeAndAppliesNothingButTheSort) {
+    const SearchFilterForm form{SearchFilter{}};
+    EXPECT_EQ(form.types(), kAllTypes);
+    EXPECT_TRUE(form.textCategories().isEmpty());
+    EXPECT_EQ(form.sortBy(), ClipboardSortKey::modified);
+    EXPECT_EQ(form.order(), SortOrder::desc);
+    EXPECT_FALSE(form.from());
+    EXPECT_FALSE(form.to());
+    const SearchFilter applied = form.result();
+    EXPECT_EQ(applied, (SearchFilter{.sortBy = ClipboardSortKey::modified, .order = SortOrder::desc}));
+    EXPECT_FALSE(applied.narrows());
+}
+
+// Chips tapped in turn from the default (every type), and the types then shown and returned.
+TEST(SearchFilterFormTest, TypeChipsNeverLeaveAnEmptySet) {
+    struct Case {
+        const char *name;
+        QList<ClipItemType> taps;
+        Types shown;
+        Opt<Types> returned;
+    };
+    const Case cases[] = {
+        {"no tap", {}, kAllTypes, std::nullopt},
+        {"text off",
+         {ClipItemType::text},
+         {ClipItemType::url, ClipItemType::media, ClipItemType::file},
+         Types{ClipItemType::url, ClipItemType::media, ClipItemType::file}},
+        {"only url",
+         {ClipItemType::text, ClipItemType::media, ClipItemType::file},
+         {ClipItemType::url},
+         Types{ClipItemType::url}},
+        {"the last one off refills",
+         {ClipItemType::text, ClipItemType::media, ClipItemType::file, ClipItemType::url},
+         kAllTypes,
+         std::nullopt},
+        {"off and on again", {ClipItemType::media, ClipItemType::media}, kAllTypes, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SearchFilterForm form{SearchFilter{}};
+        for (ClipItemType type : c.taps) form.toggleType(type);
+        EXPECT_EQ(form.types(), c.shown);
+        EXPECT_EQ(form.result().types, c.returned);
+    }
+}
+
+TEST(SearchFilterFormTest, CategoriesShowAndCountOnlyWhileTextIsIncludedAndAreKeptMeanwhile) {
+    SearchFilterForm form{SearchFilter{}};
+    form.toggleTextCategory(TextCategory::email);
+    form.toggleTextCategory(TextCategory::color);
+    EXPECT_TRUE(form.showsTextCategories());
+    EXPECT_EQ(form.result().textCategories, (Categories{TextCategory::email, TextCategory::color}));
+
+    // Only "URL": hidden and not returned, but still ticked.
+    for (ClipItemType type : {ClipItemType::text, ClipItemType::media, ClipItemType::file}) form.toggleType(type);
+    EXPECT_FALSE(form.showsTextCategories());
+    EXPECT_EQ(form.result().types, Types{ClipItemType::url});
+    EXPECT_FALSE(form.result().textCategories);
+    EXPECT_EQ(form.textCategories(), (Categories{TextCategory::email, TextCategory::color}));
+
+    form.toggleType(ClipItemType::text);
+    EXPECT_TRUE(form.showsTextCategories());
+    EXPECT_EQ(form.result().textCategories, (Categories{TextCategory::email, TextCategory::color}));
+
+    form.toggleTextCategory(TextCategory::email);
+    form.toggleTextCategory(TextCategory::color);
+    EXPECT_FALSE(form.result().textCategories) << "no category ticked is no condition";
+}
+
+// The days each picker offers for the bounds already chosen, at 3 May 2024 15:20:30.
+TEST(SearchFilterFormTest, PickerRangesFollowTheOtherBound) {
+    const DateTime now = at(2024, 5, 3, 15, 20, 30);
+    struct Case {
+        const char *name;
+        Opt<DateTime> from, to;
+        DatePickerRange fromPicker, toPicker;
+    };
+    const Case cases[] = {
+        {"no bounds",
+         std::nullopt,
+         std::nullopt,
+         {QDate(2023, 1, 1), QDate(2024, 5, 3), QDate()},
+         {QDate(2023, 1, 1), QDate(2024, 5, 3), QDate()}},
+        {"from set",
+         at(2024, 2, 10),
+         std::nullopt,
+         {QDate(2023, 1, 1), QDate(2024, 5, 3), QDate(2024, 2, 10)},
+         {QDate(2024, 2, 11), QDate(2024, 5, 3), QDate()}},
+        {"to set",
+         std::nullopt,
+         at(2024, 4, 1, 9),
+         {QDate(2023, 1, 1), QDate(2024, 3, 31), QDate()},
+         {QDate(2023, 1, 1), QDate(2024, 5, 3), QDate(2024, 4, 1)}},
+        // The day after "from" lies past today: the end picker offers today rather than nothing.
+        {"from today",
+         at(2024, 5, 3),
+         std::nullopt,
+         {QDate(2023, 1, 1), QDate(2024, 5, 3), QDate(2024, 5, 3)},
+         {QDate(2024, 5, 3), QDate(2024, 5, 3), QDate()}},
+        {"to on the first day",
+         std::nullopt,
+         at(2023, 1, 1, 12),
+         {QDate(2023, 1, 1), QDate(2023, 1, 1), QDate()},
+         {QDate(2023, 1, 1), QDate(2024, 5, 3), QDate(2023, 1, 1)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SearchFilterForm form{SearchFilter{.from = c.from, .to = c.to}};
+        const DatePickerRange start = form.fromPickerRange(now);
+        const DatePickerRange end = form.toPickerRange(now);
+        EXPECT_EQ(start.earliest, c.fromPicker.earliest);
+        EXPECT_EQ(start.latest, c.fromPicker.latest);
+        EXPECT_EQ(start.initial, c.fromPicker.initial);
+        EXPECT_EQ(end.earliest, c.toPicker.earliest);
+        EXPECT_EQ(end.latest, c.toPicker.latest);
+        EXPECT_EQ(end.initial, c.toPicker.initial);
+        EXPECT_LE(end.earliest, end.latest) << "never an empty range";
+        EXPECT_LE(start.earliest, start.latest) << "never an empty range";
+    }
+}
+
+TEST(SearchFilterFormTest, PickedDaysAndCancelledPickers) {
+    SearchFilterForm form{SearchFilter{}};
+    const DateTime openedAt = at(2024, 5, 10, 15, 20, 30);
+    form.pickFrom(QDate(2024, 5, 1));
+    form.pickTo(QDate(2024, 5, 3), openedAt);
+    EXPECT_EQ(form.from(), at(2024, 5, 1)) << "a start day means its midnight";
+    EXPECT_EQ(form.to(), at(2024, 5, 3, 15, 20, 30)) << "an end day keeps the time the picker was opened";
+    const SearchFilter applied = form.result();
+    EXPECT_EQ(applied.from, at(2024, 5, 1));
+    EXPECT_EQ(applied.to, at(2024, 5, 3, 15, 20, 30));
+    EXPECT_TRUE(applied.narrows());
+
+    form.pickFrom(std::nullopt);
+    EXPECT_FALSE(form.from()) << "a cancelled start picker clears the start";
+    EXPECT_TRUE(form.to());
+    form.pickTo(std::nullopt, openedAt);
+    EXPECT_FALSE(form.to()) << "a cancelled end picker clears the end";
+}
+
+TEST(SearchFilterFormTest, TheInitialFilterIsTakenOverAndReturnedAsIs) {
+    const SearchFilter initial{.from = at(2024, 1, 2),
+                               .to = at(2024, 3, 4, 5, 6, 7),
+                               .types = Types{ClipItemType::text, ClipItemType::url},
+                               .textCategories = Categories{TextCategory::phone},
+                               .sortBy = ClipboardSortKey::copyCount,
+                               .order = SortOrder::asc};
+    const SearchFilterForm form(initial);
+    EXPECT_EQ(form.result(), initial);
+}
+
+TEST(SearchFilterTest, TheFilterOfAStateAndWhatNarrowsIt) {
+    const SearchState results = SearchState::Results{.types = Types{ClipItemType::url}, .order = SortOrder::asc};
+    EXPECT_EQ(SearchFilter::fromState(results),
+              (SearchFilter{.types = Types{ClipItemType::url}, .order = SortOrder::asc}));
+    EXPECT_EQ(SearchFilter::fromState(SearchState::Error{.failure = Failure("x")}), SearchFilter{});
+    EXPECT_EQ(SearchFilter::fromState(SearchState::Initial{}), SearchFilter{});
+
+    struct Case {
+        const char *name;
+        SearchFilter filter;
+        bool narrows;
+    };
+    const Case cases[] = {
+        {"nothing", {}, false},
+        {"sort key only", {.sortBy = ClipboardSortKey::created}, false},
+        {"order only", {.order = SortOrder::asc}, false},
+        {"from", {.from = at(2024, 1, 1)}, true},
+        {"to", {.to = at(2024, 1, 1)}, true},
+        {"types", {.types = Types{ClipItemType::file}}, true},
+        {"categories", {.textCategories = Categories{TextCategory::email}}, true},
+    };
+    for (const Case &c : cases) EXPECT_EQ(c.filter.narrows(), c.narrows) << c.name;
+    EXPECT_EQ((SearchFilter{.types = Types{ClipItemType::url, ClipItemType::text}}),
+              (SearchFilter{.types = Types{ClipItemType::text, ClipItemType::url}}))
+        << "sets compare by content";
+}
+
+// Keeps what a dialog closed with.
+QCoro::Task<void> keep(QCoro::Task<Opt<SearchFilter>> task, std::shared_ptr<std::optional<Opt<SearchFilter>>> out) {
+    *out = co_await std::move(task);
+}
+
+bool waitFor(const std::function<bool()> &condition) {
+    QDeadlineTimer limit(10000);
+    while (!condition() && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+class SearchFilterDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.resize(900, 800);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        host = DialogHost::forWindow(&window);
+    }
+    // Opens the dialog on `initial`; `result` gets what it closes with.
+    SearchFilterDialog *open(const SearchFilter &initial) {
+        running.emplace(keep(SearchFilterDialog::ask(initial, &window), closed));
+        EXPECT_TRUE(waitFor([&] { return qobject_cast<SearchFilterDialog *>(host->topPanel()); }));
+        return qobject_cast<SearchFilterDialog *>(host->topPanel());
+    }
+    Opt<SearchFilter> closedWith() {
+        EXPECT_TRUE(waitFor([&] { return closed->has_value(); }));
+        return closed->value_or(Opt<SearchFilter>());
+    }
+    DatePickerPanel *picker() {
+        waitFor([&] { return dynamic_cast<DatePickerPanel *>(host->topPanel()); });
+        return dynamic_cast<DatePickerPanel *>(host->topPanel());
+    }
+
+    QWidget window;
+    DialogHost *host = nullptr;
+    std::shared_ptr<std::optional<Opt<SearchFilter>>> closed = std::make_shared<std::optional<Opt<SearchFilter>>>();
+    std::optional<QCoro::Task<void>> running;
+};
+
+TEST_F(SearchFilterDialogTest, ShowsTheDefaultsAndAppliesThem) {
+    SearchFilterDialog *dialog = open({});
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->fromButton()->text(), "Select");
+    EXPECT_EQ(dialog->toButton()->text(), "Now");
+    for (ClipItemType type : kAllTypes) EXPECT_TRUE(dialog->typeChip(type)->isChecked());
+    for (TextCategory category : {TextCategory::email, TextCategory::phone, TextCategory::color})
+        EXPECT_FALSE(dialog->categoryChip(category)->isChecked());
+    EXPECT_TRUE(dialog->categoriesSection()->isVisible());
+    EXPECT_EQ(dialog->sortBox()->currentText(), "Last Modified");
+    EXPECT_TRUE(dialog->orderButton(SortOrder::desc)->isChecked());
+    EXPECT_FALSE(dialog->orderButton(SortOrder::asc)->isChecked());
+    QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
+    EXPECT_EQ(closedWith(), (SearchFilter{.sortBy = ClipboardSortKey::modified, .order = SortOrder::desc}));
+}
+
+TEST_F(SearchFilterDialogTest, ChipsSortAndOrderMakeTheReturnedFilter) {
+    SearchFilterDialog *dialog = open({});
+    ASSERT_TRUE(dialog);
+    QTest::mouseClick(dialog->categoryChip(TextCategory::phone), Qt::LeftButton);
+    for (ClipItemType type : {ClipItemType::text, ClipItemType::media, ClipItemType::file})
+        QTest::mouseClick(dialog->typeChip(type), Qt::LeftButton);
+    EXPECT_FALSE(dialog->categoriesSection()->isVisible()) << "no categories without text";
+    QTest::mouseClick(dialog->typeChip(ClipItemType::url), Qt::LeftButton);
+    for (ClipItemType type : kAllTypes) EXPECT_TRUE(dialog->typeChip(type)->isChecked()) << "refilled";
+    EXPECT_TRUE(dialog->categoriesSection()->isVisible());
+    EXPECT_TRUE(dialog->categoryChip(TextCategory::phone)->isChecked()) << "kept meanwhile";
+    QTest::mouseClick(dialog->typeChip(ClipItemType::media), Qt::LeftButton);
+    dialog->sortBox()->setCurrentIndex(dialog->sortBox()->findText("Copy Count"));
+    Q_EMIT dialog->sortBox()->activated(dialog->sortBox()->currentIndex());
+    QTest::mouseClick(dialog->orderButton(SortOrder::asc), Qt::LeftButton);
+    EXPECT_FALSE(dialog->orderButton(SortOrder::desc)->isChecked());
+    QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
+    EXPECT_EQ(closedWith(), (SearchFilter{.types = Types{ClipItemType::text, ClipItemType::url, ClipItemType::file},
+                                          .textCategories = Categories{TextCategory::phone},
+                                          .sortBy = ClipboardSortKey::copyCount,
+                                          .order = SortOrder::asc}));
+}
+
+TEST_F(SearchFilterDialogTest, DatePickersOfferTheirRangeAndACancelledOneClearsItsBound) {
+    const DateTime today = DateTime::now();
+    const QDate day = localDay(today);
+    SearchFilterDialog *dialog = open({.from = DateTime::fromFields(day.year(), day.month(), day.day())});
+    ASSERT_TRUE(dialog);
+    QTest::mouseClick(dialog->toButton(), Qt::LeftButton);
+    DatePickerPanel *end = picker();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->calendar()->minimumDate(), day) << "the start is today: the end picker offers today";
+    EXPECT_EQ(end->calendar()->maximumDate(), day);
+    QTest::mouseClick(end->okButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return host->topPanel() == dialog && dialog->form().to(); }));
+    EXPECT_EQ(localDay(*dialog->form().to()), day);
+    EXPECT_NE(dialog->toButton()->text(), "Now");
+
+    QTest::mouseClick(dialog->fromButton(), Qt::LeftButton);
+    DatePickerPanel *start = picker();
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->calendar()->minimumDate(), QDate(2023, 1, 1));
+    EXPECT_EQ(start->calendar()->maximumDate(), std::max(QDate(2023, 1, 1), day.addDays(-1)));
+    QTest::mouseClick(start->cancelButton(), Qt::LeftButton);
+    // The picker's answer reaches the dialog from the event loop after the picker has closed.
+    EXPECT_TRUE(waitFor([&] { return host->topPanel() == dialog && !dialog->form().from(); }));
+    EXPECT_FALSE(dialog->form().from()) << "a cancelled picker clears its bound";
+    EXPECT_EQ(dialog->fromButton()->text(), "Select");
+
+    QTest::mouseClick(dialog->toButton(), Qt::LeftButton);
+    ASSERT_TRUE(picker());
+    QTest::keyClick(picker()->calendar(), Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return host->topPanel() == dialog && !dialog->form().to(); }));
+    EXPECT_FALSE(dialog->form().to()) << "a dismissed picker clears its bound too";
+    EXPECT_EQ(dialog->toButton()->text(), "Now");
+}
+
+TEST_F(SearchFilterDialogTest, DismissingReturnsNoFilter) {
+    ASSERT_TRUE(open({.types = Types{ClipItemType::url}}));
+    QTest::keyClick(host->topPanel(), Qt::Key_Escape);
+    EXPECT_EQ(closedWith(), std::nullopt);
+}
+
+} // namespace
