@@ -273,125 +273,139 @@ TEST_F(ScreenshotsTest_CardKinds, EveryCardKindWideAndCompact) {
 
 namespace {
 
+using ScreenshotsTest_Search = ScreenshotsTest;
+
+// The search tab with results, with none, and its filter dialog, in a wide and in a compact
+// window. Each picture is checked for what it must show.
+TEST_F(ScreenshotsTest_Search, ResultsNoResultsAndTheFilterDialogWideAndCompact) {
+    QList<ClipboardItem> items{
+        ClipboardItem::fromText("Meeting notes: bring the quarterly figures and the new logo drafts."),
+        ClipboardItem::fromText("#7469B6", TextCategory::color),
+        ClipboardItem::fromText("ann@example.org", TextCategory::email),
+        ClipboardItem::fromUrl("https://example.org/articles/clipboard-history"),
+        ClipboardItem::fromText("Notes for the meeting on Friday"),
+    };
+    locator.get<ObjectDatabase>()->clipboardItems().putAll(items);
+    locator.get<AuthHolder>()->setLocalSignedIn(true);
+    auto config = locator.get<AppConfigHolder>();
+    awaitTask(config->loadConfig());
+    awaitTask(config->setThemeMode(ThemeMode::light));
+
+    window = std::make_unique<AppWindow>();
+    root = std::make_unique<AppRoot>(locator, window.get());
+    window->resize(1280, 720);
+    window->showAndFocus();
+    ASSERT_TRUE(waitUntil([&] { return root->view()->router()->current().name == routes::home; }));
+    root->view()->router()->go(routes::search);
+    const QString folder = QStringLiteral(QUILLET_SCREENSHOTS_DIR);
+    QDir().mkpath(folder);
+
+    const auto searchPage = [&] { return window->findChild<SearchPage *>(); };
+    ASSERT_TRUE(waitUntil([&] { return searchPage() && searchPage()->isVisible(); }));
+    SearchPage *page = searchPage();
+    ClipboardListView *grid = page->results()->grid();
+    ASSERT_TRUE(waitUntil([&] { return grid->clipModel()->itemCount() == items.size(); }));
+
+    const auto shoot = [&](const QString &name, const std::function<bool()> &shown) {
+        for (const QSize size : {QSize(1280, 720), QSize(400, 720)}) {
+            const bool compact = size.width() <= 576;
+            window->resize(size);
+            EXPECT_TRUE(waitUntil([&] {
+                auto *scaffold = page->scaffold();
+                return scaffold->isCompactLayout() == compact && shown();
+            }));
+            waitUntil([] { return false; }, std::chrono::milliseconds(400)); // layouts settle
+            const QString file = QStringLiteral("search-%1-%2.png").arg(name, compact ? "compact" : "wide");
+            EXPECT_TRUE(window->grab().toImage().save(QDir(folder).filePath(file)));
+        }
+    };
+
+    page->searchBar()->field()->setText("meeting");
+    page->searchBar()->searchFromBar();
+    ASSERT_TRUE(waitUntil([&] { return grid->clipModel()->itemCount() == 2; }));
+    shoot("results", [&] { return grid->clipModel()->itemCount() == 2 && page->searchBar()->isVisible(); });
+
+    page->searchBar()->field()->setText("nowhere to be found");
+    page->searchBar()->searchFromBar();
+    shoot("no-results", [&] {
+        return grid->emptyPlaceholder()->isVisible() &&
+               grid->emptyPlaceholder()->messageLabel()->text() == "No Results were found";
+    });
+
+    window->resize(1280, 720);
+    QTest::mouseClick(page->searchBar()->filterButton(), Qt::LeftButton);
+    shoot("filter-dialog", [&] {
+        auto *dialog = window->findChild<SearchFilterDialog *>();
+        return dialog && dialog->isVisible() && dialog->applyButton()->text() == "Apply Filter";
+    });
+}
+
+} // namespace
+
+namespace {
+
 // The collections tab empty and full, the editor, the emoji picker and the chooser, in a
 // wide and in a compact window.
 TEST_F(ScreenshotsTest_CardKinds, CollectionsTheEditorThePickerAndTheChooserWideAndCompact) {
-    using ScreenshotsTest_Search = ScreenshotsTest;
+    locator.get<AuthHolder>()->setLocalSignedIn(true);
+    auto config = locator.get<AppConfigHolder>();
+    awaitTask(config->loadConfig());
+    awaitTask(config->setThemeMode(ThemeMode::light));
+    window = std::make_unique<AppWindow>();
+    root = std::make_unique<AppRoot>(locator, window.get());
+    window->resize(1280, 720);
+    window->showAndFocus();
+    Router *router = root->view()->router();
+    ASSERT_TRUE(waitUntil([&] { return router->current().name == routes::home; }));
+    auto collections = locator.get<ClipCollectionHolder>();
+    awaitTask(collections->load(true));
 
-    // The search tab with results, with none, and its filter dialog, in a wide and in a compact
-    // window. Each picture is checked for what it must show.
-    TEST_F(ScreenshotsTest_Search, ResultsNoResultsAndTheFilterDialogWideAndCompact) {
-        QList<ClipboardItem> items{
-            ClipboardItem::fromText("Meeting notes: bring the quarterly figures and the new logo drafts."),
-            ClipboardItem::fromText("#7469B6", TextCategory::color),
-            ClipboardItem::fromText("ann@example.org", TextCategory::email),
-            ClipboardItem::fromUrl("https://example.org/articles/clipboard-history"),
-            ClipboardItem::fromText("Notes for the meeting on Friday"),
-        };
-        locator.get<ObjectDatabase>()->clipboardItems().putAll(items);
-        locator.get<AuthHolder>()->setLocalSignedIn(true);
-        auto config = locator.get<AppConfigHolder>();
-        awaitTask(config->loadConfig());
-        awaitTask(config->setThemeMode(ThemeMode::light));
+    const QString folder = QStringLiteral(QUILLET_SCREENSHOTS_DIR);
+    QDir().mkpath(folder);
+    const auto shoot = [&](const QString &name, QSize size) {
+        window->resize(size);
+        waitUntil([] { return false; }, std::chrono::milliseconds(400)); // layouts settle
+        const QString form = size.width() > 576 ? QStringLiteral("-wide.png") : QStringLiteral("-compact.png");
+        EXPECT_TRUE(window->grab().toImage().save(QDir(folder).filePath(name + form)));
+    };
+    const QSize sizes[] = {QSize(1280, 720), QSize(400, 720)};
 
-        window = std::make_unique<AppWindow>();
-        root = std::make_unique<AppRoot>(locator, window.get());
-        window->resize(1280, 720);
-        window->showAndFocus();
-        Router *router = root->view()->router();
-        ASSERT_TRUE(waitUntil([&] { return router->current().name == routes::home; }));
-        auto collections = locator.get<ClipCollectionHolder>();
-        awaitTask(collections->load(true));
+    router->goToLocation(QStringLiteral("/collections"));
+    for (const QSize size : sizes) shoot(QStringLiteral("collections-empty"), size);
 
-        const QString folder = QStringLiteral(QUILLET_SCREENSHOTS_DIR);
-        QDir().mkpath(folder);
-        const auto shoot = [&](const QString &name, QSize size) {
-            window->resize(size);
-            waitUntil([] { return false; }, std::chrono::milliseconds(400)); // layouts settle
-            const QString form = size.width() > 576 ? QStringLiteral("-wide.png") : QStringLiteral("-compact.png");
-            EXPECT_TRUE(window->grab().toImage().save(QDir(folder).filePath(name + form)));
-        };
-        const QSize sizes[] = {QSize(1280, 720), QSize(400, 720)};
-
-        router->goToLocation(QStringLiteral("/collections"));
-        for (const QSize size : sizes) shoot(QStringLiteral("collections-empty"), size);
-
-        const QStringList emojis{"🏆", "📚", "💼", "🎵", "🍕", "✈️", "🧪"};
-        for (int i = 0; i < emojis.size(); ++i) {
-            ClipCollection c;
-            c.title = QStringLiteral("Collection %1").arg(i + 1);
-            if (i % 2 == 0) c.description = QStringLiteral("Snippets kept for later, number %1").arg(i + 1);
-            c.emoji = emojis[i];
-            EXPECT_FALSE(awaitTask(collections->saveCollection(c)).has_value());
-        }
-        for (const QSize size : sizes) shoot(QStringLiteral("collections-full"), size);
-
-        for (const QSize size : sizes) {
-            window->resize(size);
-            router->pushLocation(QStringLiteral("/collections/write/new"));
-            ASSERT_TRUE(waitUntil([&] { return router->current().name == routes::createEditCollection; }));
-            shoot(QStringLiteral("collection-editor"), size);
-            auto *emoji = window->findChild<QPushButton *>(QStringLiteral("collectionEmojiButton"));
-            ASSERT_NE(emoji, nullptr);
-            emoji->click();
-            shoot(QStringLiteral("emoji-picker"), size);
-            auto *picker = window->findChild<QWidget *>(QStringLiteral("EmojiPickerDialog"));
-            ASSERT_NE(picker, nullptr);
-            DialogHost::closeDialogOf(picker);
-            router->pop();
-
-            auto chooser =
-                showCollectionChooser(window.get(), collections,
-                                      collections->state().as<ClipCollectionState::Loaded>()->collections.at(2).id, {});
-            shoot(QStringLiteral("collection-chooser"), size);
-            auto *dialog = window->findChild<QWidget *>(QStringLiteral("CollectionChooserDialog"));
-            ASSERT_NE(dialog, nullptr);
-            DialogHost::closeDialogOf(dialog);
-            awaitTask(std::move(chooser));
-        }
-        ASSERT_TRUE(waitUntil([&] { return root->view()->router()->current().name == routes::home; }));
-        root->view()->router()->go(routes::search);
-        const QString folder = QStringLiteral(QUILLET_SCREENSHOTS_DIR);
-        QDir().mkpath(folder);
-
-        const auto searchPage = [&] { return window->findChild<SearchPage *>(); };
-        ASSERT_TRUE(waitUntil([&] { return searchPage() && searchPage()->isVisible(); }));
-        SearchPage *page = searchPage();
-        ClipboardListView *grid = page->results()->grid();
-        ASSERT_TRUE(waitUntil([&] { return grid->clipModel()->itemCount() == items.size(); }));
-
-        const auto shoot = [&](const QString &name, const std::function<bool()> &shown) {
-            for (const QSize size : {QSize(1280, 720), QSize(400, 720)}) {
-                const bool compact = size.width() <= 576;
-                window->resize(size);
-                EXPECT_TRUE(waitUntil([&] {
-                    auto *scaffold = page->scaffold();
-                    return scaffold->isCompactLayout() == compact && shown();
-                }));
-                waitUntil([] { return false; }, std::chrono::milliseconds(400)); // layouts settle
-                const QString file = QStringLiteral("search-%1-%2.png").arg(name, compact ? "compact" : "wide");
-                EXPECT_TRUE(window->grab().toImage().save(QDir(folder).filePath(file)));
-            }
-        };
-
-        page->searchBar()->field()->setText("meeting");
-        page->searchBar()->searchFromBar();
-        ASSERT_TRUE(waitUntil([&] { return grid->clipModel()->itemCount() == 2; }));
-        shoot("results", [&] { return grid->clipModel()->itemCount() == 2 && page->searchBar()->isVisible(); });
-
-        page->searchBar()->field()->setText("nowhere to be found");
-        page->searchBar()->searchFromBar();
-        shoot("no-results", [&] {
-            return grid->emptyPlaceholder()->isVisible() &&
-                   grid->emptyPlaceholder()->messageLabel()->text() == "No Results were found";
-        });
-
-        window->resize(1280, 720);
-        QTest::mouseClick(page->searchBar()->filterButton(), Qt::LeftButton);
-        shoot("filter-dialog", [&] {
-            auto *dialog = window->findChild<SearchFilterDialog *>();
-            return dialog && dialog->isVisible() && dialog->applyButton()->text() == "Apply Filter";
-        });
+    const QStringList emojis{"🏆", "📚", "💼", "🎵", "🍕", "✈️", "🧪"};
+    for (int i = 0; i < emojis.size(); ++i) {
+        ClipCollection c;
+        c.title = QStringLiteral("Collection %1").arg(i + 1);
+        if (i % 2 == 0) c.description = QStringLiteral("Snippets kept for later, number %1").arg(i + 1);
+        c.emoji = emojis[i];
+        EXPECT_FALSE(awaitTask(collections->saveCollection(c)).has_value());
     }
+    for (const QSize size : sizes) shoot(QStringLiteral("collections-full"), size);
+
+    for (const QSize size : sizes) {
+        window->resize(size);
+        router->pushLocation(QStringLiteral("/collections/write/new"));
+        ASSERT_TRUE(waitUntil([&] { return router->current().name == routes::createEditCollection; }));
+        shoot(QStringLiteral("collection-editor"), size);
+        auto *emoji = window->findChild<QPushButton *>(QStringLiteral("collectionEmojiButton"));
+        ASSERT_NE(emoji, nullptr);
+        emoji->click();
+        shoot(QStringLiteral("emoji-picker"), size);
+        auto *picker = window->findChild<QWidget *>(QStringLiteral("EmojiPickerDialog"));
+        ASSERT_NE(picker, nullptr);
+        DialogHost::closeDialogOf(picker);
+        router->pop();
+
+        auto chooser =
+            showCollectionChooser(window.get(), collections,
+                                  collections->state().as<ClipCollectionState::Loaded>()->collections.at(2).id, {});
+        shoot(QStringLiteral("collection-chooser"), size);
+        auto *dialog = window->findChild<QWidget *>(QStringLiteral("CollectionChooserDialog"));
+        ASSERT_NE(dialog, nullptr);
+        DialogHost::closeDialogOf(dialog);
+        awaitTask(std::move(chooser));
+    }
+}
 
 } // namespace
