@@ -143,6 +143,13 @@
     </message>
 </context>
 <context>
+    <name>CollectionDetailPage</name>
+    <message>
+        <source>No Results were found</source>
+        <translation>Keine Ergebnisse gefunden</translation>
+    </message>
+</context>
+<context>
     <name>ConfirmDialog</name>
     <message>
         <source>Cancel</source>
@@ -537,10 +544,118 @@
     </message>
 </context>
 <context>
+    <name>quillet::CollectionChooserDialog</name>
+    <message>
+        <source>Select a collection</source>
+        <translation>Sammlung auswählen</translation>
+    </message>
+    <message>
+        <source>Create a new collection</source>
+        <translation>Neue Sammlung erstellen</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::CollectionChooserTile</name>
+    <message>
+        <source>Remove from collection</source>
+        <translation>Aus Sammlung entfernen</translation>
+    </message>
+    <message>
+        <source>Change Collection</source>
+        <translation>Sammlung ändern</translation>
+    </message>
+    <message>
+        <source>No Collection</source>
+        <translation>Keine Sammlung</translation>
+    </message>
+    <message>
+        <source>Choose Collection</source>
+        <translation>Sammlung wählen</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::CollectionDetailPage</name>
+    <message>
+        <source>No Results were found</source>
+        <translation>Keine Ergebnisse gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::CollectionForm</name>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::CollectionTile</name>
+    <message>
+        <source>No description</source>
+        <translation>Keine Beschreibung</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::CollectionsPage</name>
+    <message>
+        <source>To ensure your important clips are always available regardless of time, across all your devices, save them in a collection!</source>
+        <translation>Damit deine wichtigen Clips jederzeit auf all deinen Geräten verfügbar sind, speichere sie in einer Sammlung!</translation>
+    </message>
+</context>
+<context>
     <name>quillet::CreateCollectionFab</name>
     <message>
         <source>Create a new collection</source>
         <translation>Neue Sammlung erstellen</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::CreateEditCollectionPage</name>
+    <message>
+        <source>Edit Collection</source>
+        <translation>Sammlung bearbeiten</translation>
+    </message>
+    <message>
+        <source>Create Collection</source>
+        <translation>Sammlung erstellen</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::EmojiPickerDialog</name>
+    <message>
+        <source>Recents</source>
+        <translation>Zuletzt verwendet</translation>
+    </message>
+    <message>
+        <source>No Recents</source>
+        <translation>Keine zuletzt verwendeten</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Backspace</source>
+        <translation>Rücktaste</translation>
     </message>
 </context>
 <context>
@@ -610,6 +725,17 @@
     <message>
         <source>My Account</source>
         <translation>Mein Konto</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::NoCollectionsView</name>
+    <message>
+        <source>No collection found</source>
+        <translation>Keine Sammlung gefunden</translation>
+    </message>
+    <message>
+        <source>Create Collection</source>
+        <translation>Sammlung erstellen</translation>
     </message>
 </context>
 <context>

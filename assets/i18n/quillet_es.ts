@@ -143,6 +143,13 @@
     </message>
 </context>
 <context>
+    <name>CollectionDetailPage</name>
+    <message>
+        <source>No Results were found</source>
+        <translation>No se encontraron resultados</translation>
+    </message>
+</context>
+<context>
     <name>ConfirmDialog</name>
     <message>
         <source>Cancel</source>
@@ -537,10 +544,118 @@
     </message>
 </context>
 <context>
+    <name>quillet::CollectionChooserDialog</name>
+    <message>
+        <source>Select a collection</source>
+        <translation>Selecciona una colección</translation>
+    </message>
+    <message>
+        <source>Create a new collection</source>
+        <translation>Crear una nueva colección</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::CollectionChooserTile</name>
+    <message>
+        <source>Remove from collection</source>
+        <translation>Quitar de la colección</translation>
+    </message>
+    <message>
+        <source>Change Collection</source>
+        <translation>Cambiar colección</translation>
+    </message>
+    <message>
+        <source>No Collection</source>
+        <translation>Sin colección</translation>
+    </message>
+    <message>
+        <source>Choose Collection</source>
+        <translation>Elegir colección</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::CollectionDetailPage</name>
+    <message>
+        <source>No Results were found</source>
+        <translation>No se encontraron resultados</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::CollectionForm</name>
+    <message>
+        <source>Title</source>
+        <translation>Título</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::CollectionTile</name>
+    <message>
+        <source>No description</source>
+        <translation>Sin descripción</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Editar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::CollectionsPage</name>
+    <message>
+        <source>To ensure your important clips are always available regardless of time, across all your devices, save them in a collection!</source>
+        <translation>Para que tus clips importantes estén siempre disponibles en todos tus dispositivos, ¡guárdalos en una colección!</translation>
+    </message>
+</context>
+<context>
     <name>quillet::CreateCollectionFab</name>
     <message>
         <source>Create a new collection</source>
         <translation>Crear una colección nueva</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::CreateEditCollectionPage</name>
+    <message>
+        <source>Edit Collection</source>
+        <translation>Editar colección</translation>
+    </message>
+    <message>
+        <source>Create Collection</source>
+        <translation>Crear colección</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::EmojiPickerDialog</name>
+    <message>
+        <source>Recents</source>
+        <translation>Recientes</translation>
+    </message>
+    <message>
+        <source>No Recents</source>
+        <translation>Sin recientes</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>Backspace</source>
+        <translation>Retroceso</translation>
     </message>
 </context>
 <context>
@@ -610,6 +725,17 @@
     <message>
         <source>My Account</source>
         <translation>Mi cuenta</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::NoCollectionsView</name>
+    <message>
+        <source>No collection found</source>
+        <translation>No se encontró ninguna colección</translation>
+    </message>
+    <message>
+        <source>Create Collection</source>
+        <translation>Crear colección</translation>
     </message>
 </context>
 <context>

@@ -143,6 +143,13 @@
     </message>
 </context>
 <context>
+    <name>CollectionDetailPage</name>
+    <message>
+        <source>No Results were found</source>
+        <translation>Aucun résultat trouvé</translation>
+    </message>
+</context>
+<context>
     <name>ConfirmDialog</name>
     <message>
         <source>Cancel</source>
@@ -537,10 +544,118 @@
     </message>
 </context>
 <context>
+    <name>quillet::CollectionChooserDialog</name>
+    <message>
+        <source>Select a collection</source>
+        <translation>Sélectionnez une collection</translation>
+    </message>
+    <message>
+        <source>Create a new collection</source>
+        <translation>Créer une nouvelle collection</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::CollectionChooserTile</name>
+    <message>
+        <source>Remove from collection</source>
+        <translation>Retirer de la collection</translation>
+    </message>
+    <message>
+        <source>Change Collection</source>
+        <translation>Changer de collection</translation>
+    </message>
+    <message>
+        <source>No Collection</source>
+        <translation>Aucune collection</translation>
+    </message>
+    <message>
+        <source>Choose Collection</source>
+        <translation>Choisir une collection</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::CollectionDetailPage</name>
+    <message>
+        <source>No Results were found</source>
+        <translation>Aucun résultat trouvé</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::CollectionForm</name>
+    <message>
+        <source>Title</source>
+        <translation>Titre</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::CollectionTile</name>
+    <message>
+        <source>No description</source>
+        <translation>Aucune description</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Modifier</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::CollectionsPage</name>
+    <message>
+        <source>To ensure your important clips are always available regardless of time, across all your devices, save them in a collection!</source>
+        <translation>Pour que vos clips importants restent toujours disponibles sur tous vos appareils, enregistrez-les dans une collection !</translation>
+    </message>
+</context>
+<context>
     <name>quillet::CreateCollectionFab</name>
     <message>
         <source>Create a new collection</source>
         <translation>Créer une collection</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::CreateEditCollectionPage</name>
+    <message>
+        <source>Edit Collection</source>
+        <translation>Modifier la collection</translation>
+    </message>
+    <message>
+        <source>Create Collection</source>
+        <translation>Créer une collection</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::EmojiPickerDialog</name>
+    <message>
+        <source>Recents</source>
+        <translation>Récents</translation>
+    </message>
+    <message>
+        <source>No Recents</source>
+        <translation>Aucun récent</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Backspace</source>
+        <translation>Retour arrière</translation>
     </message>
 </context>
 <context>
@@ -610,6 +725,17 @@
     <message>
         <source>My Account</source>
         <translation>Mon compte</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::NoCollectionsView</name>
+    <message>
+        <source>No collection found</source>
+        <translation>Aucune collection trouvée</translation>
+    </message>
+    <message>
+        <source>Create Collection</source>
+        <translation>Créer une collection</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "app/root/RootListeners.h"
 #include "base/registry/AppRegistry.h"
 #include "ui/account/AccountRegistration.h"
+#include "ui/browser/collections/CollectionsRegistration.h"
 #include "ui/browser/frame/TabPlaceholders.h"
 #include "ui/browser/home/HomeRegistration.h"
 #include "ui/browser/preview/PreviewRegistration.h"
@@ -17,6 +18,7 @@ void registerFeatures(AppRegistry &registry) {
     registerWindowModes(registry);
     registerHome(registry);
     registerPreview(registry);
+    registerCollections(registry);
     registerSearch(registry);
     registerSettings(registry);
     registerRootListeners(registry);

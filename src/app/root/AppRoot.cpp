@@ -15,6 +15,7 @@
 #include "desktop/WindowFocusService.h"
 #include "store/settings/AppConfigHolder.h"
 #include "ui/browser/actions/CopyBack.h"
+#include "ui/browser/collections/ClipCollectionHolder.h"
 #include "ui/window/WindowActionHolder.h"
 #include "ui/window/WindowFrameState.h"
 
@@ -67,6 +68,7 @@ AppRoot::AppRoot(ServiceLocator &locator, AppWindow *window, QObject *parent) : 
     redirect.auth = auth;
     redirect.config = config;
     redirect.offline = offline;
+    redirect.collections = locator.get<ClipCollectionHolder>();
     redirect.showWindow = [guardedWindow] {
         if (guardedWindow) guardedWindow->showAndFocus();
     };

@@ -1,5 +1,7 @@
 #include "AuthRedirect.h"
 
+#include "ui/browser/collections/ClipCollectionHolder.h"
+
 #include "app/AppLogger.h"
 #include "base/router/Router.h"
 #include "clipboard/OfflinePersistanceHolder.h"
@@ -40,6 +42,7 @@ QCoro::Task<void> AuthRedirect::onAuthStateChanged(AuthState state) {
     // Started together, then waited for together.
     QCoro::Task<void> loading = config->loadConfig();
     QCoro::Task<void> watching = offline->startWatchingClipboard();
+    if (m_services.collections) m_services.collections->load(true);
     co_await loading;
     co_await watching;
     if (signedIn && self) qCInfo(appLogger) << "Auth State Authenticated";

@@ -12,6 +12,7 @@
 namespace quillet {
 
 class AppConfigHolder;
+class ClipCollectionHolder;
 class AuthHolder;
 class OfflinePersistanceHolder;
 class Router;
@@ -26,6 +27,8 @@ public:
         std::shared_ptr<AuthHolder> auth;
         std::shared_ptr<AppConfigHolder> config;
         std::shared_ptr<OfflinePersistanceHolder> offline;
+        // The app-wide collection list, loaded for both kinds of sign-in.
+        std::shared_ptr<ClipCollectionHolder> collections;
         // Shows and focuses the main window.
         std::function<void()> showWindow;
         // Where the window cannot be reached any other way (no tray), it is shown in the

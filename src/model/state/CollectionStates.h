@@ -2,6 +2,7 @@
 
 #include "../ClipCollection.h"
 #include "../ClipboardItem.h"
+#include "ClipItemList.h"
 #include "StateUnion.h"
 
 namespace quillet {
@@ -37,7 +38,7 @@ QUILLET_STATE_VARIANT(CollectionClipsState, searching, Searching, QUILLET_FIELDS
 #undef QUILLET_FIELDS
 #define QUILLET_FIELDS(X)                                                                                              \
     X(Opt<QString>, query, {})                                                                                         \
-    X(QList<ClipboardItem>, results, {}) X(bool, hasMore, false) X(bool, isLoading, false) X(qint64, offset, 0)
+    X(ClipItemList, results, {}) X(bool, hasMore, false) X(bool, isLoading, false) X(qint64, offset, 0)
 QUILLET_STATE_VARIANT(CollectionClipsState, results, Results, QUILLET_FIELDS)
 #undef QUILLET_FIELDS
 #define QUILLET_FIELDS(X) X(Failure, failure, {})

@@ -133,17 +133,24 @@ inline void setConfig(const QProcessEnvironment &environment, const QString &dat
 }
 #endif
 
-// What the program has stored in `dataFolder`, read while it runs; empty when the database
-// cannot be opened (yet).
-inline QList<ClipboardItem> storedItemsIn(const QString &dataFolder) {
+// What the program has stored in `dataFolder` (`read` picks the rows from the database), read
+// while it runs; empty when the database cannot be opened (yet).
+template <class Read>
+auto storedIn(const QString &dataFolder, Read read) -> decltype(read(std::declval<ObjectDatabase &>())) {
     DatabaseOptions options;
     options.readOnly = true;
     try {
         auto db = ObjectDatabase::open(allSchemas(), dataFolder, kDatabaseInstanceName, options);
-        return db->clipboardItems().query().findAll();
+        return read(*db);
     } catch (const std::exception &) {
         return {};
     }
+}
+inline QList<ClipboardItem> storedItemsIn(const QString &dataFolder) {
+    return storedIn(dataFolder, [](ObjectDatabase &db) { return db.clipboardItems().query().findAll(); });
+}
+inline QList<ClipCollection> storedCollectionsIn(const QString &dataFolder) {
+    return storedIn(dataFolder, [](ObjectDatabase &db) { return db.clipCollections().query().findAll(); });
 }
 
 // The program in a home of its own on a display that a window manager runs on.

@@ -20,6 +20,8 @@
 #include "store/settings/AppConfigHolder.h"
 #include "support/AwaitTask.h"
 #include "ui/account/LoginPage.h"
+#include "ui/browser/collections/ClipCollectionHolder.h"
+#include "ui/browser/collections/CollectionChooser.h"
 #include "ui/browser/dnd/ClipboardDropZone.h"
 #include "ui/browser/dnd/DropZoneOverlay.h"
 #include "ui/browser/frame/AppScaffold.h"
@@ -483,6 +485,74 @@ TEST_F(ScreenshotsTest_Search, ResultsNoResultsAndTheFilterDialogWideAndCompact)
         auto *dialog = window->findChild<SearchFilterDialog *>();
         return dialog && dialog->isVisible() && dialog->applyButton()->text() == "Apply Filter";
     });
+}
+
+} // namespace
+
+namespace {
+
+// The collections tab empty and full, the editor, the emoji picker and the chooser, in a
+// wide and in a compact window.
+TEST_F(ScreenshotsTest_CardKinds, CollectionsTheEditorThePickerAndTheChooserWideAndCompact) {
+    locator.get<AuthHolder>()->setLocalSignedIn(true);
+    auto config = locator.get<AppConfigHolder>();
+    awaitTask(config->loadConfig());
+    awaitTask(config->setThemeMode(ThemeMode::light));
+    window = std::make_unique<AppWindow>();
+    root = std::make_unique<AppRoot>(locator, window.get());
+    window->resize(1280, 720);
+    window->showAndFocus();
+    Router *router = root->view()->router();
+    ASSERT_TRUE(waitUntil([&] { return router->current().name == routes::home; }));
+    auto collections = locator.get<ClipCollectionHolder>();
+    awaitTask(collections->load(true));
+
+    const QString folder = QStringLiteral(QUILLET_SCREENSHOTS_DIR);
+    QDir().mkpath(folder);
+    const auto shoot = [&](const QString &name, QSize size) {
+        window->resize(size);
+        waitUntil([] { return false; }, std::chrono::milliseconds(400)); // layouts settle
+        const QString form = size.width() > 576 ? QStringLiteral("-wide.png") : QStringLiteral("-compact.png");
+        EXPECT_TRUE(window->grab().toImage().save(QDir(folder).filePath(name + form)));
+    };
+    const QSize sizes[] = {QSize(1280, 720), QSize(400, 720)};
+
+    router->goToLocation(QStringLiteral("/collections"));
+    for (const QSize size : sizes) shoot(QStringLiteral("collections-empty"), size);
+
+    const QStringList emojis{"🏆", "📚", "💼", "🎵", "🍕", "✈️", "🧪"};
+    for (int i = 0; i < emojis.size(); ++i) {
+        ClipCollection c;
+        c.title = QStringLiteral("Collection %1").arg(i + 1);
+        if (i % 2 == 0) c.description = QStringLiteral("Snippets kept for later, number %1").arg(i + 1);
+        c.emoji = emojis[i];
+        EXPECT_FALSE(awaitTask(collections->saveCollection(c)).has_value());
+    }
+    for (const QSize size : sizes) shoot(QStringLiteral("collections-full"), size);
+
+    for (const QSize size : sizes) {
+        window->resize(size);
+        router->pushLocation(QStringLiteral("/collections/write/new"));
+        ASSERT_TRUE(waitUntil([&] { return router->current().name == routes::createEditCollection; }));
+        shoot(QStringLiteral("collection-editor"), size);
+        auto *emoji = window->findChild<QPushButton *>(QStringLiteral("collectionEmojiButton"));
+        ASSERT_NE(emoji, nullptr);
+        emoji->click();
+        shoot(QStringLiteral("emoji-picker"), size);
+        auto *picker = window->findChild<QWidget *>(QStringLiteral("EmojiPickerDialog"));
+        ASSERT_NE(picker, nullptr);
+        DialogHost::closeDialogOf(picker);
+        router->pop();
+
+        auto chooser =
+            showCollectionChooser(window.get(), collections,
+                                  collections->state().as<ClipCollectionState::Loaded>()->collections.at(2).id, {});
+        shoot(QStringLiteral("collection-chooser"), size);
+        auto *dialog = window->findChild<QWidget *>(QStringLiteral("CollectionChooserDialog"));
+        ASSERT_NE(dialog, nullptr);
+        DialogHost::closeDialogOf(dialog);
+        awaitTask(std::move(chooser));
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "ui/browser/list/ClipCardTexts.h"
 #include "ui/common/ConfirmDialog.h"
 #include "ui/common/Snackbars.h"
+#include "ui/window/WindowFrameState.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -95,6 +96,16 @@ QCoro::Task<bool> confirmAndDeleteItem(QWidget *context, ClipboardItem item, Car
         co_return false;
     }
     co_return true;
+}
+
+CardActions withDefaultCardActions(CardActions actions, std::shared_ptr<OfflinePersistanceHolder> offline) {
+    if (!actions.offline) actions.offline = std::move(offline);
+    if (!actions.pasteIntoLastWindow) {
+        actions.pasteIntoLastWindow = [](QWidget *context, ClipboardItem item) {
+            pasteIntoLastWindow(context, std::move(item));
+        };
+    }
+    return actions;
 }
 
 } // namespace quillet

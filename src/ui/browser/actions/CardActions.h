@@ -28,6 +28,10 @@ struct CardActions {
     DesktopOpener *opener = nullptr; // SystemDesktopOpener when null
 };
 
+// `actions` with what is not given filled in: the offline holder and the paste into the last
+// window.
+CardActions withDefaultCardActions(CardActions actions, std::shared_ptr<OfflinePersistanceHolder> offline);
+
 // The view that actions show their dialogs over: `context` while it exists, otherwise the
 // app's main window (the messenger's window, else the active one).
 QWidget *actionContext(QWidget *context);

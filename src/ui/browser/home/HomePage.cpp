@@ -95,13 +95,7 @@ void HomePage::followSettings() {
 }
 
 void HomePage::setCardActions(CardActions actions) {
-    if (!actions.offline) actions.offline = m_services.offline;
-    if (!actions.pasteIntoLastWindow) {
-        actions.pasteIntoLastWindow = [](QWidget *context, ClipboardItem item) {
-            pasteIntoLastWindow(context, std::move(item));
-        };
-    }
-    m_cardActions = std::move(actions);
+    m_cardActions = withDefaultCardActions(std::move(actions), m_services.offline);
 }
 
 } // namespace quillet

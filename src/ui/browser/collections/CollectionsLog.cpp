@@ -1,0 +1,3 @@
+#include "CollectionsLog.h"
+
+Q_LOGGING_CATEGORY(collectionsLog, "quillet.browser.collections")

@@ -1,0 +1,206 @@
+// The collection editor, the chooser and its tile as widgets over a real database: the
+// editor's texts and validation, what a save stores, the chooser's rows and the tile's texts.
+
+#include "../frame/FrameTestSupport.h"
+#include "store/local/LocalStoreFixture.h"
+#include "store/repository/ClipCollectionRepository.h"
+#include "ui/browser/collections/ClipCollectionHolder.h"
+#include "ui/browser/collections/CollectionChooser.h"
+#include "ui/browser/collections/CollectionForm.h"
+#include "ui/browser/collections/NoCollectionsView.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace quillet;
+using namespace quillet::testsupport;
+
+namespace {
+
+class CollectionEditorTest : public LocalStoreTest {
+protected:
+    void SetUp() override {
+        LocalStoreTest::SetUp();
+        holder = std::make_shared<ClipCollectionHolder>(
+            auth.holder, std::make_shared<ClipCollectionRepository>(nullptr, collections), QStringLiteral("device-1"));
+    }
+    ClipCollection storeCollection(QString title, Opt<QString> description = std::nullopt) {
+        ClipCollection c;
+        c.title = std::move(title);
+        c.description = std::move(description);
+        c.emoji = QStringLiteral("📁");
+        c.created = DateTime::now();
+        db->clipCollections().put(c);
+        return c;
+    }
+    CollectionForm::Services formServices() {
+        CollectionForm::Services services;
+        services.collections = holder;
+        services.close = [this] { ++closed; };
+        return services;
+    }
+    QList<ClipCollection> rows() { return db->clipCollections().query().findAll(); }
+    // Lets the save that the form started without waiting reach the store.
+    void settle() {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    }
+
+    frametest::OfflineAuth auth;
+    std::shared_ptr<ClipCollectionHolder> holder;
+    int closed = 0;
+};
+
+TEST_F(CollectionEditorTest, HeadingsAndTheFieldsOfANewAndOfAnExistingCollection) {
+    CreateEditCollectionPage fresh(std::nullopt, formServices(), false);
+    EXPECT_EQ(fresh.headingLabel()->text(), "Create Collection");
+    EXPECT_EQ(fresh.size(), QSize(550, 550));
+    EXPECT_EQ(fresh.form()->emojiButton()->text(), "🏆");
+    EXPECT_EQ(fresh.form()->titleField()->placeholderText(), "Title");
+    EXPECT_TRUE(fresh.form()->titleField()->text().isEmpty());
+
+    const ClipCollection existing = storeCollection("Work", QStringLiteral("Things"));
+    CreateEditCollectionPage editing(existing, formServices(), true);
+    EXPECT_EQ(editing.headingLabel(), nullptr) << "the compact page has its heading in the app bar";
+    EXPECT_EQ(editing.form()->emojiButton()->text(), "📁");
+    EXPECT_EQ(editing.form()->titleField()->text(), "Work");
+    EXPECT_EQ(editing.form()->descriptionField()->toPlainText(), "Things");
+    EXPECT_EQ(CreateEditCollectionPage::heading(true), "Edit Collection");
+}
+
+TEST_F(CollectionEditorTest, TitleRulesAndWhatASaveStores) {
+    run(holder->load());
+    struct Case {
+        const char *name;
+        QString title;
+        QString description;
+        Opt<QString> message; // none: saved
+        QString storedTitle;
+        Opt<QString> storedDescription;
+    };
+    const Case cases[] = {
+        {"empty title", "", "", QStringLiteral("The field is required"), {}, {}},
+        {"101 characters",
+         QString(101, u'a'),
+         "",
+         QStringLiteral("The field must be at most 100 characters long"),
+         {},
+         {}},
+        {"100 characters", QString(100, u'a'), "", std::nullopt, QString(100, u'a'), std::nullopt},
+        {"blanks only", "   ", "   ", std::nullopt, "", std::nullopt},
+        {"trimmed", "  Work ", " notes ", std::nullopt, "Work", QStringLiteral("notes")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = rows().size();
+        closed = 0;
+        CollectionForm form(std::nullopt, formServices());
+        form.titleField()->setText(c.title);
+        form.descriptionField()->setPlainText(c.description);
+        EXPECT_EQ(form.save(), !c.message.has_value());
+        settle();
+        if (c.message) {
+            EXPECT_EQ(form.titleMessage()->text(), *c.message);
+            EXPECT_EQ(rows().size(), before) << "nothing is saved";
+            EXPECT_EQ(closed, 0);
+            continue;
+        }
+        EXPECT_EQ(closed, 1);
+        ASSERT_EQ(rows().size(), before + 1);
+        const ClipCollection stored = rows().last();
+        EXPECT_EQ(stored.title, c.storedTitle);
+        EXPECT_EQ(stored.description, c.storedDescription);
+        EXPECT_EQ(stored.emoji, "🏆") << "the default emoji";
+        EXPECT_EQ(stored.userId, "local_user");
+        EXPECT_EQ(stored.deviceId, "device-1");
+    }
+}
+
+TEST_F(CollectionEditorTest, TheDescriptionStopsAt255) {
+    CollectionForm form(std::nullopt, formServices());
+    form.descriptionField()->setPlainText(QString(300, u'd'));
+    EXPECT_EQ(form.descriptionField()->toPlainText().size(), 255);
+    EXPECT_EQ(form.descriptionCounter()->text(), "255/255");
+}
+
+TEST_F(CollectionEditorTest, TheChooserListsTheCollectionsWithTheCurrentOneSelected) {
+    run(holder->load());
+    CollectionChooserDialog empty(holder, std::nullopt, {});
+    EXPECT_EQ(empty.titleLabel()->text(), "Select a collection");
+    EXPECT_EQ(empty.createButton()->toolTip(), "Create a new collection");
+    EXPECT_EQ(empty.currentView(), empty.emptyView()) << "\"No collection found\" with \"Create Collection\"";
+
+    const ClipCollection work = storeCollection("Work", QStringLiteral("Things"));
+    const ClipCollection home = storeCollection("Home");
+    run(holder->load(true));
+    CollectionChooserDialog chooser(holder, work.id, {});
+    ASSERT_EQ(chooser.list()->count(), 2);
+    EXPECT_EQ(chooser.currentView(), chooser.list());
+    EXPECT_EQ(chooser.list()->item(0)->text(), "📁  Home") << "no subtitle without a description";
+    EXPECT_EQ(chooser.list()->item(1)->text(), "📁  Work\nThings");
+    EXPECT_TRUE(chooser.list()->item(1)->isSelected());
+    EXPECT_FALSE(chooser.list()->item(0)->isSelected());
+
+    ClipCollection fresh;
+    fresh.title = "Fresh";
+    run(holder->saveCollection(fresh));
+    EXPECT_EQ(chooser.list()->count(), 3) << "a collection created meanwhile shows at once";
+    EXPECT_EQ(chooser.shownCollections().first().title, "Fresh");
+
+    QList<qint64> chosen;
+    QObject::connect(&chooser, &CollectionChooserDialog::chosen,
+                     [&](const ClipCollection &collection) { chosen << collection.id; });
+    emit chooser.list()->itemClicked(chooser.list()->item(2));
+    EXPECT_EQ(chosen, QList<qint64>{work.id});
+    (void)home;
+}
+
+TEST_F(CollectionEditorTest, TheTileShowsTheCurrentCollectionAndChangesItOnlyThroughItsCallback) {
+    const ClipCollection work = storeCollection("Work");
+    const ClipCollection home = storeCollection("Home");
+    QList<std::pair<Opt<qint64>, bool>> changes;
+    int asked = 0;
+    auto choose = [&](QWidget *, Opt<qint64> currentId) -> QCoro::Task<Opt<ClipCollection>> {
+        ++asked;
+        EXPECT_EQ(currentId, Opt<qint64>(work.id));
+        co_return home;
+    };
+    auto changed = [&](Opt<ClipCollection> c, bool remove) {
+        changes << std::pair{c ? Opt<qint64>(c->id) : std::nullopt, remove};
+    };
+
+    CollectionChooserTile none(holder, std::nullopt, choose, changed);
+    none.show();
+    EXPECT_EQ(none.titleLabel()->text(), "No Collection");
+    EXPECT_EQ(none.subtitleLabel()->text(), "Choose Collection");
+    EXPECT_FALSE(none.removeButton()->isVisible());
+
+    CollectionChooserTile tile(holder, work.id, choose, changed);
+    tile.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(tile.isLoading());
+    EXPECT_EQ(tile.titleLabel()->text(), "📁 Work");
+    EXPECT_EQ(tile.subtitleLabel()->text(), "Change Collection");
+    EXPECT_TRUE(tile.removeButton()->isVisible());
+    EXPECT_EQ(tile.removeButton()->toolTip(), "Remove from collection");
+
+    tile.tileButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(tile.titleLabel()->text(), "📁 Home");
+    tile.removeButton()->click();
+    EXPECT_EQ(tile.titleLabel()->text(), "No Collection");
+    EXPECT_FALSE(tile.removeButton()->isVisible());
+    EXPECT_EQ(changes, (QList<std::pair<Opt<qint64>, bool>>{{home.id, false}, {std::nullopt, true}}));
+
+    CollectionChooserTile missing(holder, 9999, choose, changed);
+    QApplication::processEvents();
+    EXPECT_EQ(missing.titleLabel()->text(), "No Collection") << "a collection that is not found";
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+// The collections tab and a collection's detail page as widgets over a real database: the
+// grid's columns by width, the tiles' texts and menu, the pro tip by account mode, the states
+// of the list, and the detail page following deletions and moves made elsewhere.
+
+#include "../frame/FrameTestSupport.h"
+#include "store/local/LocalStoreFixture.h"
+#include "store/repository/ClipCollectionRepository.h"
+#include "store/repository/OfflineClipboardRepository.h"
+#include "ui/browser/collections/ClipCollectionHolder.h"
+#include "ui/browser/collections/CollectionClipsHolder.h"
+#include "ui/browser/collections/CollectionDetailPage.h"
+#include "ui/browser/collections/CollectionGrid.h"
+#include "ui/browser/collections/CollectionTile.h"
+#include "ui/browser/collections/CollectionsPage.h"
+#include "ui/browser/collections/NoCollectionsView.h"
+#include "ui/browser/list/ClipListModel.h"
+#include "ui/browser/list/ClipboardListView.h"
+#include "ui/common/EmptyPlaceholder.h"
+#include "ui/common/PageAppBar.h"
+#include "ui/common/ProTipCard.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace quillet;
+using namespace quillet::testsupport;
+
+namespace {
+
+TEST(CollectionGrid, ColumnsPaddingAndShapeByWidth) {
+    const struct {
+        int width;
+        int columns;
+        QMargins padding;
+        int radius;
+    } cases[] = {
+        {400, 1, {0, 0, 0, 12}, 0},    {576, 1, {0, 0, 0, 12}, 0},    {577, 2, {12, 12, 12, 12}, 8},
+        {992, 2, {12, 12, 12, 12}, 8}, {993, 3, {12, 12, 12, 12}, 8}, {1600, 3, {12, 12, 12, 12}, 8},
+    };
+    for (const auto &c : cases) {
+        const CollectionGridLayout layout = collectionGridLayout(c.width);
+        EXPECT_EQ(layout.columns, c.columns) << c.width;
+        EXPECT_EQ(layout.padding, c.padding) << c.width;
+        EXPECT_EQ(layout.cornerRadius, c.radius) << c.width;
+        EXPECT_EQ(layout.rowHeight, 68);
+    }
+}
+
+class CollectionPagesTest : public LocalStoreTest {
+protected:
+    void SetUp() override {
+        LocalStoreTest::SetUp();
+        repository = std::make_shared<ClipCollectionRepository>(nullptr, collections);
+        holder = std::make_shared<ClipCollectionHolder>(auth.holder, repository, QStringLiteral("device-1"));
+    }
+    ClipCollection storeCollection(QString title, Opt<QString> description, QString emoji = QStringLiteral("📁")) {
+        ClipCollection c;
+        c.title = std::move(title);
+        c.description = std::move(description);
+        c.emoji = std::move(emoji);
+        c.created = DateTime::now();
+        db->clipCollections().put(c);
+        return c;
+    }
+    std::unique_ptr<CollectionsPage> makePage(int width) {
+        CollectionsPage::Services services;
+        services.collections = holder;
+        services.auth = auth.holder;
+        services.openCollection = [this](qint64 id) { opened << id; };
+        services.editCollection = [this](qint64 id) { edited << id; };
+        auto page = std::make_unique<CollectionsPage>(std::move(services));
+        page->resize(width, 600);
+        page->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        return page;
+    }
+
+    frametest::OfflineAuth auth;
+    std::shared_ptr<ClipCollectionRepository> repository;
+    std::shared_ptr<ClipCollectionHolder> holder;
+    QList<qint64> opened;
+    QList<qint64> edited;
+};
+
+TEST_F(CollectionPagesTest, TilesShowTheirTextsInTheColumnsOfTheWindowWidth) {
+    storeCollection("Work", QStringLiteral("Things for work"), QStringLiteral("🏆"));
+    storeCollection("<b>Home</b>", std::nullopt);
+    storeCollection("Blank", QStringLiteral(""));
+    run(holder->load());
+    for (const auto &[width, columns] : {std::pair{576, 1}, {992, 2}, {993, 3}}) {
+        auto page = makePage(width);
+        QApplication::processEvents();
+        EXPECT_EQ(page->columnCount(), columns) << width;
+        ASSERT_EQ(page->tiles().size(), 3);
+        EXPECT_EQ(page->currentView()->objectName(), "collectionsGrid");
+        const QList<CollectionTile *> tiles = page->tiles();
+        EXPECT_EQ(tiles[0]->titleLabel()->text(), "Blank") << "newest first";
+        EXPECT_EQ(tiles[0]->subtitleLabel()->text(), "No description");
+        EXPECT_EQ(tiles[1]->titleLabel()->text(), "<b>Home</b>");
+        EXPECT_EQ(tiles[1]->titleLabel()->textFormat(), Qt::PlainText);
+        EXPECT_EQ(tiles[1]->subtitleLabel()->text(), "No description");
+        EXPECT_EQ(tiles[2]->emojiLabel()->text(), "🏆");
+        EXPECT_EQ(tiles[2]->subtitleLabel()->text(), "Things for work");
+        if (columns > 1)
+            EXPECT_EQ(tiles[0]->y(), tiles[1]->y()) << "side by side at " << width;
+        else
+            EXPECT_LT(tiles[0]->y(), tiles[1]->y());
+    }
+}
+
+TEST_F(CollectionPagesTest, ATileOpensAndItsMenuEditsAndDeletesWithoutAQuestion) {
+    const ClipCollection work = storeCollection("Work", std::nullopt);
+    storeCollection("Home", std::nullopt);
+    run(holder->load());
+    auto page = makePage(800);
+    CollectionTile *tile = page->tiles().last();
+    ASSERT_EQ(tile->collection().id, work.id);
+    QTest::mouseClick(tile, Qt::LeftButton);
+    EXPECT_EQ(opened, QList<qint64>{work.id});
+
+    const ContextMenuEntries entries = tile->menuEntries();
+    ASSERT_EQ(entries->size(), 3);
+    EXPECT_EQ(entries->at(0).label, "Edit");
+    EXPECT_EQ(entries->at(1).type, MenuItemType::divider);
+    EXPECT_EQ(entries->at(2).label, "Delete");
+    entries->at(0).onTap();
+    EXPECT_EQ(edited, QList<qint64>{work.id});
+    entries->at(2).onTap();
+    EXPECT_TRUE(waitUntil([&] { return page->tiles().size() == 1; }));
+    EXPECT_EQ(page->tiles().first()->titleLabel()->text(), "Home");
+    EXPECT_EQ(db->clipCollections().query().findAll().size(), 1);
+}
+
+TEST_F(CollectionPagesTest, TheListAreaFollowsTheStateAndTheProTipTheAccount) {
+    auto page = makePage(800);
+    EXPECT_TRUE(page->proTip()->isVisible()) << "signed out";
+    EXPECT_FALSE(page->currentView()->objectName() == "collectionsGrid") << "a spinner before the first load";
+    run(holder->load());
+    EXPECT_EQ(page->currentView(), page->emptyView());
+    EXPECT_EQ(page->emptyView()->placeholder()->messageLabel()->text(), "No collection found");
+    EXPECT_EQ(page->emptyView()->createButton()->text(), "Create Collection");
+
+    auth.holder->continueWithoutAccount();
+    EXPECT_FALSE(page->proTip()->isVisible()) << "local mode";
+    auth.signInWithAccount();
+    EXPECT_TRUE(page->proTip()->isVisible());
+
+    storeCollection("Work", std::nullopt);
+    db->sql().exec(QStringLiteral("UPDATE \"ClipCollection\" SET obj = x'0100'"));
+    run(holder->load(true));
+    EXPECT_EQ(page->currentView(), page->errorLabel());
+    EXPECT_FALSE(page->errorLabel()->text().isEmpty());
+}
+
+class CollectionDetailPageTest : public LocalStoreTest {};
+
+TEST_F(CollectionDetailPageTest, ShowsTheCollectionsCardsAndLetsMovedOrDeletedOnesGo) {
+    ClipCollection work;
+    work.title = "Work";
+    work.emoji = "🏆";
+    db->clipCollections().put(work);
+    QList<ClipboardItem> stored =
+        store({with(ClipboardItem::fromText("a"), [&](ClipboardItem &i) { i.collectionId = work.id; }),
+               ClipboardItem::fromText("elsewhere"),
+               with(ClipboardItem::fromText("b"), [&](ClipboardItem &i) { i.collectionId = work.id; })});
+    auto clips = std::make_shared<CollectionClipsHolder>(std::make_shared<OfflineClipboardRepository>(items), work);
+    CollectionDetailPage::Services services;
+    services.clips = clips;
+    QStringList failures;
+    CollectionDetailPage page(services);
+    page.resize(800, 600);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    EXPECT_EQ(page.appBar()->title(), "🏆 • Work");
+    ASSERT_TRUE(waitUntil([&] { return clips->state().is<CollectionClipsState::Results>(); }));
+    EXPECT_EQ(page.currentView(), page.listView());
+    ASSERT_EQ(page.listView()->clipModel()->itemCount(), 2);
+    EXPECT_EQ(page.listView()->clipModel()->itemAt(0)->text, "b");
+
+    CollectionDetailListeners listeners(*clips, [&](const Failure &f) { failures << f.message(); });
+    ClipboardItem moved = stored[2];
+    moved.collectionId = std::nullopt;
+    listeners.onOfflineState(OfflinePersistanceState::Saved{.item = moved});
+    EXPECT_EQ(page.listView()->clipModel()->itemCount(), 1) << "moved out of the collection";
+    ClipboardItem failed = stored[0];
+    failed.title = QStringLiteral("upload failed");
+    listeners.onCloudState(CloudPersistanceState::Error{.failure = Failure("no drive"), .item = failed});
+    EXPECT_EQ(failures, QStringList{"no drive"});
+    EXPECT_EQ(page.listView()->clipModel()->itemAt(0)->title, "upload failed");
+    listeners.onOfflineState(OfflinePersistanceState::DeletedItem{.item = stored[0]});
+    EXPECT_EQ(page.currentView(), page.emptyPlaceholder());
+    EXPECT_EQ(page.emptyPlaceholder()->messageLabel()->text(), "No Results were found");
+}
+
+} // namespace
