@@ -47,7 +47,9 @@ void WorkerRegistry::reap(quint64 serial) {
 }
 
 void WorkerRegistry::stopAll() {
-    emit stopping();
+    // Once the application object is gone no message reaches a worker, so there is nothing
+    // left to hand over.
+    if (QCoreApplication::instance()) emit stopping();
     std::map<quint64, LiveThread> threads = std::exchange(m_threads, {});
     for (auto &[serial, live] : threads) {
         live.thread->requestInterruption();

@@ -30,7 +30,7 @@ public:
     // has finished, been waited for and deleted.
     Completion<> launch(std::unique_ptr<QThread> thread);
 
-    // Emits stopping(), then asks every live thread to stop (interruption requested, event
+    // Emits stopping() (while there is an application object), then asks every live thread to stop (interruption requested, event
     // loop quit), waits for each and deletes it.
     void stopAll();
 
@@ -41,7 +41,8 @@ public:
 signals:
     // The workers are about to be stopped. An owner whose worker has work that must not be
     // lost (values not yet written) hands it over and ends its worker here, for instance
-    // with WorkerThread::finish(); whatever runs after is stopped where it stands.
+    // with WorkerThread::finish(); whatever runs after is stopped where it stands. Not emitted
+    // when the application object is already gone (the registry is destroyed with it).
     void stopping();
 
 private:

@@ -85,6 +85,12 @@ void WorkerThread::dispose() {
 }
 
 void WorkerThread::finish() {
+    // Without an application object no message reaches a worker, nor this side, any more: the
+    // worker would never end on its own.
+    if (!QCoreApplication::instance()) {
+        dispose();
+        return;
+    }
     // No port to send through yet: the handshake is on its way (or the thread ends without
     // one). It arrives as a posted call to this side's port, delivered here.
     while (m_phase == Phase::Spawning && m_thread && !m_thread->isFinished()) {

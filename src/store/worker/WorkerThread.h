@@ -73,7 +73,9 @@ public:
     // on before this returns, then the worker is disposed of. Before the handshake, waits for
     // it first, so messages sent at handshakeDone() are handled too. For an owner whose last
     // messages must not be lost when it stops (at quit, with no event loop to come); the
-    // worker's handlers must be able to finish without the main thread. Safe to call again.
+    // worker's handlers must be able to finish without the main thread. Once the application
+    // object is gone, no message can be delivered: the worker is only disposed of. Safe to
+    // call again.
     void finish();
 
     // Completes once the worker's thread has finished and been deleted (at once when the
