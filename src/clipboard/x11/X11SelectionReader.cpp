@@ -3,6 +3,7 @@
 #include "clipboard/ClipboardLog.h"
 #include "clipboard/x11/X11SelectionWorker.h"
 #include "model/Errors.h"
+#include "store/worker/Background.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -10,7 +11,6 @@
 
 #include <xcb/xcb.h>
 
-#include <thread>
 #include <utility>
 
 namespace quillet {
@@ -20,9 +20,12 @@ using x11::SelectionRequest;
 
 namespace {
 
-// The worker's loop is one long job off the main thread; it returns once the worker is
+// The worker's loop is one long job on the reader's own pool; it returns once the worker is
 // stopped or its display went away, and the worker's wait() tells when.
-void runOffMainThread(std::function<void()> loop) { std::thread(std::move(loop)).detach(); }
+QCoro::Task<> runOffMainThread(std::function<void()> loop, QThreadPool *pool) {
+    QCoro::Task<> running = runInBackground(std::move(loop), pool);
+    co_await std::move(running);
+}
 
 TimeoutError unansweredError(const QString &what, std::chrono::milliseconds timeout) {
     qCDebug(clipboardLog).noquote() << "The clipboard owner did not answer for" << what << "in time";
@@ -32,6 +35,9 @@ TimeoutError unansweredError(const QString &what, std::chrono::milliseconds time
 } // namespace
 
 X11SelectionReader::X11SelectionReader(QObject *parent) : QObject(parent) {
+    // One loop at a time: a new worker starts only once the one before has returned.
+    m_pool.setMaxThreadCount(1);
+    m_pool.setObjectName(QStringLiteral("X11SelectionReader"));
     if (QCoreApplication *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &X11SelectionReader::shutdown);
 }
@@ -72,6 +78,7 @@ void X11SelectionReader::shutdown() {
         m_worker->wait();
         m_worker.reset();
     }
+    m_pool.waitForDone();
     // The worker delivers nothing once stopped; replies it posted before are dropped with
     // this object, or find nothing pending in onReply().
     for (auto &[id, pending] : std::exchange(m_pending, {})) {
@@ -132,7 +139,7 @@ void X11SelectionReader::replaceWorker() {
         QMetaObject::invokeMethod(
             this, [this, reply = std::move(reply)]() mutable { onReply(std::move(reply)); }, Qt::QueuedConnection);
     });
-    m_worker->start(runOffMainThread);
+    m_worker->start([pool = &m_pool](std::function<void()> loop) { runOffMainThread(std::move(loop), pool); });
 }
 
 void X11SelectionReader::onReply(SelectionReply reply) {

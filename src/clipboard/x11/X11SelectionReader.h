@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <atomic>
 #include <chrono>
@@ -37,8 +38,9 @@ class X11SelectionWorker;
 // the one before, up to an overall cap. The selection this very process owns (through QClipboard) reads
 // as well, as Qt's main-thread connection answers while the worker waits.
 //
-// The worker starts with the first request. It is stopped and waited for when the reader
-// is destroyed or the application is about to quit; the requests still pending then fail.
+// The worker starts with the first request and runs on a one-thread pool of the reader's
+// own. It is stopped and waited for, and the pool with it, when the reader is destroyed or
+// the application is about to quit; the requests still pending then fail.
 // Main thread only.
 class X11SelectionReader : public QObject {
     Q_OBJECT
@@ -91,6 +93,7 @@ private:
     void onReply(x11::SelectionReply reply);
     void expire(quint64 id);
 
+    QThreadPool m_pool; // runs the worker's loop; waited for by shutdown()
     std::unique_ptr<x11::X11SelectionWorker> m_worker;
     std::map<quint64, Pending> m_pending;
     quint64 m_nextId = 1;

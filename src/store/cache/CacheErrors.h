@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/Errors.h"
-#include "store/cache/CacheMessage.h"
+#include "store/worker/WorkerMessages.h"
 
 namespace quillet {
 
@@ -16,7 +16,7 @@ QUILLET_ERROR_TYPE(CacheWorkerStoppedError, Error)
 // error raised in the worker, so a failure built from it reads like the original.
 class CacheRequestError : public Error {
 public:
-    explicit CacheRequestError(const CacheFailure &failure)
+    explicit CacheRequestError(const WorkerFailure &failure)
         : Error(failure.message), m_originalType(failure.typeName) {}
     QString typeName() const override { return m_originalType; }
 

@@ -5,26 +5,16 @@
 #include <QMetaType>
 #include <QString>
 
-#include <optional>
-
 namespace quillet {
 
-// Why the cache worker could not serve a request.
-struct CacheFailure {
-    QString typeName; // the Error's typeName(), or "Error" for another exception
-    QString message;
-};
+// The messages between the main thread and the cache worker, a RequestWorker. A request is
+// the command object itself (see CacheCommands); its reply is the answered QJsonValue, or a
+// WorkerFailure when the worker could not serve it. The JSON they carry is implicitly shared,
+// which is safe to copy across threads.
 
-// One message between the main thread and the cache worker: a request (main -> worker) or
-// the reply to it (worker -> main), matched by id. Messages are plain values; the JSON they
-// carry is implicitly shared, which is safe to copy across threads.
-struct CacheMessage {
-    // Request ids grow by one per request and start at 1; 0 marks a request that wants no reply.
-    quint64 id = 0;
-    // A request: the command object (see CacheCommands). A reply: the answered value.
-    QJsonValue data;
-    // Replies only: set when the request failed.
-    std::optional<CacheFailure> failure;
+// Main -> worker: a request that wants no reply; the worker logs its failure.
+struct CacheNotice {
+    QJsonObject request;
 };
 
 // The commands the cache worker serves, and their requests.
@@ -51,4 +41,4 @@ inline QJsonObject clearRequest(const QString &path) { return {{commandKey, clea
 
 } // namespace quillet
 
-Q_DECLARE_METATYPE(quillet::CacheMessage)
+Q_DECLARE_METATYPE(quillet::CacheNotice)

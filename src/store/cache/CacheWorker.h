@@ -1,30 +1,21 @@
 #pragma once
 
-#include "store/cache/CacheCommandServer.h"
-#include "store/cache/CacheMessage.h"
+#include "store/worker/RequestWorkerEntry.h"
 
-#include <QObject>
+#include <QString>
 
 namespace quillet {
 
-// The object that lives in the cache worker's thread. It serves the requests in arrival
-// order, one at a time, and answers each request that wants a reply exactly once, with its
-// value or with the error it raised. An error never ends the worker.
-class CacheWorker : public QObject {
-    Q_OBJECT
+inline const QString kCacheWorkerName = QStringLiteral("LocalCache");
 
-public:
-    using QObject::QObject;
-
-    // Worker thread only.
-    void serve(const CacheMessage &request);
-
-signals:
-    // The reply to a request whose id is not 0.
-    void replied(const quillet::CacheMessage &reply);
-
-private:
-    CacheCommandServer m_server;
-};
+// The worker side of the cache worker, the thread that owns the cache files. It serves the
+// messages in arrival order, one at a time: a request's command object (CacheCommands) is
+// answered exactly once, with the QJsonValue of CacheCommandServer::serve or with a
+// WorkerFailure for the error it raised; a CacheNotice is served without a reply, its failure
+// logged. An error never ends the worker.
+//
+// The CacheCommandServer, and so the files "init" has opened, belongs to the worker thread: it
+// is made by the thread's first message and goes when the thread ends.
+RequestWorkerEntry cacheWorkerEntry();
 
 } // namespace quillet

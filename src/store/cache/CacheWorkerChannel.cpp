@@ -1,32 +1,32 @@
 #include "store/cache/CacheWorkerChannel.h"
 
 #include "store/cache/CacheErrors.h"
+#include "store/cache/CacheLogging.h"
+#include "store/cache/CacheMessage.h"
 #include "store/cache/CacheWorker.h"
+#include "store/worker/RequestWorker.h"
+#include "store/worker/WorkerMessages.h"
 
-#include <QCoreApplication>
-#include <QCoroFuture>
-#include <QThread>
-
-#include <atomic>
-#include <exception>
+#include <algorithm>
 #include <utility>
 
 namespace quillet {
 
 namespace {
 
-// Request ids are unique in the process: they grow by one per request, from 1.
-quint64 nextRequestId() {
-    static std::atomic<quint64> counter{0};
-    return ++counter;
-}
-
-QFuture<QJsonValue> failedFuture(std::exception_ptr error) {
-    QPromise<QJsonValue> promise;
-    promise.start();
-    promise.setException(std::move(error));
-    promise.finish();
-    return promise.future();
+// Sends one request to the worker and settles `reply` with its answer.
+QCoro::Task<> relay(RequestWorker *worker, QJsonObject request, Completion<QJsonValue> reply) {
+    try {
+        QCoro::Task<QVariant> answering = worker->request(QVariant(request));
+        // The worker is not touched after this: it may be gone when the answer comes.
+        const QVariant answer = co_await std::move(answering);
+        if (isMessageOf<WorkerFailure>(answer))
+            reply.fail(CacheRequestError(answer.value<WorkerFailure>()));
+        else
+            reply.complete(answer.value<QJsonValue>());
+    } catch (const WorkerError &error) {
+        reply.fail(CacheWorkerStoppedError(error.message()));
+    }
 }
 
 } // namespace
@@ -37,89 +37,81 @@ CacheWorkerChannel::~CacheWorkerChannel() { stop(); }
 
 void CacheWorkerChannel::start() {
     if (m_stopped) throw CacheWorkerStoppedError(QStringLiteral("The cache worker has been stopped"));
-    if (m_thread) return;
+    if (m_worker) return;
 
-    m_thread = std::make_unique<QThread>();
-    m_thread->setObjectName(QStringLiteral("Quillet cache worker"));
-    m_worker = std::make_unique<CacheWorker>();
-    m_worker->moveToThread(m_thread.get());
-    connect(m_worker.get(), &CacheWorker::replied, this, &CacheWorkerChannel::onReply, Qt::QueuedConnection);
-    connect(m_thread.get(), &QThread::finished, this, &CacheWorkerChannel::onThreadFinished, Qt::QueuedConnection);
-    m_thread->start();
+    m_worker = std::make_unique<RequestWorker>();
+    connect(m_worker.get(), &RequestWorker::handshakeDone, this, &CacheWorkerChannel::sendWaiting);
+    connect(m_worker.get(), &RequestWorker::ended, this, &CacheWorkerChannel::failWaiting);
+    const RequestWorkerEntry entry = cacheWorkerEntry();
+    m_worker->start(entry, kCacheWorkerName);
 }
 
 void CacheWorkerChannel::stop() {
     m_stopped = true;
-    if (m_thread) {
-        if (m_thread->isRunning()) {
-            // Queued behind every request sent so far, so those are served first.
-            QMetaObject::invokeMethod(
-                m_worker.get(), [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
-            m_thread->wait();
-        }
-        // The replies the worker sent before it ended wait in this thread's queue.
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    if (m_worker) {
+        // The requests still waiting go out at the handshake, before the worker is told to end.
+        m_worker->finish();
         m_worker.reset();
-        m_thread.reset();
     }
-    failPending(QStringLiteral("The cache worker stopped before it answered"));
+    failWaiting();
 }
 
-bool CacheWorkerChannel::isRunning() const { return !m_stopped && m_thread && m_thread->isRunning(); }
+bool CacheWorkerChannel::isRunning() const { return !m_stopped && m_worker && !m_worker->hasEnded(); }
 
 QCoro::Task<QJsonValue> CacheWorkerChannel::send(QJsonObject request) {
-    const QFuture<QJsonValue> reply = submit(std::move(request));
-    // Only the future is used from here on, so the channel may be gone when the reply comes.
+    const Completion<QJsonValue> reply = submit(std::move(request));
+    // Only the completion is used from here on, so the channel may be gone when the reply comes.
     co_return co_await reply;
 }
 
 bool CacheWorkerChannel::post(QJsonObject request) {
     if (!isRunning()) return false;
-    deliver(CacheMessage{0, std::move(request), std::nullopt});
+    forward(Waiting{std::move(request), std::nullopt});
     return true;
 }
 
-QFuture<QJsonValue> CacheWorkerChannel::submit(QJsonObject request) {
-    if (!isRunning()) {
-        return failedFuture(
-            std::make_exception_ptr(CacheWorkerStoppedError(QStringLiteral("The cache worker is not running"))));
-    }
-
-    const quint64 id = nextRequestId();
-    QPromise<QJsonValue> promise;
-    promise.start();
-    QFuture<QJsonValue> future = promise.future();
-    m_pending.emplace(id, std::move(promise));
-    deliver(CacheMessage{id, std::move(request), std::nullopt});
-    return future;
+int CacheWorkerChannel::pendingCount() const {
+    const auto waiting = std::count_if(m_waiting.begin(), m_waiting.end(), [](const Waiting &w) { return w.reply; });
+    return static_cast<int>(waiting) + (m_worker ? m_worker->pendingCount() : 0);
 }
 
-void CacheWorkerChannel::deliver(const CacheMessage &request) {
-    CacheWorker *worker = m_worker.get();
-    QMetaObject::invokeMethod(
-        worker, [worker, request] { worker->serve(request); }, Qt::QueuedConnection);
-}
-
-void CacheWorkerChannel::onReply(const CacheMessage &reply) {
-    const auto found = m_pending.find(reply.id);
-    if (found == m_pending.end()) return; // it failed already, when the worker stopped
-    QPromise<QJsonValue> promise = std::move(found->second);
-    m_pending.erase(found);
-    if (reply.failure)
-        promise.setException(std::make_exception_ptr(CacheRequestError(*reply.failure)));
+Completion<QJsonValue> CacheWorkerChannel::submit(QJsonObject request) {
+    Completion<QJsonValue> reply;
+    if (isRunning())
+        forward(Waiting{std::move(request), reply});
     else
-        promise.addResult(reply.data);
-    promise.finish();
+        reply.fail(CacheWorkerStoppedError(QStringLiteral("The cache worker is not running")));
+    return reply;
 }
 
-void CacheWorkerChannel::onThreadFinished() {
-    if (!m_stopped) failPending(QStringLiteral("The cache worker ended before it answered"));
+void CacheWorkerChannel::forward(Waiting waiting) {
+    if (!m_worker->isReady()) {
+        m_waiting.push_back(std::move(waiting));
+        return;
+    }
+    if (waiting.reply) {
+        relay(m_worker.get(), std::move(waiting.request), std::move(*waiting.reply));
+        return;
+    }
+    try {
+        m_worker->send(QVariant::fromValue(CacheNotice{std::move(waiting.request)}));
+    } catch (const WorkerError &error) {
+        qCWarning(lcLocalCache).noquote() << "A cache request without reply was not sent:" << error.message();
+    }
 }
 
-void CacheWorkerChannel::failPending(const QString &why) {
-    for (auto &[id, promise] : std::exchange(m_pending, {})) {
-        promise.setException(std::make_exception_ptr(CacheWorkerStoppedError(why)));
-        promise.finish();
+void CacheWorkerChannel::sendWaiting() {
+    for (Waiting &waiting : std::exchange(m_waiting, {})) forward(std::move(waiting));
+}
+
+void CacheWorkerChannel::failWaiting() {
+    const QString why = m_stopped ? QStringLiteral("The cache worker stopped before it answered")
+                                  : QStringLiteral("The cache worker ended before it answered");
+    for (Waiting &waiting : std::exchange(m_waiting, {})) {
+        if (waiting.reply)
+            waiting.reply->fail(CacheWorkerStoppedError(why));
+        else
+            qCWarning(lcLocalCache) << "A cache request without reply was not served:" << why;
     }
 }
 

@@ -1,29 +1,27 @@
 #pragma once
 
-#include "store/cache/CacheMessage.h"
+#include "store/worker/Completion.h"
 
 #include <QCoroTask>
-#include <QFuture>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
-#include <QPromise>
 #include <QString>
 
-#include <map>
+#include <deque>
 #include <memory>
-
-class QThread;
+#include <optional>
 
 namespace quillet {
 
-class CacheWorker;
+class RequestWorker;
 
-// The main thread's side of the cache worker: a thread of its own that owns the cache files.
-// The two sides share nothing; they exchange CacheMessage values, and each reply is matched
-// to its request by id. Requests are served in the order they were sent.
+// The main thread's side of the cache worker (CacheWorker.h), a RequestWorker whose thread
+// owns the cache files. The two sides share nothing; they exchange messages through ports,
+// and each reply is matched to its request by id. Requests are served in the order they were
+// sent; those sent before the worker's handshake wait here and go out, in order, with it.
 //
-// Goes idle -> running (start) -> stopped (stop, or the thread ended). Every request still
+// Goes idle -> running (start) -> stopped (stop, or the worker ended). Every request still
 // waiting when the worker stops fails with CacheWorkerStoppedError. Main thread only.
 class CacheWorkerChannel : public QObject {
     Q_OBJECT
@@ -36,9 +34,8 @@ public:
     CacheWorkerChannel(const CacheWorkerChannel &) = delete;
     CacheWorkerChannel &operator=(const CacheWorkerChannel &) = delete;
 
-    // Starts the worker thread. Requests may be sent at once: they wait in the worker's
-    // queue until its event loop runs. A channel starts once; throws CacheWorkerStoppedError
-    // when it has been stopped.
+    // Starts the worker thread. Requests may be sent at once: they wait for the handshake.
+    // A channel starts once; throws CacheWorkerStoppedError when it has been stopped.
     void start();
 
     // Lets the worker serve every request sent before, then ends its thread and waits for it.
@@ -57,18 +54,22 @@ public:
     bool post(QJsonObject request);
 
     // The requests still waiting for their reply.
-    int pendingCount() const { return static_cast<int>(m_pending.size()); }
+    int pendingCount() const;
 
 private:
-    QFuture<QJsonValue> submit(QJsonObject request);
-    void deliver(const CacheMessage &request);
-    void onReply(const CacheMessage &reply);
-    void onThreadFinished();
-    void failPending(const QString &why);
+    // A request sent before the handshake; one without a reply was posted.
+    struct Waiting {
+        QJsonObject request;
+        std::optional<Completion<QJsonValue>> reply;
+    };
 
-    std::unique_ptr<QThread> m_thread;
-    std::unique_ptr<CacheWorker> m_worker; // lives in m_thread
-    std::map<quint64, QPromise<QJsonValue>> m_pending;
+    Completion<QJsonValue> submit(QJsonObject request);
+    void forward(Waiting waiting);
+    void sendWaiting();
+    void failWaiting();
+
+    std::unique_ptr<RequestWorker> m_worker;
+    std::deque<Waiting> m_waiting;
     bool m_stopped = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "store/Paths.h"
 #include "store/cache/CacheLogging.h"
+#include "store/worker/WorkerRegistry.h"
 
 #include <QCoreApplication>
 
@@ -9,8 +10,9 @@ namespace quillet {
 
 LocalCache::LocalCache()
     : m_flushScheduler(m_values, [this](QJsonObject values) { return m_file.flush(std::move(values)); }) {
-    if (QCoreApplication *application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, &LocalCache::close);
+    // Before the workers are stopped (at quit), while the cache's own can still write.
+    if (QCoreApplication::instance())
+        connect(&WorkerRegistry::instance(), &WorkerRegistry::stopping, this, &LocalCache::close);
 }
 
 LocalCache::~LocalCache() { close(); }

@@ -18,8 +18,9 @@ namespace quillet {
 // writes. Reads come from memory; every change is written back, the changes that follow each
 // other quickly in one write. Values are never logged.
 //
-// Made by openLocalCache() or createLocalCache(). Closes at application quit and when it is
-// destroyed: changes not yet written are written, then the worker is stopped and waited for.
+// Made by openLocalCache() or createLocalCache(). Closes when the workers are stopped (at
+// application quit, WorkerRegistry::stopping) and when it is destroyed: changes not yet
+// written are written, then the worker is stopped and waited for.
 // Main thread only.
 class LocalCache : public QObject {
     Q_OBJECT

@@ -47,12 +47,15 @@ void WorkerRegistry::reap(quint64 serial) {
 }
 
 void WorkerRegistry::stopAll() {
-    std::map<quint64, LiveThread> stopping = std::exchange(m_threads, {});
-    for (auto &[serial, live] : stopping) {
+    // Once the application object is gone no message reaches a worker, so there is nothing
+    // left to hand over.
+    if (QCoreApplication::instance()) emit stopping();
+    std::map<quint64, LiveThread> threads = std::exchange(m_threads, {});
+    for (auto &[serial, live] : threads) {
         live.thread->requestInterruption();
         live.thread->quit();
     }
-    for (auto &[serial, live] : stopping) {
+    for (auto &[serial, live] : threads) {
         live.thread->wait();
         live.thread.reset();
         live.joined.complete();

@@ -6,6 +6,7 @@
 #include "store/worker/WorkerRegistry.h"
 #include "store/worker/WorkerThreadRunner.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -83,6 +84,26 @@ void WorkerThread::dispose() {
     markEnded(WorkerEndedError(QStringLiteral("%1 was disposed").arg(quotedName())));
 }
 
+void WorkerThread::finish() {
+    // Without an application object no message reaches a worker, nor this side, any more: the
+    // worker would never end on its own.
+    if (!QCoreApplication::instance()) {
+        dispose();
+        return;
+    }
+    // No port to send through yet: the handshake is on its way (or the thread ends without
+    // one). It arrives as a posted call to this side's port, delivered here.
+    while (m_phase == Phase::Spawning && m_thread && !m_thread->isFinished()) {
+        QCoreApplication::sendPostedEvents(m_receivePort.get(), QEvent::MetaCall);
+        if (m_phase == Phase::Spawning) QThread::yieldCurrentThread();
+    }
+    // Queued behind every message sent so far, so those are handled first.
+    if (m_phase == Phase::Ready && m_sendPort.post(QVariant::fromValue(WorkerShutdown{})) && m_thread) m_thread->wait();
+    // What the worker posted before it ended, WorkerEnded last, waits in this thread's queue.
+    if (m_receivePort) QCoreApplication::sendPostedEvents(m_receivePort.get(), QEvent::MetaCall);
+    dispose();
+}
+
 void WorkerThread::onEnded(const WorkerEndedError &) {}
 
 void WorkerThread::onMessage(const QVariant &message) {
@@ -106,6 +127,7 @@ void WorkerThread::acceptHandshake(const WorkerHandshake &handshake) {
         m_started = true;
         m_sendPort.post(*m_initialMessage);
     }
+    emit handshakeDone();
 }
 
 void WorkerThread::acceptEnd(const WorkerEnded &ended) {

@@ -68,6 +68,16 @@ public:
     // than once.
     void dispose();
 
+    // Lets the worker handle every message sent so far, then ends it and blocks until its
+    // thread has finished; what the worker sent before it ended (replies included) is handed
+    // on before this returns, then the worker is disposed of. Before the handshake, waits for
+    // it first, so messages sent at handshakeDone() are handled too. For an owner whose last
+    // messages must not be lost when it stops (at quit, with no event loop to come); the
+    // worker's handlers must be able to finish without the main thread. Once the application
+    // object is gone, no message can be delivered: the worker is only disposed of. Safe to
+    // call again.
+    void finish();
+
     // Completes once the worker's thread has finished and been deleted (at once when the
     // worker was never started).
     QCoro::Task<> finished() const;
@@ -79,6 +89,9 @@ public:
     const std::optional<WorkerEndedError> &endReason() const { return m_endReason; }
 
 signals:
+    // Emitted once, when the handshake has happened and the initial message has been sent;
+    // send() works from here on.
+    void handshakeDone();
     void ended();
 
 protected:

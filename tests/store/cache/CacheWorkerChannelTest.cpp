@@ -176,6 +176,38 @@ TEST_F(CacheWorkerChannelTest, stopServesWhatWasSentThenRefusesNewRequests) {
     channel.stop(); // again: nothing happens
 }
 
+// Right after start() the handshake cannot have come in: it needs this thread's event loop.
+class CacheWorkerChannelBeforeHandshakeTest : public testsupport::CacheFolderTest {
+protected:
+    CacheWorkerChannel channel;
+};
+
+TEST_F(CacheWorkerChannelBeforeHandshakeTest, servesTheRequestsSentBeforeItInOrder) {
+    channel.start();
+    QCoro::Task<QJsonValue> open = channel.send(Commands::initRequest(cacheFile()));
+    QCoro::Task<QJsonValue> first = channel.send(Commands::flushRequest(cacheFile(), {{"first", 1}}));
+    EXPECT_TRUE(channel.post(Commands::flushRequest(cacheFile(), {{"posted", 2}})));
+    QCoro::Task<QJsonValue> last = channel.send(Commands::flushRequest(cacheFile(), {{"last", 3}}));
+    EXPECT_EQ(channel.pendingCount(), 3);
+
+    EXPECT_EQ(awaitTask(std::move(last)), QJsonValue(QJsonValue::Null));
+    EXPECT_EQ(awaitTask(std::move(first)), QJsonValue(QJsonValue::Null));
+    EXPECT_EQ(awaitTask(std::move(open)), QJsonValue(QJsonObject()));
+    EXPECT_EQ(channel.pendingCount(), 0);
+    EXPECT_EQ(readObject(cacheFile()), (QJsonObject{{"last", 3}}));
+}
+
+TEST_F(CacheWorkerChannelBeforeHandshakeTest, stopServesTheRequestsSentBeforeIt) {
+    channel.start();
+    QCoro::Task<QJsonValue> open = channel.send(Commands::initRequest(cacheFile()));
+    EXPECT_TRUE(channel.post(Commands::flushRequest(cacheFile(), {{"a", 1}})));
+    channel.stop();
+
+    EXPECT_FALSE(channel.isRunning());
+    EXPECT_EQ(readObject(cacheFile()), (QJsonObject{{"a", 1}}));
+    EXPECT_EQ(awaitTask(std::move(open)), QJsonValue(QJsonObject()));
+}
+
 TEST(CacheWorkerChannelLifecycleTest, refusesRequestsBeforeItStarts) {
     CacheWorkerChannel channel;
     EXPECT_FALSE(channel.isRunning());

@@ -135,6 +135,41 @@ TEST_F(WorkerThreadResults, MessagesSentBeforeListenWaitForTheListenerInOrder) {
     EXPECT_EQ(received, QList<int>({1, 2, 3, 4}));
 }
 
+// --- Finishing: what was sent is handled and answered before finish() returns ---------------
+
+struct FinishCase {
+    std::string name;
+    bool afterHandshake;
+};
+
+class WorkerThreadFinish : public WorkerTestWithCases<FinishCase> {};
+
+TEST_P(WorkerThreadFinish, HandsOnEveryAnswerToWhatWasSentBeforeItReturns) {
+    WorkerThread worker;
+    QStringList received;
+    worker.listen([&](const QVariant &message) { received << message.toString(); });
+    // Sent at the handshake: before it, nothing else can be.
+    QObject::connect(&worker, &WorkerThread::handshakeDone, &worker, [&] {
+        worker.send(QStringLiteral("a"));
+        worker.send(QStringLiteral("b"));
+    });
+    worker.start(echoEntry(), QStringLiteral("Finishing"));
+    if (GetParam().afterHandshake) ASSERT_TRUE(awaitTask(worker.ready()));
+
+    worker.finish();
+
+    EXPECT_EQ(received, QStringList({QStringLiteral("got:a"), QStringLiteral("got:b")}));
+    EXPECT_TRUE(worker.hasEnded());
+    EXPECT_THROW(worker.send(QStringLiteral("too late")), WorkerEndedError);
+    worker.finish(); // again: nothing happens
+    awaitTask(worker.finished());
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, WorkerThreadFinish,
+                         ::testing::Values(FinishCase{"beforeTheHandshake", false},
+                                           FinishCase{"afterTheHandshake", true}),
+                         CaseName());
+
 // --- An uncaught error ends the worker -----------------------------------------------------
 
 struct UncaughtCase {
