@@ -114,11 +114,13 @@ Completion<SelectionReply> X11SelectionReader::enqueue(SelectionRequest::Kind ki
     const quint64 id = request.id;
 
     // A worker whose display went away has ended; the next request gets a new one, which
-    // tries the display again. The reply comes through the event loop, so it cannot come
-    // before the request is recorded below.
+    // tries the display again. The new worker takes the request before it starts, so a
+    // display it cannot open fails the request instead of dropping it. The reply comes
+    // through the event loop, so it cannot come before the request is recorded below.
     if (!m_worker || !m_worker->submit(request)) {
         replaceWorker();
         m_worker->submit(std::move(request));
+        startWorker();
     }
     m_pending.emplace(id, std::move(pending));
     // The worker keeps the same deadline; this timer holds the promise even while the
@@ -139,6 +141,9 @@ void X11SelectionReader::replaceWorker() {
         QMetaObject::invokeMethod(
             this, [this, reply = std::move(reply)]() mutable { onReply(std::move(reply)); }, Qt::QueuedConnection);
     });
+}
+
+void X11SelectionReader::startWorker() {
     m_worker->start([pool = &m_pool](std::function<void()> loop) { runOffMainThread(std::move(loop), pool); });
 }
 

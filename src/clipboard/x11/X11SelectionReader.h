@@ -89,7 +89,9 @@ private:
 
     Completion<x11::SelectionReply> enqueue(x11::SelectionRequest::Kind kind, const QString &target,
                                             std::chrono::milliseconds timeout, std::chrono::milliseconds cap);
+    // Stops the worker there is and makes a new one, not started yet.
     void replaceWorker();
+    void startWorker();
     void onReply(x11::SelectionReply reply);
     void expire(quint64 id);
 

@@ -59,7 +59,7 @@ struct Window {
 const QPoint kCreateButton(40, 123);          // the rail's floating button on the collections tab
 const QPoint kFirstTile(280, 84);             // the first collection tile
 const QPoint kFirstCard(200, 160);            // the first card of the home grid
-const QPoint kChangeCollectionEntry(90, 105); // from the pointer: the third entry of a text's menu
+const QPoint kChangeCollectionEntry(90, 145); // from the pointer: the fourth entry of a text's menu
 const QPoint kTitleField(0, -80);             // from the centre: the editor's "Title"
 const QPoint kSaveButton(218, 246);           // from the centre: the editor's "Save"
 const QPoint kFirstChooserRow(-210, -183);    // from the centre: the chooser's first row

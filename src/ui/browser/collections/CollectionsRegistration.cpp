@@ -18,6 +18,7 @@
 #include "store/settings/AppConfigHolder.h"
 #include "ui/browser/PasteClipboard.h"
 #include "ui/browser/actions/CardActions.h"
+#include "ui/browser/preview/PreviewRoute.h"
 #include "ui/common/ResponsiveDialogPage.h"
 #include "ui/common/Snackbars.h"
 #include "ui/common/emoji/EmojiPickerDialog.h"
@@ -64,6 +65,25 @@ void registerCollections(AppRegistry &registry) {
         return action;
     });
 
+    l.registerLazySingleton<CollectionRowFactory>([&l] {
+        auto factory = std::make_shared<CollectionRowFactory>();
+        factory->make = [&l](const ClipboardItem &item, CollectionRowFactory::Changed changed) -> QWidget * {
+            auto holder = l.get<ClipCollectionHolder>();
+            auto choose = [&l, holder](QWidget *context, Opt<qint64> currentId) {
+                auto createInline = [&l](QWidget *over) { showCreateCollectionInline(over, editorServices(l)); };
+                return showCollectionChooser(context, holder, currentId, createInline);
+            };
+            auto tell = [changed = std::move(changed)](Opt<ClipCollection> collection, bool remove) {
+                if (remove || !collection)
+                    changed(std::nullopt, std::nullopt);
+                else
+                    changed(collection->id, collection->serverId);
+            };
+            return new CollectionChooserTile(holder, item.collectionId, choose, tell);
+        };
+        return factory;
+    });
+
     registry.addPage(routes::collections, [&l](const RouteMatch &, const PageContext &) {
         CollectionsPage::Services services;
         services.collections = l.get<ClipCollectionHolder>();
@@ -74,7 +94,8 @@ void registerCollections(AppRegistry &registry) {
     });
     registry.addPage(routes::collectionDetail, [&l](const RouteMatch &match, const PageContext &context) {
         const qint64 id = match.pathParams.value(QStringLiteral("id")).toLongLong();
-        auto build = [&l, close = context.closePage](const ClipCollection &collection) -> QWidget * {
+        Router *router = context.router;
+        auto build = [&l, router, close = context.closePage](const ClipCollection &collection) -> QWidget * {
             CollectionDetailPage::Services services;
             services.clips = l.getWith<CollectionClipsHolder>(collection);
             services.offline = l.get<OfflinePersistanceHolder>();
@@ -83,6 +104,7 @@ void registerCollections(AppRegistry &registry) {
             auto *page = new CollectionDetailPage(std::move(services));
             CardActions actions;
             actions.openCollectionChooserForItem = l.get<ChangeCollectionAction>()->run;
+            actions.openPreview = [router](QWidget *, ClipboardItem item) { openItemPreview(router, item); };
             page->setCardActions(std::move(actions));
             return page;
         };

@@ -41,7 +41,8 @@ void showMessage(QLabel *label, const QString &message) {
 } // namespace
 
 EditDetailsPanel::EditDetailsPanel(ClipboardItem item, bool compact, Actions actions, QWidget *parent)
-    : QWidget(parent), m_item(std::move(item)), m_actions(std::move(actions)) {
+    : QWidget(parent), m_item(std::move(item)), m_actions(std::move(actions)), m_collectionId(m_item.collectionId),
+      m_serverCollectionId(m_item.serverCollectionId) {
     setObjectName(QStringLiteral("EditDetailsPanel"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -113,8 +114,8 @@ ItemDetailsEdit EditDetailsPanel::edit() const {
     ItemDetailsEdit edit;
     edit.title = m_title->text();
     edit.description = m_description->toPlainText();
-    edit.collectionId = m_item.collectionId;
-    edit.serverCollectionId = m_item.serverCollectionId;
+    edit.collectionId = m_collectionId;
+    edit.serverCollectionId = m_serverCollectionId;
     return edit;
 }
 
@@ -127,6 +128,20 @@ bool EditDetailsPanel::validate() {
 
 void EditDetailsPanel::showCollection(const QString &emoji, const QString &title) {
     m_collection->setText(emoji.isEmpty() ? title : emoji + QLatin1Char(' ') + title);
+}
+
+void EditDetailsPanel::setCollectionRow(QWidget *row) {
+    if (m_chooserRow) m_chooserRow->deleteLater();
+    m_chooserRow = row;
+    auto *column = qobject_cast<QBoxLayout *>(layout());
+    const int at = column ? column->indexOf(m_collection) : -1;
+    if (at >= 0) column->insertWidget(at, row);
+    m_collection->hide();
+}
+
+void EditDetailsPanel::setCollection(Opt<qint64> collectionId, Opt<qint64> serverCollectionId) {
+    m_collectionId = std::move(collectionId);
+    m_serverCollectionId = std::move(serverCollectionId);
 }
 
 void EditDetailsPanel::save() {

@@ -34,12 +34,18 @@ public:
     bool validate();
     // Names the item's collection in its row once it was read.
     void showCollection(const QString &emoji, const QString &title);
+    // Puts `row` (a chooser) in place of the named collection; what it chooses is told to
+    // setCollection.
+    void setCollectionRow(QWidget *row);
+    // The collection "Save" hands on: none takes the item out of its collection.
+    void setCollection(Opt<qint64> collectionId, Opt<qint64> serverCollectionId);
 
     QLineEdit *titleField() const { return m_title; }
     QPlainTextEdit *descriptionField() const { return m_description; }
     QLabel *titleError() const { return m_titleError; }
     QLabel *descriptionError() const { return m_descriptionError; }
     QLabel *collectionRow() const { return m_collection; }
+    QWidget *collectionChooserRow() const { return m_chooserRow; }
     QPushButton *saveButton() const { return m_save; }
     QPushButton *cancelButton() const { return m_cancel; }
 
@@ -53,6 +59,9 @@ private:
     QLabel *m_titleError;
     QLabel *m_descriptionError;
     QLabel *m_collection;
+    QWidget *m_chooserRow = nullptr;
+    Opt<qint64> m_collectionId;
+    Opt<qint64> m_serverCollectionId;
     QPushButton *m_save;
     QPushButton *m_cancel;
 };

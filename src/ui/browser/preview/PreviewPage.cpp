@@ -54,7 +54,14 @@ PreviewPage::PreviewPage(ClipboardItem item, bool compact, PreviewServices servi
     };
     panelActions.onCancel = [this] { closePreview(); };
     m_panel = new EditDetailsPanel(m_item, m_compact, panelActions);
-    readCollectionName();
+    if (m_services.collectionRow) {
+        QPointer<EditDetailsPanel> panel(m_panel);
+        m_panel->setCollectionRow(m_services.collectionRow(m_item, [panel](Opt<qint64> id, Opt<qint64> serverId) {
+            if (panel) panel->setCollection(std::move(id), std::move(serverId));
+        }));
+    } else {
+        readCollectionName();
+    }
 
     // The box that holds the content and lays the bar over its bottom edge.
     auto *box = new QWidget;

@@ -29,6 +29,10 @@ struct PreviewServices {
     std::shared_ptr<ClipCollectionRepository> collections;
     // Closes the preview (pops its route); called at most once per action.
     std::function<void()> close;
+    // Makes the edit panel's collection row as a chooser for `item`; what it chooses is told to
+    // `changed` (none: out of its collection). Without it the row only names the collection.
+    using CollectionChanged = std::function<void(Opt<qint64> collectionId, Opt<qint64> serverCollectionId)>;
+    std::function<QWidget *(const ClipboardItem &item, CollectionChanged changed)> collectionRow;
 };
 
 // The size of the wide preview, within what the window allows.

@@ -5,6 +5,7 @@
 #include "base/router/AppRoutes.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "store/repository/ClipCollectionRepository.h"
+#include "ui/browser/collections/CollectionsRegistration.h"
 
 namespace quillet {
 
@@ -15,6 +16,7 @@ void registerPreview(AppRegistry &registry) {
         services.actions.offline = l.get<OfflinePersistanceHolder>();
         services.collections = l.get<ClipCollectionRepository>();
         services.close = context.closePage;
+        if (l.isRegistered<CollectionRowFactory>()) services.collectionRow = l.get<CollectionRowFactory>()->make;
         return buildPreviewRoutePage(match, std::move(services));
     });
 }

@@ -250,6 +250,51 @@ TEST_F(PreviewPageTest, PanelNamesTheItemsCollection) {
     EXPECT_EQ(loose.editPanel()->collectionRow()->text(), "No collection");
 }
 
+// The row's choice is what "Save" writes: another collection, or none.
+TEST_F(PreviewPageTest, SaveWritesTheCollectionTheChooserRowChose) {
+    ClipCollection trips, work;
+    trips.title = QStringLiteral("Trips");
+    work.title = QStringLiteral("Work");
+    work.serverId = 77;
+    db->clipCollections().put(trips);
+    db->clipCollections().put(work);
+    struct Case {
+        const char *name;
+        Opt<qint64> chosen;
+        Opt<qint64> chosenServerId;
+    };
+    for (const Case &row : {Case{"another collection", work.id, work.serverId}, Case{"none", {}, {}}}) {
+        SCOPED_TRACE(row.name);
+        ClipboardItem item = ClipboardItem::fromText("ticket");
+        item.collectionId = trips.id;
+        db->clipboardItems().put(item);
+
+        PreviewServices s = services();
+        PreviewServices::CollectionChanged changed;
+        QWidget *shownRow = nullptr;
+        s.collectionRow = [&](const ClipboardItem &forItem, PreviewServices::CollectionChanged tell) {
+            EXPECT_EQ(forItem.collectionId, trips.id);
+            changed = std::move(tell);
+            shownRow = new QWidget;
+            return shownRow;
+        };
+        PreviewPage page(item, false, s);
+        ASSERT_TRUE(changed);
+        EXPECT_EQ(page.editPanel()->collectionChooserRow(), shownRow);
+        EXPECT_FALSE(page.editPanel()->collectionRow()->isVisibleTo(page.editPanel()));
+
+        changed(row.chosen, row.chosenServerId);
+        QTest::mouseClick(page.editPanel()->saveButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto stored = db->clipboardItems().get(item.id);
+                return stored && stored->collectionId == row.chosen;
+            },
+            10000));
+        EXPECT_EQ(db->clipboardItems().get(item.id)->serverCollectionId, row.chosenServerId);
+    }
+}
+
 TEST_F(PreviewPageTest, RouteKeepsItsRingWithoutTheItem) {
     PreviewServices s = services();
     PreviewRoutePage route(123456, s);
