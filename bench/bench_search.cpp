@@ -1,6 +1,7 @@
 // The search tab over 100,000 items of mixed types: the time to the first page of results for
-// one word with matches, two words without a match, one letter and the filter-only listing,
-// each through the search index and, for comparison, by reading every object.
+// one common word, one rare word, two words without a match, one letter with and without
+// matches and the filter-only listing, each through the search index and, for comparison, by
+// reading every object.
 
 #include "store/db/Collection.h"
 #include "store/db/ObjectDatabase.h"
@@ -93,6 +94,7 @@ void firstPageByScan(benchmark::State &state, const QString &words) {
 }
 
 void BM_OneWordWithMatches(benchmark::State &s) { firstPage(s, {.searchText = QStringLiteral("brown")}); }
+void BM_OneRareWord(benchmark::State &s) { firstPage(s, {.searchText = QStringLiteral("4242")}); }
 void BM_TwoWordsNoMatch(benchmark::State &s) { firstPage(s, {.searchText = QStringLiteral("brown zebra")}); }
 void BM_OneLetter(benchmark::State &s) { firstPage(s, {.searchText = QStringLiteral("q")}); }
 void BM_OneLetterNoMatch(benchmark::State &s) { firstPage(s, {.searchText = QStringLiteral("ж")}); }
@@ -104,19 +106,24 @@ void BM_FilterOnlyTypeAndDates(benchmark::State &s) {
                   .types = QList<ClipItemType>{ClipItemType::media}});
 }
 void BM_ScanOneWordWithMatches(benchmark::State &s) { firstPageByScan(s, QStringLiteral("brown")); }
+void BM_ScanOneRareWord(benchmark::State &s) { firstPageByScan(s, QStringLiteral("4242")); }
 void BM_ScanTwoWordsNoMatch(benchmark::State &s) { firstPageByScan(s, QStringLiteral("brown zebra")); }
 void BM_ScanOneLetter(benchmark::State &s) { firstPageByScan(s, QStringLiteral("q")); }
+void BM_ScanOneLetterNoMatch(benchmark::State &s) { firstPageByScan(s, QStringLiteral("ж")); }
 
 } // namespace
 
 BENCHMARK(BM_OneWordWithMatches)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneRareWord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoWordsNoMatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneLetter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneLetterNoMatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterOnlyTypeAndDates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanOneWordWithMatches)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanOneRareWord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanTwoWordsNoMatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanOneLetter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanOneLetterNoMatch)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);

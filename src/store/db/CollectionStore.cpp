@@ -5,6 +5,8 @@
 #include "model/DatabaseId.h"
 #include "store/StoreLog.h"
 
+#include <algorithm>
+
 namespace quillet {
 
 namespace {
@@ -22,6 +24,16 @@ const char *sqlType(PropertyType t) {
 // Objects read and indexed per step while an index is built, and how often progress is logged.
 constexpr qint64 kIndexBatch = 1000;
 constexpr qint64 kIndexLogEvery = 10000;
+
+// Up to this many objects holding the words, a search reads its page from their ids; with
+// more, it walks the sort order and checks each row's folded texts until the page is full.
+constexpr qint64 kMaxCandidates = 2000;
+
+QString quoteString(const QString &text) {
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
 
 bool tableExists(SqlConnection &sql, const QString &name) {
     SqlStatement st = sql.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?"));
@@ -48,6 +60,7 @@ CollectionStore::CollectionStore(SqlConnection &sql, const CollectionSchema &sch
             .arg(m_table, names, marks, updates);
     if (!schema.searchTexts.isEmpty()) {
         m_searchTable = quoteIdentifier(schema.name + QStringLiteral("_search"));
+        m_foldedTable = quoteIdentifier(schema.name + QStringLiteral("_folded"));
         for (const QString &property : schema.searchTexts) {
             const int id = schema.propertyId(property);
             if (id < 0 || schema.properties[id].type != PropertyType::String)
@@ -76,25 +89,57 @@ QString CollectionStore::searchText(QByteArrayView object) const {
 
 void CollectionStore::findSearchIndex() {
     if (m_searchTable.isEmpty()) return;
-    if (tableExists(m_sql, m_schema.name + QStringLiteral("_search")))
-        m_search = SearchIndex{m_searchTable, m_schema.searchTexts};
+    if (tableExists(m_sql, m_schema.name + QStringLiteral("_folded")) &&
+        tableExists(m_sql, m_schema.name + QStringLiteral("_search")))
+        m_search = SearchIndex{m_table, m_foldedTable, m_searchTable, m_schema.searchTexts};
 }
 
-void CollectionStore::putSearchText(qint64 id, QByteArrayView object) {
+std::optional<QString> CollectionStore::storedSearchText(qint64 id) const {
+    SqlStatement st = m_sql.prepare(QStringLiteral("SELECT folded FROM %1 WHERE id = ?").arg(m_foldedTable));
+    st.bind(1, id);
+    if (!st.step()) return std::nullopt;
+    return st.text(0);
+}
+
+void CollectionStore::unindexSearchText(qint64 id, const QString &folded) {
+    // The trigram index keeps no texts of its own: it is told the text it indexed.
     SqlStatement st =
-        m_sql.prepare(QStringLiteral("INSERT OR REPLACE INTO %1 (rowid, folded) VALUES (?, ?)").arg(m_searchTable));
-    st.bind(1, id).bind(2, searchText(object));
+        m_sql.prepare(QStringLiteral("INSERT INTO %1 (%1, rowid, folded) VALUES ('delete', ?, ?)").arg(m_searchTable));
+    st.bind(1, id).bind(2, folded);
     st.step();
 }
 
-void CollectionStore::buildSearchIndex() {
-    const qint64 total = count(Condition());
-    if (total == 0) return;
-    qCInfo(storeLog).noquote()
-        << QStringLiteral("Building the search index of %1 for %2 stored objects").arg(m_schema.name).arg(total);
+void CollectionStore::putSearchText(qint64 id, QByteArrayView object) {
+    const QString folded = searchText(object);
+    const std::optional<QString> stored = storedSearchText(id);
+    if (stored == folded) return;
+    if (stored) unindexSearchText(id, *stored);
+    SqlStatement put = m_sql.prepare(QStringLiteral("INSERT INTO %1 (id, folded) VALUES (?, ?) ON CONFLICT(id) DO "
+                                                    "UPDATE SET folded = excluded.folded")
+                                         .arg(m_foldedTable));
+    put.bind(1, id).bind(2, folded);
+    put.step();
+    SqlStatement index =
+        m_sql.prepare(QStringLiteral("INSERT INTO %1 (rowid, folded) VALUES (?, ?)").arg(m_searchTable));
+    index.bind(1, id).bind(2, folded);
+    index.step();
+}
+
+void CollectionStore::removeSearchText(qint64 id) {
+    const std::optional<QString> stored = storedSearchText(id);
+    if (!stored) return;
+    unindexSearchText(id, *stored);
+    SqlStatement st = m_sql.prepare(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(m_foldedTable));
+    st.bind(1, id);
+    st.step();
+}
+
+void CollectionStore::fillFoldedTexts(qint64 total) {
     qint64 done = 0, lastId = 0;
     SqlStatement st =
         m_sql.prepare(QStringLiteral("SELECT id, obj FROM %1 WHERE id > ? ORDER BY id LIMIT ?").arg(m_table));
+    SqlStatement put =
+        m_sql.prepare(QStringLiteral("INSERT OR REPLACE INTO %1 (id, folded) VALUES (?, ?)").arg(m_foldedTable));
     for (;;) {
         QList<std::pair<qint64, QByteArray>> batch;
         st.reset();
@@ -102,7 +147,12 @@ void CollectionStore::buildSearchIndex() {
         while (st.step()) batch.append({st.int64(0), st.blob(1).toByteArray()});
         st.reset();
         if (batch.isEmpty()) break;
-        for (const auto &[id, object] : batch) putSearchText(id, object);
+        for (const auto &[id, object] : batch) {
+            put.reset();
+            put.bind(1, id).bind(2, searchText(object));
+            put.step();
+        }
+        put.reset();
         lastId = batch.last().first;
         const qint64 before = done;
         done += batch.size();
@@ -110,6 +160,28 @@ void CollectionStore::buildSearchIndex() {
             qCInfo(storeLog).noquote()
                 << QStringLiteral("Search index of %1: %2 of %3 objects").arg(m_schema.name).arg(done).arg(total);
     }
+}
+
+void CollectionStore::createSearchIndex() {
+    const bool hadFolded = tableExists(m_sql, m_schema.name + QStringLiteral("_folded"));
+    const bool hadIndex = tableExists(m_sql, m_schema.name + QStringLiteral("_search"));
+    // A trigram index without the folded table is of the earlier kind, which kept its own
+    // copy of the texts: it is made again over the folded table.
+    if (hadIndex && !hadFolded) m_sql.exec(QStringLiteral("DROP TABLE %1").arg(m_searchTable));
+    m_sql.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (id INTEGER PRIMARY KEY, folded TEXT NOT NULL)")
+                   .arg(m_foldedTable));
+    // The texts are folded before they are indexed, so the index itself keeps letter case.
+    m_sql.exec(QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(folded, content = %2, content_rowid = "
+                              "id, tokenize = 'trigram case_sensitive 1')")
+                   .arg(m_searchTable, quoteString(m_schema.name + QStringLiteral("_folded"))));
+    m_search = SearchIndex{m_table, m_foldedTable, m_searchTable, m_schema.searchTexts};
+    if (hadFolded && hadIndex) return;
+    const qint64 total = count(Condition());
+    if (total == 0) return;
+    qCInfo(storeLog).noquote()
+        << QStringLiteral("Building the search index of %1 for %2 stored objects").arg(m_schema.name).arg(total);
+    if (!hadFolded) fillFoldedTexts(total);
+    m_sql.exec(QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(m_searchTable));
     qCInfo(storeLog).noquote() << QStringLiteral("The search index of %1 is built").arg(m_schema.name);
 }
 
@@ -136,14 +208,7 @@ void CollectionStore::create() {
                            .arg(live, m_table, quoteIdentifier(m_schema.softDeleteColumn), keys));
         }
     }
-    if (m_searchTable.isEmpty()) return;
-    const bool existed = tableExists(m_sql, m_schema.name + QStringLiteral("_search"));
-    // The texts are folded before they are indexed, so the index itself keeps letter case.
-    m_sql.exec(QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(folded, tokenize = 'trigram "
-                              "case_sensitive 1')")
-                   .arg(m_searchTable));
-    m_search = SearchIndex{m_searchTable, m_schema.searchTexts};
-    if (!existed) buildSearchIndex();
+    if (!m_searchTable.isEmpty()) createSearchIndex();
 }
 
 QList<qint64> CollectionStore::put(const QList<Record> &records) {
@@ -184,11 +249,7 @@ qint64 CollectionStore::remove(const QList<qint64> &ids) {
         st.bind(1, id);
         st.step();
         removed += m_sql.changes();
-        if (m_search) {
-            SqlStatement text = m_sql.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_searchTable));
-            text.bind(1, id);
-            text.step();
-        }
+        if (m_search) removeSearchText(id);
     }
     return removed;
 }
@@ -197,19 +258,89 @@ qint64 CollectionStore::clear() {
     SqlStatement st = m_sql.prepare(QStringLiteral("DELETE FROM %1").arg(m_table));
     st.step();
     const qint64 removed = m_sql.changes();
-    if (m_search) m_sql.exec(QStringLiteral("DELETE FROM %1").arg(m_searchTable));
+    if (m_search) {
+        m_sql.exec(QStringLiteral("INSERT INTO %1 (%1) VALUES ('delete-all')").arg(m_searchTable));
+        m_sql.exec(QStringLiteral("DELETE FROM %1").arg(m_foldedTable));
+    }
     return removed;
 }
 
-QString CollectionStore::whereClause(const Condition &where, QList<SqlValue> &params) const {
-    if (where.isNothing()) return QString();
-    QString sql = QStringLiteral(" WHERE ");
-    where.toSql(m_schema, m_layout, sql, params, m_search ? &*m_search : nullptr);
+std::optional<QList<qint64>> CollectionStore::searchCandidates(const QStringList &words) const {
+    // The trigram index finds the objects holding every word of three characters or more at
+    // once, the rarest word leading; when they are few, they are the candidates.
+    QString phrases;
+    bool shortWords = false;
+    for (const QString &word : words) {
+        if (word.toUcs4().size() < 3) {
+            shortWords = true;
+            continue;
+        }
+        QString phrase = word;
+        phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        phrases += (phrases.isEmpty() ? QStringLiteral("\"") : QStringLiteral(" \"")) + phrase + QLatin1Char('"');
+    }
+    QList<qint64> ids;
+    if (!phrases.isEmpty()) {
+        SqlStatement probe = m_sql.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH ? LIMIT %2")
+                                               .arg(m_searchTable)
+                                               .arg(kMaxCandidates + 1));
+        probe.bind(1, phrases);
+        while (probe.step()) ids << probe.int64(0);
+        probe.reset();
+        if (ids.size() <= kMaxCandidates) return ids;
+        // Common words: the page is found soonest by walking the sort order.
+        if (!shortWords) return std::nullopt;
+        ids.clear();
+    }
+    // Words too short for the trigram index: one pass over the folded texts, which ends early
+    // when the words are common.
+    QString sql = QStringLiteral("SELECT id FROM %1 WHERE ").arg(m_foldedTable);
+    for (int i = 0; i < words.size(); ++i)
+        sql += (i ? QStringLiteral(" AND ") : QString()) + QStringLiteral("quillet_holds(folded, ?)");
+    sql += QStringLiteral(" LIMIT %1").arg(kMaxCandidates + 1);
+    SqlStatement scan = m_sql.prepare(sql);
+    for (int i = 0; i < words.size(); ++i) scan.bind(i + 1, words[i]);
+    while (scan.step()) ids << scan.int64(0);
+    scan.reset();
+    if (ids.size() > kMaxCandidates) return std::nullopt;
+    return ids;
+}
+
+Condition CollectionStore::narrowSearch(const Condition &where, bool &amongIds) const {
+    amongIds = false;
+    if (!m_search) return where;
+    // Only the words every selected object must hold narrow the selection.
+    const QList<Condition> parts = where.kind == Condition::Kind::And ? where.children : QList<Condition>{where};
+    QStringList words;
+    for (const Condition &c : parts) {
+        if (c.kind != Condition::Kind::Search) continue;
+        QStringList properties;
+        for (const Condition &p : c.children) properties << p.property;
+        if (properties == m_search->properties) words << std::get<QString>(c.values.first());
+    }
+    if (words.isEmpty()) return where;
+    const std::optional<QList<qint64>> candidates = searchCandidates(words);
+    if (!candidates) return where;
+    // Every word is still checked on the candidates, so they only need to hold all matches.
+    Condition among{Condition::Kind::In, Condition::idProperty(), {}, {}};
+    for (qint64 id : *candidates) among.values << SqlValue(id);
+    amongIds = true;
+    return Condition::allOf({std::move(among), where});
+}
+
+QString CollectionStore::fromWhere(const Condition &where, QList<SqlValue> &params) const {
+    if (where.isNothing()) return QStringLiteral(" FROM ") + m_table;
+    bool amongIds = false;
+    const Condition narrowed = narrowSearch(where, amongIds);
+    // The few candidates are looked up by id and sorted; a sort index would walk every row.
+    QString sql = QStringLiteral(" FROM ") + m_table + (amongIds ? QStringLiteral(" NOT INDEXED") : QString()) +
+                  QStringLiteral(" WHERE ");
+    narrowed.toSql(m_schema, m_layout, sql, params, m_search ? &*m_search : nullptr);
     return sql;
 }
 
 QString CollectionStore::selectSql(const QString &what, const Selection &s, QList<SqlValue> &params) const {
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(what, m_table) + whereClause(s.where, params);
+    QString sql = QStringLiteral("SELECT ") + what + fromWhere(s.where, params);
     sql += QStringLiteral(" ORDER BY ");
     for (const Sort &sort : s.sorts) {
         bool known = false;
@@ -245,7 +376,7 @@ QList<qint64> CollectionStore::selectIds(const Selection &s) {
 
 qint64 CollectionStore::count(const Condition &where) {
     QList<SqlValue> params;
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(m_table) + whereClause(where, params);
+    const QString sql = QStringLiteral("SELECT COUNT(*)") + fromWhere(where, params);
     SqlStatement st = m_sql.prepareUncached(sql);
     for (int i = 0; i < params.size(); ++i) st.bind(i + 1, params[i]);
     st.step();

@@ -58,9 +58,20 @@ public:
     qint64 count(const Condition &where);
 
 private:
-    QString whereClause(const Condition &where, QList<SqlValue> &params) const;
-    void buildSearchIndex();
+    // " FROM <table> WHERE <condition>", or the FROM alone for no condition.
+    QString fromWhere(const Condition &where, QList<SqlValue> &params) const;
+    // The selection with its word search narrowed to the ids of the objects that can hold
+    // every word, when there are few; `amongIds` tells whether it was.
+    Condition narrowSearch(const Condition &where, bool &amongIds) const;
+    // The ids of the objects that may hold every one of `words` (folded), all of those that
+    // do among them, in ascending order; none when too many may.
+    std::optional<QList<qint64>> searchCandidates(const QStringList &words) const;
+    void createSearchIndex();
+    void fillFoldedTexts(qint64 total);
+    std::optional<QString> storedSearchText(qint64 id) const;
+    void unindexSearchText(qint64 id, const QString &folded);
     void putSearchText(qint64 id, QByteArrayView object);
+    void removeSearchText(qint64 id);
     QString selectSql(const QString &what, const Selection &s, QList<SqlValue> &params) const;
 
     SqlConnection &m_sql;
@@ -70,6 +81,7 @@ private:
     QString m_insertNew;
     QString m_upsert;
     QString m_searchTable; // quoted; empty when no texts are searched
+    QString m_foldedTable; // quoted
     QList<int> m_searchSlots;
     std::optional<SearchIndex> m_search;
 };

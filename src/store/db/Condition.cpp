@@ -136,19 +136,10 @@ void Condition::toSql(const CollectionSchema &schema, const SlotLayout &layout, 
             exact.toSql(schema, layout, sql, params);
             return;
         }
-        const QString &word = std::get<QString>(values.first());
-        // The trigram index finds substrings of three characters or more; the exact test over
-        // the folded texts stands behind it, and alone for shorter words.
-        if (word.toUcs4().size() >= 3) {
-            QString phrase = word;
-            phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            sql += QStringLiteral("id IN (SELECT rowid FROM %1 WHERE %1 MATCH ? AND instr(folded, ?) > 0)")
-                       .arg(index->table);
-            params << SqlValue(QLatin1Char('"') + phrase + QLatin1Char('"')) << values.first();
-        } else {
-            sql += QStringLiteral("id IN (SELECT rowid FROM %1 WHERE instr(folded, ?) > 0)").arg(index->table);
-            params << values.first();
-        }
+        // One lookup of the object's folded texts; the word is bound.
+        sql += QStringLiteral("EXISTS (SELECT 1 FROM %1 AS f WHERE f.id = %2.id AND quillet_holds(f.folded, ?))")
+                   .arg(index->folded, index->owner);
+        params << values.first();
         return;
     }
     case Kind::Or:

@@ -12,10 +12,13 @@ namespace quillet {
 struct CollectionSchema;
 struct SlotLayout;
 
-// The trigram index of a collection's searched texts: an FTS5 table whose rowid is the
-// object's id and whose one column `folded` holds the case-folded texts, one per line.
+// The searched texts of a collection: a plain table `folded` whose `id` is the object's id
+// and whose column `folded` holds the case-folded texts, one per line, and an FTS5 trigram
+// index over it. All names are quoted.
 struct SearchIndex {
-    QString table; // quoted
+    QString owner;  // the collection's table
+    QString folded; // the plain table of folded texts
+    QString table;  // the trigram index, with the folded table as its content
     QStringList properties;
 };
 
@@ -65,7 +68,7 @@ struct Condition {
         for (const QString &p : properties) c.children << Condition{Kind::Contains, p, {}, {}};
         return c;
     }
-    // The same test as containsAny, answered from the collection's search index when its
+    // The same test as containsAny, answered from the collection's folded texts when its
     // searched texts are exactly `properties`, else by reading the objects.
     static Condition search(const QStringList &properties, const QString &word) {
         Condition c = containsAny(properties, word);

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QUrl>
 
+#include <cstring>
+
 #include <sys/stat.h>
 
 namespace quillet {
@@ -107,6 +109,18 @@ void containsFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     }
 }
 
+// quillet_holds(text, word): 1 when the text holds the word, NULL when either is NULL. Both
+// are compared as UTF-8 bytes, which finds exactly the character sequences: a valid UTF-8
+// word never begins inside another character.
+void holdsFunction(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const size_t textLength = size_t(sqlite3_value_bytes(argv[0]));
+    const auto *word = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+    const size_t wordLength = size_t(sqlite3_value_bytes(argv[1]));
+    if (!text || !word) return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, memmem(text, textLength, word, wordLength) != nullptr);
+}
+
 void checkDatabaseOpen(const QString &name, const QList<const CollectionSchema *> &schemas) {
     if (name.isEmpty() || name.startsWith(QLatin1Char('_')))
         throw DatabaseError(QStringLiteral("Instance names must not be empty or start with \"_\"."));
@@ -182,6 +196,10 @@ void registerFunctions(SqlConnection &sql) {
                                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                               containsFunction, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) SqlConnection::fail(sql.handle(), rc, QStringLiteral("Registering a function failed"));
+    const int holds = sqlite3_create_function_v2(sql.handle(), "quillet_holds", 2,
+                                                 SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                                 holdsFunction, nullptr, nullptr, nullptr);
+    if (holds != SQLITE_OK) SqlConnection::fail(sql.handle(), holds, QStringLiteral("Registering a function failed"));
 }
 
 bool hasLayoutTable(SqlConnection &sql) {

@@ -23,6 +23,34 @@ protected:
         return QSet<qint64>(ids.begin(), ids.end());
     }
 
+    // The ids of one page of the newest items holding every word of `words`, in order.
+    QList<qint64> page(const QString &words, bool indexed, qint64 offset = 0) {
+        auto q = db->clipboardItems().query();
+        for (const QString &word : splitWords(words))
+            q.where(indexed ? Condition::search(searched(), word) : Condition::containsAny(searched(), word));
+        return q.where(ItemWhere::deletedAtIsNull())
+            .sortBy(QStringLiteral("created"), false)
+            .offset(offset)
+            .limit(50)
+            .findIds();
+    }
+
+    // The ids the trigram index itself holds for `word`, so stale entries show.
+    QSet<qint64> indexed(const QString &word) {
+        SqlStatement st = db->sql().prepare(
+            QStringLiteral("SELECT rowid FROM \"ClipboardItem_search\" WHERE \"ClipboardItem_search\" MATCH ?"));
+        st.bind(1, QLatin1Char('"') + word + QLatin1Char('"'));
+        QSet<qint64> ids;
+        while (st.step()) ids.insert(st.int64(0));
+        return ids;
+    }
+
+    qint64 foldedRows() {
+        SqlStatement st = db->sql().prepare(QStringLiteral("SELECT COUNT(*) FROM \"ClipboardItem_folded\""));
+        st.step();
+        return st.int64(0);
+    }
+
     static ClipboardItem item(const char *title, const char *description, const char *url, const char *text,
                               const char *mime = nullptr) {
         ClipboardItem i = ClipboardItem::fromText(QString::fromUtf8(text ? text : ""));
@@ -48,6 +76,34 @@ protected:
             item(nullptr, nullptr, nullptr, "line one\nline two\ttab"),
             item("Kelvin \u212A sign", "Ångström", nullptr, "ﬀ ligature and ǈ titlecase"),
         };
+    }
+
+    // Texts where a word fills a whole text, sits at the end of one text and the start of the
+    // next, or is found only in the MIME type.
+    static QList<ClipboardItem> boundaryItems() {
+        return {
+            item("whole", "whole", "whole", "whole", "whole"),
+            item("end", "start", nullptr, "middle"),
+            item(nullptr, nullptr, nullptr, nullptr, "text/x-vcard"),
+            item("wh", nullptr, nullptr, "ole"),
+        };
+    }
+
+    // Many items holding the same words, so that these words are common and a search walks
+    // the sort order; "alpha" and "beta" are each common and together in one item only.
+    static QList<ClipboardItem> commonItems() {
+        QList<ClipboardItem> items;
+        for (int i = 0; i < 4500; ++i) {
+            ClipboardItem it =
+                item(nullptr, nullptr, nullptr,
+                     QStringLiteral("common %1 filler %2").arg(i % 2 ? "beta" : "alpha").arg(i).toUtf8().constData());
+            it.created = DateTime::fromMicrosecondsSinceEpoch(1700000000000000LL + (i % 7) * 1000000LL);
+            it.modified = it.created;
+            if (i % 3 == 0) it.fileMimeType = QStringLiteral("image/png");
+            items << it;
+        }
+        items << item(nullptr, nullptr, nullptr, "alpha and beta");
+        return items;
     }
 };
 
@@ -125,7 +181,30 @@ TEST_F(SearchIndexTest, IndexFindsExactlyWhatTheObjectsHold) {
         "😀😀",
         "é",
         "ö",
+        "whole",
+        "WHOLE whole",
+        "end",
+        "start",
+        "endstart",
+        "dst",
+        "ds",
+        "middle",
+        "vcard",
+        "x-vcard",
+        "text/x-vcard",
+        "wh",
+        "whole ole",
+        "whole",
+        "split",
+        "across",
+        "fields",
+        "words",
+        "tacr",
+        "sw",
+        "ldswo",
     };
+    QList<ClipboardItem> boundary = boundaryItems();
+    db->clipboardItems().putAll(boundary);
     for (const char *words : queries) {
         const QString text = QString::fromUtf8(words);
         SCOPED_TRACE(words);
@@ -138,6 +217,31 @@ TEST_F(SearchIndexTest, IndexFindsExactlyWhatTheObjectsHold) {
     EXPECT_EQ(found(QStringLiteral("x y z"), true), QSet<qint64>{items[5].id});
 }
 
+// Words held by thousands of items, short or long, and common words found together in one item
+// only: the search finds exactly what reading every object finds, and the same pages.
+TEST_F(SearchIndexTest, CommonWordsFindExactlyWhatTheObjectsHold) {
+    QList<ClipboardItem> items = commonItems();
+    items += trickyItems();
+    items += boundaryItems();
+    db->clipboardItems().putAll(items);
+    const char *queries[] = {
+        "common",  "COMMON",     "filler", "alpha", "beta", "alpha beta", "beta alpha", "common alpha beta",
+        "alpha b", "co",         "c",      "o",     "e",    "a b",        "co ж",       "common zz",
+        "ж",       "zz",         "4499",   "123",   "12",   "1",          "png",        "pn",
+        "image",   "common png", "whole",
+    };
+    for (const char *words : queries) {
+        const QString text = QString::fromUtf8(words);
+        SCOPED_TRACE(words);
+        EXPECT_EQ(found(text, true), found(text, false));
+        EXPECT_EQ(page(text, true), page(text, false));
+        EXPECT_EQ(page(text, true, 50), page(text, false, 50));
+    }
+    EXPECT_EQ(found(QStringLiteral("alpha beta"), true), QSet<qint64>{items[4500].id});
+    EXPECT_EQ(found(QStringLiteral("common"), true).size(), 4500);
+    EXPECT_EQ(page(QStringLiteral("co"), true).size(), 50);
+}
+
 // Changed and removed objects leave the index as the objects are.
 TEST_F(SearchIndexTest, IndexFollowsPutsAndRemovals) {
     QList<ClipboardItem> items = {item(nullptr, nullptr, nullptr, "first alpha"),
@@ -148,10 +252,22 @@ TEST_F(SearchIndexTest, IndexFollowsPutsAndRemovals) {
     db->clipboardItems().put(changed);
     EXPECT_EQ(found(QStringLiteral("alpha"), true), QSet<qint64>{items[1].id});
     EXPECT_EQ(found(QStringLiteral("omega"), true), QSet<qint64>{items[0].id});
+    EXPECT_EQ(indexed(QStringLiteral("alpha")), QSet<qint64>{items[1].id});
+    EXPECT_EQ(indexed(QStringLiteral("omega")), QSet<qint64>{items[0].id});
+    db->clipboardItems().put(changed);
+    EXPECT_EQ(indexed(QStringLiteral("omega")), QSet<qint64>{items[0].id});
     db->clipboardItems().remove(items[1].id);
     EXPECT_EQ(found(QStringLiteral("alpha"), true), QSet<qint64>{});
+    EXPECT_EQ(indexed(QStringLiteral("alpha")), QSet<qint64>{});
+    EXPECT_EQ(found(QStringLiteral("al"), true), QSet<qint64>{});
+    EXPECT_EQ(foldedRows(), 1);
     db->clipboardItems().clear();
     EXPECT_EQ(found(QStringLiteral("first"), true), QSet<qint64>{});
+    EXPECT_EQ(indexed(QStringLiteral("first")), QSet<qint64>{});
+    EXPECT_EQ(foldedRows(), 0);
+    db->clipboardItems().putAll(items);
+    EXPECT_EQ(found(QStringLiteral("alpha"), true).size(), 2);
+    EXPECT_EQ(indexed(QStringLiteral("alpha")).size(), 2);
 }
 
 // A database written before the index existed gets it built once when opened, and says so.
@@ -167,6 +283,45 @@ TEST_F(SearchIndexTest, AnExistingDatabaseGetsItsIndexAtOpen) {
         EXPECT_TRUE(log.joined().contains(QStringLiteral("is built")));
     }
     EXPECT_EQ(found(QStringLiteral("KÖLN"), true), QSet<qint64>{items[0].id});
+    EXPECT_EQ(found(QStringLiteral("москва"), true), QSet<qint64>{items[1].id});
+    {
+        testsupport::LogCapture log(QStringLiteral("quillet.store"));
+        reopen();
+        EXPECT_FALSE(log.joined().contains(QStringLiteral("Building")));
+    }
+}
+
+// A database whose trigram index kept its own copy of the texts, and one with no search
+// tables at all, get the folded texts and the index over them at open, and say so.
+TEST_F(SearchIndexTest, EarlierSearchTablesAreReplacedAtOpen) {
+    QList<ClipboardItem> items = trickyItems();
+    db->clipboardItems().putAll(items);
+    db->sql().exec(QStringLiteral("DROP TABLE \"ClipboardItem_search\""));
+    db->sql().exec(QStringLiteral("DROP TABLE \"ClipboardItem_folded\""));
+    db->sql().exec(QStringLiteral("CREATE VIRTUAL TABLE \"ClipboardItem_search\" USING fts5(folded, tokenize = "
+                                  "'trigram case_sensitive 1')"));
+    db->sql().exec(QStringLiteral("INSERT INTO \"ClipboardItem_search\" (rowid, folded) VALUES (1, 'stale text')"));
+    {
+        testsupport::LogCapture log(QStringLiteral("quillet.store"));
+        reopen();
+        EXPECT_TRUE(log.joined().contains(QStringLiteral("Building the search index of ClipboardItem for 10")))
+            << log.joined().toStdString();
+        EXPECT_TRUE(log.joined().contains(QStringLiteral("is built")));
+    }
+    EXPECT_EQ(foldedRows(), 10);
+    EXPECT_EQ(indexed(QStringLiteral("stale")), QSet<qint64>{});
+    EXPECT_EQ(indexed(QStringLiteral("köln")), QSet<qint64>{items[0].id});
+    EXPECT_EQ(found(QStringLiteral("KÖLN"), true), QSet<qint64>{items[0].id});
+    EXPECT_EQ(found(QStringLiteral("ab"), true), found(QStringLiteral("ab"), false));
+
+    db->sql().exec(QStringLiteral("DROP TABLE \"ClipboardItem_search\""));
+    db->sql().exec(QStringLiteral("DROP TABLE \"ClipboardItem_folded\""));
+    {
+        testsupport::LogCapture log(QStringLiteral("quillet.store"));
+        reopen();
+        EXPECT_TRUE(log.joined().contains(QStringLiteral("Building the search index of ClipboardItem for 10")));
+    }
+    EXPECT_EQ(foldedRows(), 10);
     EXPECT_EQ(found(QStringLiteral("москва"), true), QSet<qint64>{items[1].id});
     {
         testsupport::LogCapture log(QStringLiteral("quillet.store"));

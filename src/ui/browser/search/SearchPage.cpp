@@ -19,10 +19,7 @@ namespace quillet {
 
 SearchPage::SearchPage(Services services, QWidget *parent) : QWidget(parent), m_services(std::move(services)) {
     setObjectName(QStringLiteral("SearchPage"));
-    m_cardActions.offline = m_services.offline;
-    m_cardActions.pasteIntoLastWindow = [](QWidget *context, ClipboardItem item) {
-        pasteIntoLastWindow(context, std::move(item));
-    };
+    setCardActions({});
 
     m_results = new SearchResultsView(m_services.search, m_services.offline);
     auto *header = new QWidget;
@@ -64,6 +61,10 @@ void SearchPage::followSettings() {
     const AppConfig &config = m_services.config->state().config();
     m_smartPasteAvailable = config.smartPaste && config.lastFocusedWindowId.has_value();
     m_results->grid()->setSmartPasteAvailable(m_smartPasteAvailable);
+}
+
+void SearchPage::setCardActions(CardActions actions) {
+    m_cardActions = withDefaultCardActions(std::move(actions), m_services.offline);
 }
 
 } // namespace quillet

@@ -39,6 +39,8 @@ public:
     ClipSearchBar *searchBar() const { return m_bar; }
     SearchResultsView *results() const { return m_results; }
     AppScaffold *scaffold() const { return m_scaffold; }
+    // What the result cards' taps and menus do; copying and pasting are always there.
+    void setCardActions(CardActions actions);
 
 private:
     void followSettings();

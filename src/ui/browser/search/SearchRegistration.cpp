@@ -10,6 +10,8 @@
 #include "store/EventHook.h"
 #include "store/repository/ClipboardRepository.h"
 #include "store/settings/AppConfigHolder.h"
+#include "ui/browser/collections/CollectionsRegistration.h"
+#include "ui/browser/preview/PreviewRoute.h"
 
 namespace quillet {
 
@@ -18,10 +20,17 @@ void registerSearch(AppRegistry &registry) {
     l.registerFactory<SearchHolder>(
         [&l] { return std::make_shared<SearchHolder>(l.get<ClipboardRepository>(tags::offline), l.get<EventHook>()); });
 
-    registry.addPage(routes::search, [&l](const RouteMatch &, const PageContext &) {
+    registry.addPage(routes::search, [&l](const RouteMatch &, const PageContext &context) {
         SearchPage::Services services{l.get<SearchHolder>(), l.get<OfflinePersistanceHolder>(), l.get<AuthHolder>(),
                                       l.get<AppConfigHolder>()};
-        return new SearchPage(std::move(services));
+        auto *page = new SearchPage(std::move(services));
+        CardActions actions;
+        Router *router = context.router;
+        actions.openPreview = [router](QWidget *, ClipboardItem item) { openItemPreview(router, item); };
+        if (l.isRegistered<ChangeCollectionAction>())
+            actions.openCollectionChooserForItem = l.get<ChangeCollectionAction>()->run;
+        page->setCardActions(std::move(actions));
+        return page;
     });
 }
 
