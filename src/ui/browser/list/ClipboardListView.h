@@ -18,6 +18,7 @@ class ClipListModel;
 class CompactLayoutWatcher;
 class EmptyPlaceholder;
 class LoadMoreButton;
+class WarningCard;
 
 // The home grid: the cards of the clipboard history in square cells at most 240 wide, as many
 // columns as fit, with a "Load More" cell after the last card while more can be loaded. While
@@ -35,9 +36,15 @@ public:
     explicit ClipboardListView(QWidget *parent = nullptr);
     ~ClipboardListView() override;
 
-    // Shows the history as the holder has it: its items, whether more can be loaded and
-    // whether a load is running.
+    // Shows the history as the holder has it: its items, whether more can be loaded, whether
+    // a load is running, and a failure's message in a warning above the cards (which stay),
+    // instead of the empty history's text when there are none.
     void showState(const ClipboardState::Loaded &state);
+    // A lasting notice shown in the same warning (for a history that records nothing new);
+    // none when empty.
+    void setNotice(const QString &notice);
+    // The warning above the cards; hidden while there is neither failure nor notice.
+    WarningCard *warningCard() const { return m_warning; }
     void showItems(ClipItemList items, bool hasMore, bool loading);
 
     // Gives the first card (the newest item) the keyboard focus, as the grid's current card;
@@ -95,6 +102,10 @@ private:
     ClipCardDelegate *m_delegate;
     ClipGridSkeleton *m_skeleton;
     EmptyPlaceholder *m_empty;
+    WarningCard *m_warning;
+    QString m_failureText;
+    QString m_notice;
+    int m_warningHeight = 0; // with its gaps; the cards' viewport starts below it
     CompactLayoutWatcher *m_compactWatcher;
     QPropertyAnimation *m_scrollAnimation;
     ClipGridGeometry m_grid;
