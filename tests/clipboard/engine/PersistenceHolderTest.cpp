@@ -8,6 +8,7 @@
 #include "store/repository/OfflineClipboardRepository.h"
 #include "support/LogCapture.h"
 
+#include <QFileSystemWatcher>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -202,11 +203,17 @@ TEST_F(PersistenceHolderTest, ACopiedFileOverTheLimitIsNeverCopiedIntoTheFolder)
         f.write(QByteArray(size, 'v'));
     }
     awaitTask(holder->startWatchingClipboard());
+    // A copy made and removed again leaves the folder as it was, yet the watcher sees it.
+    QFileSystemWatcher watcher({contentfiles::offlineStorageDirectory(contentfiles::kFiles)});
+    int folderChanges = 0;
+    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, [&] { ++folderChanges; });
 
     port->copy({FakeClipboardItem().uri(F::fileUri, QUrl::fromLocalFile(big))});
     ASSERT_TRUE(waitUntil([&] { return states.join('\n').contains("auto-copy-restrictions"); }));
     EXPECT_TRUE(states.last().contains("Auto copy is disabled for files over the limit, code: auto-copy-restrictions"))
         << states.last().toStdString();
+    EXPECT_FALSE(waitUntil([&] { return folderChanges > 0; }, std::chrono::milliseconds(300)))
+        << "the file was copied into the folder before it was refused";
     EXPECT_TRUE(stored().isEmpty());
     EXPECT_TRUE(storedFiles().isEmpty()) << storedFiles().join(", ").toStdString();
     EXPECT_TRUE(QFile::exists(big)); // the user's own file is left alone
@@ -215,6 +222,7 @@ TEST_F(PersistenceHolderTest, ACopiedFileOverTheLimitIsNeverCopiedIntoTheFolder)
     port->copy({FakeClipboardItem().uri(F::fileUri, QUrl::fromLocalFile(small))});
     ASSERT_TRUE(waitUntil([&] { return stored().size() == 1; }));
     EXPECT_EQ(storedFiles().size(), 1);
+    EXPECT_TRUE(waitUntil([&] { return folderChanges > 0; }));
 
     // What the user adds on purpose has no limit.
     port->items = {FakeClipboardItem().uri(F::fileUri, QUrl::fromLocalFile(big))};
