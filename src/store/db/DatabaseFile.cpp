@@ -69,7 +69,12 @@ std::unique_ptr<ObjectDatabase> openCheckedDatabase(const QList<const Collection
                                                     const std::function<bool(const QString &)> &writable) {
     DatabaseOptions options;
     const QString path = databasePath(folder, name);
-    options.readOnly = QFileInfo::exists(path) && !writable(path);
+    // SQLite gives its -wal and -shm files the database's mode, so a read-only session leaves
+    // them read-only; a database made writable again beside them is still refused at the
+    // first write. The journals (or, where there are none, the folder) must be writable too.
+    const bool allWritable =
+        writable(path) && writable(path + QStringLiteral("-wal")) && writable(path + QStringLiteral("-shm"));
+    options.readOnly = QFileInfo::exists(path) && !allWritable;
     std::unique_ptr<ObjectDatabase> db = ObjectDatabase::open(schemas, folder, name, options);
     readEveryTable(*db);
     return db;

@@ -18,7 +18,7 @@ bool mayWriteFile(const QString &path);
 enum class DatabaseFileState { writable, readOnly, damaged };
 
 // Opens the database `<folder>/<name>.sqlite` for the start-up: read-only when `writable`
-// answers false for the file, otherwise as usual; then reads every table once, so a file that
+// answers false for the file or for its -wal or -shm file, otherwise as usual; then reads every table once, so a file that
 // lost its end is found now and not at some later query. Throws DatabaseDamagedError when
 // SQLite finds the file damaged or not a database, DatabaseError for any other refusal.
 std::unique_ptr<ObjectDatabase>

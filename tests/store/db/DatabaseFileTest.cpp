@@ -100,6 +100,21 @@ TEST_F(DatabaseFileTest, AFileTheUserMayNotWriteOpensReadOnlyWithItsHistory) {
     EXPECT_EQ(contents(path()), before);
 }
 
+TEST_F(DatabaseFileTest, AJournalTheUserMayNotWriteOpensReadOnlyToo) {
+    // A read-only session leaves -wal and -shm files with the database's read-only mode; the
+    // database made writable again beside them would fail at its first write.
+    storeItems(3);
+    for (const QString suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        SCOPED_TRACE(suffix.toStdString());
+        const auto allButTheJournal = [&](const QString &file) { return !file.endsWith(suffix); };
+        EXPECT_EQ(inspectDatabaseFile(allSchemas(), dir.path(), kDatabaseInstanceName, allButTheJournal),
+                  DatabaseFileState::readOnly);
+        auto db = openCheckedDatabase(allSchemas(), dir.path(), kDatabaseInstanceName, allButTheJournal);
+        EXPECT_TRUE(db->isReadOnly());
+        EXPECT_EQ(db->read([&] { return db->clipboardItems().count(); }), 3);
+    }
+}
+
 TEST_F(DatabaseFileTest, WritableIsJudgedForTheCallingUser) {
     EXPECT_TRUE(mayWriteFile(path())); // missing, in a folder of ours
     storeItems(1);
