@@ -19,11 +19,17 @@ using namespace quillet;
 
 namespace {
 
-// Runs the start-up, then the root view; a failed step ends the program with that error.
+// Runs the start-up, then the root view; a failed step ends the program with that error, and a
+// quit chosen during the start-up ends it plainly.
 QCoro::Task<void> startAndRun(AppWindow *window, std::unique_ptr<AppRoot> *root) {
     QString failure;
     try {
-        co_await startApp(window);
+        const bool started = co_await startApp(window);
+        if (!started) {
+            qCInfo(appLogger) << "Quit at start";
+            QCoreApplication::exit(0);
+            co_return;
+        }
         *root = std::make_unique<AppRoot>(serviceLocator(), window);
         qCInfo(appLogger) << "Started";
     } catch (const std::exception &e) {

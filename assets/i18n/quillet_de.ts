@@ -1158,4 +1158,39 @@
         <translation>Schließen</translation>
     </message>
 </context>
+<context>
+    <name>OfflineClipboardRepository</name>
+    <message>
+        <source>The item was not deleted, because it is not stored.</source>
+        <translation>Das Element wurde nicht gelöscht, weil es nicht gespeichert ist.</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>The history file is damaged and cannot be read:
+%1
+
+It can be kept aside under a new name, never deleted, and a new history started.</source>
+        <translation>Die Verlaufsdatei ist beschädigt und kann nicht gelesen werden:
+%1
+
+Sie kann unter einem neuen Namen beiseitegelegt (nie gelöscht) und ein neuer Verlauf begonnen werden.</translation>
+    </message>
+    <message>
+        <source>Keep It Aside and Start a New History</source>
+        <translation>Beiseitelegen und neuen Verlauf beginnen</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::HomePage</name>
+    <message>
+        <source>The history file is read-only: it is shown, but nothing new is recorded.</source>
+        <translation>Die Verlaufsdatei ist schreibgeschützt: Sie wird angezeigt, aber nichts Neues wird aufgezeichnet.</translation>
+    </message>
+</context>
 </TS>

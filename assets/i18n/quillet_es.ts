@@ -1158,4 +1158,39 @@
         <translation>Cerrar</translation>
     </message>
 </context>
+<context>
+    <name>OfflineClipboardRepository</name>
+    <message>
+        <source>The item was not deleted, because it is not stored.</source>
+        <translation>El elemento no se eliminó porque no está guardado.</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>The history file is damaged and cannot be read:
+%1
+
+It can be kept aside under a new name, never deleted, and a new history started.</source>
+        <translation>El archivo del historial está dañado y no se puede leer:
+%1
+
+Puede guardarse aparte con un nombre nuevo, sin borrarse nunca, y empezar un historial nuevo.</translation>
+    </message>
+    <message>
+        <source>Keep It Aside and Start a New History</source>
+        <translation>Guardarlo aparte y empezar un historial nuevo</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Salir</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::HomePage</name>
+    <message>
+        <source>The history file is read-only: it is shown, but nothing new is recorded.</source>
+        <translation>El archivo del historial es de solo lectura: se muestra, pero no se registra nada nuevo.</translation>
+    </message>
+</context>
 </TS>

@@ -1158,4 +1158,39 @@
         <translation>Fermer</translation>
     </message>
 </context>
+<context>
+    <name>OfflineClipboardRepository</name>
+    <message>
+        <source>The item was not deleted, because it is not stored.</source>
+        <translation>L’élément n’a pas été supprimé, car il n’est pas enregistré.</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>The history file is damaged and cannot be read:
+%1
+
+It can be kept aside under a new name, never deleted, and a new history started.</source>
+        <translation>Le fichier d’historique est endommagé et ne peut pas être lu :
+%1
+
+Il peut être mis de côté sous un nouveau nom, jamais supprimé, et un nouvel historique commencé.</translation>
+    </message>
+    <message>
+        <source>Keep It Aside and Start a New History</source>
+        <translation>Le mettre de côté et commencer un nouvel historique</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::HomePage</name>
+    <message>
+        <source>The history file is read-only: it is shown, but nothing new is recorded.</source>
+        <translation>Le fichier d’historique est en lecture seule : il est affiché, mais rien de nouveau n’est enregistré.</translation>
+    </message>
+</context>
 </TS>

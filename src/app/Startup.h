@@ -1,8 +1,11 @@
 #pragma once
 
 #include "ServiceRegistration.h"
+#include "desktop/MessageBox.h"
 
 #include <QCoro/QCoroTask>
+
+#include <functional>
 
 class QWidget;
 
@@ -12,9 +15,23 @@ namespace quillet {
 // startup for this executable, and the window options (started, not waited for).
 QCoro::Task<DesktopServices> setUpDesktop(QWidget *window);
 
-// Every start-up step before the root view: the desktop set-up, the service locator, then the
-// relative-time texts of French and German.
-// A failure ends the start-up with that error.
-QCoro::Task<void> startApp(QWidget *window);
+// What the user chose for a damaged history file.
+enum class DamagedHistoryChoice { keepAsideAndStartNew, quit };
+using DamagedHistoryQuestion = std::function<QCoro::Task<DamagedHistoryChoice>(QString path)>;
+
+// The question shown when the history file at `path` is damaged.
+MessageBoxRequest damagedHistoryQuestion(const QString &path);
+// Asks it with the native message box; a box closed without a button means quit.
+QCoro::Task<DamagedHistoryChoice> askAboutDamagedHistory(QString path);
+
+// Looks at the history file in `folder` before any service opens it. A damaged one is, as
+// `ask` answers, renamed aside with the date (a new history starts in its place) or left as
+// it is; answers false when the user chose to quit. Other errors are passed on.
+QCoro::Task<bool> checkHistoryFile(QString folder, DamagedHistoryQuestion ask);
+
+// Every start-up step before the root view: the desktop set-up, the history file's check, the
+// service locator, then the relative-time texts of French and German. Answers false when the
+// user chose to quit instead; a failure ends the start-up with that error.
+QCoro::Task<bool> startApp(QWidget *window);
 
 } // namespace quillet

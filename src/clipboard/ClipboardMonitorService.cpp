@@ -103,7 +103,9 @@ QCoro::Task<Opt<CapturedContents>> ClipboardMonitorService::read(bool returnResu
         if (format && !chosen.contains(*format)) chosen << *format;
         index = newIndex;
     }
-    CapturedContents contents = co_await convertChosenFormats(reader, chosen);
+    Opt<qint64> sizeLimit;
+    if (!returnResult && m_automaticSizeLimit) sizeLimit = m_automaticSizeLimit();
+    CapturedContents contents = co_await convertChosenFormats(reader, chosen, sizeLimit);
     if (!self) co_return std::nullopt;
     if (returnResult) co_return contents;
     if (change) {
@@ -172,10 +174,11 @@ QCoro::Task<CapturedContents> convertAll(QList<std::pair<ReaderScope, ClipboardF
 } // namespace
 
 QCoro::Task<CapturedContents> ClipboardMonitorService::convertChosenFormats(std::shared_ptr<ClipboardReader> reader,
-                                                                            QList<ClipboardFormat> formats) {
+                                                                            QList<ClipboardFormat> formats,
+                                                                            Opt<qint64> sizeLimit) {
     // Each chosen format is converted once, from the first item that offers it.
     QList<std::pair<ReaderScope, ClipboardFormat>> jobs;
-    for (ClipboardFormat f : formats) jobs.append({ReaderScope{reader, std::nullopt}, f});
+    for (ClipboardFormat f : formats) jobs.append({ReaderScope{reader, std::nullopt, sizeLimit}, f});
     co_return co_await convertAll(std::move(jobs));
 }
 

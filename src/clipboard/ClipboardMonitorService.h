@@ -56,11 +56,15 @@ public:
     // clipboard). Benchmarks set it to zero.
     void setReadDelay(std::chrono::milliseconds delay) { m_readDelay = delay; }
     ClipboardPort &port() { return *m_port; }
+    // The size (in bytes) over which an image or file of a read that is not answered (a
+    // copy noticed by the monitor) is neither written nor copied into the program's folders.
+    // Read at each read; no limit until it is set.
+    void setAutomaticSizeLimit(std::function<qint64()> limit) { m_automaticSizeLimit = std::move(limit); }
 
 private:
     void onPortChanged();
     QCoro::Task<CapturedContents> convertChosenFormats(std::shared_ptr<ClipboardReader> reader,
-                                                       QList<ClipboardFormat> formats);
+                                                       QList<ClipboardFormat> formats, Opt<qint64> sizeLimit);
     void publish(const CapturedContents &contents);
     QCoro::Task<Opt<quint64>> changeNow();
     bool wasStored(quint64 change) const;
@@ -72,6 +76,7 @@ private:
     quint64 m_writesStarted = 0; // every write of ours, to tell reads that began before one
     bool m_isWatching = false;
     std::function<void()> m_onChange;
+    std::function<qint64()> m_automaticSizeLimit;
     std::map<int, Subscriber> m_subscribers;
     int m_nextHandle = 0;
     std::chrono::milliseconds m_readDelay{100};

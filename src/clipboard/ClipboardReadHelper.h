@@ -9,6 +9,9 @@ namespace quillet {
 struct ReaderScope {
     std::shared_ptr<ClipboardReader> reader;
     Opt<int> item; // none: the whole clipboard
+    // Images and files larger than this (in bytes) are not stored: the content answered has
+    // their size and no file. None: no limit (what the user adds on purpose).
+    Opt<qint64> fileSizeLimit = std::nullopt;
 
     // The item to ask for `format`, or none when no item in scope provides it.
     Opt<int> itemFor(ClipboardFormat format) const;

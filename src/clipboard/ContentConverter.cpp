@@ -52,8 +52,10 @@ ClipContent mediaOrFile(ClipItemType type, const Stored &stored, const Opt<QStri
                         const Opt<QString> &text = std::nullopt) {
     const QString mime = stored.mimeType.value_or(QStringLiteral("application/octet-stream"));
     const QString name = baseName.value_or(QString());
-    return type == ClipItemType::media ? ClipContent::media(*stored.file, name, stored.size, mime)
-                                       : ClipContent::file(*stored.file, name, stored.size, mime, text);
+    // Over the size limit there is no file; the size alone lets the caller refuse the content.
+    const QString file = stored.file.value_or(QString());
+    return type == ClipItemType::media ? ClipContent::media(file, name, stored.size, mime)
+                                       : ClipContent::file(file, name, stored.size, mime, text);
 }
 
 } // namespace
@@ -155,8 +157,8 @@ QCoro::Task<Opt<ClipContent>> readImageFile(ReaderScope scope, ClipboardFormat f
     }
     try {
         const Source source = *file.bytes;
-        const Stored stored = co_await storeContentFile(extension, file.baseName, kMedias, source);
-        if (!stored.file) co_return std::nullopt;
+        const Stored stored = co_await storeContentFile(extension, file.baseName, kMedias, source, scope.fileSizeLimit);
+        if (!stored.file && !stored.overLimit) co_return std::nullopt;
         co_return mediaOrFile(ClipItemType::media, stored, file.baseName);
     } catch (...) {
         co_return std::nullopt;
@@ -177,7 +179,7 @@ Opt<ClipContent> convertUri(const NamedUri &named) {
     return ClipContent::text(value, category);
 }
 
-QCoro::Task<Opt<ClipContent>> importFileFromUri(QUrl uri) {
+QCoro::Task<Opt<ClipContent>> importFileFromUri(QUrl uri, Opt<qint64> sizeLimit) {
     if (!uri.isLocalFile()) {
         qCCritical(clipboardLog) << "Not a local file:" << uri.toString();
         co_return std::nullopt;
@@ -195,8 +197,8 @@ QCoro::Task<Opt<ClipContent>> importFileFromUri(QUrl uri) {
     const QString extension = dotted.mid(1);
     // Named first: GCC 12 destroys a braced temporary inside a co_await expression twice.
     const Source source = ExistingFile{path};
-    const Stored stored = co_await storeContentFile(extension, base, kFiles, source);
-    if (!stored.file) co_return std::nullopt;
+    const Stored stored = co_await storeContentFile(extension, base, kFiles, source, sizeLimit);
+    if (!stored.file && !stored.overLimit) co_return std::nullopt;
     co_return mediaOrFile(ClipItemType::file, stored, base);
 }
 
@@ -206,7 +208,7 @@ QCoro::Task<Opt<ClipContent>> readUriOrFile(ReaderScope scope) {
     QCoro::Task<Opt<NamedUri>> uri = ClipboardReadHelper::readUri(scope, ClipboardFormat::uri);
     const Opt<NamedUri> file = co_await std::move(fileUri);
     if (file) {
-        co_return co_await importFileFromUri(file->uri);
+        co_return co_await importFileFromUri(file->uri, scope.fileSizeLimit);
     }
     Opt<NamedUri> value;
     bool failed = false;

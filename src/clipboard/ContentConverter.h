@@ -17,7 +17,9 @@ QCoro::Task<Opt<ClipContent>> readPlainText(ReaderScope scope);
 QCoro::Task<Opt<ClipContent>> readPlainTextFile(ReaderScope scope);
 QCoro::Task<Opt<ClipContent>> readImageFile(ReaderScope scope, ClipboardFormat format, QString extension);
 QCoro::Task<Opt<ClipContent>> readUriOrFile(ReaderScope scope);
-QCoro::Task<Opt<ClipContent>> importFileFromUri(QUrl uri);
+// A local regular file, copied into the program's folder; one larger than `sizeLimit` is not
+// copied (the content has its size and no file).
+QCoro::Task<Opt<ClipContent>> importFileFromUri(QUrl uri, Opt<qint64> sizeLimit = std::nullopt);
 // A link for the schemes isLinkScheme() takes; any other URI is kept as a text, exactly the
 // text it was copied as when the source gave one.
 Opt<ClipContent> convertUri(const NamedUri &uri);

@@ -135,9 +135,28 @@ void writeFile(const QString &path, const QByteArray &bytes) {
 
 } // namespace
 
-QCoro::Task<Stored> storeContentFile(QString extension, Opt<QString> baseName, QString subFolder, Source source) {
-    const QString target = QDir(offlineStorageDirectory(subFolder)).filePath(storedFileName(baseName, extension));
+QCoro::Task<Stored> storeContentFile(QString extension, Opt<QString> baseName, QString subFolder, Source source,
+                                     Opt<qint64> sizeLimit) {
     Stored out;
+    // The size is checked before anything is written: a file over the limit is never copied.
+    if (sizeLimit) {
+        if (const auto *bytes = std::get_if<QByteArray>(&source); bytes && bytes->size() > *sizeLimit) {
+            out.mimeType = lookupMimeType(storedFileName(baseName, extension), bytes->left(100));
+            out.size = bytes->size();
+            out.overLimit = true;
+            co_return out;
+        }
+        if (const auto *existing = std::get_if<ExistingFile>(&source)) {
+            const qint64 size = QFileInfo(existing->path).size();
+            if (size > *sizeLimit) {
+                out.mimeType = lookupMimeType(existing->path);
+                out.size = size;
+                out.overLimit = true;
+                co_return out;
+            }
+        }
+    }
+    const QString target = QDir(offlineStorageDirectory(subFolder)).filePath(storedFileName(baseName, extension));
     if (const auto *bytes = std::get_if<QByteArray>(&source)) {
         writeFile(target, *bytes);
         out.file = target;

@@ -39,14 +39,18 @@ struct Stored {
     Opt<QString> file;
     Opt<QString> mimeType;
     qint64 size = 0;
+    // Larger than the size limit, so nothing was written or copied (no file).
+    bool overLimit = false;
 };
 
 // Stores one source under a new name in the sub-folder. Bytes: MIME type from the name and
 // the first 100 bytes, size in bytes. Text: written as UTF-8, "text/plain", size in UTF-16
 // units. An existing file: copied on a worker thread; MIME type from the source's name, size
-// of the source; no stored file when the copy fails. Throws when the folder or the file
-// cannot be written.
-QCoro::Task<Stored> storeContentFile(QString extension, Opt<QString> baseName, QString subFolder, Source source);
+// of the source; no stored file when the copy fails. Bytes or an existing file larger than
+// `sizeLimit` are neither written nor copied: the answer has the size, the MIME type and
+// `overLimit`. Throws when the folder or the file cannot be written.
+QCoro::Task<Stored> storeContentFile(QString extension, Opt<QString> baseName, QString subFolder, Source source,
+                                     Opt<qint64> sizeLimit = std::nullopt);
 
 // Who a copied file is for: the program's own folders (owner-only), or the user (the modes
 // the user's umask gives new files).

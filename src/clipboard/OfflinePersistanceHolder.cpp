@@ -1,5 +1,7 @@
 #include "OfflinePersistanceHolder.h"
 
+#include <limits>
+
 #include "ClipboardLog.h"
 #include "ContentFileStore.h"
 #include "ItemFiles.h"
@@ -25,7 +27,16 @@ OfflinePersistanceHolder::OfflinePersistanceHolder(std::shared_ptr<CurrentUser> 
                                                    std::shared_ptr<AppConfigHolder> config, QString deviceId,
                                                    QObject *parent)
     : QObject(parent), m_user(std::move(user)), m_repository(std::move(repository)), m_monitor(std::move(monitor)),
-      m_config(std::move(config)), m_writer(m_monitor), m_deviceId(std::move(deviceId)) {}
+      m_config(std::move(config)), m_writer(m_monitor), m_deviceId(std::move(deviceId)) {
+    // A copied file over the limit would be refused anyway; it is not even copied.
+    std::weak_ptr<AppConfigHolder> weakConfig = m_config;
+    if (m_monitor && m_config) {
+        m_monitor->setAutomaticSizeLimit([weakConfig] {
+            const auto config = weakConfig.lock();
+            return config ? config->config().dontCopyOver : std::numeric_limits<qint64>::max();
+        });
+    }
+}
 
 OfflinePersistanceHolder::~OfflinePersistanceHolder() { stopWatchingClipboard(); }
 
@@ -88,6 +99,13 @@ ClipboardItem OfflinePersistanceHolder::buildItemFromContent(const ClipContent &
 
 QCoro::Task<void> OfflinePersistanceHolder::addCapturedContents(CapturedContents contents, bool userIntent) {
     QPointer<OfflinePersistanceHolder> self(this);
+    if (recordsNothing()) {
+        if (!m_toldRecordsNothing) qCWarning(clipboardLog) << "The history is read-only: nothing new is recorded";
+        m_toldRecordsNothing = true;
+        for (const auto &content : contents)
+            if (content) contentfiles::deleteContentFile(*content);
+        co_return;
+    }
     for (qsizetype i = 0; i < contents.size(); ++i) {
         if (!self) co_return;
         if (!contents[i]) continue;

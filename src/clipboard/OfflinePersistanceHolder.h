@@ -29,11 +29,14 @@ public:
     void stopWatchingClipboard();
     void close() { stopWatchingClipboard(); }
     bool isWatching() const { return m_isWatching; }
+    // Whether nothing new is recorded, because the history could only be opened read-only.
+    bool recordsNothing() const { return m_repository->storesNothing(); }
 
     // The monitor's change callback: nothing is read while copying is paused.
     QCoro::Task<void> handleClipboardChange();
     // Stores the contents one after another. Without `userIntent`, a file or media content over
-    // the copy limit stops the list.
+    // the copy limit stops the list. A history that records nothing (opened read-only) stores
+    // none of them, says so once in the log and removes their copied files.
     QCoro::Task<void> addCapturedContents(CapturedContents contents, bool userIntent = false);
     ClipboardItem buildItemFromContent(const ClipContent &content) const;
     QCoro::Task<void> saveItem(ClipboardItem item, bool synced = false, Opt<QStringList> updatedFields = {});
@@ -64,6 +67,7 @@ private:
     ClipboardWriterService m_writer;
     QString m_deviceId;
     bool m_isWatching = false;
+    bool m_toldRecordsNothing = false;
     int m_subscription = 0;
 };
 

@@ -140,7 +140,11 @@ QCoro::Task<void> SystemClipboardPort::stopNotifier() {
 }
 
 QCoro::Task<std::shared_ptr<ClipboardReader>> SystemClipboardPort::openReader() {
-    if (!QGuiApplication::clipboard() || !X11SelectionReader::available()) co_return std::shared_ptr<ClipboardReader>();
+    if (!QGuiApplication::clipboard()) co_return std::shared_ptr<ClipboardReader>();
+    // Asked until the display answers once, not at every read: the toolkit ends the program when
+    // its display goes.
+    if (!m_displayReached) m_displayReached = X11SelectionReader::available();
+    if (!m_displayReached) co_return std::shared_ptr<ClipboardReader>();
     const QStringList targets = co_await m_selection->targets(kSnapshotTimeout);
 
     QList<SnapshotItem> items;

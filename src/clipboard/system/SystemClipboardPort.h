@@ -36,6 +36,7 @@ public:
 private:
     std::unique_ptr<X11SelectionReader> m_selection;
     QMetaObject::Connection m_notifier;
+    bool m_displayReached = false;
 };
 
 } // namespace quillet

@@ -43,6 +43,8 @@ public:
     virtual QCoro::Task<bool> remove(ClipboardItem item) = 0;
     // Decrypts every stored item that holds cipher text.
     virtual QCoro::Task<void> decryptAll() = 0;
+    // Whether the store takes no new items at all (a history opened read-only).
+    virtual bool storesNothing() const { return false; }
 };
 
 } // namespace quillet

@@ -1,5 +1,6 @@
 #include "ObjectDatabase.h"
 
+#include "DatabaseFile.h"
 #include "ObjectBuffer.h"
 #include "StoredCollections.h"
 #include "store/Paths.h"
@@ -383,7 +384,8 @@ ObjectDatabase &readConnectionOnThisThread(const DatabaseFile &file) {
 namespace quillet {
 
 QCoro::Task<std::shared_ptr<ObjectDatabase>> openLocalDatabase() {
-    co_return co_await openClipboardDatabase(allSchemas(), Paths::dataFolder());
+    // A file the user made read-only opens read-only: the history is shown, nothing is recorded.
+    co_return std::shared_ptr<ObjectDatabase>(openCheckedDatabase(allSchemas(), Paths::dataFolder()));
 }
 
 } // namespace quillet

@@ -8,6 +8,8 @@ void SqlConnection::fail(sqlite3 *db, int rc, const QString &what) {
     const int code = rc & 0xFF;
     if (code == SQLITE_FULL) throw DatabaseError(QStringLiteral("The local database is full"));
     const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+        throw DatabaseDamagedError(what + QStringLiteral(": ") + detail);
     throw DatabaseError(what + QStringLiteral(": ") + detail);
 }
 
@@ -54,6 +56,7 @@ SqlConnection::SqlConnection(const QString &path) {
                                     .arg(path, QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc)));
         sqlite3_close(m_db);
         m_db = nullptr;
+        if ((rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB) throw DatabaseDamagedError(message);
         throw DatabaseError(message);
     }
     sqlite3_extended_result_codes(m_db, 1);

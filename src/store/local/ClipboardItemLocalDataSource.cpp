@@ -169,4 +169,6 @@ QCoro::Task<void> ClipboardItemLocalDataSource::decryptAll() {
     });
 }
 
+bool ClipboardItemLocalDataSource::storesNothing() const { return m_database->isReadOnly(); }
+
 } // namespace quillet

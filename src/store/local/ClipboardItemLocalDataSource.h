@@ -21,6 +21,7 @@ public:
     QCoro::Task<PagedResult<ClipboardItem>> getItems(ItemListQuery query) override;
     QCoro::Task<bool> remove(ClipboardItem item) override;
     QCoro::Task<void> decryptAll() override;
+    bool storesNothing() const override;
 
     void setEncryption(ItemEncryption *encryption) { m_encryption = encryption; }
 

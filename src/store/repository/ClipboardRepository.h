@@ -14,9 +14,11 @@ public:
     virtual QCoro::Task<Result<Opt<ClipboardItem>>> get(Opt<qint64> id) = 0;
     // Pages of 50 whatever the query's limit; newest first unless asked otherwise.
     virtual QCoro::Task<Result<PagedResult<ClipboardItem>>> getItems(ItemListQuery query = {}) = 0;
-    // True, whether or not the item was found.
+    // True when the item's row went; a failure when it was not stored.
     virtual QCoro::Task<Result<bool>> remove(ClipboardItem item) = 0;
     virtual QCoro::Task<Result<Unit>> decryptAll() = 0;
+    // Whether new items cannot be stored at all (a history opened read-only).
+    virtual bool storesNothing() const { return false; }
 };
 
 } // namespace quillet

@@ -12,6 +12,13 @@ LocalAppConfigRepository::LocalAppConfigRepository(std::shared_ptr<ObjectDatabas
 
 QCoro::Task<AppConfig> LocalAppConfigRepository::readOrCreate() {
     auto &configs = m_database->appConfigs();
+    if (m_database->isReadOnly()) {
+        // A history the user made read-only: its settings, or the defaults, without storing them.
+        Opt<AppConfig> stored = m_database->read([&] { return configs.get(kConfigId); });
+        AppConfig defaults;
+        defaults.id = kConfigId;
+        co_return stored.value_or(defaults);
+    }
     AppConfig config = m_database->write([&] {
         if (Opt<AppConfig> stored = configs.get(kConfigId)) return *stored;
         AppConfig defaults;

@@ -2,6 +2,8 @@
 
 #include "Guarded.h"
 
+#include <QCoreApplication>
+
 namespace quillet {
 
 OfflineClipboardRepository::OfflineClipboardRepository(std::shared_ptr<ClipboardItemDataSource> local)
@@ -27,6 +29,11 @@ QCoro::Task<Result<PagedResult<ClipboardItem>>> OfflineClipboardRepository::getI
 QCoro::Task<Result<bool>> OfflineClipboardRepository::remove(ClipboardItem item) {
     auto removed = co_await guarded(m_local->remove(std::move(item)));
     if (removed.isFailure()) co_return removed.failure();
+    // No row went: the caller must not go on as if the item were deleted (and drop its file).
+    if (!removed.value())
+        co_return Failure(QCoreApplication::translate("OfflineClipboardRepository",
+                                                      "The item was not deleted, because it is not stored."),
+                          QStringLiteral("NotDeleted"));
     co_return true;
 }
 

@@ -17,6 +17,7 @@ public:
     QCoro::Task<Result<PagedResult<ClipboardItem>>> getItems(ItemListQuery query = {}) override;
     QCoro::Task<Result<bool>> remove(ClipboardItem item) override;
     QCoro::Task<Result<Unit>> decryptAll() override;
+    bool storesNothing() const override { return m_local->storesNothing(); }
 
 private:
     std::shared_ptr<ClipboardItemDataSource> m_local;

@@ -202,6 +202,11 @@ TEST_F(AppRootTest, OnlyAWatchedSettingChangeReachesTheServices) {
     awaitTask(config->setVaultKey(QStringLiteral("{\"enc2Id\":\"k\"}")));
     EXPECT_TRUE(waitUntil([&] { return states.contains("OfflinePersistanceState.decrypting()"); }))
         << states.join("; ").toStdString();
+    // The decryption keeps the holder past the test: its end is waited for here, so that it
+    // reports to `states` while they are there and not during a later test.
+    EXPECT_TRUE(waitUntil([&] { return states.contains("OfflinePersistanceState.decrypted()"); },
+                          std::chrono::milliseconds(10000)))
+        << states.join("; ").toStdString();
 }
 
 } // namespace

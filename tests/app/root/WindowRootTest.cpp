@@ -277,6 +277,9 @@ TEST_F(WindowRootTest, StoredHotkeyIsRegisteredReplacedAndCleared) {
 
     awaitTask(config->setToggleHotkey(std::nullopt));
     EXPECT_FALSE(listener->registeredHotkey().has_value());
+    // The toggle's settling wait ends within the test, so no coroutine is left waiting (and
+    // reported as a leak) when the program exits.
+    QTest::qWait(WindowFrameState::kSettleMilliseconds * 4);
 }
 
 } // namespace

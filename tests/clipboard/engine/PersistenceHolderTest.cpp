@@ -8,7 +8,9 @@
 #include "store/repository/OfflineClipboardRepository.h"
 #include "support/LogCapture.h"
 
+#include <QFileSystemWatcher>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTranslator>
 
 using namespace quillet;
@@ -188,6 +190,67 @@ TEST_F(PersistenceHolderTest, SaveUpdateLookupAndNeverSyncedDelete) {
     EXPECT_FALSE(QFile::exists(*image.file()));
     EXPECT_EQ(stateNames().mid(stateNames().size() - 2),
               QStringList({"OfflinePersistanceState.deletingItem", "OfflinePersistanceState.deletedItem"}));
+}
+
+TEST_F(PersistenceHolderTest, ACopiedFileOverTheLimitIsNeverCopiedIntoTheFolder) {
+    awaitTask(config->setDontCopyOver(4096));
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString big = outside.filePath("Holiday Video.mp4");
+    const QString small = outside.filePath("notes.pdf");
+    for (const auto &[path, size] : {std::pair{big, 4097}, std::pair{small, 4096}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(size, 'v'));
+    }
+    awaitTask(holder->startWatchingClipboard());
+    // A copy made and removed again leaves the folder as it was, yet the watcher sees it.
+    QFileSystemWatcher watcher({contentfiles::offlineStorageDirectory(contentfiles::kFiles)});
+    int folderChanges = 0;
+    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, [&] { ++folderChanges; });
+
+    port->copy({FakeClipboardItem().uri(F::fileUri, QUrl::fromLocalFile(big))});
+    ASSERT_TRUE(waitUntil([&] { return states.join('\n').contains("auto-copy-restrictions"); }));
+    EXPECT_TRUE(states.last().contains("Auto copy is disabled for files over the limit, code: auto-copy-restrictions"))
+        << states.last().toStdString();
+    EXPECT_FALSE(waitUntil([&] { return folderChanges > 0; }, std::chrono::milliseconds(300)))
+        << "the file was copied into the folder before it was refused";
+    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_TRUE(storedFiles().isEmpty()) << storedFiles().join(", ").toStdString();
+    EXPECT_TRUE(QFile::exists(big)); // the user's own file is left alone
+
+    // At the limit it is copied and stored.
+    port->copy({FakeClipboardItem().uri(F::fileUri, QUrl::fromLocalFile(small))});
+    ASSERT_TRUE(waitUntil([&] { return stored().size() == 1; }));
+    EXPECT_EQ(storedFiles().size(), 1);
+    EXPECT_TRUE(waitUntil([&] { return folderChanges > 0; }));
+
+    // What the user adds on purpose has no limit.
+    port->items = {FakeClipboardItem().uri(F::fileUri, QUrl::fromLocalFile(big))};
+    awaitTask(holder->captureFromClipboard());
+    ASSERT_EQ(stored().size(), 2);
+    EXPECT_EQ(storedFiles().size(), 2);
+}
+
+TEST_F(PersistenceHolderTest, AReadOnlyHistoryRecordsNothingAndSaysSoOnce) {
+    holder.reset();
+    config.reset();
+    db.reset();
+    auto readOnly = std::shared_ptr<ObjectDatabase>(
+        ObjectDatabase::open(allSchemas(), dir.path(), kDatabaseInstanceName, {.readOnly = true}));
+    config = std::make_shared<AppConfigHolder>(std::make_shared<LocalAppConfigRepository>(readOnly), nullptr);
+    awaitTask(config->loadConfig());
+    auto repo = std::make_shared<OfflineClipboardRepository>(std::make_shared<ClipboardItemLocalDataSource>(readOnly));
+    holder = std::make_unique<OfflinePersistanceHolder>(user, repo, monitor, config, "device-1");
+    EXPECT_TRUE(holder->recordsNothing());
+    LogCapture log("quillet.clipboard");
+    for (int i = 0; i < 3; ++i) {
+        const ClipContent image = storedImage(10);
+        awaitTask(holder->addCapturedContents({ClipContent::text("not kept"), image}));
+        EXPECT_FALSE(QFile::exists(*image.file()));
+    }
+    EXPECT_EQ(readOnly->clipboardItems().count(), 0);
+    EXPECT_EQ(log.joined().count("The history is read-only: nothing new is recorded"), 1) << log.joined().toStdString();
 }
 
 TEST_F(PersistenceHolderTest, ManualCaptureCountsAsTheUsersIntent) {

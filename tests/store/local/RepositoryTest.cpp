@@ -35,9 +35,14 @@ TEST_F(RepositoryTest, OfflineRepositoryAnswersValuesOrFailures) {
     ASSERT_TRUE(created.isValue());
     EXPECT_TRUE(run(repo.get(created.value().id)).value().has_value());
 
-    // Deleting what is not stored still answers true.
-    EXPECT_TRUE(run(repo.remove(ClipboardItem::fromText("never stored"))).value());
     EXPECT_TRUE(run(repo.remove(created.value())).value());
+    // Deleting what is not (or no longer) stored is a failure, not a success.
+    for (const ClipboardItem &gone : {ClipboardItem::fromText("never stored"), created.value()}) {
+        const Result<bool> removed = run(repo.remove(gone));
+        ASSERT_TRUE(removed.isFailure());
+        EXPECT_EQ(removed.failure().code(), "NotDeleted");
+        EXPECT_EQ(removed.failure().message(), "The item was not deleted, because it is not stored.");
+    }
 
     QList<ClipboardItem> many;
     for (int i = 0; i < 60; ++i) many << ClipboardItem::fromText(QStringLiteral("n%1").arg(i));
@@ -103,4 +108,29 @@ TEST_F(RepositoryTest, SettingsRowIsCreatedOnceWithDefaults) {
 
     corruptRow("AppConfig", 1);
     EXPECT_TRUE(run(repo.getConfig()).isFailure());
+}
+
+TEST_F(RepositoryTest, AReadOnlyHistoryReadsItsSettingsAndRefusesToSaveThem) {
+    items.reset();
+    collections.reset();
+    AppConfig dark;
+    dark.id = 1;
+    dark.themeMode = ThemeMode::dark;
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "a stored row" : "no settings row");
+        if (stored) db->appConfigs().put(dark);
+        db.reset();
+        {
+            // The repository holds the read-only connection: both go before the next open.
+            auto readOnly = std::shared_ptr<ObjectDatabase>(
+                ObjectDatabase::open(allSchemas(), dir.path(), kDatabaseInstanceName, {.readOnly = true}));
+            LocalAppConfigRepository repo(readOnly);
+            const Result<AppConfig> config = run(repo.getConfig());
+            ASSERT_TRUE(config.isValue()) << config.failure().message().toStdString();
+            EXPECT_EQ(config.value().themeMode, stored ? ThemeMode::dark : AppConfig().themeMode);
+            EXPECT_EQ(readOnly->appConfigs().count(), stored ? 1 : 0);
+            EXPECT_TRUE(run(repo.saveConfig(dark)).isFailure());
+        }
+        db = std::shared_ptr<ObjectDatabase>(ObjectDatabase::open(allSchemas(), dir.path()));
+    }
 }

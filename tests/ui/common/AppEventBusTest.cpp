@@ -18,7 +18,7 @@ namespace {
 void deliverPending() {
     bool reached = false;
     QMetaObject::invokeMethod(
-        qApp, [&] { reached = true; }, Qt::QueuedConnection);
+        QCoreApplication::instance(), [&] { reached = true; }, Qt::QueuedConnection);
     ASSERT_TRUE(waitUntil([&] { return reached; }));
 }
 
@@ -34,7 +34,7 @@ TEST(AppEventBusTest, DeliveryIsLaterAndInFiringOrder) {
     fireAppEvent(searchFocusEvent);
     EXPECT_TRUE(log.isEmpty()) << "fireAppEvent returns before any listener runs";
     QMetaObject::invokeMethod(
-        qApp, [&] { log.append("other work"); }, Qt::QueuedConnection);
+        QCoreApplication::instance(), [&] { log.append("other work"); }, Qt::QueuedConnection);
     fireAppEvent(searchFocusEvent);
     deliverPending();
 

@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 using namespace quillet;
 using quillet::testsupport::awaitTask;
@@ -266,7 +267,10 @@ TEST_F(ContextMenuTest, TheDialogFormListsTheEntriesAndClosesBeforeTheAction) {
         c.answer(panel);
         ASSERT_TRUE(waitUntil([&] { return shown.finished(); })) << c.what;
         EXPECT_EQ(ran, c.runs) << c.what;
-        EXPECT_EQ(dialogOpenWhenRun, QList<bool>(c.runs.size(), false)) << c.what << ": the dialog closes first";
+        // As a std::vector: Qt's comparison of two empty QLists passes memcmp a null pointer.
+        EXPECT_EQ(std::vector<bool>(dialogOpenWhenRun.begin(), dialogOpenWhenRun.end()),
+                  std::vector<bool>(c.runs.size(), false))
+            << c.what << ": the dialog closes first";
         EXPECT_EQ(host->topPanel(), nullptr) << c.what;
     }
 }

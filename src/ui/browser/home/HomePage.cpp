@@ -40,6 +40,8 @@ HomePage::HomePage(Services services, QWidget *parent) : QWidget(parent), m_serv
     m_listListener = m_services.list->listen(
         [this](const ClipboardState &, const ClipboardState &now) { m_view->showState(now.loaded()); });
     m_view->showState(m_services.list->current());
+    if (m_services.offline && m_services.offline->recordsNothing())
+        m_view->setNotice(tr("The history file is read-only: it is shown, but nothing new is recorded."));
     connect(m_view, &ClipboardListView::loadMoreRequested, this, [this] { m_services.list->load(); });
     connectCardGrid(
         m_view, {[this]() -> const CardActions & { return m_cardActions; }, [this] { return m_smartPasteAvailable; }});

@@ -7,6 +7,8 @@
 #include "LoadMoreButton.h"
 #include "ui/common/CompactLayoutWatcher.h"
 #include "ui/common/EmptyPlaceholder.h"
+#include "ui/common/ThemeColors.h"
+#include "ui/common/WarningCard.h"
 
 #include <QLabel>
 
@@ -32,6 +34,7 @@ ClipboardListView::ClipboardListView(QWidget *parent)
     : QListView(parent), m_model(new ClipListModel(this)), m_images(new CardImageCache(this)),
       m_delegate(new ClipCardDelegate(m_images, this)), m_skeleton(new ClipGridSkeleton(this)),
       m_empty(new EmptyPlaceholder(emptyText(), this)), m_message(new QLabel(this)), m_emptyText(emptyText),
+      m_warning(new WarningCard(schemeColor(ColorRole::error, QPalette()), QString(), std::nullopt, this)),
       m_compactWatcher(new CompactLayoutWatcher(this, [this](bool) { relayoutGrid(); })),
       m_scrollAnimation(new QPropertyAnimation(verticalScrollBar(), "value", this)) {
     setObjectName(QStringLiteral("clipboardListView"));
@@ -71,6 +74,8 @@ ClipboardListView::ClipboardListView(QWidget *parent)
     m_message->setWordWrap(true);
     m_message->setMargin(ClipGridGeometry::kInset);
     m_message->hide();
+    m_warning->setObjectName(QStringLiteral("listWarning"));
+    m_warning->hide();
     relayoutGrid();
     updateOverlays();
 }
@@ -78,7 +83,13 @@ ClipboardListView::ClipboardListView(QWidget *parent)
 ClipboardListView::~ClipboardListView() { m_images->waitForDecodes(); }
 
 void ClipboardListView::showState(const ClipboardState::Loaded &state) {
+    m_failureText = state.failure ? state.failure->message() : QString();
     showItems(state.items, state.hasMore, state.loading);
+}
+
+void ClipboardListView::setNotice(const QString &notice) {
+    m_notice = notice;
+    updateOverlays();
 }
 
 void ClipboardListView::showItems(ClipItemList items, bool hasMore, bool loading) {
@@ -145,9 +156,10 @@ void ClipboardListView::relayoutGrid() {
     const int width = contentsRect().width() - barWidth - kHalfGap * 2;
     const bool compact = isCompactLayout();
     const ClipGridGeometry grid = ClipGridGeometry::forWidth(width, compact, m_maxCellWidth);
-    // The margins make up the rest of the inset.
-    const QMargins margins(grid.insets.left() - kHalfGap, grid.insets.top() - kHalfGap, grid.insets.right() - kHalfGap,
-                           grid.insets.bottom() - kHalfGap);
+    // The margins make up the rest of the inset; the cards start below the warning, so it never
+    // covers one.
+    const QMargins margins(grid.insets.left() - kHalfGap, grid.insets.top() - kHalfGap + m_warningHeight,
+                           grid.insets.right() - kHalfGap, grid.insets.bottom() - kHalfGap);
     const bool changed =
         grid.cellSide != m_grid.cellSide || grid.insets != m_grid.insets || compact != m_delegate->isCompact();
     m_grid = grid;
@@ -165,13 +177,34 @@ void ClipboardListView::relayoutGrid() {
 void ClipboardListView::updateOverlays() {
     const bool message = !m_message->text().isEmpty();
     const bool empty = m_model->itemCount() == 0 && !message;
-    const QRect area = contentsRect();
+    QStringList warnings;
+    if (!m_notice.isEmpty()) warnings << m_notice;
+    if (!m_failureText.isEmpty()) warnings << m_failureText;
+    int warningHeight = 0;
+    if (!warnings.isEmpty()) {
+        m_warning->textLabel()->setText(warnings.join(QLatin1Char('\n')));
+        const int width = qMax(0, contentsRect().width() - kHalfGap * 4);
+        warningHeight = m_warning->heightForWidth(width);
+        if (warningHeight < 0) warningHeight = m_warning->sizeHint().height();
+        m_warning->setGeometry(contentsRect().left() + kHalfGap * 2, contentsRect().top() + kHalfGap * 2, width,
+                               warningHeight);
+        warningHeight += kHalfGap * 4;
+    }
+    if (warningHeight != m_warningHeight) {
+        m_warningHeight = warningHeight;
+        relayoutGrid();
+    }
+    m_warning->setVisible(!warnings.isEmpty());
+    QRect area = contentsRect();
+    area.setTop(area.top() + warningHeight);
     m_skeleton->setGeometry(area);
     m_empty->setGeometry(area);
     m_message->setGeometry(area);
     m_skeleton->setVisible(empty && m_loading);
-    m_empty->setVisible(empty && !m_loading);
+    // A failed load is not an empty history.
+    m_empty->setVisible(empty && !m_loading && m_failureText.isEmpty());
     m_message->setVisible(message);
+    if (m_warning->isVisible()) m_warning->raise();
     if (m_skeleton->isVisible()) m_skeleton->raise();
     if (m_empty->isVisible()) m_empty->raise();
     if (m_message->isVisible()) m_message->raise();

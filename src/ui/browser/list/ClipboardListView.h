@@ -21,6 +21,7 @@ class ClipListModel;
 class CompactLayoutWatcher;
 class EmptyPlaceholder;
 class LoadMoreButton;
+class WarningCard;
 
 // The home grid: the cards of the clipboard history in square cells at most 240 wide, as many
 // columns as fit, with a "Load More" cell after the last card while more can be loaded. While
@@ -38,9 +39,15 @@ public:
     explicit ClipboardListView(QWidget *parent = nullptr);
     ~ClipboardListView() override;
 
-    // Shows the history as the holder has it: its items, whether more can be loaded and
-    // whether a load is running.
+    // Shows the history as the holder has it: its items, whether more can be loaded, whether
+    // a load is running, and a failure's message in a warning above the cards (which stay),
+    // instead of the empty history's text when there are none.
     void showState(const ClipboardState::Loaded &state);
+    // A lasting notice shown in the same warning (for a history that records nothing new);
+    // none when empty.
+    void setNotice(const QString &notice);
+    // The warning above the cards; hidden while there is neither failure nor notice.
+    WarningCard *warningCard() const { return m_warning; }
     void showItems(ClipItemList items, bool hasMore, bool loading);
 
     // In place of the grid: a message, centred (a failure's). The next showItems ends it.
@@ -109,6 +116,10 @@ private:
     QLabel *m_message;
     std::function<QString()> m_emptyText;
     int m_maxCellWidth = ClipGridGeometry::kMaxCellWidth;
+    WarningCard *m_warning;
+    QString m_failureText;
+    QString m_notice;
+    int m_warningHeight = 0; // with its gaps; the cards' viewport starts below it
     CompactLayoutWatcher *m_compactWatcher;
     QPropertyAnimation *m_scrollAnimation;
     ClipGridGeometry m_grid;

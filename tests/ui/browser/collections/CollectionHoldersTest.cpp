@@ -360,7 +360,9 @@ TEST_F(CollectionClipsHolderTest, UpdatesKeepOrDropAnItemByItsCollection) {
         holder->updateItem(changed);
         EXPECT_EQ(now().results.size(), c.stays ? 3 : 2);
         EXPECT_EQ(now().offset, c.stays ? 3 : 2);
-        if (c.stays) EXPECT_EQ(now().results[1].title, "edited") << "replaced in place";
+        if (c.stays) {
+            EXPECT_EQ(now().results[1].title, "edited") << "replaced in place";
+        }
     }
     ClipboardItem newcomer = ClipboardItem::fromText("moved in");
     newcomer.id = 9999;

@@ -11,6 +11,7 @@
 #include "ui/browser/list/ClipListModel.h"
 #include "ui/browser/list/LoadMoreButton.h"
 #include "ui/common/EmptyPlaceholder.h"
+#include "ui/common/WarningCard.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,50 @@ TEST(ClipboardListView, ShowsTheSkeletonWhileLoadingAndTheEmptyTextAfter) {
     shown.view.showItems(textItems(3), false, false);
     EXPECT_FALSE(shown.view.skeleton()->isVisible());
     EXPECT_FALSE(shown.view.emptyPlaceholder()->isVisible());
+}
+
+TEST(ClipboardListView, AFailureShowsItsMessageAboveTheCardsItCameWith) {
+    struct Case {
+        int items;
+        const char *failure;
+        const char *notice;
+        const char *shown; // the warning's text; null: no warning
+    };
+    const Case cases[] = {
+        {0, "Database statement failed: disk I/O error", "", "Database statement failed: disk I/O error"},
+        {3, "Database statement failed: disk I/O error", "", "Database statement failed: disk I/O error"},
+        {3, nullptr, "Nothing new is recorded.", "Nothing new is recorded."},
+        {0, "Loading failed", "Nothing new is recorded.", "Nothing new is recorded.\nLoading failed"},
+        {3, nullptr, "", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.items << " items, failure " << (c.failure ? c.failure : "none")
+                                        << ", notice \"" << c.notice << '"');
+        ShownView shown;
+        shown.view.setNotice(QString::fromUtf8(c.notice));
+        ClipboardState::Loaded state;
+        state.items = textItems(c.items);
+        state.hasMore = false;
+        state.loading = false;
+        if (c.failure) state.failure = Failure(QString::fromUtf8(c.failure));
+        shown.view.showState(state);
+        shown.layOut();
+
+        WarningCard *warning = shown.view.warningCard();
+        EXPECT_EQ(warning->isVisible(), c.shown != nullptr);
+        // A failed load is not reported as an empty history.
+        EXPECT_EQ(shown.view.emptyPlaceholder()->isVisible(), c.items == 0 && !c.failure);
+        EXPECT_EQ(shown.view.model()->rowCount(), c.items);
+        if (!c.shown) continue;
+        EXPECT_EQ(warning->textLabel()->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(warning->textLabel()->textFormat(), Qt::PlainText);
+        EXPECT_GT(warning->height(), 0);
+        if (c.items > 0) {
+            // The cards stay, below the warning.
+            const QRect firstCard = shown.view.cardRect(0).translated(shown.view.viewport()->geometry().topLeft());
+            EXPECT_GE(firstCard.top(), warning->geometry().bottom()) << warning->geometry().bottom();
+        }
+    }
 }
 
 TEST(ClipboardListView, LoadMoreCellFollowsTheLastCardOnlyWhileThereIsMore) {

@@ -28,7 +28,9 @@ protected:
     bool saveAndWait(qint64 id, ItemDetailsEdit edit) {
         const int before = saved;
         const bool started = run(saveItemDetails(offline, id, std::move(edit)));
-        if (started) EXPECT_TRUE(QTest::qWaitFor([&] { return saved > before; }, 10000));
+        if (started) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return saved > before; }, 10000));
+        }
         return started;
     }
 

@@ -1,0 +1,175 @@
+// The start-up's look at the database file: damage found on open or on the first read, a file
+// the user may not write opened read-only, and a damaged file kept aside under a dated name.
+
+#include "store/db/DatabaseFile.h"
+#include "DatabaseFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <unistd.h>
+
+using namespace quillet;
+
+namespace {
+
+const auto alwaysWritable = [](const QString &) { return true; };
+const auto neverWritable = [](const QString &) { return false; };
+
+class DatabaseFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString path() const { return dir.filePath(kDatabaseInstanceName + QStringLiteral(".sqlite")); }
+
+    // A database of several hundred pages with `count` items, closed again.
+    void storeItems(int count) {
+        auto db = ObjectDatabase::open(allSchemas(), dir.path());
+        db->write([&] {
+            for (int i = 0; i < count; ++i) {
+                ClipboardItem item = ClipboardItem::fromText(QString(900, QLatin1Char('a' + i % 26)));
+                db->clipboardItems().put(item);
+            }
+        });
+    }
+    QByteArray contents(const QString &file) const {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(DatabaseFileTest, DamagedFilesAreFoundOnOpenOrOnTheFirstRead) {
+    struct Case {
+        const char *name;
+        std::function<void(QFile &)> damage;
+    };
+    const Case cases[] = {
+        {"not a database",
+         [](QFile &f) { f.resize(0), f.write(QByteArray("These are my notes, not a database.\n").repeated(200)); }},
+        {"cut to half", [](QFile &f) { f.resize(f.size() / 2); }},
+        {"cut after the first page", [](QFile &f) { f.resize(4096 + 100); }},
+        // Found only by reading the table: opening touches the first pages alone.
+        {"a page of the history overwritten",
+         [](QFile &f) {
+             f.seek(f.size() / 4096 / 2 * 4096);
+             f.write(QByteArray(4096, char(0xFF)));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        storeItems(400);
+        {
+            QFile f(path());
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            c.damage(f);
+        }
+        EXPECT_EQ(inspectDatabaseFile(allSchemas(), dir.path(), kDatabaseInstanceName, alwaysWritable),
+                  DatabaseFileState::damaged);
+        EXPECT_THROW(openCheckedDatabase(allSchemas(), dir.path(), kDatabaseInstanceName, alwaysWritable),
+                     DatabaseDamagedError);
+        // Read-only opens find it as well.
+        EXPECT_EQ(inspectDatabaseFile(allSchemas(), dir.path(), kDatabaseInstanceName, neverWritable),
+                  DatabaseFileState::damaged);
+    }
+}
+
+TEST_F(DatabaseFileTest, AHealthyFileIsWritableAndAMissingOneIsCreated) {
+    EXPECT_EQ(inspectDatabaseFile(allSchemas(), dir.path(), kDatabaseInstanceName, alwaysWritable),
+              DatabaseFileState::writable);
+    EXPECT_TRUE(QFile::exists(path()));
+    storeItems(3);
+    EXPECT_EQ(inspectDatabaseFile(allSchemas(), dir.path()), DatabaseFileState::writable);
+}
+
+TEST_F(DatabaseFileTest, AFileTheUserMayNotWriteOpensReadOnlyWithItsHistory) {
+    storeItems(3);
+    const QByteArray before = contents(path());
+    EXPECT_EQ(inspectDatabaseFile(allSchemas(), dir.path(), kDatabaseInstanceName, neverWritable),
+              DatabaseFileState::readOnly);
+    auto db = openCheckedDatabase(allSchemas(), dir.path(), kDatabaseInstanceName, neverWritable);
+    ASSERT_TRUE(db->isReadOnly());
+    EXPECT_EQ(db->read([&] { return db->clipboardItems().count(); }), 3);
+    ClipboardItem added = ClipboardItem::fromText(QStringLiteral("new"));
+    EXPECT_THROW(db->write([&] { db->clipboardItems().put(added); }), DatabaseError);
+    // The connection itself refuses writes too, not only the program's own guard.
+    EXPECT_THROW(db->sql().exec(QStringLiteral("DELETE FROM _quillet_layout")), DatabaseError);
+    db.reset();
+    EXPECT_EQ(contents(path()), before);
+}
+
+TEST_F(DatabaseFileTest, AJournalTheUserMayNotWriteOpensReadOnlyToo) {
+    // A read-only session leaves -wal and -shm files with the database's read-only mode; the
+    // database made writable again beside them would fail at its first write.
+    storeItems(3);
+    for (const QString suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        SCOPED_TRACE(suffix.toStdString());
+        const auto allButTheJournal = [&](const QString &file) { return !file.endsWith(suffix); };
+        EXPECT_EQ(inspectDatabaseFile(allSchemas(), dir.path(), kDatabaseInstanceName, allButTheJournal),
+                  DatabaseFileState::readOnly);
+        auto db = openCheckedDatabase(allSchemas(), dir.path(), kDatabaseInstanceName, allButTheJournal);
+        EXPECT_TRUE(db->isReadOnly());
+        EXPECT_EQ(db->read([&] { return db->clipboardItems().count(); }), 3);
+    }
+}
+
+TEST_F(DatabaseFileTest, WritableIsJudgedForTheCallingUser) {
+    EXPECT_TRUE(mayWriteFile(path())); // missing, in a folder of ours
+    storeItems(1);
+    EXPECT_TRUE(mayWriteFile(path()));
+    // A file the user made read-only; root may still write it, as SQLite then would too.
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner));
+    EXPECT_EQ(mayWriteFile(path()), ::geteuid() == 0);
+    // A folder without write permission: no new file can be made in it.
+    QDir(dir.path()).mkdir(QStringLiteral("closed"));
+    ASSERT_TRUE(
+        QFile::setPermissions(dir.filePath(QStringLiteral("closed")), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    EXPECT_EQ(mayWriteFile(dir.filePath(QStringLiteral("closed/new.sqlite"))), ::geteuid() == 0);
+}
+
+TEST_F(DatabaseFileTest, ADamagedFileIsKeptAsideUnderItsDateAndNeverDeleted) {
+    const QDateTime when(QDate(2026, 12, 16), QTime(20, 1, 5));
+    EXPECT_EQ(damagedDatabaseName(kDatabaseInstanceName, when),
+              QStringLiteral("Quillet-Clipboard-DB.damaged-2026-12-16T20-01-05"));
+
+    QByteArray first;
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("first damaged file");
+        QFile wal(path() + QStringLiteral("-wal"));
+        ASSERT_TRUE(wal.open(QIODevice::WriteOnly));
+        wal.write("its journal");
+    }
+    const QString aside = keepDamagedDatabaseAside(dir.path(), kDatabaseInstanceName, when);
+    EXPECT_EQ(aside, dir.filePath(QStringLiteral("Quillet-Clipboard-DB.damaged-2026-12-16T20-01-05")));
+    EXPECT_EQ(contents(aside), QByteArray("first damaged file"));
+    EXPECT_EQ(contents(aside + QStringLiteral("-wal")), QByteArray("its journal"));
+    EXPECT_FALSE(QFile::exists(path()));
+    EXPECT_FALSE(QFile::exists(path() + QStringLiteral("-wal")));
+
+    // The same second again: the first one kept stays as it was.
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("second damaged file");
+    }
+    const QString second = keepDamagedDatabaseAside(dir.path(), kDatabaseInstanceName, when);
+    EXPECT_EQ(second, aside + QStringLiteral("-2"));
+    EXPECT_EQ(contents(second), QByteArray("second damaged file"));
+    EXPECT_EQ(contents(aside), QByteArray("first damaged file"));
+
+    // A new history starts in its place.
+    auto db = openCheckedDatabase(allSchemas(), dir.path());
+    ClipboardItem fresh = ClipboardItem::fromText(QStringLiteral("fresh"));
+    db->write([&] { db->clipboardItems().put(fresh); });
+    EXPECT_EQ(db->read([&] { return db->clipboardItems().count(); }), 1);
+}
+
+TEST_F(DatabaseFileTest, NoFileToKeepAsideIsAnError) {
+    EXPECT_THROW(keepDamagedDatabaseAside(dir.path()), DatabaseError);
+}
+
+} // namespace
