@@ -7,8 +7,7 @@
 // Resident memory is measured in a fresh run of this program (--memory-run), so nothing an
 // earlier benchmark left on the heap counts.
 
-#include "store/db/Collection.h"
-#include "store/db/ObjectDatabase.h"
+#include "BenchHistory.h"
 #include "store/local/ClipboardItemLocalDataSource.h"
 #include "store/repository/OfflineClipboardRepository.h"
 #include "support/AwaitTask.h"
@@ -34,39 +33,11 @@
 #include <cstdio>
 
 using namespace quillet;
+using namespace quillet::benchsupport;
 
 namespace {
 
 constexpr int kItems = 5000;
-
-QList<ClipboardItem> historyOf(int count, qint64 firstId = 1) {
-    QList<ClipboardItem> items;
-    items.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        ClipboardItem item;
-        switch (i % 4) {
-        case 0:
-            item = ClipboardItem::fromText(QStringLiteral("Copied text number %1, long enough to wrap over a few lines "
-                                                          "of a card in the grid like real notes do.")
-                                               .arg(i));
-            break;
-        case 1:
-            item = ClipboardItem::fromUrl(QStringLiteral("https://example.com/articles/%1?ref=home").arg(i));
-            break;
-        case 2:
-            item = ClipboardItem::fromFile(QStringLiteral("/nowhere/report-%1.pdf").arg(i), QStringLiteral(".pdf"),
-                                           QStringLiteral("application/pdf"), QStringLiteral("report-%1.pdf").arg(i),
-                                           1048576 + i);
-            break;
-        default:
-            item = ClipboardItem::fromText(QStringLiteral("#%1").arg(i % 0xFFFFFF, 6, 16, QLatin1Char('0')),
-                                           TextCategory::color);
-        }
-        item.id = firstId + i;
-        items.append(item);
-    }
-    return items;
-}
 
 // VmRSS of /proc/self/status in kB.
 double residentKilobytes() {
@@ -208,20 +179,8 @@ History *g_history = nullptr;
 
 std::shared_ptr<ObjectDatabase> hundredThousandItems() {
     if (g_history->db) return g_history->db;
-    g_history->db = [] {
-        std::shared_ptr<ObjectDatabase> made(ObjectDatabase::open(allSchemas(), g_history->folder.path()));
-        qint64 created = 1709287200000000;
-        for (int batch = 0; batch < 100; ++batch) {
-            QList<ClipboardItem> items = historyOf(1000);
-            for (ClipboardItem &item : items) {
-                item.id = kAutoIncrementId;
-                item.created = DateTime::fromMicrosecondsSinceEpoch(created += 1000000);
-                item.modified = item.created;
-            }
-            made->clipboardItems().putAll(items);
-        }
-        return made;
-    }();
+    g_history->db = std::shared_ptr<ObjectDatabase>(ObjectDatabase::open(allSchemas(), g_history->folder.path()));
+    storeHistory(*g_history->db, 100);
     return g_history->db;
 }
 
@@ -241,8 +200,7 @@ struct HomeGrid {
     }
     void paint() {
         view.doItemsLayout();
-        QImage target(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-        view.viewport()->render(&target);
+        paintIntoImage(*view.viewport());
     }
     ClipboardHolder holder;
     ClipboardListView view;
