@@ -15,11 +15,13 @@
 
 namespace quillet::benchsupport {
 
-// `count` items in turn a long text, a link, a file and a colour, with ids from `firstId`.
+// `count` items in turn a long text, a link, a file and a colour, with ids from `firstId`;
+// each one's texts hold its number (its id less one), so no two items of a history show the
+// same texts.
 inline QList<ClipboardItem> historyOf(int count, qint64 firstId = 1) {
     QList<ClipboardItem> items;
     items.reserve(count);
-    for (int i = 0; i < count; ++i) {
+    for (qint64 i = firstId - 1; i < firstId - 1 + count; ++i) {
         ClipboardItem item;
         switch (i % 4) {
         case 0:
@@ -39,7 +41,7 @@ inline QList<ClipboardItem> historyOf(int count, qint64 firstId = 1) {
             item = ClipboardItem::fromText(QStringLiteral("#%1").arg(i % 0xFFFFFF, 6, 16, QLatin1Char('0')),
                                            TextCategory::color);
         }
-        item.id = firstId + i;
+        item.id = i + 1;
         items.append(item);
     }
     return items;
@@ -52,7 +54,7 @@ inline void storeHistory(ObjectDatabase &db, int batches,
                          const std::function<void(ClipboardItem &, int)> &change = nullptr) {
     qint64 created = 1709287200000000;
     for (int batch = 0; batch < batches; ++batch) {
-        QList<ClipboardItem> items = historyOf(1000);
+        QList<ClipboardItem> items = historyOf(1000, batch * 1000 + 1);
         for (int i = 0; i < items.size(); ++i) {
             ClipboardItem &item = items[i];
             item.id = kAutoIncrementId;

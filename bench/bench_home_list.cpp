@@ -4,8 +4,13 @@
 // after another (10,000 cards) with the time of the first and of the last page. Runs on the
 // offscreen platform.
 //
-// Resident memory is measured in a fresh run of this program (--memory-run), so nothing an
-// earlier benchmark left on the heap counts.
+// A page is asked for where the user asks for it: scrolled to the end of the grid, where the
+// "Load More" cell is. Its time is the read, the rows applied to the model and one paint of
+// the viewport, as the event loop would do it (no layout beyond the one the change needs).
+//
+// Resident memory and the 200 pages are measured in a fresh run of this program
+// (--memory-run), so nothing an earlier benchmark left on the heap counts; its first paint is
+// timed apart from the pages.
 
 #include "BenchHistory.h"
 #include "store/local/ClipboardItemLocalDataSource.h"
@@ -31,6 +36,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace quillet;
 using namespace quillet::benchsupport;
@@ -38,6 +44,13 @@ using namespace quillet::benchsupport;
 namespace {
 
 constexpr int kItems = 5000;
+
+// The CPU time this thread has used, in ms.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 // VmRSS of /proc/self/status in kB.
 double residentKilobytes() {
@@ -198,8 +211,19 @@ struct HomeGrid {
         testsupport::awaitTask(holder.load());
         paint();
     }
+    // Where the user is when they ask for the next page: scrolled to the end of the grid, the
+    // cards there painted and the "Load More" cell in view. The page's cards then come into
+    // view where the cell was.
+    void scrollToLoadMore() {
+        QScrollBar *bar = view.verticalScrollBar();
+        bar->setValue(bar->maximum());
+        paint();
+    }
+    // What the event loop does before the next frame: the layout the changes left pending, if
+    // any (the model's rows placed the "Load More" cell, which lays the grid out already), and
+    // one paint of the viewport.
     void paint() {
-        view.doItemsLayout();
+        benchmark::DoNotOptimize(view.cardRect(0));
         paintIntoImage(*view.viewport());
     }
     ClipboardHolder holder;
@@ -236,8 +260,10 @@ void BM_HomeTenMorePagesOf100000(benchmark::State &state) {
         grid.paint();
         state.ResumeTiming();
         for (int page = 0; page < 10; ++page) {
-            testsupport::awaitTask(grid.holder.load());
-            grid.paint();
+            state.PauseTiming();
+            grid.scrollToLoadMore();
+            state.ResumeTiming();
+            grid.loadPage();
         }
         if (grid.holder.current().items.size() != 550) state.SkipWithError("the pages did not come");
     }
@@ -246,40 +272,77 @@ BENCHMARK(BM_HomeTenMorePagesOf100000)->Unit(benchmark::kMillisecond);
 
 // "Load More" until 200 pages (10,000 cards) are shown, in a fresh run: the time of the first
 // and of the last page (each read, shown and painted), the slowest one, and the resident
-// memory with the 10,000 cards.
+// memory with the 10,000 cards. The process's very first paint (fonts loaded, the style
+// polished, the card icons drawn) is timed on its own before the pages, so the first page
+// pays for no one-time cost of the process. Times are given on the wall clock and on the
+// thread's CPU clock.
 void BM_Home200PagesOf100000(benchmark::State &state) {
     auto db = hundredThousandItems();
     for (auto _ : state) report(state, freshRun(state, QStringLiteral("pages200"), g_history->folder.path()));
 }
 BENCHMARK(BM_Home200PagesOf100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The first paint of the process: a grid of its own showing one card of each kind the seeded
+// history holds and the "Load More" cell, laid out and painted once. What it loads once (the
+// fonts, the style, the icons) is loaded for every later grid.
+double coldFirstPaintMs() {
+    QElapsedTimer timer;
+    timer.start();
+    ClipboardListView view;
+    view.resize(1280, 720);
+    view.show();
+    view.showItems(historyOf(4), true, false);
+    view.doItemsLayout();
+    QImage target(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    view.viewport()->render(&target);
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 void memoryRunPages200(const QString &folder) {
     const double baseline = residentKilobytes();
     std::shared_ptr<ObjectDatabase> db(ObjectDatabase::open(allSchemas(), folder));
+    const double coldPaintMs = coldFirstPaintMs();
     QList<double> pageMs;
+    QList<double> pageCpuMs;
     HomeGrid grid(db);
+    grid.paint(); // the empty grid as the home tab shows it before the first page comes
+    int cardsPainted = 0;
     for (int page = 0; page < 200; ++page) {
+        if (page > 0) grid.scrollToLoadMore();
+        const int paintedBefore = grid.view.cardDelegate()->paintedCardCount();
+        const double cpuBefore = threadCpuMs();
         QElapsedTimer timer;
         timer.start();
         grid.loadPage();
         pageMs << double(timer.nsecsElapsed()) / 1e6;
+        pageCpuMs << threadCpuMs() - cpuBefore;
+        cardsPainted += grid.view.cardDelegate()->paintedCardCount() - paintedBefore;
     }
+    const double cardsPerPage = double(cardsPainted) / 200;
     const double after = residentKilobytes();
     if (grid.holder.current().items.size() != 10000) {
         fprintf(stderr, "the pages did not come: %lld cards\n", (long long)grid.holder.current().items.size());
         exit(1);
     }
-    // The first page of a fresh run also pays for the first paint of the process; pages 2 to
-    // 11 and 191 to 200 compare the list's cost at 50 and at 10,000 cards.
-    auto mean = [&](int from, int to) {
+    // Pages 1 and 200, and the means of pages 2 to 11 and 191 to 200, compare the list's cost
+    // at 50 and at 10,000 cards.
+    auto mean = [](const QList<double> &ms, int from, int to) {
         double sum = 0;
-        for (int i = from; i < to; ++i) sum += pageMs[i];
+        for (int i = from; i < to; ++i) sum += ms[i];
         return sum / (to - from);
     };
-    const double slowest = *std::max_element(pageMs.cbegin() + 1, pageMs.cend());
+    const double slowest = *std::max_element(pageMs.cbegin(), pageMs.cend());
+    printf("cold_first_paint_ms %.3f\n", coldPaintMs);
     printf("first_page_ms %.3f\nsecond_page_ms %.3f\nlast_page_ms %.3f\n", pageMs.first(), pageMs[1], pageMs.last());
-    printf("pages_2_11_mean_ms %.3f\npages_191_200_mean_ms %.3f\nslowest_after_first_ms %.3f\n", mean(1, 11),
-           mean(190, 200), slowest);
+    printf("pages_2_11_mean_ms %.3f\npages_191_200_mean_ms %.3f\nslowest_page_ms %.3f\n", mean(pageMs, 1, 11),
+           mean(pageMs, 190, 200), slowest);
+    printf("last_to_first %.3f\n", pageMs.last() / pageMs.first());
+    // The same on the thread's CPU clock: what the pages cost without the time other
+    // programs took the core from this one.
+    printf("cpu_first_page_ms %.3f\ncpu_last_page_ms %.3f\n", pageCpuMs.first(), pageCpuMs.last());
+    printf("cpu_pages_2_11_mean_ms %.3f\ncpu_pages_191_200_mean_ms %.3f\n", mean(pageCpuMs, 1, 11),
+           mean(pageCpuMs, 190, 200));
+    printf("cards_painted_per_page %.1f\n", cardsPerPage);
     printf("VmRSS_kB %.0f\nVmRSS_growth_kB %.0f\n", after, after - baseline);
 }
 

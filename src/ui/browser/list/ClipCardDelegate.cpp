@@ -20,6 +20,13 @@ namespace {
 
 constexpr qreal kRadius = ClipCardMetrics::kCornerRadius;
 
+// The pictures of the cards' shapes kept: a frame and a few dozen chips.
+constexpr qsizetype kShapeCacheBytes = 2 << 20;
+// Rows of a shape's picture copied at once: Qt 6 hands a copy of 96 rows or more to its
+// thread pool in parts of 64, which costs more than it saves at the size of a card (and all
+// of it when the program has one core).
+constexpr int kShapeBandRows = 64;
+
 QColor outlineColor(const QPalette &palette) { return schemeColor(ColorRole::outlineVariant, palette); }
 
 // A rectangle whose bottom corners are rounded.
@@ -34,6 +41,18 @@ QPainterPath bottomRounded(const QRectF &rect, qreal radius) {
     path.quadTo(rect.bottomLeft(), QPointF(rect.left(), rect.bottom() - r));
     path.closeSubpath();
     return path;
+}
+
+// The glyphs of a line as breaking its text shaped them, placed as drawText places one line
+// of text in `rect`: centred in its height, on the left, in the middle or on the right.
+void paintShapedLine(QPainter *painter, const CardTextLine &line, const QRectF &rect, Qt::Alignment horizontal) {
+    qreal left = rect.left();
+    if (horizontal & Qt::AlignHCenter)
+        left += (rect.width() - line.advance) / 2;
+    else if (horizontal & Qt::AlignRight)
+        left = rect.right() - line.advance;
+    const QPointF origin(left - line.x, rect.top() + (rect.height() - line.height) / 2);
+    for (const QGlyphRun &run : line.glyphs) painter->drawGlyphRun(origin, run);
 }
 
 void paintTextBlock(QPainter *painter, const CardTextBlock &block) {
@@ -55,7 +74,10 @@ void paintTextBlock(QPainter *painter, const CardTextBlock &block) {
         } else {
             painter->setPen(block.color);
         }
-        painter->drawText(lineRect, int(horizontal | Qt::AlignVCenter) | Qt::TextSingleLine, block.lines[i]);
+        if (i < block.shapedLines.size())
+            paintShapedLine(painter, block.shapedLines[i], lineRect, horizontal);
+        else
+            painter->drawText(lineRect, int(horizontal | Qt::AlignVCenter) | Qt::TextSingleLine, block.lines[i]);
     }
     painter->restore();
 }
@@ -90,26 +112,10 @@ void paintBlurredStandIn(QPainter *painter, const QRectF &area, const QPainterPa
     painter->fillPath(clip, wash);
 }
 
-void paintChip(QPainter *painter, const ClipCardLayout &layout, const QPalette &palette) {
-    if (!layout.chipText) return;
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    const QRectF &rect = layout.chipRect;
-    QColor fill = palette.color(QPalette::Window);
-    fill.setAlpha(layout.chipBordered ? 255 : 220);
-    painter->setBrush(fill);
-    painter->setPen(layout.chipBordered ? QPen(outlineColor(palette), 1) : QPen(Qt::NoPen));
-    painter->drawRoundedRect(rect, rect.height() / 2, rect.height() / 2);
-    painter->setFont(layout.chipFont);
-    painter->setPen(palette.color(QPalette::WindowText));
-    painter->drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, *layout.chipText);
-    painter->restore();
-}
-
 } // namespace
 
 ClipCardDelegate::ClipCardDelegate(CardImageCache *images, QObject *parent)
-    : QStyledItemDelegate(parent), m_images(images) {}
+    : QStyledItemDelegate(parent), m_images(images), m_shapes(kShapeCacheBytes) {}
 
 ClipCardContext ClipCardDelegate::context(const QStyleOptionViewItem &option) const {
     ClipCardContext context;
@@ -143,11 +149,7 @@ void ClipCardDelegate::paintCard(QPainter *painter, const ClipCardLayout &layout
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
 
-    if (layout.framed) {
-        painter->setPen(QPen(outlineColor(palette), 1));
-        painter->setBrush(palette.color(QPalette::Base));
-        painter->drawRoundedRect(layout.card.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-    }
+    if (layout.framed) paintShape(painter, layout.card, kRadius, palette.color(QPalette::Base), outlineColor(palette));
     if (layout.focused) {
         constexpr qreal half = ClipCardMetrics::kFocusRingWidth / 2;
         painter->setPen(QPen(layout.focusRingColor, ClipCardMetrics::kFocusRingWidth));
@@ -232,6 +234,76 @@ void ClipCardDelegate::paintCard(QPainter *painter, const ClipCardLayout &layout
         painter->drawText(layout.stripButton, Qt::AlignCenter | Qt::TextSingleLine, layout.stripButtonLabel);
     }
     painter->restore();
+}
+
+void ClipCardDelegate::paintChip(QPainter *painter, const ClipCardLayout &layout, const QPalette &palette) const {
+    if (!layout.chipText) return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF &rect = layout.chipRect;
+    QColor fill = palette.color(QPalette::Window);
+    fill.setAlpha(layout.chipBordered ? 255 : 220);
+    // The outline is drawn on the chip's edge, half of it outside.
+    paintShape(painter, rect.adjusted(-0.5, -0.5, 0.5, 0.5), -1, fill,
+               layout.chipBordered ? outlineColor(palette) : QColor());
+    painter->setFont(layout.chipFont);
+    painter->setPen(palette.color(QPalette::WindowText));
+    if (layout.chipLine)
+        paintShapedLine(painter, *layout.chipLine, rect, Qt::AlignHCenter);
+    else
+        painter->drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, *layout.chipText);
+    painter->restore();
+}
+
+void ClipCardDelegate::paintShape(QPainter *painter, const QRectF &outer, qreal radius, const QColor &fill,
+                                  const QColor &outline) const {
+    auto draw = [&](QPainter *on, const QRectF &area) {
+        // A one pixel outline on the edge of the path lies inside `area`.
+        const QRectF path = area.adjusted(0.5, 0.5, -0.5, -0.5);
+        const qreal r = radius < 0 ? path.height() / 2 : radius;
+        on->setPen(outline.isValid() ? QPen(outline, 1) : QPen(Qt::NoPen));
+        on->setBrush(fill);
+        on->drawRoundedRect(path, r, r);
+    };
+    const QTransform &transform = painter->deviceTransform();
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    if (transform.type() > QTransform::TxScale || transform.m11() != ratio || transform.m22() != ratio) {
+        draw(painter, outer);
+        return;
+    }
+    const QRectF onDevice = transform.mapRect(outer);
+    const QRect pixels(QPoint(qRound(onDevice.left()), qRound(onDevice.top())),
+                       QPoint(qRound(onDevice.right()) - 1, qRound(onDevice.bottom()) - 1));
+    if (pixels.isEmpty()) return;
+    const ShapeKey key{.pixels = pixels.size(),
+                       .pixelRatio = ratio,
+                       .radius = radius,
+                       .fill = fill.rgba(),
+                       .outline = outline.isValid() ? outline.rgba() : 0,
+                       .outlined = outline.isValid()};
+    const QPixmap *picture = m_shapes.object(key);
+    if (!picture) {
+        auto *made = new QPixmap(pixels.size());
+        made->setDevicePixelRatio(ratio);
+        made->fill(Qt::transparent);
+        QPainter on(made);
+        on.setRenderHint(QPainter::Antialiasing);
+        draw(&on, QRectF(QPointF(0, 0), QSizeF(pixels.size()) / ratio));
+        on.end();
+        const qsizetype bytes = qsizetype(pixels.width()) * pixels.height() * 4;
+        if (!m_shapes.insert(key, made, bytes)) { // too big to keep
+            draw(painter, outer);
+            return;
+        }
+        picture = m_shapes.object(key);
+    }
+    // Copied a band of rows at a time (see kShapeBandRows).
+    const QPointF topLeft = transform.inverted().map(QPointF(pixels.topLeft()));
+    for (int row = 0; row < pixels.height(); row += kShapeBandRows) {
+        const int rows = std::min(kShapeBandRows, pixels.height() - row);
+        painter->drawPixmap(QRectF(topLeft + QPointF(0, row / ratio), QSizeF(pixels.width(), rows) / ratio), *picture,
+                            QRectF(0, row, pixels.width(), rows));
+    }
 }
 
 void ClipCardDelegate::paintMedia(QPainter *painter, const ClipCardLayout &layout, const QPalette &palette) const {

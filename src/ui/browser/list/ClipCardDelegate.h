@@ -2,6 +2,9 @@
 
 #include "ClipCardLayout.h"
 
+#include <QCache>
+#include <QColor>
+#include <QPixmap>
 #include <QSize>
 #include <QStyledItemDelegate>
 
@@ -11,7 +14,9 @@ class CardImageCache;
 
 // Paints the cards of a ClipListModel: every card is drawn from its layout (layoutClipCard),
 // so a grid of thousands of items needs no widget per card. Images come from a CardImageCache
-// and are never decoded while painting.
+// and are never decoded while painting. The rounded shapes of the cards (the frame all cards
+// of a grid share, the chips) are drawn once into a picture of their size and copied after
+// that.
 class ClipCardDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -42,6 +47,27 @@ public:
 
 private:
     void paintMedia(QPainter *painter, const ClipCardLayout &layout, const QPalette &palette) const;
+    void paintChip(QPainter *painter, const ClipCardLayout &layout, const QPalette &palette) const;
+    // A rounded rectangle filling `outer`, its corners of `radius` (below 0: half its height),
+    // filled with `fill` and, with an `outline` colour, outlined one pixel wide inside `outer`.
+    // Where the painter only moves and scales by the device's pixel ratio, `outer` is put on
+    // whole device pixels and the shape copied from a picture drawn once.
+    void paintShape(QPainter *painter, const QRectF &outer, qreal radius, const QColor &fill,
+                    const QColor &outline) const;
+
+    struct ShapeKey {
+        QSize pixels;
+        qreal pixelRatio = 1;
+        qreal radius = 0;
+        QRgb fill = 0;
+        QRgb outline = 0;
+        bool outlined = false;
+        friend bool operator==(const ShapeKey &, const ShapeKey &) = default;
+        friend size_t qHash(const ShapeKey &key, size_t seed = 0) {
+            return qHashMulti(seed, key.pixels.width(), key.pixels.height(), key.pixelRatio, key.radius, key.fill,
+                              key.outline, key.outlined);
+        }
+    };
 
     CardImageCache *m_images;
     QSize m_cellSize{240, 240};
@@ -49,6 +75,7 @@ private:
     bool m_signedIn = false;
     bool m_compact = false;
     mutable int m_paintedCards = 0;
+    mutable QCache<ShapeKey, QPixmap> m_shapes;
 };
 
 } // namespace quillet

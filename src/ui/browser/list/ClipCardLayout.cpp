@@ -5,9 +5,13 @@
 #include "ui/common/TextStyles.h"
 #include "ui/common/ThemeColors.h"
 
+#include <QCache>
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QTextLayout>
+#include <QThread>
 #include <QVariant>
 
 #include <algorithm>
@@ -20,6 +24,9 @@ namespace {
 // Long texts are laid out from their start only: a card shows a few hundred characters at
 // most, and breaking a megabyte of copied text on every paint would stall scrolling.
 constexpr qsizetype kLaidOutPrefix = 1200;
+
+// A width no one-line text of a card reaches.
+constexpr qreal kUnboundedLineWidth = 100000;
 
 QFont sized(QFont base, int pixels, QFont::Weight weight) {
     base.setPixelSize(pixels);
@@ -37,7 +44,8 @@ CardTextBlock textBlock(const QString &text, const QRectF &rect, const QFont &fo
     block.alignment = alignment;
     block.lineHeight = std::ceil(QFontMetricsF(font).lineSpacing() * lineHeightFactor);
     bool truncated = false;
-    block.lines = breakCardText(text, font, rect.width(), maxLines, rect.height(), block.lineHeight, &truncated);
+    block.lines = breakCardText(text, font, rect.width(), maxLines, rect.height(), block.lineHeight, &truncated,
+                                &block.shapedLines);
     block.fades = truncated;
     const qreal used = block.lines.size() * block.lineHeight;
     block.rect = rect;
@@ -56,10 +64,20 @@ void layoutChip(ClipCardLayout &layout, const QString &text, const QFont &baseFo
     font.setBold(true);
     const QFontMetricsF metrics(font);
     const qreal maxWidth = std::max<qreal>(0, layout.content.width() - 16);
-    const qreal width = std::min(metrics.horizontalAdvance(text) + 16, maxWidth);
+    // The text is shaped once for its width and its glyphs (the card is laid out on every paint).
+    QList<CardTextLine> shaped;
+    breakCardText(text, font, kUnboundedLineWidth, 1, 1, 1, nullptr, &shaped);
+    const qreal advance = shaped.isEmpty() ? metrics.horizontalAdvance(text) : shaped.first().advance;
+    const qreal width = std::min(advance + 16, maxWidth);
     const qreal height = metrics.height() + 6;
     const qreal free = std::max<qreal>(0, layout.content.height() - height);
-    layout.chipText = metrics.elidedText(text, Qt::ElideRight, std::max<qreal>(0, width - 16));
+    const qreal room = std::max<qreal>(0, width - 16);
+    if (!shaped.isEmpty() && advance <= room) {
+        layout.chipText = text;
+        layout.chipLine = shaped.first();
+    } else {
+        layout.chipText = metrics.elidedText(text, Qt::ElideRight, room);
+    }
     layout.chipRect =
         QRectF(layout.content.center().x() - width / 2, layout.content.top() + free * 0.95, width, height);
     layout.chipFont = font;
@@ -227,40 +245,118 @@ bool showsSyncStrip(const ClipboardItem &item, bool signedIn) {
     return signedIn && !item.lastSynced && !item.driveFileId;
 }
 
-QStringList breakCardText(const QString &text, const QFont &font, qreal width, int maxLines, qreal maxHeight,
-                          qreal lineHeight, bool *truncated) {
+namespace {
+
+// The lines a text takes, as breaking it laid them out.
+struct BrokenText {
     QStringList lines;
-    if (truncated) *truncated = false;
-    if (text.isEmpty() || width <= 0) return lines;
-    QString prefix = text.left(kLaidOutPrefix);
-    prefix.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
-    prefix.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    prefix.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    QList<CardTextLine> shaped;
+    bool more = false; // text was left over after the last line
+};
 
-    int limit = maxLines;
-    const int fitting = lineHeight > 0 ? std::max(1, int(std::floor(maxHeight / lineHeight))) : 1;
-    if (limit <= 0 || limit > fitting) limit = fitting;
-
+BrokenText breakText(const QString &prefix, const QFont &font, qreal width, int limit) {
+    BrokenText broken;
     QTextLayout textLayout(prefix, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Lines start on the left, as a painter of a left-to-right widget draws a line of text.
+    option.setTextDirection(Qt::LeftToRight);
     textLayout.setTextOption(option);
     textLayout.beginLayout();
-    bool more = false;
     while (true) {
         QTextLine line = textLayout.createLine();
         if (!line.isValid()) break;
-        if (lines.size() == limit) {
-            more = true;
+        if (broken.lines.size() == limit) {
+            broken.more = true;
             break;
         }
         line.setLineWidth(width);
         QString part = prefix.mid(line.textStart(), line.textLength());
         while (!part.isEmpty() && (part.back().isSpace() || part.back() == QChar::LineSeparator)) part.chop(1);
-        lines.append(part);
+        CardTextLine glyphs;
+        if (!part.isEmpty()) glyphs.glyphs = line.glyphRuns(line.textStart(), int(part.size()));
+        glyphs.x = line.x();
+        glyphs.advance = line.horizontalAdvance();
+        glyphs.height = line.ascent() + line.descent();
+        broken.shaped.append(std::move(glyphs));
+        broken.lines.append(part);
     }
     textLayout.endLayout();
-    if (truncated) *truncated = more || prefix.size() < text.size();
+    return broken;
+}
+
+struct BreakKey {
+    QString prefix;
+    QFont font;
+    qreal width = 0;
+    int limit = 0;
+    friend bool operator==(const BreakKey &, const BreakKey &) = default;
+};
+
+size_t qHash(const BreakKey &key, size_t seed = 0) {
+    return qHashMulti(seed, key.prefix, key.font, key.width, key.limit);
+}
+
+// About what a broken text holds, in bytes.
+qsizetype brokenTextBytes(const BrokenText &broken) {
+    qsizetype bytes = 256;
+    for (const QString &line : broken.lines) bytes += 64 + 4 * line.size();
+    for (const CardTextLine &line : broken.shaped)
+        for (const QGlyphRun &run : line.glyphs) bytes += 96 + 24 * run.glyphIndexes().size();
+    return bytes;
+}
+
+// The texts broken lately. The cards of a grid are painted again and again (each page, a
+// scroll, the pointer passing over them) with the same texts at the same width: they are
+// broken and shaped once. Used on the application's thread only; emptied when the fonts
+// change and when the application ends (the glyphs belong to its fonts).
+constexpr qsizetype kBrokenTextCacheBytes = 2 << 20;
+
+QCache<BreakKey, BrokenText> *brokenTextCache() {
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return nullptr;
+    static QCache<BreakKey, BrokenText> cache(kBrokenTextCacheBytes);
+    static QPointer<QCoreApplication> emptiedWith;
+    if (emptiedWith != app) {
+        emptiedWith = app;
+        qAddPostRoutine([] { cache.clear(); });
+        if (qGuiApp) QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] { cache.clear(); });
+    }
+    return &cache;
+}
+
+} // namespace
+
+QStringList breakCardText(const QString &text, const QFont &font, qreal width, int maxLines, qreal maxHeight,
+                          qreal lineHeight, bool *truncated, QList<CardTextLine> *shaped) {
+    if (truncated) *truncated = false;
+    if (shaped) shaped->clear();
+    if (text.isEmpty() || width <= 0) return {};
+    QString prefix = text.left(kLaidOutPrefix);
+    prefix.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    prefix.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    prefix.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    // A tab takes the room of a space, as when a painter draws a line of text.
+    prefix.replace(QLatin1Char('\t'), QLatin1Char(' '));
+
+    int limit = maxLines;
+    const int fitting = lineHeight > 0 ? std::max(1, int(std::floor(maxHeight / lineHeight))) : 1;
+    if (limit <= 0 || limit > fitting) limit = fitting;
+
+    const bool cut = prefix.size() < text.size();
+    auto answer = [&](const BrokenText &broken) {
+        if (truncated) *truncated = broken.more || cut;
+        if (shaped) *shaped = broken.shaped;
+        return broken.lines;
+    };
+    QCache<BreakKey, BrokenText> *cache = brokenTextCache();
+    if (!cache) return answer(breakText(prefix, font, width, limit));
+    BreakKey key{std::move(prefix), font, width, limit};
+    if (const BrokenText *known = cache->object(key)) return answer(*known);
+    auto *broken = new BrokenText(breakText(key.prefix, font, width, limit));
+    const QStringList lines = answer(*broken);
+    const qsizetype bytes = brokenTextBytes(*broken) + 2 * key.prefix.size();
+    cache->insert(std::move(key), broken, bytes); // takes it, or deletes it when it is too big
     return lines;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
 #include <QList>
 #include <QLocale>
 #include <QPalette>
@@ -26,12 +27,22 @@ struct ClipCardContext {
     bool focused = false;
 };
 
+// One broken line as breaking it shaped it: its glyphs, placed from the line's start (x) and
+// top (y), and its extent. Painting these shapes nothing again.
+struct CardTextLine {
+    QList<QGlyphRun> glyphs;
+    qreal x = 0; // where the line starts among its glyphs
+    qreal advance = 0;
+    qreal height = 0; // ascent and descent
+};
+
 // One block of text as it is painted: the lines already broken for the block's width.
 struct CardTextBlock {
     QRectF rect;
     QFont font;
     QColor color;
     QStringList lines;
+    QList<CardTextLine> shapedLines; // the lines as shaped, one for each of `lines`
     qreal lineHeight = 0;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool fades = false; // more text follows than is shown: the last line fades out
@@ -74,6 +85,7 @@ struct ClipCardLayout {
     Opt<QColor> contentBackground;
     Opt<CardTextBlock> contentText;
     Opt<QString> chipText;
+    Opt<CardTextLine> chipLine; // the chip's text as shaped, unless it is elided
     QRectF chipRect;
     QFont chipFont;
     bool chipBordered = true;
@@ -133,9 +145,11 @@ bool syncStripButtonEnabled(const ClipboardItem &item);
 bool showsSyncStrip(const ClipboardItem &item, bool signedIn);
 
 // Breaks `text` into the lines it takes at `width` in `font`, at most `maxLines` (0: as many
-// as fit `maxHeight`). `truncated` tells whether text was left over.
+// as fit `maxHeight`). `truncated` tells whether text was left over; `shaped` receives the
+// glyphs of the lines as breaking them shaped them (trailing white space left out, as from
+// the lines).
 QStringList breakCardText(const QString &text, const QFont &font, qreal width, int maxLines, qreal maxHeight,
-                          qreal lineHeight, bool *truncated = nullptr);
+                          qreal lineHeight, bool *truncated = nullptr, QList<CardTextLine> *shaped = nullptr);
 
 // Lays out the card of `item` in the cell `cell`.
 ClipCardLayout layoutClipCard(const ClipboardItem &item, const QRectF &cell, const ClipCardContext &context);

@@ -41,6 +41,13 @@ public:
     // The row of the first item with this local id, or -1.
     int rowOfId(qint64 id) const;
 
+    // As QAbstractListModel's, without its two virtual calls: the grid's layout asks for the
+    // index of every row each time it runs.
+    QModelIndex index(int row, int column = 0, const QModelIndex &parent = QModelIndex()) const override {
+        return row >= 0 && column == 0 && !parent.isValid() && row < itemCount() + (m_hasMore ? 1 : 0)
+                   ? createIndex(row, 0)
+                   : QModelIndex();
+    }
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 
@@ -152,6 +153,45 @@ TEST_F(ClipCardLayoutTest, LongTextIsBrokenIntoLinesThatFitAndFades) {
 
     const QStringList lines = breakCardText(QStringLiteral("one\ntwo\r\nthree"), context.baseFont, 200, 0, 500, 20);
     EXPECT_EQ(lines, (QStringList{"one", "two", "three"}));
+}
+
+TEST_F(ClipCardLayoutTest, LinesCarryTheGlyphsBreakingShapedAndTabsTakeTheRoomOfASpace) {
+    const ClipCardLayout layout =
+        layoutClipCard(created(ClipboardItem::fromText(QStringLiteral("one long line\n\tindented with a tab  \nlast"))),
+                       cell, context);
+    ASSERT_TRUE(layout.contentText);
+    const CardTextBlock &block = *layout.contentText;
+    EXPECT_EQ(block.lines, (QStringList{"one long line", " indented with a tab", "last"}));
+    ASSERT_EQ(block.shapedLines.size(), block.lines.size());
+    for (int i = 0; i < block.lines.size(); ++i) {
+        qsizetype glyphs = 0;
+        for (const QGlyphRun &run : block.shapedLines[i].glyphs) glyphs += run.glyphIndexes().size();
+        EXPECT_GE(glyphs, 1) << i;
+        EXPECT_LE(glyphs, block.lines[i].size()) << i; // trailing white space left out, as from the line
+        EXPECT_GT(block.shapedLines[i].advance, 0) << i;
+        EXPECT_GT(block.shapedLines[i].height, 0) << i;
+    }
+    EXPECT_LT(block.shapedLines[2].advance, block.shapedLines[0].advance);
+    EXPECT_EQ(layout.timeLabel.shapedLines.size(), 1);
+
+    // A text laid out again is the same.
+    const ClipCardLayout again =
+        layoutClipCard(created(ClipboardItem::fromText(QStringLiteral("one long line\n\tindented with a tab  \nlast"))),
+                       cell, context);
+    EXPECT_EQ(again.contentText->lines, block.lines);
+    EXPECT_EQ(again.contentText->shapedLines.size(), block.shapedLines.size());
+    EXPECT_EQ(again.contentText->shapedLines[1].advance, block.shapedLines[1].advance);
+
+    // A chip shown whole is shaped too; one elided is not.
+    const ClipCardLayout pdf =
+        layoutClipCard(file(QStringLiteral("a.pdf"), QStringLiteral("application/pdf"), 3 * 1048576), cell, context);
+    ASSERT_TRUE(pdf.chipLine);
+    EXPECT_LE(pdf.chipLine->advance, pdf.chipRect.width() - 16 + 1e-9);
+    const ClipCardLayout narrow = layoutClipCard(
+        file(QStringLiteral("a.pdf"), QStringLiteral("application/pdf"), 3 * 1048576), QRectF(0, 0, 90, 240), context);
+    ASSERT_TRUE(narrow.chipText);
+    EXPECT_TRUE(narrow.chipText->endsWith(QChar(0x2026))) << narrow.chipText->toStdString();
+    EXPECT_FALSE(narrow.chipLine);
 }
 
 TEST_F(ClipCardLayoutTest, ColourCardIsPaintedInItsColourWithContrastingText) {
