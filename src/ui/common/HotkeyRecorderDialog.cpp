@@ -7,6 +7,7 @@
 #include "TextStyles.h"
 #include "UiCommonLog.h"
 
+#include "model/hotkey/HotkeyText.h"
 #include "model/hotkey/KeyTable.h"
 
 #include <QCoreApplication>
@@ -110,9 +111,16 @@ QCoro::Task<Opt<Hotkey>> showHotkeyRecorder(QWidget *context) {
     auto *panel = new HotkeyRecorderDialog;
     DialogOptions options;
     options.initialFocus = panel->recorder();
+    // The dialog opens with the recorder focused right after this line, in the same turn of
+    // the event loop.
+    qCInfo(uiCommonLog) << "Recording a hotkey";
     const QVariant answer = co_await host->exec(panel, options);
-    if (!answer.isValid() || !answer.canConvert<Hotkey>()) co_return none;
+    if (!answer.isValid() || !answer.canConvert<Hotkey>()) {
+        qCInfo(uiCommonLog) << "No hotkey was recorded";
+        co_return none;
+    }
     const Opt<Hotkey> recorded = answer.value<Hotkey>();
+    qCInfo(uiCommonLog).noquote() << "Recorded the hotkey" << hotkeyDisplayText(*recorded);
     co_return recorded;
 }
 

@@ -2,6 +2,7 @@
 
 #include "store/settings/AppConfigHolder.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -33,6 +34,17 @@ void LanguageDropdown::showStored() {
     const QString stored = m_config->config().locale;
     const int index = findData(stored.isEmpty() ? QStringLiteral("en") : stored);
     setCurrentIndex(index);
+}
+
+void LanguageDropdown::showPopup() {
+    // The list's height as the combo box works it out can come short of its rows once the
+    // style sheet is applied: its scroll arrows then show and cover the last language. The
+    // list is never shorter than its rows.
+    QAbstractItemView *list = view();
+    int rows = 0;
+    for (int i = 0; i < count(); ++i) rows += list->sizeHintForRow(i);
+    list->setMinimumHeight(rows + 2 * list->frameWidth());
+    QComboBox::showPopup();
 }
 
 void LanguageDropdown::retranslate() {

@@ -22,6 +22,9 @@ class LanguageDropdown : public QComboBox {
 public:
     explicit LanguageDropdown(std::shared_ptr<AppConfigHolder> config, QWidget *parent = nullptr);
 
+    // The list opens tall enough for every language: none behind a scroll arrow.
+    void showPopup() override;
+
 protected:
     void changeEvent(QEvent *event) override;
 

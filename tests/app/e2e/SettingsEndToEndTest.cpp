@@ -1,9 +1,12 @@
 // The settings tab with the real program under a window manager: the user picks German, the
 // dark theme and a 50 MB copy limit with the mouse and the keyboard, starts the program again
-// and finds all three kept.
+// and finds all three kept; and the user records a show/hide hotkey on the page, which then
+// hides and shows the window.
 
 #include "AppProcess.h"
 #include "model/AppConfig.h"
+#include "model/hotkey/HotkeyText.h"
+#include "model/hotkey/KeyTable.h"
 #include "support/AwaitTask.h"
 
 #include <xcb/xcb.h>
@@ -80,6 +83,21 @@ void click(const QByteArray &window, QPoint at) {
                         QString::number(at.y()), "click", "1"});
 }
 
+// Whether `window` is mapped, as xdotool sees the program's windows.
+bool isShown(const QByteArray &window) {
+    return runTool("xdotool", {"search", "--onlyvisible", "--name", "^Quillet Clipboard$"})
+        .split('\n')
+        .contains(window);
+}
+
+// The show/hide hotkey as stored in `dataFolder`; none while there is none or it cannot be read.
+Opt<Hotkey> storedHotkeyIn(const QString &dataFolder) {
+    const std::optional<AppConfig> stored = storedConfigIn(dataFolder);
+    if (!stored) return std::nullopt;
+    const Result<Opt<Hotkey>> read = readHotkey(*stored);
+    return read.isValue() ? read.value() : Opt<Hotkey>();
+}
+
 using SettingsEndToEndTest = WindowManagedAppTest;
 
 TEST_F(SettingsEndToEndTest, LanguageThemeAndCopyLimitChosenOnThePageSurviveARestart) {
@@ -137,6 +155,53 @@ TEST_F(SettingsEndToEndTest, LanguageThemeAndCopyLimitChosenOnThePageSurviveARes
     EXPECT_TRUE(waitUntil([&] { return pixelOf(window, below).lightness() < 60; }, kShowLimit))
         << pixelOf(window, below).name().toStdString();
     EXPECT_EQ(again.stop(), 0) << again.log().toStdString();
+}
+
+TEST_F(SettingsEndToEndTest, AHotkeyRecordedOnThePageHidesAndShowsTheWindow) {
+    chooseLocalMode(environment);
+    AppProcess app(environment);
+    app.start();
+    ASSERT_TRUE(app.waitForLog("go /home")) << app.log().toStdString();
+    const QByteArray window = visibleWindow();
+    ASSERT_FALSE(window.isEmpty()) << "without a tray the window is shown";
+    runTool("xdotool", {"windowactivate", "--sync", QString::fromLatin1(window)});
+    runTool("xdotool", {"key", "ctrl+x"});
+    ASSERT_TRUE(app.waitForLog("go /settings")) << app.log().toStdString();
+    const QSize size = windowSize(window);
+    ASSERT_GE(size.width(), 1000) << "the wide layout, whose rows these positions are";
+
+    // The language drop-down takes the focus: its list opens and closes without a choice.
+    // "Smart Paste" follows in the focus chain, then the switch of "Clipboard Shortcut".
+    ASSERT_TRUE(chooseInDropdown(app, window, {size.width() - 82, 144}, {"Escape"}));
+    runTool("xdotool", {"key", "Tab", "Tab", "space"});
+    ASSERT_TRUE(app.waitForLog("Recording a hotkey")) << app.log().toStdString();
+    runTool("xdotool", {"key", "ctrl+alt+shift+k"});
+    // Enter would be a key of the recorder: Tab goes on to "Cancel", then to "Confirm".
+    runTool("xdotool", {"key", "Tab", "Tab", "space"});
+    ASSERT_TRUE(app.waitForLog("Recorded the hotkey")) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog("Registered the system-wide hotkey")) << app.log().toStdString();
+
+    Opt<Hotkey> stored;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            stored = storedHotkeyIn(dataFolder());
+            return stored.has_value();
+        },
+        kShowLimit))
+        << app.log().toStdString();
+    const auto *key = std::get_if<PhysicalKey>(&stored->key);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->usageCode, physicalKeyByName(QStringLiteral("keyK"))->usageCode);
+    EXPECT_EQ(stored->modifiers,
+              (QList<HotkeyModifier>{HotkeyModifier::alt, HotkeyModifier::control, HotkeyModifier::shift}));
+    EXPECT_EQ(stored->scope, HotkeyScope::system);
+
+    // The focused window hides on the hotkey and comes back on the next press.
+    runTool("xdotool", {"key", "ctrl+alt+shift+k"});
+    ASSERT_TRUE(waitUntil([&] { return !isShown(window); }, kShowLimit)) << app.log().toStdString();
+    runTool("xdotool", {"key", "ctrl+alt+shift+k"});
+    ASSERT_TRUE(waitUntil([&] { return isShown(window); }, kShowLimit)) << app.log().toStdString();
+    EXPECT_EQ(app.stop(), 0) << app.log().toStdString();
 }
 
 } // namespace
