@@ -35,7 +35,10 @@ public:
         if (height < 0) height = panel->sizeHint().height();
         const int maxHeight = std::max(1, std::min(available.height(), panel->maximumHeight()));
         height = std::clamp(height, std::min(maxHeight, panel->minimumHeight()), maxHeight);
-        const QRect area((this->width() - width) / 2, (this->height() - height) / 2, width, height);
+        // Centred in the room the insets leave, so uneven insets (a sheet along the bottom
+        // edge) place the panel where they say.
+        const QRect area(available.left() + (available.width() - width) / 2,
+                         available.top() + (available.height() - height) / 2, width, height);
         if (panel->geometry() != area) panel->setGeometry(area);
     }
 

@@ -196,6 +196,16 @@ TEST_F(DialogFixture, TheOverlayFollowsTheWindowAndCentresThePanel) {
     EXPECT_EQ(wide->geometry().right(), window->width() - 41);
     host()->close(wide);
     host()->close(panel);
+
+    // Uneven insets place the panel in the room they leave: a sheet along the bottom edge.
+    auto *sheet = new QWidget;
+    sheet->setFixedHeight(256);
+    DialogOptions alongTheBottom;
+    alongTheBottom.insetPadding = QMargins(0, window->height() - 256, 0, 0);
+    host()->open(sheet, alongTheBottom);
+    EXPECT_EQ(sheet->geometry().bottom(), window->height() - 1);
+    EXPECT_EQ(sheet->geometry().top(), window->height() - 256);
+    host()->close(sheet);
 }
 
 TEST_F(DialogFixture, DialogsEndWithoutResultWhenTheirPanelOrWindowGoes) {

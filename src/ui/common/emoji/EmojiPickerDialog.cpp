@@ -168,15 +168,16 @@ void EmojiPickerDialog::paintEvent(QPaintEvent *) {
 QCoro::Task<Opt<QString>> showEmojiPicker(QWidget *context, std::shared_ptr<EmojiRecents> recents, QString language) {
     DialogHost *host = DialogHost::forWindow(context);
     if (!host) co_return std::nullopt;
-    QWidget *window = context->window();
     auto *picker = new EmojiPickerDialog(EmojiCatalog::embedded(), std::move(recents), std::move(language));
-    picker->setMinimumWidth(qMax(280, window->width()));
+    // The host covers the window below its title strip: the sheet is as wide as the host and
+    // lies on its bottom edge.
+    picker->setMinimumWidth(qMax(280, host->width()));
     QPointer<EmojiPickerDialog> guard(picker);
     QObject::connect(picker, &EmojiPickerDialog::emojiChosen, picker,
                      [picker](const QString &emoji) { DialogHost::closeDialogOf(picker, emoji); });
     DialogOptions options;
     // A sheet along the bottom edge of the window.
-    options.insetPadding = QMargins(0, qMax(0, window->height() - EmojiPickerDialog::kHeight), 0, 0);
+    options.insetPadding = QMargins(0, qMax(0, host->height() - EmojiPickerDialog::kHeight), 0, 0);
     const QVariant result = co_await host->exec(picker, options);
     if (!result.isValid()) co_return std::nullopt;
     co_return result.toString();
