@@ -188,6 +188,7 @@ QCoro::Task<void> BackendClient::refreshIfExpiring() {
 QCoro::Task<QByteArray> BackendClient::send(Request r) {
     if (r.authenticated) co_await refreshIfExpiring();
     const QString sentToken = m_session ? m_session->accessToken : QString();
+    const quint64 refreshesBefore = m_refreshesEnded;
     bool retry = false;
     try {
         co_return co_await sendOnce(r);
@@ -196,7 +197,10 @@ QCoro::Task<QByteArray> BackendClient::send(Request r) {
         if (e.status() != 401 || !r.authenticated || !m_session || m_session->refreshToken.isEmpty()) throw;
         retry = true;
     }
-    // A refresh that ended while this request was on its way already brought a new token.
+    // A refresh that ended while this request was on its way answers for it: it brought a new
+    // token, or it failed, and the same refresh token would only fail again.
+    if (!m_refresh && m_refreshesEnded != refreshesBefore && m_lastRefresh && m_lastRefresh->error)
+        std::rethrow_exception(m_lastRefresh->error);
     if (retry && m_session && m_session->accessToken == sentToken) co_await refreshSession();
     co_return co_await sendOnce(r);
 }
@@ -249,6 +253,8 @@ QCoro::Task<BackendSession> BackendClient::refreshSession() {
         outcome->error = std::current_exception();
     }
     m_refresh.reset();
+    ++m_refreshesEnded;
+    m_lastRefresh = outcome;
     Q_EMIT refreshFinished();
     if (outcome->error) std::rethrow_exception(outcome->error);
     const BackendSession session = outcome->session;

@@ -129,6 +129,9 @@ private:
         std::exception_ptr error;
     };
     std::shared_ptr<RefreshOutcome> m_refresh; // while a refresh is under way
+    // The refreshes that have ended, and how the last one ended.
+    quint64 m_refreshesEnded = 0;
+    std::shared_ptr<RefreshOutcome> m_lastRefresh;
     QNetworkAccessManager m_network;
 };
 

@@ -90,6 +90,23 @@ bool isShown(const QByteArray &window) {
         .contains(window);
 }
 
+// Starts `app`, opens its settings tab with Ctrl+X and answers its window; empty (with the
+// failed step reported) when the window, the tab or the wide layout the tests' positions are
+// measured in did not come.
+QByteArray openSettings(AppProcess &app) {
+    app.start();
+    if (!app.waitForLog("go /home")) return {};
+    const QByteArray window = visibleWindow();
+    EXPECT_FALSE(window.isEmpty()) << "without a tray the window is shown";
+    if (window.isEmpty()) return {};
+    runTool("xdotool", {"windowactivate", "--sync", QString::fromLatin1(window)});
+    runTool("xdotool", {"key", "ctrl+x"});
+    if (!app.waitForLog("go /settings")) return {};
+    EXPECT_GE(windowSize(window).width(), 1000) << "the wide layout, whose rows these positions are";
+    if (windowSize(window).width() < 1000) return {};
+    return window;
+}
+
 // The show/hide hotkey as stored in `dataFolder`; none while there is none or it cannot be read.
 Opt<Hotkey> storedHotkeyIn(const QString &dataFolder) {
     const std::optional<AppConfig> stored = storedConfigIn(dataFolder);
@@ -104,15 +121,9 @@ TEST_F(SettingsEndToEndTest, LanguageThemeAndCopyLimitChosenOnThePageSurviveARes
     chooseLocalMode(environment);
     {
         AppProcess app(environment);
-        app.start();
-        ASSERT_TRUE(app.waitForLog("go /home")) << app.log().toStdString();
-        const QByteArray window = visibleWindow();
-        ASSERT_FALSE(window.isEmpty()) << "without a tray the window is shown";
-        runTool("xdotool", {"windowactivate", "--sync", QString::fromLatin1(window)});
-        runTool("xdotool", {"key", "ctrl+x"});
-        ASSERT_TRUE(app.waitForLog("go /settings")) << app.log().toStdString();
+        const QByteArray window = openSettings(app);
+        ASSERT_FALSE(window.isEmpty()) << app.log().toStdString();
         const QSize size = windowSize(window);
-        ASSERT_GE(size.width(), 1000) << "the wide layout, whose rows these positions are";
 
         // "General": the language drop-down first, the copy limit fourth; both end at the right.
         ASSERT_TRUE(chooseInDropdown(app, window, {size.width() - 82, 144}, {"End", "Return"}));
@@ -160,15 +171,9 @@ TEST_F(SettingsEndToEndTest, LanguageThemeAndCopyLimitChosenOnThePageSurviveARes
 TEST_F(SettingsEndToEndTest, AHotkeyRecordedOnThePageHidesAndShowsTheWindow) {
     chooseLocalMode(environment);
     AppProcess app(environment);
-    app.start();
-    ASSERT_TRUE(app.waitForLog("go /home")) << app.log().toStdString();
-    const QByteArray window = visibleWindow();
-    ASSERT_FALSE(window.isEmpty()) << "without a tray the window is shown";
-    runTool("xdotool", {"windowactivate", "--sync", QString::fromLatin1(window)});
-    runTool("xdotool", {"key", "ctrl+x"});
-    ASSERT_TRUE(app.waitForLog("go /settings")) << app.log().toStdString();
+    const QByteArray window = openSettings(app);
+    ASSERT_FALSE(window.isEmpty()) << app.log().toStdString();
     const QSize size = windowSize(window);
-    ASSERT_GE(size.width(), 1000) << "the wide layout, whose rows these positions are";
 
     // The language drop-down takes the focus: its list opens and closes without a choice.
     // "Smart Paste" follows in the focus chain, then the switch of "Clipboard Shortcut".

@@ -58,6 +58,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 using namespace quillet;
 using namespace quillet::testsupport;
@@ -77,6 +78,23 @@ class ScreenshotsTest : public ::testing::TestWithParam<Shot>, protected Running
 protected:
     void SetUp() override { registerServices(); }
     void TearDown() override { shutDown(); }
+
+    // The app used locally in the light theme, its window 1280 x 720 on the home tab, over
+    // `items` (stored first, which gives them their ids); `prepare` changes more settings
+    // before the window is made. True once the home tab is shown.
+    bool showHome(QList<ClipboardItem> &items, const std::function<void(AppConfigHolder &)> &prepare = {}) {
+        if (!items.isEmpty()) locator.get<ObjectDatabase>()->clipboardItems().putAll(items);
+        locator.get<AuthHolder>()->setLocalSignedIn(true);
+        auto config = locator.get<AppConfigHolder>();
+        awaitTask(config->loadConfig());
+        awaitTask(config->setThemeMode(ThemeMode::light));
+        if (prepare) prepare(*config);
+        window = std::make_unique<AppWindow>();
+        root = std::make_unique<AppRoot>(locator, window.get());
+        window->resize(1280, 720);
+        window->showAndFocus();
+        return waitUntil([&] { return root->view()->router()->current().name == routes::home; });
+    }
 };
 
 // The files behind the cards of a media and a file item: a picture of an evening sky over
@@ -263,17 +281,7 @@ TEST_F(ScreenshotsTest_CardKinds, EveryCardKindWideAndCompact) {
         ClipboardItem::fromFile(document, ".pdf", "application/pdf", QStringLiteral("report.pdf"), 200000),
         ClipboardItem::fromMedia(image, ".png", "image/png", QStringLiteral("sunset.png"), QFileInfo(image).size()),
     };
-    locator.get<ObjectDatabase>()->clipboardItems().putAll(items);
-    locator.get<AuthHolder>()->setLocalSignedIn(true);
-    auto config = locator.get<AppConfigHolder>();
-    awaitTask(config->loadConfig());
-    awaitTask(config->setThemeMode(ThemeMode::light));
-
-    window = std::make_unique<AppWindow>();
-    root = std::make_unique<AppRoot>(locator, window.get());
-    window->resize(1280, 720);
-    window->showAndFocus();
-    ASSERT_TRUE(waitUntil([&] { return root->view()->router()->current().name == routes::home; }));
+    ASSERT_TRUE(showHome(items));
     const QString folder = QStringLiteral(QUILLET_SCREENSHOTS_DIR);
     QDir().mkpath(folder);
     for (const QSize size : {QSize(1280, 720), QSize(400, 720)}) {
@@ -298,19 +306,8 @@ TEST_F(ScreenshotsTest_Preview, EveryItemTypeWideAndCompactAndTheDropOverlay) {
         ClipboardItem::fromMedia(image, ".png", "image/png", QStringLiteral("harbour"), QFileInfo(image).size()),
     };
     items[0].title = QStringLiteral("Notes");
-    locator.get<ObjectDatabase>()->clipboardItems().putAll(items);
-    locator.get<AuthHolder>()->setLocalSignedIn(true);
-    auto config = locator.get<AppConfigHolder>();
-    awaitTask(config->loadConfig());
-    awaitTask(config->setThemeMode(ThemeMode::light));
-    awaitTask(config->setEnableDragNDrop(true));
-
-    window = std::make_unique<AppWindow>();
-    root = std::make_unique<AppRoot>(locator, window.get());
-    window->resize(1280, 720);
-    window->showAndFocus();
+    ASSERT_TRUE(showHome(items, [](AppConfigHolder &config) { awaitTask(config.setEnableDragNDrop(true)); }));
     Router *router = root->view()->router();
-    ASSERT_TRUE(waitUntil([&] { return router->current().name == routes::home; }));
     const QString folder = QStringLiteral(QUILLET_SCREENSHOTS_DIR);
     QDir().mkpath(folder);
     const char *kinds[] = {"text", "url", "file", "media"};
@@ -432,17 +429,7 @@ TEST_F(ScreenshotsTest_Search, ResultsNoResultsAndTheFilterDialogWideAndCompact)
         ClipboardItem::fromUrl("https://example.org/articles/clipboard-history"),
         ClipboardItem::fromText("Notes for the meeting on Friday"),
     };
-    locator.get<ObjectDatabase>()->clipboardItems().putAll(items);
-    locator.get<AuthHolder>()->setLocalSignedIn(true);
-    auto config = locator.get<AppConfigHolder>();
-    awaitTask(config->loadConfig());
-    awaitTask(config->setThemeMode(ThemeMode::light));
-
-    window = std::make_unique<AppWindow>();
-    root = std::make_unique<AppRoot>(locator, window.get());
-    window->resize(1280, 720);
-    window->showAndFocus();
-    ASSERT_TRUE(waitUntil([&] { return root->view()->router()->current().name == routes::home; }));
+    ASSERT_TRUE(showHome(items));
     root->view()->router()->go(routes::search);
     const QString folder = QStringLiteral(QUILLET_SCREENSHOTS_DIR);
     QDir().mkpath(folder);
@@ -494,16 +481,9 @@ namespace {
 // The collections tab empty and full, the editor, the emoji picker and the chooser, in a
 // wide and in a compact window.
 TEST_F(ScreenshotsTest_CardKinds, CollectionsTheEditorThePickerAndTheChooserWideAndCompact) {
-    locator.get<AuthHolder>()->setLocalSignedIn(true);
-    auto config = locator.get<AppConfigHolder>();
-    awaitTask(config->loadConfig());
-    awaitTask(config->setThemeMode(ThemeMode::light));
-    window = std::make_unique<AppWindow>();
-    root = std::make_unique<AppRoot>(locator, window.get());
-    window->resize(1280, 720);
-    window->showAndFocus();
+    QList<ClipboardItem> none;
+    ASSERT_TRUE(showHome(none));
     Router *router = root->view()->router();
-    ASSERT_TRUE(waitUntil([&] { return router->current().name == routes::home; }));
     auto collections = locator.get<ClipCollectionHolder>();
     awaitTask(collections->load(true));
 
