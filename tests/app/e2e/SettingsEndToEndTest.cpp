@@ -68,12 +68,17 @@ int visibleWindowsOf(AppProcess &app) {
 }
 
 // Clicks a drop-down at `at` in `window`, waits for its list, presses `keys` there and waits
-// for the list to close.
+// for the list to close. A click that came before the page was laid out opens nothing: it is
+// clicked again.
 bool chooseInDropdown(AppProcess &app, const QByteArray &window, QPoint at, const QStringList &keys) {
     const int before = visibleWindowsOf(app);
-    runTool("xdotool", {"mousemove", "--window", QString::fromLatin1(window), QString::number(at.x()),
-                        QString::number(at.y()), "click", "1"});
-    if (!waitUntil([&] { return visibleWindowsOf(app) > before; }, kShowLimit)) return false;
+    bool opened = false;
+    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+        runTool("xdotool", {"mousemove", "--window", QString::fromLatin1(window), QString::number(at.x()),
+                            QString::number(at.y()), "click", "1"});
+        opened = waitUntil([&] { return visibleWindowsOf(app) > before; }, std::chrono::milliseconds(5000));
+    }
+    if (!opened) return false;
     runTool("xdotool", QStringList{"key"} + keys);
     return waitUntil([&] { return visibleWindowsOf(app) == before; }, kShowLimit);
 }
