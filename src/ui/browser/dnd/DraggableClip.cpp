@@ -17,7 +17,7 @@
 namespace quillet {
 
 DraggableClip::DraggableClip(ClipboardListView *view, std::shared_ptr<AppConfigHolder> config, QObject *parent)
-    : QObject(parent ? parent : view), m_view(view), m_config(std::move(config)) {
+    : QObject(parent ? parent : view), m_view(view), m_viewObject(view), m_config(std::move(config)) {
     if (!m_view) return;
     m_view->viewport()->installEventFilter(this);
     if (!m_config) return;
@@ -52,14 +52,17 @@ QList<ClipboardItem> DraggableClip::dragItemsFrom(int row) const {
 }
 
 bool DraggableClip::eventFilter(QObject *watched, QEvent *event) {
-    if (!m_enabled || !m_view || watched != m_view->viewport()) return false;
+    // Looked up by its meta-object: while the view is being destroyed it is no longer a
+    // ClipboardListView, and its viewport may still get events.
+    ClipboardListView *view = qobject_cast<ClipboardListView *>(m_viewObject.data());
+    if (!m_enabled || !view || watched != view->viewport()) return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         m_pressedRow = -1;
         if (mouse->button() != Qt::LeftButton) break;
-        const QModelIndex index = m_view->indexAt(mouse->position().toPoint());
-        if (index.isValid() && m_view->clipModel()->itemAt(index.row())) {
+        const QModelIndex index = view->indexAt(mouse->position().toPoint());
+        if (index.isValid() && view->clipModel()->itemAt(index.row())) {
             m_pressedRow = index.row();
             m_pressPosition = mouse->position().toPoint();
         }

@@ -35,6 +35,7 @@ private:
     void startDrag(int row);
 
     QPointer<ClipboardListView> m_view;
+    QPointer<QObject> m_viewObject; // the same view, for the event filter
     std::shared_ptr<AppConfigHolder> m_config;
     bool m_enabled = false;
     Subscription m_listener;
