@@ -75,4 +75,12 @@ inline bool waitUntil(const std::function<bool()> &condition, std::chrono::milli
     return true;
 }
 
+// Runs the event loop until what was queued for it so far has run, such as the resumes of
+// coroutines waiting for a settled completion: a zero timer queued now fires after them.
+inline bool runQueuedWork() {
+    auto ran = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [ran] { *ran = true; });
+    return waitUntil([ran] { return *ran; });
+}
+
 } // namespace quillet::testsupport

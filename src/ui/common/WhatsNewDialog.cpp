@@ -116,22 +116,26 @@ QList<WhatsNewRow> whatsNewFeatures() {
          QCoreApplication::translate(
              "WhatsNew",
              "Seamlessly sync your clipboard content across all your devices. Whether it's text, images, or files, "
-             "access your clipboard history wherever you go.")},
+             "access your clipboard history wherever you go."),
+         std::nullopt},
         {IconId::search, QCoreApplication::translate("WhatsNew", "Unlimited History with Instant Search"),
          QCoreApplication::translate(
              "WhatsNew",
              "Never lose your copied items again. Our unlimited history feature ensures you can instantly search and "
-             "retrieve any past clipboard item.")},
+             "retrieve any past clipboard item."),
+         std::nullopt},
         {IconId::paste, QCoreApplication::translate("WhatsNew", "Smart Paste"),
          QCoreApplication::translate(
              "WhatsNew",
              "Paste intelligently with context-aware suggestions. Save time by quickly accessing the right content "
-             "for your current task.")},
+             "for your current task."),
+         std::nullopt},
         {IconId::collections, QCoreApplication::translate("WhatsNew", "Collections"),
          QCoreApplication::translate(
              "WhatsNew",
              "Organize your clipboard items into collections for easy access and management. Perfect for projects, "
-             "research, and more.")},
+             "research, and more."),
+         std::nullopt},
     };
 }
 

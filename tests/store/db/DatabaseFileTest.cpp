@@ -104,7 +104,7 @@ TEST_F(DatabaseFileTest, AJournalTheUserMayNotWriteOpensReadOnlyToo) {
     // A read-only session leaves -wal and -shm files with the database's read-only mode; the
     // database made writable again beside them would fail at its first write.
     storeItems(3);
-    for (const QString suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
         SCOPED_TRACE(suffix.toStdString());
         const auto allButTheJournal = [&](const QString &file) { return !file.endsWith(suffix); };
         EXPECT_EQ(inspectDatabaseFile(allSchemas(), dir.path(), kDatabaseInstanceName, allButTheJournal),

@@ -154,7 +154,9 @@ TEST_P(WorkerThreadFinish, HandsOnEveryAnswerToWhatWasSentBeforeItReturns) {
         worker.send(QStringLiteral("b"));
     });
     worker.start(echoEntry(), QStringLiteral("Finishing"));
-    if (GetParam().afterHandshake) ASSERT_TRUE(awaitTask(worker.ready()));
+    if (GetParam().afterHandshake) {
+        ASSERT_TRUE(awaitTask(worker.ready()));
+    }
 
     worker.finish();
 

@@ -84,6 +84,8 @@ TEST(LearnFeaturesButton, OpensTheTour) {
     auto *dialog = dynamic_cast<WhatsNewDialog *>(DialogHost::forWindow(&window)->topPanel());
     ASSERT_NE(dialog, nullptr);
     DialogHost::closeDialogOf(dialog);
+    // The tour the click started ends once it has its answer.
+    EXPECT_TRUE(testsupport::runQueuedWork());
 }
 
 TEST(AppLogo, TakesTheThemeColoursAsUpperCaseHexWithoutAlpha) {

@@ -4,6 +4,7 @@
 #include "ui/browser/search/SearchHolder.h"
 
 #include "AnsweredByHand.h"
+#include "support/AwaitTask.h"
 #include "store/EventHook.h"
 
 #include <gtest/gtest.h>
@@ -34,21 +35,30 @@ QList<ClipboardItem> items(qint64 first, qint64 count) {
     return list;
 }
 
-QList<qint64> ids(const ClipItemList &list) {
-    QList<qint64> out;
-    for (const ClipboardItem &i : list) out << i.id;
-    return out;
-}
-
 const DateTime kFrom = DateTime::fromMicrosecondsSinceEpoch(1700000000000000);
 const DateTime kTo = DateTime::fromMicrosecondsSinceEpoch(1710000000000000);
 
 class SearchHolderTest : public ::testing::Test {
 protected:
     SearchHolderTest() : repository(std::make_shared<AnsweredByHand>()) { freshHolder(); }
+    ~SearchHolderTest() override { finishOpenSearches(); }
+
+    // Queries a test left open get an empty page, and every search started runs to its end,
+    // so none is left suspended when its holder goes.
+    void finishOpenSearches() {
+        while (!repository->asked.empty()) {
+            auto promise = repository->asked.front().answer;
+            repository->asked.pop_front();
+            promise->addResult(page({}, false));
+            promise->finish();
+        }
+        for (QCoro::Task<void> &task : running) awaitTask(std::move(task));
+        running.clear();
+    }
 
     // A new holder in its first state, listened to.
     void freshHolder() {
+        finishOpenSearches();
         subscription = {};
         holder = std::make_unique<SearchHolder>(repository, std::make_shared<EventHook>());
         subscription = holder->listen([this](const SearchState &, const SearchState &now) { emitted << now; });
