@@ -4,8 +4,8 @@
 #include "ui/browser/search/SearchHolder.h"
 
 #include "AnsweredByHand.h"
-#include "support/AwaitTask.h"
 #include "store/EventHook.h"
+#include "support/AwaitTask.h"
 
 #include <gtest/gtest.h>
 
