@@ -180,6 +180,7 @@ template <class E> qint64 Collection<E>::clear() {
 template <class E> QList<E> Query<E>::findAll() {
     return m_collection.database().read([&] {
         QList<E> out;
+        if (m_selection.limit) out.reserve(qMin<qint64>(*m_selection.limit, 1000));
         m_collection.store().select(
             selection(), [&](qint64 id, QByteArrayView buffer) { out << m_collection.deserialize(id, buffer); });
         return out;
@@ -189,6 +190,7 @@ template <class E> QList<E> Query<E>::findAll() {
 template <class E> QList<E> Query<E>::findAllDecodable(qint64 *rowsRead) {
     return m_collection.database().read([&] {
         QList<E> out;
+        if (m_selection.limit) out.reserve(qMin<qint64>(*m_selection.limit, 1000));
         qint64 read = 0;
         m_collection.store().select(selection(), [&](qint64 id, QByteArrayView buffer) {
             ++read;

@@ -360,14 +360,14 @@ QString CollectionStore::selectSql(const QString &what, const Selection &s, QLis
 
 void CollectionStore::select(const Selection &s, const std::function<void(qint64, QByteArrayView)> &row) {
     QList<SqlValue> params;
-    SqlStatement st = m_sql.prepareUncached(selectSql(QStringLiteral("id, obj"), s, params));
+    SqlStatement st = m_sql.prepareQuery(selectSql(QStringLiteral("id, obj"), s, params));
     for (int i = 0; i < params.size(); ++i) st.bind(i + 1, params[i]);
     while (st.step()) row(st.int64(0), st.blob(1));
 }
 
 QList<qint64> CollectionStore::selectIds(const Selection &s) {
     QList<SqlValue> params;
-    SqlStatement st = m_sql.prepareUncached(selectSql(QStringLiteral("id"), s, params));
+    SqlStatement st = m_sql.prepareQuery(selectSql(QStringLiteral("id"), s, params));
     for (int i = 0; i < params.size(); ++i) st.bind(i + 1, params[i]);
     QList<qint64> ids;
     while (st.step()) ids << st.int64(0);
@@ -377,7 +377,7 @@ QList<qint64> CollectionStore::selectIds(const Selection &s) {
 qint64 CollectionStore::count(const Condition &where) {
     QList<SqlValue> params;
     const QString sql = QStringLiteral("SELECT COUNT(*)") + fromWhere(where, params);
-    SqlStatement st = m_sql.prepareUncached(sql);
+    SqlStatement st = m_sql.prepareQuery(sql);
     for (int i = 0; i < params.size(); ++i) st.bind(i + 1, params[i]);
     st.step();
     return st.int64(0);

@@ -64,6 +64,7 @@ SqlConnection::SqlConnection(const QString &path) {
 
 SqlConnection::~SqlConnection() {
     for (sqlite3_stmt *s : std::as_const(m_statements)) sqlite3_finalize(s);
+    for (sqlite3_stmt *s : std::as_const(m_queries)) sqlite3_finalize(s);
     sqlite3_close_v2(m_db);
 }
 
@@ -84,15 +85,39 @@ SqlStatement SqlConnection::prepareUncached(const QString &sql) {
     return SqlStatement(m_db, stmt, true);
 }
 
+sqlite3_stmt *SqlConnection::preparePersistent(const QString &sql) {
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc =
+        sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) fail(m_db, rc, QStringLiteral("Preparing a statement failed"));
+    return stmt;
+}
+
 SqlStatement SqlConnection::prepare(const QString &sql) {
     auto it = m_statements.find(sql);
-    if (it == m_statements.end()) {
-        sqlite3_stmt *stmt = nullptr;
-        const QByteArray utf8 = sql.toUtf8();
-        const int rc =
-            sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-        if (rc != SQLITE_OK) fail(m_db, rc, QStringLiteral("Preparing a statement failed"));
-        it = m_statements.insert(sql, stmt);
+    if (it == m_statements.end()) it = m_statements.insert(sql, preparePersistent(sql));
+    SqlStatement s(m_db, it.value());
+    s.reset();
+    return s;
+}
+
+SqlStatement SqlConnection::prepareQuery(const QString &sql) {
+    auto it = m_queries.find(sql);
+    if (it != m_queries.end() && sqlite3_stmt_busy(it.value())) return prepareUncached(sql);
+    if (it == m_queries.end()) {
+        if (m_queries.size() >= kCachedQueries) {
+            // Made room for by the statements that are not stepping.
+            for (auto old = m_queries.begin(); old != m_queries.end();) {
+                if (sqlite3_stmt_busy(old.value())) {
+                    ++old;
+                    continue;
+                }
+                sqlite3_finalize(old.value());
+                old = m_queries.erase(old);
+            }
+        }
+        it = m_queries.insert(sql, preparePersistent(sql));
     }
     SqlStatement s(m_db, it.value());
     s.reset();

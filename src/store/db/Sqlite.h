@@ -63,7 +63,11 @@ public:
     void exec(const QString &sql);
     // A cached statement, reset and ready to bind.
     SqlStatement prepare(const QString &sql);
-    // A statement of its own, for texts that vary (queries with lists of values).
+    // A cached statement for a query whose text is built from its conditions, so the texts
+    // that recur (the pages of a list) are prepared once. A few dozen texts are kept; a text
+    // whose statement is still stepping (a read inside a read) gets a statement of its own.
+    SqlStatement prepareQuery(const QString &sql);
+    // A statement of its own, for texts that are used once.
     SqlStatement prepareUncached(const QString &sql);
     qint64 lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
     int changes() const { return sqlite3_changes(m_db); }
@@ -72,8 +76,12 @@ public:
     [[noreturn]] static void fail(sqlite3 *db, int rc, const QString &what);
 
 private:
+    sqlite3_stmt *preparePersistent(const QString &sql);
+
+    static constexpr qsizetype kCachedQueries = 48;
     sqlite3 *m_db = nullptr;
     QHash<QString, sqlite3_stmt *> m_statements;
+    QHash<QString, sqlite3_stmt *> m_queries;
 };
 
 inline QString quoteIdentifier(const QString &name) {

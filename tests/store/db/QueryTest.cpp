@@ -208,3 +208,41 @@ TEST_F(QueryTest, CollectionsSortAndDeleteByQuery) {
     EXPECT_EQ(collections.query().where(CollectionWhere::clipCollectionServerIdIsNotNull()).deleteAll(), 2);
     EXPECT_EQ(collections.count(), 1);
 }
+
+// Query statements are kept prepared between reads. A read of the same query inside a read
+// gets a statement of its own, and the outer statement keeps stepping while the kept
+// statements are replaced by many other queries.
+TEST_F(QueryTest, AQueryStillReadingKeepsItsStatementWhileOthersRun) {
+    QList<ClipboardItem> many;
+    for (int i = 0; i < 10; ++i) many << text(QByteArray::number(i).constData());
+    store(many);
+    CollectionStore::Selection newestFirst;
+    newestFirst.where = Condition::compare(Condition::Kind::Greater, Condition::idProperty(), qint64(0));
+    newestFirst.sorts = {{QStringLiteral("created"), false}};
+    newestFirst.limit = 10;
+    CollectionStore &items = db->clipboardItems().store();
+
+    QList<qint64> outer;
+    QList<qint64> inner;
+    QList<qint64> distinctCounts;
+    db->read([&] {
+        items.select(newestFirst, [&](qint64 id, QByteArrayView) {
+            outer << id;
+            if (outer.size() != 2) return;
+            items.select(newestFirst, [&](qint64 innerId, QByteArrayView) { inner << innerId; });
+            // More query texts than are kept: id > 0 and id > 1 and ... each a text of its own.
+            for (int k = 1; k <= 100; ++k) {
+                QList<Condition> parts;
+                for (int j = 0; j < k; ++j)
+                    parts << Condition::compare(Condition::Kind::Greater, Condition::idProperty(), qint64(j));
+                distinctCounts << q().where(Condition::allOf(parts)).findIds().size();
+            }
+        });
+        return 0;
+    });
+    QList<qint64> all = db->clipboardItems().query().sortBy("created", false).findIds();
+    EXPECT_EQ(outer, all);
+    EXPECT_EQ(inner, all);
+    ASSERT_EQ(distinctCounts.size(), 100);
+    for (int k = 1; k <= 100; ++k) EXPECT_EQ(distinctCounts[k - 1], qMax(0, 10 - (k - 1))) << k;
+}
