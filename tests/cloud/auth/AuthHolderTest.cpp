@@ -90,6 +90,7 @@ TEST_F(AuthHolderTest, TheChoiceSurvivesARestart) {
     makeHolder(*restartedClient, reopened)->checkSession();
     ASSERT_EQ(states.size(), 1u);
     EXPECT_EQ(states.back(), authenticatedWithClientToken(ann()));
+    awaitTask(reopened->whenIdle());
 }
 
 TEST_F(AuthHolderTest, TheFlagIsWrittenOnlyWhenItChanges) {

@@ -49,7 +49,11 @@ protected:
         capturedLog().clear();
         previousHandler = qInstallMessageHandler(captureLog);
     }
-    void TearDown() override { qInstallMessageHandler(previousHandler); }
+    void TearDown() override {
+        qInstallMessageHandler(previousHandler);
+        // A write the test started ends before the test does.
+        if (cache && !cache->isClosed()) testsupport::awaitTask(cache->whenIdle());
+    }
 
     std::unique_ptr<BackendClient> makeClient(const QString &sessionFile = QStringLiteral("session.json")) {
         return std::make_unique<BackendClient>(BackendSettings{backend.url(), backend.apiKey()},
