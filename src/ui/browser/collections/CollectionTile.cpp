@@ -2,25 +2,48 @@
 
 #include "base/icons/AppIcon.h"
 #include "ui/common/TextStyles.h"
+#include "ui/common/emoji/EmojiGlyph.h"
 
-#include <QHBoxLayout>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace quillet {
 
 namespace {
-QLabel *plainLabel(QWidget *parent) {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
+constexpr int kSideMargin = 16;
+constexpr int kVerticalMargin = 4;
+constexpr int kSpacing = 16;
+constexpr int kEmojiBoxWidth = 40;
+constexpr int kTextSpacing = 2;
+
+QString chevronText(Qt::LayoutDirection direction) {
+    return direction == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›");
 }
 } // namespace
+
+CollectionTileLayout layoutCollectionTile(QSize size, int titleHeight, int subtitleHeight, int chevronWidth,
+                                          Qt::LayoutDirection direction) {
+    const QRect inner =
+        QRect(QPoint(0, 0), size).adjusted(kSideMargin, kVerticalMargin, -kSideMargin, -kVerticalMargin);
+    CollectionTileLayout layout;
+    layout.emoji = QRect(inner.left(), inner.top(), kEmojiBoxWidth, inner.height());
+    layout.chevron = QRect(inner.right() + 1 - chevronWidth, inner.top(), chevronWidth, inner.height());
+    const int textLeft = layout.emoji.right() + 1 + kSpacing;
+    const int textWidth = qMax(0, layout.chevron.left() - kSpacing - textLeft);
+    const int blockTop = inner.top() + (inner.height() - titleHeight - kTextSpacing - subtitleHeight) / 2;
+    layout.title = QRect(textLeft, blockTop, textWidth, titleHeight);
+    layout.subtitle = QRect(textLeft, blockTop + titleHeight + kTextSpacing, textWidth, subtitleHeight);
+    if (direction == Qt::RightToLeft) {
+        for (QRect *r : {&layout.emoji, &layout.title, &layout.subtitle, &layout.chevron})
+            r->moveLeft(size.width() - r->left() - r->width());
+    }
+    return layout;
+}
 
 CollectionTile::CollectionTile(ClipCollection collection, Actions actions, int cornerRadius, QWidget *parent)
     : QWidget(parent), m_collection(std::move(collection)), m_actions(std::move(actions)),
@@ -29,47 +52,8 @@ CollectionTile::CollectionTile(ClipCollection collection, Actions actions, int c
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
-
-    m_emoji = plainLabel(this);
-    QFont emojiFont = font();
-    emojiFont.setPixelSize(28);
-    m_emoji->setFont(emojiFont);
-    m_emoji->setText(m_collection.emoji);
-    m_emoji->setFixedWidth(40);
-    m_emoji->setAlignment(Qt::AlignCenter);
-
-    m_title = plainLabel(this);
-    QFont titleFont = textstyle::bodyLarge(font());
-    titleFont.setWeight(QFont::Bold);
-    m_title->setFont(titleFont);
-    m_title->setText(m_collection.title);
-    m_subtitle = plainLabel(this);
-    m_subtitle->setFont(textstyle::bodyMedium(font()));
-    m_subtitle->setForegroundRole(QPalette::PlaceholderText);
-    m_subtitle->setMinimumWidth(0);
-    m_title->setMinimumWidth(0);
-    m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-
-    m_chevron = plainLabel(this);
-    m_chevron->setText(layoutDirection() == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›"));
-    QFont chevronFont = font();
-    chevronFont.setPixelSize(24);
-    m_chevron->setFont(chevronFont);
-
-    auto *texts = new QVBoxLayout;
-    texts->setContentsMargins(0, 0, 0, 0);
-    texts->setSpacing(2);
-    texts->addStretch();
-    texts->addWidget(m_title);
-    texts->addWidget(m_subtitle);
-    texts->addStretch();
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 4, 16, 4);
-    row->setSpacing(16);
-    row->addWidget(m_emoji);
-    row->addLayout(texts, 1);
-    row->addWidget(m_chevron);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(m_collection.title);
 
     m_longPress = new QTimer(this);
     m_longPress->setSingleShot(true);
@@ -78,7 +62,7 @@ CollectionTile::CollectionTile(ClipCollection collection, Actions actions, int c
         m_longPressed = true;
         showContextMenuDialog(menuEntries(), this);
     });
-    updateSubtitle();
+    updateFonts();
 }
 
 QString CollectionTile::noDescriptionText() { return tr("No description"); }
@@ -88,17 +72,51 @@ void CollectionTile::setCornerRadius(int radius) {
     update();
 }
 
-void CollectionTile::updateSubtitle() {
-    const QString text = m_collection.description.value_or(QString());
-    const QString shown = text.isEmpty() ? noDescriptionText() : text;
-    m_subtitle->setToolTip(QString());
-    m_subtitle->setText(m_subtitle->fontMetrics().elidedText(shown, Qt::ElideRight, qMax(0, m_subtitle->width())));
-    m_title->setText(m_title->fontMetrics().elidedText(m_collection.title, Qt::ElideRight, qMax(0, m_title->width())));
+void CollectionTile::updateFonts() {
+    m_emojiFont = font();
+    m_emojiFont.setPixelSize(28);
+    m_titleFont = textstyle::bodyLarge(font());
+    m_titleFont.setWeight(QFont::Bold);
+    m_subtitleFont = textstyle::bodyMedium(font());
+    m_chevronFont = font();
+    m_chevronFont.setPixelSize(24);
+    m_cutForWidth = -1;
+    update();
 }
 
-void CollectionTile::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    updateSubtitle();
+CollectionTileLayout CollectionTile::currentLayout() const {
+    return layoutCollectionTile(size(), QFontMetrics(m_titleFont).height(), QFontMetrics(m_subtitleFont).height(),
+                                QFontMetrics(m_chevronFont).horizontalAdvance(chevronText(layoutDirection())),
+                                layoutDirection());
+}
+
+QString CollectionTile::shownTitle() const {
+    cutTexts();
+    return m_shownTitle;
+}
+
+QString CollectionTile::shownSubtitle() const {
+    cutTexts();
+    return m_shownSubtitle;
+}
+
+void CollectionTile::cutTexts() const {
+    if (m_cutForWidth == width()) return;
+    m_cutForWidth = width();
+    const CollectionTileLayout layout = currentLayout();
+    const QString description = m_collection.description.value_or(QString());
+    const QString subtitle = description.isEmpty() ? noDescriptionText() : description;
+    m_shownTitle = QFontMetrics(m_titleFont).elidedText(m_collection.title, Qt::ElideRight, layout.title.width());
+    m_shownSubtitle = QFontMetrics(m_subtitleFont).elidedText(subtitle, Qt::ElideRight, layout.subtitle.width());
+}
+
+void CollectionTile::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::FontChange) updateFonts();
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange) {
+        m_cutForWidth = -1;
+        update();
+    }
+    QWidget::changeEvent(event);
 }
 
 ContextMenuEntries CollectionTile::menuEntries() const {
@@ -119,14 +137,28 @@ ContextMenuEntries CollectionTile::menuEntries() const {
 }
 
 void CollectionTile::paintEvent(QPaintEvent *) {
-    if (!m_hovered && !hasFocus()) return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor overlay = palette().color(QPalette::WindowText);
-    overlay.setAlphaF(hasFocus() ? 0.12 : 0.08);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
-    painter.fillPath(path, overlay);
+    if (m_hovered || hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor overlay = palette().color(QPalette::WindowText);
+        overlay.setAlphaF(hasFocus() ? 0.12 : 0.08);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
+        painter.fillPath(path, overlay);
+    }
+    cutTexts();
+    const CollectionTileLayout layout = currentLayout();
+    const int leading =
+        int(Qt::AlignVCenter) | int(layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    painter.setPen(palette().color(QPalette::WindowText));
+    paintEmoji(painter, layout.emoji, m_collection.emoji, m_emojiFont, palette().color(QPalette::WindowText));
+    painter.setFont(m_titleFont);
+    painter.drawText(layout.title, leading | Qt::TextSingleLine, m_shownTitle);
+    painter.setFont(m_chevronFont);
+    painter.drawText(layout.chevron, Qt::AlignCenter | Qt::TextSingleLine, chevronText(layoutDirection()));
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.setFont(m_subtitleFont);
+    painter.drawText(layout.subtitle, leading | Qt::TextSingleLine, m_shownSubtitle);
 }
 
 void CollectionTile::mousePressEvent(QMouseEvent *event) {

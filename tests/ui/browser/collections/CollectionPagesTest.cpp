@@ -48,6 +48,22 @@ TEST(CollectionGrid, ColumnsPaddingAndShapeByWidth) {
     }
 }
 
+TEST(CollectionTileLayout, PartsInReadingOrderAndMirroredRightToLeft) {
+    // A tile 400 x 68 with a 22 px title, a 20 px subtitle and a 10 px chevron.
+    const CollectionTileLayout ltr = layoutCollectionTile({400, 68}, 22, 20, 10, Qt::LeftToRight);
+    EXPECT_EQ(ltr.emoji, QRect(16, 4, 40, 60));
+    EXPECT_EQ(ltr.title, QRect(72, 12, 286, 22)) << "between the emoji and the chevron, 16 px from each";
+    EXPECT_EQ(ltr.subtitle, QRect(72, 36, 286, 20)) << "2 px below the title; the pair centred in the height";
+    EXPECT_EQ(ltr.chevron, QRect(374, 4, 10, 60));
+
+    const CollectionTileLayout rtl = layoutCollectionTile({400, 68}, 22, 20, 10, Qt::RightToLeft);
+    EXPECT_EQ(rtl.emoji, QRect(344, 4, 40, 60));
+    EXPECT_EQ(rtl.title, QRect(42, 12, 286, 22));
+    EXPECT_EQ(rtl.chevron, QRect(16, 4, 10, 60));
+
+    EXPECT_EQ(layoutCollectionTile({60, 68}, 22, 20, 10, Qt::LeftToRight).title.width(), 0) << "no room, no text";
+}
+
 class CollectionPagesTest : public LocalStoreTest {
 protected:
     void SetUp() override {
@@ -96,18 +112,32 @@ TEST_F(CollectionPagesTest, TilesShowTheirTextsInTheColumnsOfTheWindowWidth) {
         ASSERT_EQ(page->tiles().size(), 3);
         EXPECT_EQ(page->currentView()->objectName(), "collectionsGrid");
         const QList<CollectionTile *> tiles = page->tiles();
-        EXPECT_EQ(tiles[0]->titleLabel()->text(), "Blank") << "newest first";
-        EXPECT_EQ(tiles[0]->subtitleLabel()->text(), "No description");
-        EXPECT_EQ(tiles[1]->titleLabel()->text(), "<b>Home</b>");
-        EXPECT_EQ(tiles[1]->titleLabel()->textFormat(), Qt::PlainText);
-        EXPECT_EQ(tiles[1]->subtitleLabel()->text(), "No description");
-        EXPECT_EQ(tiles[2]->emojiLabel()->text(), "🏆");
-        EXPECT_EQ(tiles[2]->subtitleLabel()->text(), "Things for work");
+        EXPECT_EQ(tiles[0]->shownTitle(), "Blank") << "newest first";
+        EXPECT_EQ(tiles[0]->shownSubtitle(), "No description");
+        EXPECT_EQ(tiles[1]->shownTitle(), "<b>Home</b>");
+        EXPECT_EQ(tiles[1]->shownSubtitle(), "No description");
+        EXPECT_EQ(tiles[2]->collection().emoji, "🏆");
+        EXPECT_EQ(tiles[2]->shownSubtitle(), "Things for work");
         if (columns > 1)
             EXPECT_EQ(tiles[0]->y(), tiles[1]->y()) << "side by side at " << width;
         else
             EXPECT_LT(tiles[0]->y(), tiles[1]->y());
     }
+}
+
+TEST(CollectionTile, LongTextsAreCutToTheTileAndShownWholeWhenItGrows) {
+    ClipCollection c;
+    c.title = QString(60, QLatin1Char('W'));
+    c.description = QStringLiteral("A description of some length, cut at the end");
+    c.emoji = QStringLiteral("📁");
+    CollectionTile tile(c, {}, 0);
+    tile.resize(300, 68);
+    EXPECT_TRUE(tile.shownTitle().endsWith(QChar(0x2026))) << tile.shownTitle().toStdString();
+    EXPECT_TRUE(tile.shownSubtitle().endsWith(QChar(0x2026)));
+    EXPECT_LT(tile.shownTitle().size(), c.title.size());
+    tile.resize(3000, 68);
+    EXPECT_EQ(tile.shownTitle(), c.title);
+    EXPECT_EQ(tile.shownSubtitle(), *c.description);
 }
 
 TEST_F(CollectionPagesTest, ATileOpensAndItsMenuEditsAndDeletesWithoutAQuestion) {
@@ -129,7 +159,7 @@ TEST_F(CollectionPagesTest, ATileOpensAndItsMenuEditsAndDeletesWithoutAQuestion)
     EXPECT_EQ(edited, QList<qint64>{work.id});
     entries->at(2).onTap();
     EXPECT_TRUE(waitUntil([&] { return page->tiles().size() == 1; }));
-    EXPECT_EQ(page->tiles().first()->titleLabel()->text(), "Home");
+    EXPECT_TRUE(waitUntil([&] { return page->tiles().first()->shownTitle() == "Home"; })) << "once laid out";
     EXPECT_EQ(db->clipCollections().query().findAll().size(), 1);
 }
 

@@ -1,0 +1,50 @@
+#include "EmojiGlyph.h"
+
+#include <QCache>
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPixmap>
+#include <QRect>
+
+namespace quillet {
+
+namespace {
+// Enough for every emoji a page shows at once, a few sizes each.
+constexpr int kKeptGlyphs = 512;
+
+QCache<QString, QPixmap> &glyphs() {
+    static QCache<QString, QPixmap> cache(kKeptGlyphs);
+    return cache;
+}
+} // namespace
+
+void paintEmoji(QPainter &painter, const QRect &box, const QString &emoji, const QFont &font, const QColor &colour) {
+    if (emoji.isEmpty()) return;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QString key = QStringLiteral("%1\n%2\n%3\n%4\n%5")
+                            .arg(emoji, font.key(), colour.name(QColor::HexArgb))
+                            .arg(ratio)
+                            .arg(font.pixelSize());
+    QPixmap *glyph = glyphs().object(key);
+    if (!glyph) {
+        const QFontMetrics metrics(font);
+        const QSize size(qMax(1, metrics.horizontalAdvance(emoji)), qMax(1, metrics.height()));
+        auto *drawn = new QPixmap(size * ratio);
+        drawn->setDevicePixelRatio(ratio);
+        drawn->fill(Qt::transparent);
+        QPainter p(drawn);
+        p.setFont(font);
+        p.setPen(colour);
+        p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter | Qt::TextSingleLine, emoji);
+        p.end();
+        glyphs().insert(key, drawn);
+        glyph = drawn;
+    }
+    QRect target(QPoint(0, 0), glyph->deviceIndependentSize().toSize());
+    target.moveCenter(box.center());
+    painter.drawPixmap(target, *glyph);
+}
+
+} // namespace quillet
