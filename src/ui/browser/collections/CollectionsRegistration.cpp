@@ -18,7 +18,7 @@
 #include "store/settings/AppConfigHolder.h"
 #include "ui/browser/PasteClipboard.h"
 #include "ui/browser/actions/CardActions.h"
-#include "ui/browser/preview/PreviewRoute.h"
+#include "ui/browser/actions/CardRoutes.h"
 #include "ui/common/ResponsiveDialogPage.h"
 #include "ui/common/Snackbars.h"
 #include "ui/common/emoji/EmojiPickerDialog.h"
@@ -103,8 +103,7 @@ void registerCollections(AppRegistry &registry) {
             services.back = close;
             auto *page = new CollectionDetailPage(std::move(services));
             CardActions actions;
-            actions.openCollectionChooserForItem = l.get<ChangeCollectionAction>()->run;
-            actions.openPreview = [router](QWidget *, ClipboardItem item) { openItemPreview(router, item); };
+            addCardRoutes(actions, l, router);
             page->setCardActions(std::move(actions));
             return page;
         };

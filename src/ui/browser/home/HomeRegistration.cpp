@@ -9,10 +9,9 @@
 #include "cloud/auth/AuthHolder.h"
 #include "store/repository/ClipboardRepository.h"
 #include "store/settings/AppConfigHolder.h"
-#include "ui/browser/collections/CollectionsRegistration.h"
+#include "ui/browser/actions/CardRoutes.h"
 #include "ui/browser/dnd/DraggableClip.h"
 #include "ui/browser/dnd/DropTargetWrapper.h"
-#include "ui/browser/preview/PreviewRoute.h"
 
 namespace quillet {
 
@@ -28,9 +27,7 @@ void registerHome(AppRegistry &registry) {
         auto *page = new HomePage(std::move(services));
         CardActions actions = page->cardActions();
         Router *router = context.router;
-        actions.openPreview = [router](QWidget *, ClipboardItem item) { openItemPreview(router, item); };
-        if (l.isRegistered<ChangeCollectionAction>())
-            actions.openCollectionChooserForItem = l.get<ChangeCollectionAction>()->run;
+        addCardRoutes(actions, l, router);
         page->setCardActions(std::move(actions));
         // While "Drag & Drop" is on: cards go out to other programs, their content comes in.
         new DraggableClip(page->listView(), config, page);

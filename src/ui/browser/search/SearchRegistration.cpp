@@ -10,8 +10,7 @@
 #include "store/EventHook.h"
 #include "store/repository/ClipboardRepository.h"
 #include "store/settings/AppConfigHolder.h"
-#include "ui/browser/collections/CollectionsRegistration.h"
-#include "ui/browser/preview/PreviewRoute.h"
+#include "ui/browser/actions/CardRoutes.h"
 
 namespace quillet {
 
@@ -26,9 +25,7 @@ void registerSearch(AppRegistry &registry) {
         auto *page = new SearchPage(std::move(services));
         CardActions actions;
         Router *router = context.router;
-        actions.openPreview = [router](QWidget *, ClipboardItem item) { openItemPreview(router, item); };
-        if (l.isRegistered<ChangeCollectionAction>())
-            actions.openCollectionChooserForItem = l.get<ChangeCollectionAction>()->run;
+        addCardRoutes(actions, l, router);
         page->setCardActions(std::move(actions));
         return page;
     });
