@@ -67,6 +67,8 @@ constexpr IconFile kIconFiles[] = {
     {IconId::palette, "palette"},
     {IconId::chat, "chat"},
     {IconId::book, "book"},
+    {IconId::arrowBack, "arrow_back"},
+    {IconId::account, "account"},
 };
 
 const char *fileName(IconId id) {

@@ -66,10 +66,13 @@ enum class IconId {
     palette,
     chat,
     book,
+    // The pages' app bars and the account button.
+    arrowBack, // an arrow pointing back, to the left
+    account,   // a head and shoulders
 };
 
 // One past the last id: the ids are 0 to kIconIdCount - 1.
-inline constexpr int kIconIdCount = int(IconId::book) + 1;
+inline constexpr int kIconIdCount = int(IconId::account) + 1;
 
 // The resource path of the icon's file, such as ":/assets/images/icons/sync.svg".
 QString iconFilePath(IconId id);

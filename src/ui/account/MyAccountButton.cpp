@@ -1,17 +1,17 @@
 #include "MyAccountButton.h"
 
+#include "base/icons/AppIcon.h"
 #include "base/router/AppRoutes.h"
 #include "base/router/Router.h"
 
 #include <QEvent>
-#include <QStyle>
 
 namespace quillet {
 
 MyAccountButton::MyAccountButton(QWidget *parent) : QPushButton(parent) {
     setObjectName(QStringLiteral("myAccount"));
     setProperty("buttonStyle", "tonal");
-    setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
+    setIcon(appIcon(IconId::account, palette().color(QPalette::ButtonText), 18));
     setText(tr("My Account"));
     connect(this, &QPushButton::clicked, this, [] {
         if (Router *router = appRouter()) router->push(routes::accountDetails);
@@ -20,6 +20,8 @@ MyAccountButton::MyAccountButton(QWidget *parent) : QPushButton(parent) {
 
 void MyAccountButton::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LanguageChange) setText(tr("My Account"));
+    if (event->type() == QEvent::PaletteChange)
+        setIcon(appIcon(IconId::account, palette().color(QPalette::ButtonText), 18));
     QPushButton::changeEvent(event);
 }
 

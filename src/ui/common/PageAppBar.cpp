@@ -1,11 +1,12 @@
 #include "PageAppBar.h"
 
 #include "TextStyles.h"
+#include "base/icons/AppIcon.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
 #include <QToolButton>
 
 namespace quillet {
@@ -18,7 +19,7 @@ PageAppBar::PageAppBar(const QString &title, std::function<void()> onBack, QWidg
     if (onBack) {
         m_back = new QToolButton(this);
         m_back->setObjectName(QStringLiteral("back"));
-        m_back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+        m_back->setIconSize(QSize(24, 24));
         m_back->setAutoRaise(true);
         m_back->setToolTip(QCoreApplication::translate("PageAppBar", "Back"));
         connect(m_back, &QToolButton::clicked, this, [onBack = std::move(onBack)] { onBack(); });
@@ -30,6 +31,16 @@ PageAppBar::PageAppBar(const QString &title, std::function<void()> onBack, QWidg
     m_title->setFont(textstyle::headlineSmall(font()));
     row->addWidget(m_title, 1);
     setFixedHeight(56);
+    restyle();
+}
+
+void PageAppBar::restyle() {
+    if (m_back) m_back->setIcon(appIcon(IconId::arrowBack, palette().color(QPalette::WindowText), 24));
+}
+
+void PageAppBar::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::PaletteChange) restyle();
+    QWidget::changeEvent(event);
 }
 
 void PageAppBar::setTitle(const QString &title) { m_title->setText(title); }

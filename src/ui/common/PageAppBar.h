@@ -20,7 +20,12 @@ public:
     QString title() const;
     QToolButton *backButton() const { return m_back; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void restyle();
+
     QToolButton *m_back = nullptr;
     QLabel *m_title;
 };
