@@ -1,5 +1,7 @@
 #include "DatabaseFile.h"
 
+#include "store/StoreLog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,6 +58,22 @@ void readEveryTable(ObjectDatabase &db) {
     });
 }
 
+// SQLite gives its -wal and -shm files the database's mode, so a session over a read-only
+// database leaves them read-only. Once the database is writable again, the journals of this
+// user (which SQLite made for the app) get its mode back; another user's stay as they are.
+void restoreJournalModes(const QString &path, const std::function<bool(const QString &)> &writable) {
+    if (!QFileInfo::exists(path) || !writable(path)) return;
+    for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        const QString journal = path + suffix;
+        const QFileInfo info(journal);
+        if (!info.exists() || writable(journal) || info.ownerId() != ::geteuid()) continue;
+        if (QFile::setPermissions(journal, QFile::permissions(path)))
+            qCInfo(storeLog).noquote() << QStringLiteral("Gave %1 the database's permissions again").arg(journal);
+        else
+            qCWarning(storeLog).noquote() << QStringLiteral("Could not make %1 writable again").arg(journal);
+    }
+}
+
 } // namespace
 
 bool mayWriteFile(const QString &path) {
@@ -69,9 +87,9 @@ std::unique_ptr<ObjectDatabase> openCheckedDatabase(const QList<const Collection
                                                     const std::function<bool(const QString &)> &writable) {
     DatabaseOptions options;
     const QString path = databasePath(folder, name);
-    // SQLite gives its -wal and -shm files the database's mode, so a read-only session leaves
-    // them read-only; a database made writable again beside them is still refused at the
-    // first write. The journals (or, where there are none, the folder) must be writable too.
+    restoreJournalModes(path, writable);
+    // A journal that stays read-only refuses the first write, so the journals (or, where
+    // there are none, the folder) must be writable too.
     const bool allWritable =
         writable(path) && writable(path + QStringLiteral("-wal")) && writable(path + QStringLiteral("-shm"));
     options.readOnly = QFileInfo::exists(path) && !allWritable;

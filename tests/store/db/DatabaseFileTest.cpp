@@ -101,8 +101,8 @@ TEST_F(DatabaseFileTest, AFileTheUserMayNotWriteOpensReadOnlyWithItsHistory) {
 }
 
 TEST_F(DatabaseFileTest, AJournalTheUserMayNotWriteOpensReadOnlyToo) {
-    // A read-only session leaves -wal and -shm files with the database's read-only mode; the
-    // database made writable again beside them would fail at its first write.
+    // A journal that stays unwritable (another user's, say) would refuse the first write
+    // beside a writable database.
     storeItems(3);
     for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
         SCOPED_TRACE(suffix.toStdString());
@@ -113,6 +113,42 @@ TEST_F(DatabaseFileTest, AJournalTheUserMayNotWriteOpensReadOnlyToo) {
         EXPECT_TRUE(db->isReadOnly());
         EXPECT_EQ(db->read([&] { return db->clipboardItems().count(); }), 3);
     }
+}
+
+TEST_F(DatabaseFileTest, JournalsLeftReadOnlyGetTheModeOfADatabaseMadeWritableAgain) {
+    // Writable as the file modes say, whoever runs the test (root may write anything).
+    const auto byMode = [](const QString &file) {
+        return !QFileInfo::exists(file) || (QFile::permissions(file) & QFileDevice::WriteOwner);
+    };
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadUser;
+    const QStringList journals = {path() + QStringLiteral("-wal"), path() + QStringLiteral("-shm")};
+    // Empty journals, as a read-only session leaves them: nothing to replay.
+    const auto leaveReadOnlyJournals = [&] {
+        for (const QString &file : journals) {
+            QFile journal(file);
+            ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+            journal.close();
+            ASSERT_TRUE(journal.setPermissions(readOnly));
+        }
+    };
+    storeItems(3);
+
+    // The database is writable again: so are its journals, and the history records.
+    leaveReadOnlyJournals();
+    {
+        auto db = openCheckedDatabase(allSchemas(), dir.path(), kDatabaseInstanceName, byMode);
+        EXPECT_FALSE(db->isReadOnly());
+        for (const QString &file : journals) EXPECT_TRUE(byMode(file)) << file.toStdString();
+        ClipboardItem added = ClipboardItem::fromText(QStringLiteral("new"));
+        EXPECT_NO_THROW(db->write([&] { db->clipboardItems().put(added); }));
+        EXPECT_EQ(db->read([&] { return db->clipboardItems().count(); }), 4);
+    }
+
+    // A database the user keeps read-only keeps its journals as they are.
+    leaveReadOnlyJournals();
+    ASSERT_TRUE(QFile::setPermissions(path(), readOnly));
+    EXPECT_TRUE(openCheckedDatabase(allSchemas(), dir.path(), kDatabaseInstanceName, byMode)->isReadOnly());
+    for (const QString &file : journals) EXPECT_FALSE(byMode(file)) << file.toStdString();
 }
 
 TEST_F(DatabaseFileTest, WritableIsJudgedForTheCallingUser) {
