@@ -8,10 +8,14 @@
 
 namespace quillet {
 
+namespace {
+QIcon accountIcon(const QPalette &palette) { return appIcon(IconId::account, palette.color(QPalette::ButtonText), 18); }
+} // namespace
+
 MyAccountButton::MyAccountButton(QWidget *parent) : QPushButton(parent) {
     setObjectName(QStringLiteral("myAccount"));
     setProperty("buttonStyle", "tonal");
-    setIcon(appIcon(IconId::account, palette().color(QPalette::ButtonText), 18));
+    setIcon(accountIcon(palette()));
     setText(tr("My Account"));
     connect(this, &QPushButton::clicked, this, [] {
         if (Router *router = appRouter()) router->push(routes::accountDetails);
@@ -20,8 +24,7 @@ MyAccountButton::MyAccountButton(QWidget *parent) : QPushButton(parent) {
 
 void MyAccountButton::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LanguageChange) setText(tr("My Account"));
-    if (event->type() == QEvent::PaletteChange)
-        setIcon(appIcon(IconId::account, palette().color(QPalette::ButtonText), 18));
+    if (event->type() == QEvent::PaletteChange) setIcon(accountIcon(palette()));
     QPushButton::changeEvent(event);
 }
 

@@ -3,6 +3,7 @@
 #include "AppMessenger.h"
 #include "DialogHost.h"
 #include "PaintedIcon.h"
+#include "PlainLabel.h"
 #include "TextStyles.h"
 #include "ThemeColors.h"
 
@@ -23,9 +24,8 @@ namespace {
 
 constexpr QSize kBox(800, 550);
 
-QLabel *plainLabel(const QString &text, QFont font) {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
+QLabel *wrappedLabel(const QString &text, QFont font) {
+    QLabel *label = plainLabel(text);
     label->setWordWrap(true);
     label->setFont(font);
     return label;
@@ -47,10 +47,10 @@ void fillRow(QWidget *row, const WhatsNewRow &entry) {
     layout->addWidget(new PaintedIcon(entry.icon, 24), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *title = plainLabel(entry.title, textstyle::bodyLarge(row->font()));
+    auto *title = wrappedLabel(entry.title, textstyle::bodyLarge(row->font()));
     title->setObjectName(QStringLiteral("rowTitle"));
     texts->addWidget(title);
-    auto *description = plainLabel(entry.description, textstyle::bodyMedium(row->font()));
+    auto *description = wrappedLabel(entry.description, textstyle::bodyMedium(row->font()));
     description->setForegroundRole(QPalette::PlaceholderText);
     texts->addWidget(description);
     layout->addLayout(texts, 1);
@@ -98,7 +98,7 @@ QWidget *columnOf(const QString &heading, QVBoxLayout *&rows) {
     rows = new QVBoxLayout(inner);
     rows->setContentsMargins(8, 16, 8, 16);
     rows->setSpacing(0);
-    auto *title = plainLabel(heading, textstyle::headlineSmall(column->font()));
+    auto *title = wrappedLabel(heading, textstyle::headlineSmall(column->font()));
     title->setAlignment(Qt::AlignCenter);
     title->setProperty("textStyle", "headline");
     rows->addWidget(title);

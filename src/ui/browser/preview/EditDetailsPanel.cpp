@@ -1,5 +1,6 @@
 #include "EditDetailsPanel.h"
 
+#include "ui/common/PlainLabel.h"
 #include "ui/common/TextStyles.h"
 #include "ui/common/ThemeColors.h"
 
@@ -16,12 +17,6 @@
 namespace quillet {
 
 namespace {
-
-QLabel *plainLabel(const QString &text, QWidget *parent) {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 QLabel *errorLabel(QWidget *parent) {
     QLabel *label = plainLabel(QString(), parent);

@@ -5,6 +5,7 @@
 #include "clipboard/blurhash/BlurHashWorker.h"
 #include "ui/browser/actions/ItemFileActions.h"
 #include "ui/browser/list/ClipColors.h"
+#include "ui/common/PlainLabel.h"
 #include "ui/common/TextStyles.h"
 #include "ui/common/ThemeColors.h"
 
@@ -48,12 +49,6 @@ QPainterPath shapeOf(const QRectF &r, bool compact) {
     path.lineTo(r.right(), r.bottom());
     path.closeSubpath();
     return path;
-}
-
-QLabel *plainLabel(const QString &text, QWidget *parent) {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
 }
 
 QVBoxLayout *cardLayout(PreviewFrame *frame, const QMargins &inner) {

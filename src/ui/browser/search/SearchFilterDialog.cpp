@@ -1,6 +1,7 @@
 #include "SearchFilterDialog.h"
 
 #include "ui/common/DialogHost.h"
+#include "ui/common/PlainLabel.h"
 #include "ui/common/TextStyles.h"
 
 #include <QButtonGroup>
@@ -20,12 +21,6 @@ namespace quillet {
 namespace {
 
 QString translated(const char *text) { return QCoreApplication::translate("SearchFilterDialog", text); }
-
-QLabel *plainLabel(const QString &text, QWidget *parent) {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 QPushButton *chip(const QString &text, QWidget *parent) {
     auto *button = new QPushButton(text, parent);

@@ -23,10 +23,9 @@ QCache<QString, QPixmap> &glyphs() {
 void paintEmoji(QPainter &painter, const QRect &box, const QString &emoji, const QFont &font, const QColor &colour) {
     if (emoji.isEmpty()) return;
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QString key = QStringLiteral("%1\n%2\n%3\n%4\n%5")
-                            .arg(emoji, font.key(), colour.name(QColor::HexArgb))
-                            .arg(ratio)
-                            .arg(font.pixelSize());
+    // The font's key holds its family, size and style.
+    const QString key =
+        QStringLiteral("%1\n%2\n%3\n%4").arg(emoji, font.key(), colour.name(QColor::HexArgb)).arg(ratio);
     QPixmap *glyph = glyphs().object(key);
     if (!glyph) {
         const QFontMetrics metrics(font);
