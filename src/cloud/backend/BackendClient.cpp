@@ -365,25 +365,15 @@ QCoro::Task<QJsonArray> BackendClient::select(TableQuery query) {
     co_return doc.array();
 }
 
-QCoro::Task<QJsonArray> BackendClient::insert(QString table, QJsonObject row) {
-    Request r{"POST",
-              "/rest/v1/" + table,
-              {},
-              QJsonDocument(row).toJson(QJsonDocument::Compact),
-              {{"Prefer", "return=representation"}},
-              true};
+QCoro::Task<QJsonArray> BackendClient::insert(QString table, JsonObject row) {
+    Request r{"POST", "/rest/v1/" + table, {}, row.toJson(), {{"Prefer", "return=representation"}}, true};
     const QJsonDocument doc = QJsonDocument::fromJson(co_await send(r));
     if (!doc.isArray()) throw FormatError(QStringLiteral("The backend's answer is not a list of rows"));
     co_return doc.array();
 }
 
-QCoro::Task<void> BackendClient::updateById(QString table, qint64 id, QJsonObject values) {
-    Request r{"PATCH",
-              "/rest/v1/" + table,
-              QStringLiteral("id=eq.%1").arg(id),
-              QJsonDocument(values).toJson(QJsonDocument::Compact),
-              {},
-              true};
+QCoro::Task<void> BackendClient::updateById(QString table, qint64 id, JsonObject values) {
+    Request r{"PATCH", "/rest/v1/" + table, QStringLiteral("id=eq.%1").arg(id), values.toJson(), {}, true};
     co_await send(r);
 }
 

@@ -3,6 +3,7 @@
 #include "TableQuery.h"
 #include "model/DateTime.h"
 #include "model/Field.h"
+#include "model/json/JsonValue.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonArray>
@@ -79,9 +80,9 @@ public:
     QCoro::Task<Exchange> exchangeCodeForSession(QString authCode);
 
     QCoro::Task<QJsonArray> select(TableQuery query);
-    // Inserts and answers the inserted rows.
-    QCoro::Task<QJsonArray> insert(QString table, QJsonObject row);
-    QCoro::Task<void> updateById(QString table, qint64 id, QJsonObject values);
+    // Inserts and answers the inserted rows. Rows are sent with their members in the order given.
+    QCoro::Task<QJsonArray> insert(QString table, JsonObject row);
+    QCoro::Task<void> updateById(QString table, qint64 id, JsonObject values);
     // Calls a server function; answers its body.
     QCoro::Task<QByteArray> invokeFunction(QString name, QByteArray method, Opt<QJsonObject> body,
                                            std::chrono::milliseconds timeout);

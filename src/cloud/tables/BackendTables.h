@@ -34,7 +34,4 @@ QCoro::Task<PagedResult<T>> readPage(BackendClient &client, TableQuery query, qi
     co_return page;
 }
 
-// Our ordered JSON as the client's object.
-inline QJsonObject toRowObject(const JsonObject &json) { return json.toQJsonObject(); }
-
 } // namespace quillet

@@ -16,7 +16,7 @@ ClipCollection synced(const ClipCollection &c, Opt<qint64> serverId) {
 
 QCoro::Task<ClipCollection> ClipCollectionRemoteDataSource::createRemoteCollection(ClipCollection collection) {
     if (!m_client.currentUserId()) co_return collection;
-    const QJsonObject row = toRowObject(collection.toJson());
+    const JsonObject row = collection.toJson();
     const QJsonArray rows = co_await m_client.insert(kCollectionsTable, row);
     if (rows.isEmpty()) throw Error(QStringLiteral("No element"));
     const QJsonValue id = rows.first().toObject().value(QStringLiteral("id"));
@@ -25,7 +25,7 @@ QCoro::Task<ClipCollection> ClipCollectionRemoteDataSource::createRemoteCollecti
 
 QCoro::Task<ClipCollection> ClipCollectionRemoteDataSource::updateRemoteCollection(ClipCollection collection) {
     if (!collection.serverId) co_return collection;
-    const QJsonObject row = toRowObject(collection.toJson());
+    const JsonObject row = collection.toJson();
     co_await m_client.updateById(kCollectionsTable, *collection.serverId, row);
     co_return synced(collection, collection.serverId);
 }
@@ -34,7 +34,7 @@ QCoro::Task<bool> ClipCollectionRemoteDataSource::softDeleteRemoteCollection(Cli
     if (!collection.serverId) co_return false;
     const DateTime now = DateTime::now();
     const ClipCollection marked = collection.copyWith({.modified = now, .deletedAt = now});
-    const QJsonObject row = toRowObject(marked.toJson());
+    const JsonObject row = marked.toJson();
     co_await m_client.updateById(kCollectionsTable, *collection.serverId, row);
     co_return true;
 }

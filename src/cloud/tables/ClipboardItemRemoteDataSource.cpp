@@ -7,7 +7,7 @@
 namespace quillet {
 
 QCoro::Task<ClipboardItem> ClipboardItemRemoteDataSource::createRemoteItem(ClipboardItem item) {
-    const QJsonObject row = toRowObject(item.toJson());
+    const JsonObject row = item.toJson();
     const QJsonArray rows = co_await m_client.insert(kItemsTable, row);
     if (rows.isEmpty()) throw Error(QStringLiteral("No element"));
     const QJsonValue id = rows.first().toObject().value(QStringLiteral("id"));
@@ -19,7 +19,7 @@ QCoro::Task<ClipboardItem> ClipboardItemRemoteDataSource::createRemoteItem(Clipb
 
 QCoro::Task<ClipboardItem> ClipboardItemRemoteDataSource::updateRemoteItem(ClipboardItem item) {
     if (!item.serverId) co_return co_await createRemoteItem(std::move(item));
-    const QJsonObject row = toRowObject(item.toJson());
+    const JsonObject row = item.toJson();
     co_await m_client.updateById(kItemsTable, *item.serverId, row);
     co_return item;
 }
@@ -29,7 +29,7 @@ QCoro::Task<bool> ClipboardItemRemoteDataSource::softDeleteRemoteItem(ClipboardI
     const DateTime now = DateTime::now();
     const ClipboardItem marked =
         item.copyWith({.modified = now, .deletedAt = now, .text = QString(), .url = QString()});
-    const QJsonObject row = toRowObject(marked.toJson());
+    const JsonObject row = marked.toJson();
     co_await m_client.updateById(kItemsTable, *item.serverId, row);
     co_return true;
 }

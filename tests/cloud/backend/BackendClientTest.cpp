@@ -101,7 +101,7 @@ TEST_F(BackendClientTest, QueriesAreEncodedAndOwnRowsOnly) {
                       QJsonObject{{"userId", otherUser}, {"deviceId", "x"}, {"modified", "2024-03-01T10:00:00.000Z"}});
     const QJsonArray inserted = awaitTask(client->insert(
         "clipboard_items",
-        QJsonObject{
+        JsonObject{
             {"userId", userId}, {"deviceId", "a&b+c"}, {"modified", "2024-03-01T10:00:00.000Z"}, {"text", "mine"}}));
     ASSERT_EQ(inserted.size(), 1);
     const qint64 id = inserted[0].toObject().value("id").toInteger();
@@ -116,13 +116,13 @@ TEST_F(BackendClientTest, QueriesAreEncodedAndOwnRowsOnly) {
     ASSERT_EQ(rows.size(), 1); // neq matches our row, not the other user's
     EXPECT_EQ(rows[0].toObject().value("text").toString(), "mine");
 
-    awaitTask(client->updateById("clipboard_items", id, QJsonObject{{"text", "edited"}}));
+    awaitTask(client->updateById("clipboard_items", id, JsonObject{{"text", "edited"}}));
     EXPECT_EQ(backend.requests().last().query, QStringLiteral("id=eq.%1").arg(id));
     EXPECT_EQ(awaitTask(client->select(TableQuery("clipboard_items")))[0].toObject().value("text").toString(),
               "edited");
 
     // Another user's row cannot be written.
-    EXPECT_THROW(awaitTask(client->insert("clipboard_items", QJsonObject{{"userId", otherUser}})), BackendError);
+    EXPECT_THROW(awaitTask(client->insert("clipboard_items", JsonObject{{"userId", otherUser}})), BackendError);
 }
 
 TEST_F(BackendClientTest, AnExpiredTokenIsRefreshedOnceAndTheRequestRepeated) {

@@ -18,6 +18,49 @@ using quillet::testbackend::TestBackend;
 
 namespace {
 
+// The top-level member names of a compact JSON object, in the order they were written.
+QStringList memberOrder(const QByteArray &json) {
+    QStringList names;
+    int depth = 0;
+    bool inString = false;
+    QByteArray current;
+    bool expectKey = false;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\') {
+                current += json[++i];
+                continue;
+            }
+            if (c == '"') {
+                inString = false;
+                if (depth == 1 && expectKey) names << QString::fromUtf8(current);
+                expectKey = false;
+            } else {
+                current += c;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            current.clear();
+        } else if (c == '{' || c == '[') {
+            ++depth;
+            expectKey = depth == 1 && c == '{';
+        } else if (c == '}' || c == ']') {
+            --depth;
+        } else if (c == ',' && depth == 1) {
+            expectKey = true;
+        }
+    }
+    return names;
+}
+
+const QStringList kItemRowOrder = {
+    "created",   "modified",    "deviceId",  "type",         "userId",   "title",        "description",   "deletedAt",
+    "encrypted", "text",        "url",       "textCategory", "fileName", "fileMimeType", "fileExtension", "driveFileId",
+    "fileSize",  "imgBlurHash", "sourceUrl", "sourceApp",    "os",       "collectionId", "copiedCount",   "lastCopied"};
+
 // Texts travel as they are: no vault is set up on this device.
 class NoVault : public ItemEncryption {
 public:
@@ -74,12 +117,16 @@ TEST_F(RemoteSourcesTest, ItemRowsAreCreatedUpdatedAndSoftDeleted) {
     EXPECT_TRUE(created.lastSynced);
     EXPECT_EQ(created.id, 42);
     EXPECT_EQ(backend.requests().last().header("prefer"), "return=representation");
+    // The row's members travel in the table's order, not sorted.
+    EXPECT_EQ(memberOrder(backend.requests().last().body), kItemRowOrder);
     EXPECT_EQ(rowWithId("clipboard_items", *created.serverId).value("text").toString(), "hello");
 
     ClipboardItem edited = created;
     edited.text = QStringLiteral("edited");
     awaitTask(items->updateRemoteItem(edited));
     EXPECT_EQ(lastQuery(), QStringLiteral("id=eq.%1").arg(*created.serverId));
+    EXPECT_EQ(backend.requests().last().method, "PATCH");
+    EXPECT_EQ(memberOrder(backend.requests().last().body), kItemRowOrder);
     EXPECT_EQ(rowWithId("clipboard_items", *created.serverId).value("text").toString(), "edited");
 
     // Without a row, an update inserts one.

@@ -1,0 +1,255 @@
+#include "DriveService.h"
+
+#include "DriveAuthClient.h"
+#include "DriveFileNames.h"
+#include "DriveLog.h"
+#include "cloud/backend/BackendClient.h"
+#include "model/Errors.h"
+#include "model/json/JsonValue.h"
+#include "model/text/TextUtil.h"
+#include "store/Paths.h"
+#include "store/worker/Background.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScopeGuard>
+
+#include <memory>
+
+namespace quillet {
+
+namespace {
+
+QString replyMessage(const DriveAuthClient::Reply &reply) {
+    const QJsonObject error = QJsonDocument::fromJson(reply.body).object().value(QStringLiteral("error")).toObject();
+    const QString message = error.value(QStringLiteral("message")).toString();
+    return message.isEmpty() ? QStringLiteral("The drive answered %1").arg(reply.status)
+                             : QStringLiteral("The drive answered %1: %2").arg(reply.status).arg(message);
+}
+
+bool isServerError(int status) { return status == 500 || status == 502 || status == 503; }
+
+// The byte after the last one the drive confirmed ("Range: bytes=0-<end>"), 0 without one.
+qint64 confirmedEnd(const DriveAuthClient::Reply &reply) {
+    const QByteArray range = reply.header("range");
+    if (range.isEmpty()) return 0;
+    bool ok = false;
+    const qint64 end = range.mid(range.indexOf('-') + 1).trimmed().toLongLong(&ok);
+    if (!ok || !range.startsWith("bytes=0-")) throw FormatError(QStringLiteral("The drive's range is not readable"));
+    return end + 1;
+}
+
+std::chrono::milliseconds nominalWait(int failures) { return std::chrono::seconds(1LL << (failures - 1)); }
+
+// The path as a child of `folder`, or none when it would lie anywhere else.
+Opt<QString> inside(const QString &folder, const QString &name) {
+    const QString base = QFileInfo(folder).absoluteFilePath();
+    const QString path = QDir(base).filePath(name);
+    const QFileInfo info(path);
+    if (info.absolutePath() != base || info.fileName() != name) return std::nullopt;
+    return path;
+}
+
+} // namespace
+
+DriveService::DriveService(QUrl apiRoot, QString offlineFolder, QObject *parent)
+    : QObject(parent), m_apiRoot(std::move(apiRoot)), m_offlineFolder(std::move(offlineFolder)),
+      m_retryWait([](std::chrono::milliseconds nominal) { return nominal; }) {}
+
+DriveService::~DriveService() {
+    for (const auto &client : std::as_const(m_uploads))
+        if (client) client->close();
+    for (const auto &client : std::as_const(m_downloads))
+        if (client) client->close();
+}
+
+DriveAuthClient *DriveService::makeClient() {
+    if (!m_accessToken || m_accessToken->isEmpty()) throw Error(QStringLiteral("No access token provided"));
+    return new DriveAuthClient(m_network, *m_accessToken);
+}
+
+QUrl DriveService::apiUrl(const QString &path) const {
+    QString root = m_apiRoot.toString(QUrl::FullyEncoded | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    if (!root.endsWith(QLatin1Char('/'))) root += QLatin1Char('/');
+    const QUrl url = QUrl::fromEncoded((root + path).toUtf8(), QUrl::StrictMode);
+    if (!url.isValid() || m_apiRoot.isEmpty()) throw Error(QStringLiteral("The drive's address is not set"));
+    // The request carries the access token.
+    if (!BackendClient::mayCarrySecrets(url))
+        throw Error(
+            QStringLiteral("Refusing to send the drive's token over an unencrypted connection to %1").arg(url.host()));
+    return url;
+}
+
+void DriveService::forgetItemTransfers(const ClipboardItem &item) {
+    for (auto *map : {&m_uploads, &m_downloads}) {
+        const QPointer<DriveAuthClient> client = map->take(item.id);
+        if (client) client->close();
+    }
+}
+
+QCoro::Task<Result<ClipboardItem>> DriveService::uploadDriveFile(ClipboardItem item,
+                                                                 std::function<void(qint64, qint64)> progress) {
+    std::unique_ptr<DriveAuthClient> client(makeClient());
+    const qint64 key = item.id;
+    m_uploads.insert(key, client.get());
+    QPointer<DriveService> self(this);
+    auto cleanUp = qScopeGuard([&] {
+        client->close();
+        if (self && m_uploads.value(key) == client.get()) m_uploads.remove(key);
+    });
+    try {
+        ClipboardItem uploaded = co_await upload(*client, item, std::move(progress));
+        qCInfo(driveLog) << "File uploaded successfully!";
+        co_return uploaded;
+    } catch (...) {
+        const Failure failure = Failure::fromCurrentException();
+        qCCritical(driveLog).noquote() << "The upload failed:" << failure.message();
+        co_return failure;
+    }
+}
+
+QCoro::Task<ClipboardItem> DriveService::upload(DriveAuthClient &client, ClipboardItem item,
+                                                std::function<void(qint64, qint64)> progress) {
+    if (!item.localPath || item.localPath->isEmpty()) throw ArgumentError(QStringLiteral("The item has no local file"));
+    const QString path = *item.localPath;
+    const QFileInfo info(path);
+    if (!info.isFile()) throw Error(QStringLiteral("The file to upload is missing: %1").arg(info.fileName()));
+    const qint64 total = info.size();
+    if (progress) connect(client.uploadProgressStream(total), &DriveProgressStream::progressed, &client, progress);
+    const QString contentType = item.fileMimeType.value_or(QStringLiteral("application/octet-stream"));
+
+    JsonObject metadata;
+    metadata.insert(QStringLiteral("name"), info.fileName());
+    metadata.insert(QStringLiteral("mimeType"), item.fileMimeType);
+    metadata.insert(QStringLiteral("originalFilename"), item.fileName);
+    metadata.insert(QStringLiteral("parents"), JsonArray{QStringLiteral("appDataFolder")});
+    QNetworkRequest open(apiUrl(QStringLiteral("resumable/upload/drive/v3/files?uploadType=resumable")));
+    open.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json; charset=UTF-8"));
+    open.setRawHeader("X-Upload-Content-Type", contentType.toUtf8());
+    open.setRawHeader("X-Upload-Content-Length", QByteArray::number(total));
+    const DriveAuthClient::Reply opened = co_await client.send(open, "POST", metadata.toJson());
+    if (opened.status != 200) throw Error(replyMessage(opened));
+    const QUrl session = QUrl::fromEncoded(opened.header("location"), QUrl::StrictMode);
+    if (!session.isValid() || session.isRelative()) throw Error(QStringLiteral("The drive gave no upload address"));
+    if (!BackendClient::mayCarrySecrets(session))
+        throw Error(QStringLiteral("Refusing an upload address without encryption at %1").arg(session.host()));
+
+    qint64 offset = 0;
+    int failures = 0;
+    for (;;) {
+        const qint64 length = std::min(kChunkSize, total - offset);
+        QByteArray chunk;
+        if (length > 0) {
+            auto read = [path, offset, length] {
+                QFile file(path);
+                if (!file.open(QIODevice::ReadOnly) || !file.seek(offset))
+                    throw Error(QStringLiteral("The file to upload could not be read"));
+                QByteArray bytes = file.read(length);
+                if (bytes.size() != length) throw Error(QStringLiteral("The file to upload changed while it was read"));
+                return bytes;
+            };
+            QCoro::Task<QByteArray> reading = runInBackground(std::move(read));
+            chunk = co_await std::move(reading);
+        }
+        QNetworkRequest put(session);
+        put.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+        put.setHeader(QNetworkRequest::ContentLengthHeader, length);
+        put.setRawHeader("Content-Range", length > 0 ? "bytes " + QByteArray::number(offset) + '-' +
+                                                           QByteArray::number(offset + length - 1) + '/' +
+                                                           QByteArray::number(total)
+                                                     : "bytes */" + QByteArray::number(total));
+        DriveAuthClient::Reply reply = co_await client.send(put, "PUT", std::move(chunk));
+        if (reply.status == 308) {
+            const qint64 next = confirmedEnd(reply);
+            if (next <= offset || next > total)
+                throw Error(QStringLiteral("The drive did not take the upload's bytes"));
+            offset = next;
+            failures = 0;
+            continue;
+        }
+        if (isServerError(reply.status)) {
+            if (++failures >= kMaxServerErrors) throw Error(replyMessage(reply));
+            co_await client.pause(m_retryWait(nominalWait(failures)));
+            continue;
+        }
+        if (reply.status != 200 && reply.status != 201) throw Error(replyMessage(reply));
+        const QString id = QJsonDocument::fromJson(reply.body).object().value(QStringLiteral("id")).toString();
+        if (id.isEmpty()) throw Error(QStringLiteral("The drive's answer carries no file id"));
+        ClipboardItem uploaded = item.copyWith({.driveFileId = id});
+        uploaded.id = item.id;
+        co_return uploaded;
+    }
+}
+
+QCoro::Task<Result<ClipboardItem>> DriveService::downloadDriveFile(ClipboardItem item) {
+    const Opt<QString> storage = item.storageFolder();
+    if (!item.driveFileId || item.driveFileId->isEmpty() || !storage) co_return Failure::driveNotAvailable();
+    std::unique_ptr<DriveAuthClient> client(makeClient());
+    const qint64 key = item.id;
+    m_downloads.insert(key, client.get());
+    QPointer<DriveService> self(this);
+    const QString folder = QDir(m_offlineFolder).filePath(*storage);
+    const QString partPath = QDir(folder).filePath(newItemId() + QStringLiteral(".part"));
+    auto cleanUp = qScopeGuard([&] {
+        client->close();
+        if (self && m_downloads.value(key) == client.get()) m_downloads.remove(key);
+    });
+    try {
+        co_return co_await download(*client, item, partPath);
+    } catch (...) {
+        QFile::remove(partPath);
+        const Failure failure = Failure::fromCurrentException();
+        qCCritical(driveLog).noquote() << "The download failed:" << failure.message();
+        co_return failure;
+    }
+}
+
+QCoro::Task<ClipboardItem> DriveService::download(DriveAuthClient &client, ClipboardItem item, QString partPath) {
+    const QString folder = QFileInfo(partPath).absolutePath();
+    if (!Paths::makePrivateFolder(folder)) throw Error(QStringLiteral("The offline folder could not be made"));
+    QNetworkRequest get(apiUrl(QStringLiteral("drive/v3/files/") +
+                               QString::fromLatin1(QUrl::toPercentEncoding(*item.driveFileId)) +
+                               QStringLiteral("?alt=media")));
+    auto file = std::make_shared<QFile>(partPath);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        throw Error(QStringLiteral("The downloaded file could not be written"));
+    file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    DriveAuthClient::Sink sink = [file](const QByteArray &bytes) -> QString {
+        if (file->write(bytes) != bytes.size()) return QStringLiteral("The downloaded file could not be written");
+        return {};
+    };
+    const DriveAuthClient::Reply reply = co_await client.send(get, "GET", {}, std::move(sink));
+    if (reply.status != 200) throw Error(replyMessage(reply));
+    if (!file->flush()) throw Error(QStringLiteral("The downloaded file could not be written"));
+    file->close();
+
+    const QString name =
+        downloadFileName(item.fileName, item.fileExtension, QString::fromLatin1(reply.header("content-type")));
+    const Opt<QString> target = inside(folder, name);
+    if (!target) throw Error(QStringLiteral("The downloaded file's name is not usable"));
+    if (!QFile::rename(partPath, *target)) throw Error(QStringLiteral("The downloaded file could not be stored"));
+    ClipboardItem downloaded = item.copyWith({.localPath = *target});
+    downloaded.id = item.id;
+    co_return downloaded;
+}
+
+QCoro::Task<void> DriveService::deleteDriveFile(ClipboardItem item) {
+    std::unique_ptr<DriveAuthClient> client(makeClient());
+    auto cleanUp = qScopeGuard([&] { client->close(); });
+    if (!item.driveFileId || item.driveFileId->isEmpty()) co_return;
+    try {
+        const DriveAuthClient::Reply reply = co_await client->send(
+            QNetworkRequest(apiUrl(QStringLiteral("drive/v3/files/") +
+                                   QString::fromLatin1(QUrl::toPercentEncoding(*item.driveFileId)))),
+            "DELETE");
+        if (reply.status < 200 || reply.status >= 300) throw Error(replyMessage(reply));
+    } catch (...) {
+        qCCritical(driveLog).noquote() << "The drive file could not be deleted:"
+                                       << Failure::fromCurrentException().message();
+    }
+}
+
+} // namespace quillet

@@ -1,0 +1,385 @@
+#include "TestDrive.h"
+
+#include <QAbstractHttpServer>
+#include <QHostAddress>
+#include <QHttpServerRequest>
+#include <QJsonDocument>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QThread>
+#include <QUrlQuery>
+#include <QUuid>
+
+#include <map>
+
+namespace quillet::testdrive {
+
+namespace {
+
+constexpr qint64 kDownloadPiece = 1 << 20;
+
+QByteArray methodName(QHttpServerRequest::Method method) {
+    switch (method) {
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    default:
+        return "OTHER";
+    }
+}
+
+QByteArray reasonPhrase(int status) {
+    switch (status) {
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 308:
+        return "Resume Incomplete";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 404:
+        return "Not Found";
+    case 411:
+        return "Length Required";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
+    }
+}
+
+struct Response {
+    int status = 200;
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray contentType = "application/json; charset=UTF-8";
+};
+
+Response error(int status, const QString &message) {
+    const QJsonObject body{{"error", QJsonObject{{"code", status}, {"message", message}}}};
+    return {status, QJsonDocument(body).toJson(QJsonDocument::Compact), {}};
+}
+
+QByteArray head(int status, qint64 length, const QByteArray &contentType,
+                const QList<QPair<QByteArray, QByteArray>> &headers) {
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
+    for (const auto &[name, value] : headers) out += name + ": " + value + "\r\n";
+    if (length > 0) out += "Content-Type: " + contentType + "\r\n";
+    out += "Content-Length: " + QByteArray::number(length) + "\r\n\r\n";
+    return out;
+}
+
+void writeResponse(QTcpSocket *socket, const Response &r) {
+    socket->write(head(r.status, r.body.size(), r.contentType, r.headers) + r.body);
+}
+
+// Writes `bytes` a piece at a time as the socket drains, so a large file is not copied into
+// the socket's buffer at once.
+// The first `stallAfter` bytes only, when it is not -1.
+void streamBody(QTcpSocket *socket, QByteArray bytes, qint64 stallAfter) {
+    auto offset = std::make_shared<qint64>(0);
+    const qint64 end = stallAfter < 0 ? bytes.size() : std::min<qint64>(stallAfter, bytes.size());
+    auto feed = [socket, bytes, offset, end] {
+        while (*offset < end && socket->bytesToWrite() < kDownloadPiece) {
+            const qint64 n = std::min<qint64>(kDownloadPiece, end - *offset);
+            socket->write(bytes.constData() + *offset, n);
+            *offset += n;
+        }
+    };
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [feed, offset, end, connection] {
+        feed();
+        if (*offset >= end) QObject::disconnect(*connection);
+    });
+    feed();
+}
+
+} // namespace
+
+QByteArray DriveRequest::header(const QByteArray &name) const {
+    for (const auto &[key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
+    return {};
+}
+
+struct TestDrive::State {
+    struct Session {
+        QByteArray metadata;
+        QString contentType;
+        QByteArray received;
+        int acceptedChunks = 0;
+    };
+    struct ChunkFault {
+        int number;
+        int status; // 0: stall
+        int times;
+    };
+
+    mutable QMutex lock;
+    QString token = QStringLiteral("drive-token");
+    std::map<QString, DriveFile> files;
+    std::map<QString, Session> sessions;
+    QList<ChunkFault> faults;
+    bool omitFileId = false;
+    qint64 stallDownloadsAfter = -1;
+    QList<DriveRequest> log;
+    int nextFile = 1;
+
+    QThread thread;
+    QObject *context = nullptr;
+    Server *server = nullptr;
+    quint16 port = 0;
+
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port); }
+    // All of these run with `lock` held. None answers a stalled chunk.
+    std::optional<Response> process(const DriveRequest &request);
+    Response open(const DriveRequest &request);
+    std::optional<Response> chunk(const DriveRequest &request, const QString &sessionId);
+};
+
+Response TestDrive::State::open(const DriveRequest &request) {
+    if (request.query != QLatin1String("uploadType=resumable")) return error(400, "Only resumable uploads");
+    const QJsonDocument doc = QJsonDocument::fromJson(request.body);
+    if (!doc.isObject()) return error(400, "The metadata is not a JSON object");
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    Session session;
+    session.metadata = request.body;
+    session.contentType = QString::fromLatin1(request.header("X-Upload-Content-Type"));
+    if (session.contentType.isEmpty()) session.contentType = doc.object().value("mimeType").toString();
+    sessions[id] = session;
+    Response r{200, {}, {{"Location", (base() + "/upload/sessions/" + id).toLatin1()}}};
+    return r;
+}
+
+std::optional<Response> TestDrive::State::chunk(const DriveRequest &request, const QString &sessionId) {
+    const auto it = sessions.find(sessionId);
+    if (it == sessions.end()) return error(404, "No such upload session");
+    Session &session = it->second;
+    if (request.header("Content-Length").isEmpty()) return error(411, "A chunk needs its length");
+    static const QRegularExpression range(QStringLiteral("^bytes (?:(\\d+)-(\\d+)|\\*)/(\\d+)$"));
+    const auto match = range.match(QString::fromLatin1(request.header("Content-Range")));
+    if (!match.hasMatch()) return error(400, "Bad Content-Range");
+    const qint64 total = match.captured(3).toLongLong();
+    const qint64 received = session.received.size();
+    if (match.captured(1).isEmpty()) {
+        // "bytes */total": an empty body that finishes a file received whole (or an empty one).
+        if (request.bodySize != 0 || received != total) return error(400, "Bad final range");
+    } else {
+        const qint64 first = match.captured(1).toLongLong();
+        const qint64 last = match.captured(2).toLongLong();
+        if (first != received) return error(400, "The chunk does not continue the bytes received");
+        if (last < first || last >= total || last - first + 1 != request.bodySize)
+            return error(400, "The chunk's range does not match its length");
+        const int number = session.acceptedChunks + 1;
+        for (qsizetype i = 0; i < faults.size(); ++i) {
+            ChunkFault &f = faults[i];
+            if (f.number != number) continue;
+            const int status = f.status;
+            if (f.times > 0 && --f.times == 0) faults.removeAt(i);
+            if (status == 0) return std::nullopt;
+            return error(status, "Injected");
+        }
+        session.received += request.body;
+        ++session.acceptedChunks;
+    }
+    if (session.received.size() < total) {
+        return Response{308, {}, {{"Range", "bytes=0-" + QByteArray::number(session.received.size() - 1)}}};
+    }
+    DriveFile file;
+    file.id = QStringLiteral("file-%1").arg(nextFile++);
+    file.bytes = session.received;
+    file.contentType = session.contentType;
+    file.metadata = session.metadata;
+    const QJsonObject metadata = QJsonDocument::fromJson(session.metadata).object();
+    QJsonObject answer{{"kind", "drive#file"}, {"name", metadata.value("name")}, {"mimeType", file.contentType}};
+    if (!omitFileId) answer.insert("id", file.id);
+    files[file.id] = file;
+    sessions.erase(it);
+    return Response{200, QJsonDocument(answer).toJson(QJsonDocument::Compact), {}};
+}
+
+std::optional<Response> TestDrive::State::process(const DriveRequest &request) {
+    if (request.header("Authorization") != "Bearer " + token.toUtf8()) return error(401, "Invalid Credentials");
+    const QString path = request.path;
+    if (request.method == "POST" && path == QLatin1String("/resumable/upload/drive/v3/files")) return open(request);
+    if (request.method == "PUT" && path.startsWith(QLatin1String("/upload/sessions/")))
+        return chunk(request, path.mid(17));
+    const QString filesPrefix = QStringLiteral("/drive/v3/files/");
+    if (!path.startsWith(filesPrefix)) return error(404, "Not Found");
+    const QString id = QUrl::fromPercentEncoding(path.mid(filesPrefix.size()).toUtf8());
+    const auto it = files.find(id);
+    if (it == files.end()) return error(404, "File not found: " + id);
+    if (request.method == "DELETE") {
+        files.erase(it);
+        return Response{204, {}, {}};
+    }
+    if (request.method == "GET") {
+        if (QUrlQuery(request.query).queryItemValue("alt") != QLatin1String("media"))
+            return error(400, "Only media downloads");
+        Response r{200, it->second.bytes, {}};
+        r.contentType = it->second.contentType.toLatin1();
+        return r;
+    }
+    return error(404, "Not Found");
+}
+
+class TestDrive::Server : public QAbstractHttpServer {
+public:
+    explicit Server(State &state) : m_state(state) {}
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override {
+        DriveRequest logged;
+        logged.method = methodName(request.method());
+        logged.path = request.url().path();
+        logged.query = request.url().query(QUrl::FullyEncoded);
+        logged.headers = request.headers();
+        logged.body = request.body();
+        logged.bodySize = logged.body.size();
+        std::optional<Response> response;
+        qint64 stallAfter = -1;
+        {
+            QMutexLocker locker(&m_state.lock);
+            response = m_state.process(logged);
+            if (logged.method == "PUT") logged.body.clear();
+            logged.status = response ? response->status : 0;
+            stallAfter = m_state.stallDownloadsAfter;
+            m_state.log.append(logged);
+        }
+        if (!response) return true; // stalled: the client ends it
+        if (logged.method == "GET" && response->status == 200) {
+            socket->write(head(200, response->body.size(), response->contentType, {}));
+            streamBody(socket, response->body, stallAfter);
+        } else {
+            writeResponse(socket, *response);
+        }
+        return true;
+    }
+
+    void missingHandler(const QHttpServerRequest &, QTcpSocket *socket) override {
+        writeResponse(socket, error(404, "Not Found"));
+    }
+
+private:
+    State &m_state;
+};
+
+TestDrive::TestDrive() : m_state(std::make_unique<State>()) {}
+
+TestDrive::~TestDrive() {
+    if (m_state->context) {
+        QMetaObject::invokeMethod(
+            m_state->context,
+            [this] {
+                delete m_state->server;
+                m_state->server = nullptr;
+            },
+            Qt::BlockingQueuedConnection);
+        m_state->thread.quit();
+        m_state->thread.wait();
+        delete m_state->context;
+    }
+}
+
+bool TestDrive::start() {
+    if (m_state->context) return m_state->port != 0;
+    m_state->thread.setObjectName(QStringLiteral("test-drive"));
+    m_state->thread.start();
+    m_state->context = new QObject;
+    m_state->context->moveToThread(&m_state->thread);
+    QMetaObject::invokeMethod(
+        m_state->context,
+        [this] {
+            m_state->server = new Server(*m_state);
+            m_state->port = m_state->server->listen(QHostAddress::LocalHost, 0);
+        },
+        Qt::BlockingQueuedConnection);
+    return m_state->port != 0;
+}
+
+QUrl TestDrive::url() const { return QUrl(m_state->base() + QLatin1Char('/')); }
+
+void TestDrive::setAccessToken(const QString &token) {
+    QMutexLocker locker(&m_state->lock);
+    m_state->token = token;
+}
+
+QString TestDrive::addFile(const QByteArray &bytes, const QString &contentType) {
+    QMutexLocker locker(&m_state->lock);
+    DriveFile file;
+    file.id = QStringLiteral("file-%1").arg(m_state->nextFile++);
+    file.bytes = bytes;
+    file.contentType = contentType;
+    m_state->files[file.id] = file;
+    return file.id;
+}
+
+std::optional<DriveFile> TestDrive::file(const QString &id) const {
+    QMutexLocker locker(&m_state->lock);
+    const auto it = m_state->files.find(id);
+    if (it == m_state->files.end()) return std::nullopt;
+    return it->second;
+}
+
+QList<DriveFile> TestDrive::files() const {
+    QMutexLocker locker(&m_state->lock);
+    QList<DriveFile> all;
+    for (const auto &[id, file] : m_state->files) all << file;
+    return all;
+}
+
+void TestDrive::failChunk(int number, int status, int times) {
+    QMutexLocker locker(&m_state->lock);
+    m_state->faults.append({number, status, times});
+}
+
+void TestDrive::stallChunk(int number) {
+    QMutexLocker locker(&m_state->lock);
+    m_state->faults.append({number, 0, -1});
+}
+
+void TestDrive::setOmitFileId(bool omit) {
+    QMutexLocker locker(&m_state->lock);
+    m_state->omitFileId = omit;
+}
+
+void TestDrive::stallDownloadsAfter(qint64 bytes) {
+    QMutexLocker locker(&m_state->lock);
+    m_state->stallDownloadsAfter = bytes;
+}
+
+int TestDrive::openSessions() const {
+    QMutexLocker locker(&m_state->lock);
+    return int(m_state->sessions.size());
+}
+
+QList<DriveRequest> TestDrive::requests() const {
+    QMutexLocker locker(&m_state->lock);
+    return m_state->log;
+}
+
+void TestDrive::clearRequests() {
+    QMutexLocker locker(&m_state->lock);
+    m_state->log.clear();
+}
+
+} // namespace quillet::testdrive
