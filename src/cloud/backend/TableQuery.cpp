@@ -10,7 +10,8 @@ QString encodeQueryPart(const QString &part) {
 }
 
 QString TableQuery::queryString() const {
-    QStringList parts{QStringLiteral("select=*")};
+    QStringList parts{QStringLiteral("select=") +
+                      (m_columns.isEmpty() ? QStringLiteral("*") : encodeQueryPart(m_columns.join(QLatin1Char(','))))};
     for (const auto &[column, condition] : m_filters)
         parts << encodeQueryPart(column) + "=" + encodeQueryPart(condition);
     if (!m_order.isEmpty()) parts << "order=" + encodeQueryPart(m_order);

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace quillet {
 
@@ -20,6 +21,15 @@ public:
     // "modified.desc.nullslast"
     TableQuery &orderDescNullsLast(const QString &column) {
         m_order = column + QStringLiteral(".desc.nullslast");
+        return *this;
+    }
+    // The columns to answer ("select=a,b"); all of them when none are named.
+    TableQuery &columns(QStringList names) {
+        m_columns = std::move(names);
+        return *this;
+    }
+    TableQuery &limit(qint64 limit) {
+        m_limit = limit;
         return *this;
     }
     TableQuery &range(qint64 offset, qint64 limit) {
@@ -40,6 +50,7 @@ private:
 
     QString m_table;
     QList<QPair<QString, QString>> m_filters;
+    QStringList m_columns;
     QString m_order;
     qint64 m_offset = -1;
     qint64 m_limit = -1;

@@ -4,7 +4,7 @@
 
 namespace quillet {
 
-// "quillet.drive": the transfers of files to and from the cloud drive. Never given a token or
+// "quillet.drive": the cloud drive: its connection and the transfers of files to and from it. Never given a token or
 // an upload address.
 Q_DECLARE_LOGGING_CATEGORY(driveLog)
 

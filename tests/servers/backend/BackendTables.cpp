@@ -203,6 +203,13 @@ void BackendTables::requireTable(const QString &table) const {
                                         QStringLiteral("relation \"public.%1\" does not exist").arg(table))};
 }
 
+void BackendTables::addColumns(const QString &table, const QStringList &keys) {
+    requireTable(table);
+    QJsonObject row;
+    for (const QString &key : keys) row.insert(key, QJsonValue::Null);
+    ensureColumns(table, row);
+}
+
 void BackendTables::ensureColumns(const QString &table, const QJsonObject &row) {
     auto &known = m_columns.at(table);
     for (auto it = row.begin(); it != row.end(); ++it) {

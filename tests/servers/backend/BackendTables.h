@@ -42,6 +42,9 @@ public:
     BackendTables &operator=(const BackendTables &) = delete;
 
     bool hasTable(const QString &table) const;
+    // Adds the columns a table has from the start, as the real schema does, before any row
+    // brought them.
+    void addColumns(const QString &table, const QStringList &keys);
 
     // `owner`, when set, limits the rows to those whose "userId" equals it.
     // `params` are the decoded query parameters: filters `col=op.value`, `select`, `order`,

@@ -165,6 +165,12 @@ BackendFault BackendFault::malformedJson(QByteArray method, QString pathPrefix) 
     return faultOn(Kind::MalformedJson, std::move(method), std::move(pathPrefix));
 }
 
+BackendFault BackendFault::dropTimes(QByteArray method, QString pathPrefix, int n) {
+    BackendFault f = drop(std::move(method), std::move(pathPrefix));
+    f.times = n;
+    return f;
+}
+
 BackendFault BackendFault::failTimes(QByteArray method, QString pathPrefix, int n, int status, QByteArray body) {
     BackendFault f = respond(std::move(method), std::move(pathPrefix), status, std::move(body));
     f.times = n;
@@ -202,6 +208,7 @@ struct TestBackend::State {
     QString lastRecoveryCode;
     QString lastRecoveryRedirect;
     qint64 lifetimeMs = 3600 * 1000;
+    qint64 driveLifetimeSeconds = 3599;
     bool signupReturnsSession = true;
     BackendTables tables{kTables};
     QList<BackendFault> faults;
@@ -217,6 +224,8 @@ struct TestBackend::State {
     Response processAuth(const LoggedRequest &request, const QString &endpoint);
     Response processRest(const LoggedRequest &request, const QString &table);
     Response processDriveToken(const LoggedRequest &request);
+    // Replaces (or adds) `userId`'s drive credentials with `token`.
+    void storeDriveToken(const QString &userId, const QJsonObject &token);
     Caller caller(const LoggedRequest &request) const;
     User *userByEmail(const QString &email);
     QJsonObject userJson(const User &user) const;
@@ -458,6 +467,27 @@ Response TestBackend::State::processAuth(const LoggedRequest &request, const QSt
     return authError(404, QStringLiteral("not_found"), QStringLiteral("Not found"));
 }
 
+namespace {
+QJsonObject driveToken(const QString &issuedAt, qint64 expiresIn) {
+    return QJsonObject{
+        {QStringLiteral("access_token"), QStringLiteral("drive-") + randomHex(16)},
+        {QStringLiteral("expires_in"), double(expiresIn)},
+        {QStringLiteral("issued_at"), issuedAt},
+        {QStringLiteral("scopes"), QJsonArray{QStringLiteral("https://www.googleapis.com/auth/drive.appdata")}}};
+}
+} // namespace
+
+void TestBackend::State::storeDriveToken(const QString &userId, const QJsonObject &token) {
+    static const QString table = QStringLiteral("drive_credentials");
+    QJsonObject row = token;
+    row.insert(QStringLiteral("userId"), userId);
+    const QueryParams mine{{QStringLiteral("userId"), QStringLiteral("eq.") + userId}};
+    if (tables.select(table, mine, std::nullopt).isEmpty())
+        tables.insert(table, QJsonArray{row});
+    else
+        tables.update(table, mine, row, std::nullopt);
+}
+
 // The drive-token function: POST {"code"} stores the caller's drive credentials and answers a
 // new token; GET answers a fresh token from the stored credentials. Answers are JSON text.
 Response TestBackend::State::processDriveToken(const LoggedRequest &request) {
@@ -466,23 +496,18 @@ Response TestBackend::State::processDriveToken(const LoggedRequest &request) {
     static const QString table = QStringLiteral("drive_credentials");
     const QueryParams mine;
     const QJsonArray stored = tables.select(table, mine, who.userId);
-    const auto token = [] {
-        return QJsonObject{
-            {QStringLiteral("access_token"), QStringLiteral("drive-") + randomHex(16)},
-            {QStringLiteral("expires_in"), 3599},
-            {QStringLiteral("issued_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
-            {QStringLiteral("scopes"), QJsonArray{QStringLiteral("https://www.googleapis.com/auth/drive.appdata")}}};
-    };
+    const QJsonObject token =
+        driveToken(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs), driveLifetimeSeconds);
     if (request.method == "POST") {
         const QString code = QJsonDocument::fromJson(request.body).object().value(QStringLiteral("code")).toString();
         if (code.isEmpty()) return authError(400, QStringLiteral("bad_code"), QStringLiteral("No authorization code"));
-        const QJsonObject row{{QStringLiteral("userId"), who.userId}, {QStringLiteral("code"), code}};
-        if (stored.isEmpty()) tables.insert(table, QJsonArray{row}, false, who.userId);
-        return json(200, token());
+        storeDriveToken(who.userId, token);
+        return json(200, token);
     }
     if (stored.isEmpty())
         return authError(404, QStringLiteral("no_credentials"), QStringLiteral("Drive is not connected"));
-    return json(200, token());
+    storeDriveToken(who.userId, token);
+    return json(200, token);
 }
 
 Response TestBackend::State::processRest(const LoggedRequest &request, const QString &table) {
@@ -556,7 +581,11 @@ Response TestBackend::State::processRest(const LoggedRequest &request, const QSt
     }
 }
 
-TestBackend::TestBackend() : m_state(std::make_unique<State>()) {}
+TestBackend::TestBackend() : m_state(std::make_unique<State>()) {
+    m_state->tables.addColumns(QStringLiteral("drive_credentials"),
+                               {QStringLiteral("userId"), QStringLiteral("access_token"), QStringLiteral("issued_at"),
+                                QStringLiteral("expires_in"), QStringLiteral("scopes")});
+}
 
 TestBackend::~TestBackend() {
     if (m_state->context) {
@@ -648,6 +677,18 @@ QJsonArray TestBackend::rows(const QString &table) const {
     } catch (const TableError &error) {
         throw std::invalid_argument(QJsonDocument(error.body).toJson(QJsonDocument::Compact).toStdString());
     }
+}
+
+void TestBackend::setDriveTokenLifetime(qint64 seconds) {
+    QMutexLocker locker(&m_state->lock);
+    m_state->driveLifetimeSeconds = seconds;
+}
+
+QJsonObject TestBackend::seedDriveToken(const QString &userId, const QString &issuedAt, qint64 expiresIn) {
+    QMutexLocker locker(&m_state->lock);
+    const QJsonObject token = driveToken(issuedAt, expiresIn);
+    m_state->storeDriveToken(userId, token);
+    return token;
 }
 
 void TestBackend::injectFault(const BackendFault &fault) {

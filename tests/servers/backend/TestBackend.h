@@ -51,6 +51,8 @@ struct BackendFault {
     static BackendFault delayed(QByteArray method, QString pathPrefix, std::chrono::milliseconds delay);
     static BackendFault drop(QByteArray method, QString pathPrefix);
     static BackendFault malformedJson(QByteArray method, QString pathPrefix);
+    // Drops the connection of the first `n` matching requests, then the route answers normally.
+    static BackendFault dropTimes(QByteArray method, QString pathPrefix, int n);
     // Fails the first `n` matching requests with `status`, then the route answers normally.
     static BackendFault failTimes(QByteArray method, QString pathPrefix, int n, int status, QByteArray body = {});
 };
@@ -92,6 +94,14 @@ public:
     // Every row of the table, of all users, by id. Throws std::invalid_argument for an
     // unknown table.
     QJsonArray rows(const QString &table) const;
+
+    // The drive-token function "get_gaccess_token": a POST {"code"} stores the caller's drive
+    // credentials with a new token in "drive_credentials" and answers it; a GET answers a new
+    // token from the stored ones (404 without). Tokens it issues live `seconds` (default 3599).
+    void setDriveTokenLifetime(qint64 seconds);
+    // Stores `userId`'s drive credentials as if a consent had been given, with a token issued
+    // at `issuedAt` (ISO-8601) that lives `expiresIn` seconds; answers the token's JSON form.
+    QJsonObject seedDriveToken(const QString &userId, const QString &issuedAt, qint64 expiresIn);
 
     void injectFault(const BackendFault &fault);
     void clearFaults();
