@@ -134,6 +134,14 @@ QByteArray LoggedRequest::header(const QByteArray &name) const {
 }
 
 namespace {
+// Whether the query string has every one of `parts` among its parameters.
+bool queryHasAll(const QString &query, const QStringList &parts) {
+    const QStringList sent = query.split(QLatin1Char('&'));
+    for (const QString &part : parts)
+        if (!sent.contains(part)) return false;
+    return true;
+}
+
 // A fault of `kind` on the requests of `method` to paths starting with `pathPrefix`.
 BackendFault faultOn(BackendFault::Kind kind, QByteArray method, QString pathPrefix) {
     BackendFault f;
@@ -168,6 +176,12 @@ BackendFault BackendFault::malformedJson(QByteArray method, QString pathPrefix) 
 BackendFault BackendFault::dropTimes(QByteArray method, QString pathPrefix, int n) {
     BackendFault f = drop(std::move(method), std::move(pathPrefix));
     f.times = n;
+    return f;
+}
+
+BackendFault BackendFault::withQuery(QStringList parts) const {
+    BackendFault f = *this;
+    f.queryParts = std::move(parts);
     return f;
 }
 
@@ -254,6 +268,7 @@ protected:
                 BackendFault &f = m_state.faults[i];
                 if (!f.method.isEmpty() && f.method != logged.method) continue;
                 if (!logged.path.startsWith(f.pathPrefix)) continue;
+                if (!queryHasAll(logged.query, f.queryParts)) continue;
                 fault = f;
                 if (f.times > 0 && --f.times == 0) m_state.faults.removeAt(i);
                 break;

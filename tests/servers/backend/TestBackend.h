@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <chrono>
@@ -42,6 +43,9 @@ struct BackendFault {
     Kind kind = Kind::Respond;
     QByteArray method;  // empty: any method
     QString pathPrefix; // matched against the path, e.g. "/rest/v1/clipboard_items"
+    // When set, the fault hits only requests whose query string, as sent, has every one of
+    // these parameters ("offset=1000"), in any order.
+    QStringList queryParts;
     int status = 500;
     QByteArray body;
     std::chrono::milliseconds delay{0};
@@ -55,6 +59,8 @@ struct BackendFault {
     static BackendFault dropTimes(QByteArray method, QString pathPrefix, int n);
     // Fails the first `n` matching requests with `status`, then the route answers normally.
     static BackendFault failTimes(QByteArray method, QString pathPrefix, int n, int status, QByteArray body = {});
+    // The same fault, limited to requests whose query has every one of `parts`.
+    BackendFault withQuery(QStringList parts) const;
 };
 
 class TestBackend {

@@ -1,0 +1,448 @@
+#include "SyncManagerHolder.h"
+
+#include "SyncLog.h"
+#include "SyncWorker.h"
+#include "clipboard/ItemFiles.h"
+#include "cloud/auth/AuthHolder.h"
+#include "cloud/tables/SyncRemoteDataSource.h"
+#include "store/db/Collection.h"
+#include "store/db/ObjectDatabase.h"
+
+#include <QHash>
+
+namespace quillet {
+
+namespace {
+
+using S = SyncManagerState;
+
+constexpr qint64 kSyncStatusId = 1;
+constexpr qint64 kMicrosPerSecond = 1000000;
+
+Condition equals(const QString &property, qint64 value) {
+    return Condition::compare(Condition::Kind::Equal, property, SqlValue(value));
+}
+
+// The rows of `page` whose serverId matches none of the later rows': the later row of two
+// with one serverId wins. Answers how many were dropped.
+template <class E> qint64 keepLaterRows(QList<E> &page) {
+    QHash<qint64, qsizetype> lastRowOf;
+    for (qsizetype i = 0; i < page.size(); ++i)
+        if (page[i].serverId) lastRowOf.insert(*page[i].serverId, i);
+    QList<E> kept;
+    kept.reserve(page.size());
+    for (qsizetype i = 0; i < page.size(); ++i)
+        if (!page[i].serverId || lastRowOf.value(*page[i].serverId) == i) kept << std::move(page[i]);
+    const qint64 dropped = page.size() - kept.size();
+    page = std::move(kept);
+    return dropped;
+}
+
+// The local rows whose serverId is one of the page's; none for a page without server ids.
+template <class P> Opt<Condition> serverIdIn(const QList<P> &page) {
+    QList<Condition> parts;
+    for (const P &row : page)
+        if (row.serverId) parts << equals(QStringLiteral("serverId"), *row.serverId);
+    if (parts.isEmpty()) return std::nullopt;
+    return Condition::anyOf(std::move(parts));
+}
+
+// Starts a pass from a timer without anyone waiting for it; its errors end up in the log.
+QCoro::Task<void> runUnattended(QPointer<SyncManagerHolder> holder, SyncFlags flags) {
+    if (!holder) co_return;
+    try {
+        co_await holder->syncNow(flags);
+    } catch (...) {
+        qCCritical(syncLog).noquote() << "The sync pass failed:" << Failure::fromCurrentException().message();
+    }
+}
+
+} // namespace
+
+// What the steps of one pass share.
+struct SyncManagerHolder::Pass {
+    Opt<SyncStatus> status;
+    DateTime start;
+    bool silent = false;
+    bool fullCollections = false;
+    bool clipboardShown = false;
+    bool collectionsShown = false;
+    Opt<Failure> mergeFailure;
+
+    Opt<DateTime> lastSync() const { return status ? status->lastSync : std::nullopt; }
+};
+
+SyncManagerHolder::SyncManagerHolder(std::shared_ptr<ObjectDatabase> database, std::shared_ptr<AuthHolder> auth,
+                                     std::shared_ptr<SyncRepository> repository, QString deviceId, Options options,
+                                     QObject *parent)
+    : QObject(parent), m_database(std::move(database)), m_auth(std::move(auth)), m_repository(std::move(repository)),
+      m_deviceId(std::move(deviceId)), m_options(std::move(options)), m_worker(new SyncWorker(this)) {
+    m_worker->start(DatabaseFile::of(*m_database).folder);
+}
+
+SyncManagerHolder::~SyncManagerHolder() = default;
+
+DateTime SyncManagerHolder::now() const { return m_options.clock ? m_options.clock() : DateTime::now(); }
+
+Opt<QString> SyncManagerHolder::userId() const { return m_auth->signedInUserId(); }
+
+Opt<SyncStatus> SyncManagerHolder::readSyncStatus() {
+    return m_database->read([&] { return m_database->syncStatuses().get(kSyncStatusId); });
+}
+
+QCoro::Task<Opt<Failure>> SyncManagerHolder::syncNow(SyncFlags flags) {
+    if (m_isSyncing) co_return std::nullopt;
+    const bool enabled = !m_options.isEnabled || m_options.isEnabled();
+    if (!enabled || !m_auth->state().is<AuthState::Authenticated>()) {
+        emitState(S::Unknown{});
+        co_return std::nullopt;
+    }
+    const DateTime start = now();
+    if (!flags.force) {
+        const qint64 elapsed =
+            m_lastSyncAttempt
+                ? (start.microsecondsSinceEpoch() - m_lastSyncAttempt->microsecondsSinceEpoch()) / kMicrosPerSecond
+                : 20;
+        if (elapsed < m_options.minSyncIntervalSeconds) {
+            const Failure failure = Failure::frequentSyncRequest(m_options.minSyncIntervalSeconds - elapsed);
+            emitState(S::Failed{failure});
+            co_return failure;
+        }
+        m_lastSyncAttempt = start;
+    }
+
+    const QPointer<SyncManagerHolder> self(this);
+    m_isSyncing = true;
+    // Whatever way the pass ends (an answer, an error, the holder going), the flags clear.
+    struct ClearFlags {
+        QPointer<SyncManagerHolder> holder;
+        ~ClearFlags() {
+            if (!holder) return;
+            holder->m_isSyncing = false;
+            holder->m_firstSync = false;
+        }
+    } clearFlags{self};
+
+    auto pass = std::make_shared<Pass>();
+    pass->status = readSyncStatus();
+    // The saved time is the pass's start: rows written elsewhere while it runs are read by
+    // the next one.
+    pass->start = start;
+    pass->silent = flags.silent;
+    pass->fullCollections = flags.fullCollections;
+    m_firstSync = !pass->status;
+    emitState(S::Checking{m_firstSync});
+
+    // Started together: each runs until it waits for the backend.
+    QCoro::Task<TablePassResult> items = syncItems(pass);
+    QCoro::Task<TablePassResult> collections = syncCollections(pass);
+    const TablePassResult itemResult = co_await std::move(items);
+    const TablePassResult collectionResult = co_await std::move(collections);
+    if (!self) co_return std::nullopt;
+    if (pass->mergeFailure) co_return pass->mergeFailure;
+
+    relinkItemsToCollections();
+    // A table that failed on any page leaves the last sync where it was, so the rows it never
+    // fetched are asked for again.
+    const bool failed = itemResult.failure || collectionResult.failure;
+    const bool changed = itemResult.changed || collectionResult.changed;
+    saveSyncResult(!failed && (changed || m_firstSync), !flags.silent, pass->start);
+    co_return std::nullopt;
+}
+
+void SyncManagerHolder::onSyncPageFailure(const Failure &failure) { emitState(S::Failed{failure}); }
+
+QCoro::Task<TablePassResult> SyncManagerHolder::syncItems(std::shared_ptr<Pass> pass) {
+    const QPointer<SyncManagerHolder> self(this);
+    // A first pass also takes this device's own rows.
+    const Opt<QString> deviceFilter = pass->lastSync() ? Opt<QString>(m_deviceId) : std::nullopt;
+    qint64 offset = 0;
+    qint64 added = 0;
+    qint64 updated = 0;
+    bool hasMore = true;
+    Opt<Failure> failure;
+    while (hasMore) {
+        emitState(S::Checking{m_firstSync});
+        const Opt<QString> user = userId();
+        if (!user) {
+            failure = Failure::notLoggedIn();
+            onSyncPageFailure(*failure);
+            break;
+        }
+        // Worked out again for every page: a long pass keeps its window.
+        const DateTime current = now();
+        const DateTime windowStart = current.addSeconds(-m_options.syncWindowHours * 3600);
+        Opt<DateTime> since = pass->lastSync();
+        if (!since || (current.microsecondsSinceEpoch() - since->microsecondsSinceEpoch()) / kMicrosPerSecond / 3600 >=
+                          m_options.syncWindowHours)
+            since = windowStart;
+        SyncQuery query{deviceFilter, since, offset, *user};
+        auto fetching = m_repository->fetchChangedItems(std::move(query));
+        Result<PagedResult<ClipboardItem>> page = co_await std::move(fetching);
+        if (!self) co_return {};
+        if (page.isFailure()) {
+            failure = page.failure();
+            onSyncPageFailure(*failure);
+            break;
+        }
+        hasMore = page.value().hasMore;
+        const qint64 size = page.value().items.size();
+        offset += size;
+        if (size == 0) continue;
+        qint64 matched = 0;
+        try {
+            auto merging = m_worker->merge(std::move(page.value().items));
+            matched = co_await std::move(merging);
+        } catch (...) {
+            if (!self) co_return {};
+            const Failure mergeFailure = Failure::fromCurrentException();
+            qCCritical(syncLog).noquote() << "Merging a page of pulled items failed:" << mergeFailure.message();
+            pass->mergeFailure = mergeFailure;
+            onSyncPageFailure(mergeFailure);
+            co_return TablePassResult{false, mergeFailure};
+        }
+        if (!self) co_return {};
+        added += size - matched;
+        updated += matched;
+        if (!pass->silent && !pass->clipboardShown) {
+            pass->clipboardShown = true;
+            emitState(S::PartlySynced{true, false});
+        }
+    }
+
+    auto deleting = syncItemDeletions(pass);
+    const auto [deleted, deletionFailure] = co_await std::move(deleting);
+    if (!self) co_return {};
+    const Opt<Failure> passFailure = failure ? failure : deletionFailure;
+    if (added == 0 && updated == 0 && deleted <= 0) co_return TablePassResult{false, passFailure};
+    emitState(S::ClipboardSynced{added, updated, deleted, pass->silent});
+    co_return TablePassResult{true, passFailure};
+}
+
+QCoro::Task<std::pair<qint64, Opt<Failure>>> SyncManagerHolder::syncItemDeletions(std::shared_ptr<Pass> pass) {
+    if (!pass->status) co_return std::pair<qint64, Opt<Failure>>{0, std::nullopt};
+    const QPointer<SyncManagerHolder> self(this);
+    qint64 offset = 0;
+    qint64 count = 0;
+    bool hasMore = true;
+    Opt<Failure> failure;
+    while (hasMore) {
+        emitState(S::Checking{m_firstSync});
+        const Opt<QString> user = userId();
+        if (!user) {
+            failure = Failure::notLoggedIn();
+            onSyncPageFailure(*failure);
+            break;
+        }
+        SyncQuery query{m_deviceId, pass->lastSync(), offset, *user};
+        auto fetching = m_repository->fetchDeletedItems(std::move(query));
+        const Result<PagedResult<ClipboardItem>> page = co_await std::move(fetching);
+        if (!self) co_return std::pair<qint64, Opt<Failure>>{0, std::nullopt};
+        if (page.isFailure()) {
+            failure = page.failure();
+            onSyncPageFailure(*failure);
+            break;
+        }
+        hasMore = page.value().hasMore;
+        offset += page.value().items.size();
+        if (!page.value().items.isEmpty()) count += applyItemDeletions(page.value().items);
+    }
+    qCInfo(syncLog).noquote() << QStringLiteral("Deleted clipboard items count: %1").arg(count);
+    co_return std::pair<qint64, Opt<Failure>>{count, failure};
+}
+
+qint64 SyncManagerHolder::applyItemDeletions(const QList<ClipboardItem> &page) {
+    const Opt<Condition> matching = serverIdIn(page);
+    if (!matching) return 0;
+    Collection<ClipboardItem> &items = m_database->clipboardItems();
+    const QList<ClipboardItem> found = m_database->write([&] {
+        QList<ClipboardItem> rows = items.query().where(*matching).findAll();
+        QList<qint64> ids;
+        for (const ClipboardItem &item : rows) ids << item.id;
+        items.removeAll(ids);
+        return rows;
+    });
+    // Only once the rows are gone: a failed write leaves every file where it was.
+    for (const ClipboardItem &item : found) deleteLocalFile(item);
+    return found.size();
+}
+
+QCoro::Task<TablePassResult> SyncManagerHolder::syncCollections(std::shared_ptr<Pass> pass) {
+    const QPointer<SyncManagerHolder> self(this);
+    const Opt<DateTime> lastSync = pass->fullCollections ? std::nullopt : pass->lastSync();
+    const Opt<QString> deviceFilter = lastSync ? Opt<QString>(m_deviceId) : std::nullopt;
+    qint64 offset = 0;
+    qint64 added = 0;
+    qint64 updated = 0;
+    bool hasMore = true;
+    Opt<Failure> failure;
+    while (hasMore) {
+        emitState(S::Checking{m_firstSync});
+        const Opt<QString> user = userId();
+        if (!user) {
+            failure = Failure::notLoggedIn();
+            onSyncPageFailure(*failure);
+            break;
+        }
+        SyncQuery query{deviceFilter, lastSync, offset, *user};
+        auto fetching = m_repository->fetchChangedCollections(std::move(query));
+        Result<PagedResult<ClipCollection>> page = co_await std::move(fetching);
+        if (!self) co_return {};
+        if (page.isFailure()) {
+            failure = page.failure();
+            onSyncPageFailure(*failure);
+            break;
+        }
+        hasMore = page.value().hasMore;
+        const qint64 size = page.value().items.size();
+        offset += size;
+        if (size == 0) continue;
+        const qint64 matched = mergeCollectionPage(std::move(page.value().items));
+        added += size - matched;
+        updated += matched;
+        if (!pass->silent && !pass->collectionsShown) {
+            pass->collectionsShown = true;
+            emitState(S::PartlySynced{false, true});
+        }
+    }
+
+    std::pair<qint64, Opt<Failure>> deletions{0, std::nullopt};
+    if (!pass->fullCollections) {
+        auto deleting = syncCollectionDeletions(pass);
+        deletions = co_await std::move(deleting);
+        if (!self) co_return {};
+    }
+    const Opt<Failure> passFailure = failure ? failure : deletions.second;
+    if (added == 0 && updated == 0 && deletions.first <= 0) co_return TablePassResult{false, passFailure};
+    emitState(S::CollectionSynced{added, updated, deletions.first, pass->silent});
+    co_return TablePassResult{true, passFailure};
+}
+
+qint64 SyncManagerHolder::mergeCollectionPage(QList<ClipCollection> page) {
+    qint64 matched = keepLaterRows(page);
+    Collection<ClipCollection> &stored = m_database->clipCollections();
+    m_database->read([&] {
+        for (ClipCollection &collection : page) {
+            if (!collection.serverId) continue;
+            const std::optional<ClipCollection> match =
+                stored.query().where(equals(QStringLiteral("serverId"), *collection.serverId)).findFirst();
+            if (!match) continue;
+            ++matched;
+            ClipCollection merged = collection.copyWith({.lastSynced = match->lastSynced});
+            merged.id = match->id;
+            collection = std::move(merged);
+        }
+    });
+    m_database->write([&] { stored.putAll(page); });
+    return matched;
+}
+
+QCoro::Task<std::pair<qint64, Opt<Failure>>> SyncManagerHolder::syncCollectionDeletions(std::shared_ptr<Pass> pass) {
+    if (!pass->status) co_return std::pair<qint64, Opt<Failure>>{0, std::nullopt};
+    const QPointer<SyncManagerHolder> self(this);
+    qint64 offset = 0;
+    qint64 count = 0;
+    bool hasMore = true;
+    Opt<Failure> failure;
+    while (hasMore) {
+        emitState(S::Checking{m_firstSync});
+        const Opt<QString> user = userId();
+        if (!user) {
+            failure = Failure::notLoggedIn();
+            onSyncPageFailure(*failure);
+            break;
+        }
+        SyncQuery query{m_deviceId, pass->lastSync(), offset, *user};
+        auto fetching = m_repository->fetchDeletedCollections(std::move(query));
+        const Result<PagedResult<ClipCollection>> page = co_await std::move(fetching);
+        if (!self) co_return std::pair<qint64, Opt<Failure>>{0, std::nullopt};
+        if (page.isFailure()) {
+            failure = page.failure();
+            onSyncPageFailure(*failure);
+            break;
+        }
+        hasMore = page.value().hasMore;
+        offset += page.value().items.size();
+        if (!page.value().items.isEmpty()) count += applyCollectionDeletions(page.value().items);
+    }
+    qCInfo(syncLog).noquote() << QStringLiteral("Deleted clip collection count: %1").arg(count);
+    co_return std::pair<qint64, Opt<Failure>>{count, failure};
+}
+
+qint64 SyncManagerHolder::applyCollectionDeletions(const QList<ClipCollection> &page) {
+    const Opt<Condition> matching = serverIdIn(page);
+    if (!matching) return 0;
+    Collection<ClipCollection> &collections = m_database->clipCollections();
+    return m_database->write([&] {
+        const QList<qint64> ids = collections.query().where(*matching).findIds();
+        return collections.removeAll(ids);
+    });
+}
+
+void SyncManagerHolder::relinkItemsToCollections() {
+    Collection<ClipboardItem> &items = m_database->clipboardItems();
+    const qint64 waiting = m_database->read([&] {
+        return items.query()
+            .where(Condition::isNull(QStringLiteral("collectionId")))
+            .where(Condition::notNull(QStringLiteral("serverCollectionId")))
+            .count();
+    });
+    if (waiting == 0) return;
+    const QList<ClipCollection> collections =
+        m_database->clipCollections().query().where(Condition::notNull(QStringLiteral("serverId"))).findAll();
+    for (const ClipCollection &collection : collections) {
+        m_database->write([&] {
+            QList<ClipboardItem> linked = items.query()
+                                              .where(equals(QStringLiteral("serverCollectionId"), *collection.serverId))
+                                              .where(Condition::isNull(QStringLiteral("collectionId")))
+                                              .findAll();
+            if (linked.isEmpty()) return;
+            for (ClipboardItem &item : linked) {
+                const qint64 id = item.id;
+                item = item.copyWith({.collectionId = collection.id});
+                item.id = id;
+            }
+            items.putAll(linked);
+        });
+    }
+}
+
+void SyncManagerHolder::saveSyncResult(bool save, bool refreshLocalCache, const DateTime &passStart) {
+    const Opt<SyncStatus> stored = readSyncStatus();
+    const bool firstBuild = !stored;
+    DateTime lastSynced = passStart;
+    if (save) {
+        SyncStatus status;
+        status.lastSync = passStart;
+        status.id = kSyncStatusId;
+        m_database->write([&] { m_database->syncStatuses().put(status); });
+    } else {
+        lastSynced = stored && stored->lastSync ? *stored->lastSync : now();
+    }
+    emitState(S::Synced{lastSynced, refreshLocalCache, firstBuild});
+}
+
+void SyncManagerHolder::startAutoSync(std::chrono::milliseconds interval) {
+    stopAutoSync();
+    if (interval.count() <= 0) return;
+    auto *timer = new QTimer(this);
+    timer->setInterval(interval);
+    connect(timer, &QTimer::timeout, this, [this] { runUnattended(this, SyncFlags{.silent = true, .force = true}); });
+    timer->start();
+    m_autoSyncTimer = timer;
+}
+
+void SyncManagerHolder::stopAutoSync() {
+    if (m_autoSyncTimer) {
+        m_autoSyncTimer->stop();
+        m_autoSyncTimer->deleteLater();
+    }
+    m_autoSyncTimer = nullptr;
+}
+
+void SyncManagerHolder::resetSyncManager() {
+    m_database->write([&] { m_database->syncStatuses().clear(); });
+    emitState(S::Unknown{});
+}
+
+} // namespace quillet

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "model/AppConfig.h"
+#include "model/ClipCollection.h"
+#include "model/ClipboardItem.h"
+#include "model/Failure.h"
+#include "model/state/StateHolder.h"
+#include "model/state/SyncManagerState.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace quillet {
+
+class AuthHolder;
+class ObjectDatabase;
+class SyncRepository;
+class SyncWorker;
+
+// The flags of one pull sync pass.
+struct SyncFlags {
+    // No partlySynced states and no refresh request in synced: the auto-sync timer's passes.
+    bool silent = false;
+    // The collection pass reads every collection row of the user, as on a first pass.
+    bool fullCollections = false;
+    // Skips the minimum interval between passes and does not record the attempt.
+    bool force = false;
+};
+
+// What one table pass found: whether it changed anything locally, and its failure.
+struct TablePassResult {
+    bool changed = false;
+    Opt<Failure> failure = {};
+};
+
+// Brings the local database up to date with the signed-in user's backend tables: pulls the
+// item and collection rows that other devices changed since the last saved pass, applies
+// their deletions, links pulled items to their local collections and records when the pass
+// began (SyncStatus, row 1). It only reads from the backend. Item pages are merged on the
+// "SyncWorker" thread, collection pages on the main thread. Main thread only.
+class SyncManagerHolder : public QObject, public StateHolder<SyncManagerState> {
+    Q_OBJECT
+public:
+    struct Options {
+        qint64 minSyncIntervalSeconds = 15;
+        // How far back a pass reaches for items when it has no recent last sync.
+        qint64 syncWindowHours = 1440;
+        // The device clock; the system clock by default.
+        std::function<DateTime()> clock;
+        // Whether the user has sync switched on; on when empty.
+        std::function<bool()> isEnabled;
+    };
+
+    // Starts the "SyncWorker" at once, for the database's own file.
+    SyncManagerHolder(std::shared_ptr<ObjectDatabase> database, std::shared_ptr<AuthHolder> auth,
+                      std::shared_ptr<SyncRepository> repository, QString deviceId, Options options,
+                      QObject *parent = nullptr);
+    SyncManagerHolder(std::shared_ptr<ObjectDatabase> database, std::shared_ptr<AuthHolder> auth,
+                      std::shared_ptr<SyncRepository> repository, QString deviceId, QObject *parent = nullptr)
+        : SyncManagerHolder(std::move(database), std::move(auth), std::move(repository), std::move(deviceId), {},
+                            parent) {}
+    ~SyncManagerHolder() override;
+
+    // One pass. Answers none at once while another pass runs, and after emitting unknown when
+    // no account is signed in or sync is switched off. Unless forced, a pass within the minimum interval of the last
+    // attempt is refused with the "frequent-sync-request" failure (emitted as failed and
+    // answered). Failed pages are emitted as failed states and do not fail the pass; a merge
+    // that fails ends it with its failure. Errors of the local database are thrown.
+    QCoro::Task<Opt<Failure>> syncNow(SyncFlags flags = {});
+
+    // The stored SyncStatus, row 1, or none.
+    Opt<SyncStatus> readSyncStatus();
+
+    // A periodic silent, forced pass every `interval`; a zero interval stops the timer.
+    void startAutoSync(std::chrono::milliseconds interval);
+    void stopAutoSync();
+    bool isAutoSyncRunning() const { return m_autoSyncTimer != nullptr; }
+
+    // For the logout: empties the SyncStatus collection in one write transaction, then emits
+    // unknown.
+    void resetSyncManager();
+
+    bool isSyncing() const { return m_isSyncing; }
+    // The start of the last pass that was not forced.
+    const Opt<DateTime> &lastSyncAttempt() const { return m_lastSyncAttempt; }
+    SyncWorker &worker() const { return *m_worker; }
+
+private:
+    struct Pass;
+
+    DateTime now() const;
+    // The pass's steps; each table pass answers whether it changed anything and its failure.
+    QCoro::Task<TablePassResult> syncItems(std::shared_ptr<Pass> pass);
+    QCoro::Task<TablePassResult> syncCollections(std::shared_ptr<Pass> pass);
+    QCoro::Task<std::pair<qint64, Opt<Failure>>> syncItemDeletions(std::shared_ptr<Pass> pass);
+    QCoro::Task<std::pair<qint64, Opt<Failure>>> syncCollectionDeletions(std::shared_ptr<Pass> pass);
+    qint64 mergeCollectionPage(QList<ClipCollection> page);
+    qint64 applyItemDeletions(const QList<ClipboardItem> &page);
+    qint64 applyCollectionDeletions(const QList<ClipCollection> &page);
+    void relinkItemsToCollections();
+    void saveSyncResult(bool save, bool refreshLocalCache, const DateTime &passStart);
+    void onSyncPageFailure(const Failure &failure);
+    Opt<QString> userId() const;
+
+    std::shared_ptr<ObjectDatabase> m_database;
+    std::shared_ptr<AuthHolder> m_auth;
+    std::shared_ptr<SyncRepository> m_repository;
+    QString m_deviceId;
+    Options m_options;
+    bool m_isSyncing = false;
+    QPointer<QTimer> m_autoSyncTimer;
+    Opt<DateTime> m_lastSyncAttempt;
+    bool m_firstSync = false;
+    SyncWorker *m_worker; // a child
+};
+
+} // namespace quillet
