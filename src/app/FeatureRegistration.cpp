@@ -4,7 +4,6 @@
 #include "base/registry/AppRegistry.h"
 #include "ui/account/AccountRegistration.h"
 #include "ui/browser/collections/CollectionsRegistration.h"
-#include "ui/browser/frame/TabPlaceholders.h"
 #include "ui/browser/home/HomeRegistration.h"
 #include "ui/browser/preview/PreviewRegistration.h"
 #include "ui/browser/search/SearchRegistration.h"
@@ -22,8 +21,6 @@ void registerFeatures(AppRegistry &registry) {
     registerSearch(registry);
     registerSettings(registry);
     registerRootListeners(registry);
-    // Last: the tabs still without a page of their own.
-    registerTabPlaceholders(registry);
 }
 
 } // namespace quillet

@@ -78,24 +78,27 @@ void AppShellFrame::backAction() {
 void AppShellFrame::perform(ShellIntent intent) {
     Router *router = appRouter();
     const ShellTab tab = currentTab();
-    auto goUnlessShown = [router, tab](ShellTab target, const QString &route) {
-        if (router && tab != target) router->go(route);
+    auto goTo = [router](ShellTab target) {
+        if (router) router->go(router->routes().tabRouteName(int(target)));
+    };
+    auto goUnlessShown = [goTo, tab](ShellTab target) {
+        if (tab != target) goTo(target);
     };
     switch (intent) {
     case ShellIntent::FocusSearch:
         if (tab == ShellTab::search)
             fireAppEvent(searchFocusEvent);
-        else if (router)
-            router->go(routes::search);
+        else
+            goTo(ShellTab::search);
         break;
     case ShellIntent::GoHome:
-        goUnlessShown(ShellTab::home, routes::home);
+        goUnlessShown(ShellTab::home);
         break;
     case ShellIntent::GoCollections:
-        goUnlessShown(ShellTab::collections, routes::collections);
+        goUnlessShown(ShellTab::collections);
         break;
     case ShellIntent::GoSettings:
-        goUnlessShown(ShellTab::settings, routes::settings);
+        goUnlessShown(ShellTab::settings);
         break;
     case ShellIntent::Escape:
         if (!router) break;

@@ -14,6 +14,7 @@
 #include "store/settings/AppConfigHolder.h"
 #include "ui/browser/PasteClipboard.h"
 #include "ui/browser/actions/CopyBack.h"
+#include "ui/browser/home/HomeRegistration.h"
 #include "ui/common/SnackbarHost.h"
 #include "ui/common/Snackbars.h"
 #include "ui/window/WindowFrameState.h"
@@ -24,7 +25,7 @@
 namespace quillet {
 
 AppView::AppView(Services services, QWidget *window, QWidget *parent)
-    : QWidget(parent), m_services(std::move(services)), m_router(new Router(appRouteTable(), this)),
+    : QWidget(parent), m_services(std::move(services)), m_router(new Router(m_services.registry->routeTable(), this)),
       m_presenter(std::make_unique<DialogOverlayPresenter>(window)), m_localization(new AppLocalization(this)) {
     followSettings();
     m_configListener = m_services.config->listen([this](const AppConfigState &previous, const AppConfigState &current) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "base/locator/ServiceLocator.h"
+#include "base/router/AppRoutes.h"
+#include "base/router/RouteDefinition.h"
 #include "base/router/RouteMatch.h"
 
 #include <QObject>
@@ -8,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -24,8 +27,8 @@ struct PageContext {
     std::function<void()> closePage;
 };
 
-// What the features add to the program: their services (in the locator), their pages by route
-// name and the listeners the root keeps for the program's life. Each feature folder fills it
+// What the features add to the program: their services (in the locator), their routes, their
+// pages by route name and the listeners the root keeps for the program's life. Each feature folder fills it
 // in one registration function; the composition root calls them in order.
 class AppRegistry {
 public:
@@ -39,6 +42,16 @@ public:
 
     ServiceLocator &locator() const { return m_locator; }
 
+    // Declares a route outside the shell, with the routes below it. The table refuses a name
+    // declared twice.
+    void addRoute(RouteDefinition route);
+    // Declares the shell's tab `tab`, with the pages inside it; a tab declared twice throws
+    // std::logic_error.
+    void addTab(ShellTab tab, RouteDefinition route);
+    // The table of every declared route. Throws std::logic_error while a tab is missing or a
+    // page has no route, ArgumentError for routes the table refuses.
+    RouteTable routeTable() const;
+
     // A route has one page: a second builder for the same route throws std::logic_error.
     void addPage(const QString &route, PageBuilder builder);
     bool hasPage(const QString &route) const;
@@ -50,6 +63,8 @@ public:
 
 private:
     ServiceLocator &m_locator;
+    QList<RouteDefinition> m_routes;
+    std::optional<RouteDefinition> m_tabs[kShellTabCount];
     std::vector<std::pair<QString, PageBuilder>> m_pages;
     std::vector<RootListenerFactory> m_rootListeners;
 };

@@ -3,28 +3,12 @@
 #include "base/router/RouteMatch.h"
 #include "base/router/RouteTable.h"
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
 namespace quillet {
-
-// The names of the app's routes; navigation goes by these names only.
-namespace routes {
-inline const QString splash = QStringLiteral("splash");
-inline const QString login = QStringLiteral("login");
-inline const QString driveConnect = QStringLiteral("drive-connect");
-inline const QString resetPassword = QStringLiteral("reset-password");
-inline const QString accountDetails = QStringLiteral("account-details");
-inline const QString preview = QStringLiteral("preview");
-inline const QString home = QStringLiteral("home");
-inline const QString search = QStringLiteral("search");
-inline const QString collections = QStringLiteral("collections");
-inline const QString collectionDetail = QStringLiteral("collection-detail");
-inline const QString createEditCollection = QStringLiteral("create-edit-collection");
-inline const QString settings = QStringLiteral("settings");
-} // namespace routes
 
 // Where a redirect sends a location that must not be shown; no route lives there, so the
 // router shows its "Not Found" page.
@@ -32,13 +16,20 @@ inline const QString kNotFoundLocation = QStringLiteral("/not-found");
 
 // The tabs of the shell, in the order of the navigation rail.
 enum class ShellTab { home = 0, search = 1, collections = 2, settings = 3 };
+inline constexpr int kShellTabCount = 4;
 
-// The table of every page of the app.
-RouteTable appRouteTable();
+// A page route: a path pattern and a unique name.
+RouteDefinition pageRoute(const QString &path, const QString &name);
 
-// The shell's tab for a location: from its first path segment, "home" 0, "search" 1,
-// "collections" 2, "settings" 3, anything else 0.
-int shellTabIndex(const QString &location);
+// A tab of the shell: a page route shown without a transition, with the pages inside the tab.
+RouteDefinition tabRoute(const QString &path, const QString &name, QList<RouteDefinition> children = {});
+
+// The table of the app: `pages` outside the shell in their order, then the shell with `tabs`,
+// the tab at index i being the ShellTab i.
+RouteTable appRouteTable(QList<RouteDefinition> pages, QList<RouteDefinition> tabs);
+
+// The index in `tabs` of the tab whose path's first segment is the location's; 0 when none is.
+int shellTabIndex(const QList<RouteDefinition> &tabs, const QString &location);
 
 // The text as a whole number: optional sign and decimal digits within 64 bits.
 std::optional<qint64> parseWholeNumber(const QString &text);
@@ -49,8 +40,5 @@ std::optional<QString> requireNumericId(const RouteMatch &match);
 
 // The path parameter "id" as a whole number, or none.
 std::optional<qint64> routeId(const RouteMatch &match);
-
-// The scopes of a drive-connect match: its query parameter "scopes" split at every blank.
-QStringList driveConnectScopes(const RouteMatch &match);
 
 } // namespace quillet

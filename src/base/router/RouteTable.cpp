@@ -358,6 +358,14 @@ QString RouteTable::namedLocation(const QString &name, const RouteParams &pathPa
 
 bool RouteTable::hasRoute(const QString &name) const { return m_data->byName.contains(name); }
 
+QString RouteTable::tabRouteName(int tab) const {
+    for (const RouteDefinition &route : m_data->routes) {
+        if (!route.shell) continue;
+        return tab >= 0 && tab < route.children.size() ? route.children[tab].name : QString();
+    }
+    return {};
+}
+
 QString RouteTable::loggableLocation(const QString &location) const {
     const auto parsed = parseLocation(location);
     const ParsedLocation *where = std::get_if<ParsedLocation>(&parsed);

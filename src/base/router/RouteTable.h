@@ -44,6 +44,9 @@ public:
 
     bool hasRoute(const QString &name) const;
 
+    // The name of the shell's tab at `tab` (its place among the shell's children), or empty.
+    QString tabRouteName(int tab) const;
+
     // The location as the log may show it: for routes with secret parameters, the path up
     // to the first parameter followed by "/***".
     QString loggableLocation(const QString &location) const;

@@ -19,8 +19,18 @@
 
 namespace quillet {
 
+QList<RouteDefinition> accountRoutes() {
+    return {
+        pageRoute(QStringLiteral("/"), routes::splash),
+        pageRoute(QStringLiteral("/login"), routes::login),
+        pageRoute(QStringLiteral("/reset-password"), routes::resetPassword),
+        pageRoute(QStringLiteral("/account-details"), routes::accountDetails),
+    };
+}
+
 void registerAccount(AppRegistry &registry) {
     ServiceLocator &l = registry.locator();
+    for (RouteDefinition &route : accountRoutes()) registry.addRoute(std::move(route));
     l.registerLazySingleton<AuthRepository>([&l] { return std::make_shared<AuthRepository>(*l.get<BackendClient>()); });
     // Built now, so that its first state is there before any view.
     l.registerSingleton<AuthHolder>(

@@ -1,7 +1,7 @@
 #include "MyAccountButton.h"
 
+#include "AccountRegistration.h"
 #include "base/icons/AppIcon.h"
-#include "base/router/AppRoutes.h"
 #include "base/router/Router.h"
 
 #include <QEvent>

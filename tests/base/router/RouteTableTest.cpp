@@ -1,6 +1,6 @@
 #include "base/router/RouteTable.h"
-#include "base/router/AppRoutes.h"
 #include "model/Errors.h"
+#include "support/AppRouteTable.h"
 
 #include <gtest/gtest.h>
 
@@ -211,7 +211,7 @@ TEST(ShellTabIndex, ComesFromTheFirstPathSegment) {
         {"/settingsx", 0},
         {"/other/search", 0},
     };
-    for (const auto &c : cases) EXPECT_EQ(shellTabIndex(c.location), c.tab) << c.location;
+    for (const auto &c : cases) EXPECT_EQ(shellTabIndex(appTabRoutes(), c.location), c.tab) << c.location;
 }
 
 TEST(AppRoutePageStack, PutsTheParentPageBelowAChild) {

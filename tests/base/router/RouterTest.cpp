@@ -1,5 +1,5 @@
 #include "base/router/Router.h"
-#include "base/router/AppRoutes.h"
+#include "support/AppRouteTable.h"
 
 #include <gtest/gtest.h>
 

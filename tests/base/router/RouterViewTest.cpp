@@ -1,9 +1,9 @@
 #include "base/router/RouterView.h"
-#include "base/router/AppRoutes.h"
 #include "base/router/NotFoundPage.h"
 #include "base/router/OverlayPresenter.h"
 #include "base/router/Router.h"
 #include "base/router/ShellFrame.h"
+#include "support/AppRouteTable.h"
 
 #include <gtest/gtest.h>
 

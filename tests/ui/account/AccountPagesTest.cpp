@@ -1,11 +1,11 @@
 // The account pages on the offscreen platform against the test backend: what they show for
 // each sign-in state and what their forms do.
 
-#include "base/router/AppRoutes.h"
 #include "base/router/Router.h"
 #include "cloud/auth/AuthTestFixture.h"
 #include "cloud/auth/EmailAuthFormHolder.h"
 #include "cloud/auth/PasswordResetFormHolder.h"
+#include "support/AppRouteTable.h"
 #include "ui/account/AccountDetailsPage.h"
 #include "ui/account/AuthPageLayout.h"
 #include "ui/account/EmailAuthForm.h"

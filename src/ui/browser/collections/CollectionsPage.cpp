@@ -3,12 +3,14 @@
 #include "ClipCollectionHolder.h"
 #include "CollectionGrid.h"
 #include "CollectionTile.h"
+#include "CollectionsRegistration.h"
 #include "NoCollectionsView.h"
 #include "base/router/AppRoutes.h"
 #include "base/router/Router.h"
 #include "cloud/auth/AuthHolder.h"
 #include "ui/browser/frame/AppScaffold.h"
 #include "ui/common/AppMessenger.h"
+#include "ui/common/PlainLabel.h"
 #include "ui/common/ProTipCard.h"
 #include "ui/common/ProgressSpinner.h"
 #include "ui/common/ResponsiveCard.h"
@@ -58,9 +60,8 @@ CollectionsPage::CollectionsPage(Services services, QWidget *parent)
     auto *spinnerBox = new QWidget;
     auto *spinnerLayout = new QVBoxLayout(spinnerBox);
     spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
-    m_error = new QLabel;
+    m_error = plainLabel();
     m_error->setObjectName(QStringLiteral("collectionsError"));
-    m_error->setTextFormat(Qt::PlainText);
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setWordWrap(true);
     m_empty = new NoCollectionsView([this] { m_services.createCollection(); });

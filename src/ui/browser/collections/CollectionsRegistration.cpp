@@ -41,8 +41,19 @@ CollectionForm::Services editorServices(ServiceLocator &l) {
 
 } // namespace
 
+RouteDefinition collectionsRoute() {
+    RouteDefinition detail = pageRoute(QStringLiteral(":id"), routes::collectionDetail);
+    detail.redirect = requireNumericId;
+    detail.withoutTransition = true;
+    // No id check here: the editor is entered with "new" or the id of an existing collection.
+    RouteDefinition editor = pageRoute(QStringLiteral("write/:id"), routes::createEditCollection);
+    editor.dialog = true;
+    return tabRoute(QStringLiteral("/collections"), routes::collections, {detail, editor});
+}
+
 void registerCollections(AppRegistry &registry) {
     ServiceLocator &l = registry.locator();
+    registry.addTab(ShellTab::collections, collectionsRoute());
     l.registerLazySingleton<ClipCollectionHolder>([&l] {
         // Without an account the writes go to the local store alone.
         auto local = std::make_shared<ClipCollectionRepository>(nullptr, l.get<ClipCollectionDataSource>(tags::local));

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "base/router/RouteDefinition.h"
 #include "model/ClipboardItem.h"
+
+#include <QString>
 
 #include <functional>
 
@@ -9,6 +12,16 @@ class QWidget;
 namespace quillet {
 
 class AppRegistry;
+
+namespace routes {
+inline const QString collections = QStringLiteral("collections");
+inline const QString collectionDetail = QStringLiteral("collection-detail");
+inline const QString createEditCollection = QStringLiteral("create-edit-collection");
+} // namespace routes
+
+// The collections tab "/collections" with one collection ":id" and the editor "write/:id"
+// (a dialog on a wide window) inside it.
+RouteDefinition collectionsRoute();
 
 // "Change Collection" as the card menus of other pages call it; registered with the
 // collections.

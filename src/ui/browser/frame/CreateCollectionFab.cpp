@@ -1,7 +1,7 @@
 #include "CreateCollectionFab.h"
 
-#include "base/router/AppRoutes.h"
 #include "base/router/Router.h"
+#include "ui/browser/collections/CollectionsRegistration.h"
 
 #include <QEvent>
 

@@ -1,6 +1,5 @@
 #include "NavigationDestinations.h"
 
-#include "base/router/AppRoutes.h"
 #include "base/router/Router.h"
 
 #include <QCoreApplication>
@@ -42,25 +41,11 @@ QList<NavigationDestination> barDestinations() {
     };
 }
 
-QString tabRouteName(int tab) {
-    switch (tab) {
-    case 0:
-        return routes::home;
-    case 1:
-        return routes::search;
-    case 2:
-        return routes::collections;
-    case 3:
-        return routes::settings;
-    default:
-        return {};
-    }
-}
-
 void goToTab(int tab) {
-    const QString route = tabRouteName(tab);
-    if (route.isEmpty()) return;
-    if (Router *router = appRouter()) router->go(route);
+    Router *router = appRouter();
+    if (!router) return;
+    const QString route = router->routes().tabRouteName(tab);
+    if (!route.isEmpty()) router->go(route);
 }
 
 } // namespace quillet

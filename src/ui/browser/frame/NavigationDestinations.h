@@ -27,9 +27,6 @@ QList<NavigationDestination> barDestinations();
 // A shortcut hint such as "ctrl + D" for `key` "D".
 QString ctrlShortcutHint(const QString &key);
 
-// The route of a tab: "home", "search", "collections", "settings"; empty for no tab.
-QString tabRouteName(int tab);
-
 // Goes to the tab's route through the app router; nothing without a router or for no tab.
 void goToTab(int tab);
 

@@ -15,8 +15,11 @@
 
 namespace quillet {
 
+RouteDefinition homeRoute() { return tabRoute(QStringLiteral("/home"), routes::home); }
+
 void registerHome(AppRegistry &registry) {
     ServiceLocator &l = registry.locator();
+    registry.addTab(ShellTab::home, homeRoute());
     l.registerFactory<ClipboardHolder>(
         [&l] { return std::make_shared<ClipboardHolder>(l.get<ClipboardRepository>(tags::offline)); });
 

@@ -11,6 +11,7 @@ namespace quillet {
 
 void registerPreview(AppRegistry &registry) {
     ServiceLocator &l = registry.locator();
+    registry.addRoute(previewRoute());
     registry.addPage(routes::preview, [&l](const RouteMatch &match, const PageContext &context) {
         PreviewServices services;
         services.actions.offline = l.get<OfflinePersistanceHolder>();

@@ -5,6 +5,13 @@
 
 namespace quillet {
 
+RouteDefinition previewRoute() {
+    RouteDefinition route = pageRoute(QStringLiteral("/preview/:id"), routes::preview);
+    route.redirect = requireNumericId;
+    route.dialog = true;
+    return route;
+}
+
 void openItemPreview(Router *router, const ClipboardItem &item) {
     if (!router || !item.isPersisted()) return;
     router->push(routes::preview, {{QStringLiteral("id"), QString::number(item.id)}});

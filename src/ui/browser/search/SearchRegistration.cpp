@@ -14,8 +14,11 @@
 
 namespace quillet {
 
+RouteDefinition searchRoute() { return tabRoute(QStringLiteral("/search"), routes::search); }
+
 void registerSearch(AppRegistry &registry) {
     ServiceLocator &l = registry.locator();
+    registry.addTab(ShellTab::search, searchRoute());
     l.registerFactory<SearchHolder>(
         [&l] { return std::make_shared<SearchHolder>(l.get<ClipboardRepository>(tags::offline), l.get<EventHook>()); });
 

@@ -2,10 +2,10 @@
 // navigation of the rail and the bottom bar through a real router.
 
 #include "FrameTestSupport.h"
-#include "base/router/AppRoutes.h"
 #include "base/router/Router.h"
 #include "base/theme/ColorScheme.h"
 #include "base/theme/ThemeStyle.h"
+#include "support/AppRouteTable.h"
 #include "ui/browser/frame/AppNavigationBar.h"
 #include "ui/browser/frame/AppNavigationRail.h"
 #include "ui/browser/frame/AppScaffold.h"

@@ -2,11 +2,11 @@
 // actions bar per item kind, and the layout chosen on each side of the compact width.
 
 #include "ui/browser/preview/PreviewPage.h"
-#include "base/router/AppRoutes.h"
 #include "base/router/Router.h"
 #include "base/router/RouterView.h"
 #include "base/router/ShellFrame.h"
 #include "store/repository/ClipCollectionRepository.h"
+#include "support/AppRouteTable.h"
 #include "support/TestFiles.h"
 #include "ui/browser/OfflineStoreTest.h"
 #include "ui/browser/preview/EditDetailsPanel.h"
