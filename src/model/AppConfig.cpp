@@ -2,26 +2,26 @@
 
 namespace quillet {
 
+namespace {
+
+template <class T> JsonValue jsonOf(const T &value) {
+    if constexpr (DescribedEnum<T>)
+        return enumName(value);
+    else if constexpr (std::is_same_v<T, Opt<DateTime>>)
+        return value ? JsonValue(value->toIso8601()) : JsonValue();
+    else
+        return JsonValue(value);
+}
+
+} // namespace
+
 JsonObject AppConfig::toJson() const {
-    return JsonObject{
-        {QStringLiteral("themeMode"), enumName(themeMode)},
-        {QStringLiteral("enableSync"), enableSync},
-        {QStringLiteral("enableFileSync"), enableFileSync},
-        {QStringLiteral("dontUploadOver"), dontUploadOver},
-        {QStringLiteral("dontCopyOver"), dontCopyOver},
-        {QStringLiteral("pausedTill"), pausedTill ? JsonValue(pausedTill->toIso8601()) : JsonValue()},
-        {QStringLiteral("autoSyncInterval"), autoSyncInterval},
-        {QStringLiteral("toggleHotkey"), toggleHotkey},
-        {QStringLiteral("smartPaste"), smartPaste},
-        {QStringLiteral("launchAtStartup"), launchAtStartup},
-        {QStringLiteral("locale"), locale},
-        {QStringLiteral("enc2"), enc2},
-        {QStringLiteral("autoEncrypt"), autoEncrypt},
-        {QStringLiteral("themeColor"), themeColor},
-        {QStringLiteral("themeVariant"), enumName(themeVariant)},
-        {QStringLiteral("enableDragNDrop"), enableDragNDrop},
-        {QStringLiteral("clockUnSynced"), clockUnSynced},
-    };
+    JsonObject json;
+    forEachSetting([&](const auto &field) {
+        if (field.kind != SettingKind::transient)
+            json.insert(QString::fromLatin1(field.name), jsonOf(this->*field.member));
+    });
+    return json;
 }
 
 } // namespace quillet

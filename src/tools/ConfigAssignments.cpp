@@ -4,6 +4,7 @@
 #include "ToolErrors.h"
 
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace quillet::storetool {
@@ -19,43 +20,73 @@ struct ConfigSetting {
     std::function<std::optional<ConfigChange>(const QString &)> read;
 };
 
-template <class T, class Read>
-ConfigSetting setting(const char *key, QString accepted, T AppConfig::*member, Read read, bool secret = false) {
-    return {QString::fromLatin1(key), std::move(accepted), secret,
-            [member, read](const QString &text) -> std::optional<ConfigChange> {
-                const std::optional<T> value = read(text);
+template <DescribedEnum E> QString namesOf() { return enumNames<E>().join(QLatin1Char('|')); }
+
+// What a value of the format looks like, for the usage text and errors.
+template <class T> QString acceptedText(SettingFormat format) {
+    switch (format) {
+    case SettingFormat::flag:
+        return QStringLiteral("true|false");
+    case SettingFormat::choice:
+        if constexpr (DescribedEnum<T>) return namesOf<T>();
+        break;
+    case SettingFormat::bytes:
+        return QStringLiteral("bytes, a whole number >= 0");
+    case SettingFormat::seconds:
+        return QStringLiteral("seconds, a whole number >= 0");
+    case SettingFormat::dateOrNull:
+        return QStringLiteral("ISO-8601 date and time in the years 1 to 9999, or null");
+    case SettingFormat::hotkeyOrNull:
+        return QStringLiteral("the hotkey's stored JSON text, or null");
+    case SettingFormat::language:
+        return QStringLiteral("a language code such as en, de, fr, es");
+    case SettingFormat::vaultOrNull:
+        return QStringLiteral("the serialized vault secret, or null");
+    case SettingFormat::argb:
+        return QStringLiteral("32-bit ARGB, decimal or 0x hex");
+    case SettingFormat::none:
+        break;
+    }
+    return {};
+}
+
+// The reader of a value of the field's type and format.
+template <class T> std::optional<T> readValue(SettingFormat format, const QString &text) {
+    if constexpr (std::is_same_v<T, bool>)
+        return parseBool(text);
+    else if constexpr (DescribedEnum<T>)
+        return parseEnum<T>(text);
+    else if constexpr (std::is_same_v<T, qint64>)
+        return format == SettingFormat::argb ? parseArgb(text) : parseCount(text);
+    else if constexpr (std::is_same_v<T, Opt<DateTime>>)
+        return parseOptionalDate(text);
+    else if constexpr (std::is_same_v<T, Opt<QString>>)
+        return parseOptionalText(text);
+    else if constexpr (std::is_same_v<T, QString>)
+        return parseLocale(text);
+    else
+        return std::nullopt;
+}
+
+template <class T> ConfigSetting settingOf(const SettingField<T> &field) {
+    const SettingFormat format = field.format;
+    return {QString::fromLatin1(field.name), acceptedText<T>(format), field.kind == SettingKind::secret,
+            [member = field.member, format](const QString &text) -> std::optional<ConfigChange> {
+                std::optional<T> value = readValue<T>(format, text);
                 if (!value) return std::nullopt;
-                return ConfigChange([member, v = *value](AppConfig &config) { config.*member = v; });
+                return ConfigChange([member, v = std::move(*value)](AppConfig &config) { config.*member = v; });
             }};
 }
 
-template <DescribedEnum E> QString namesOf() { return enumNames<E>().join(QLatin1Char('|')); }
-
 // Every stored AppConfig field, in the field order of AppConfig.
 const std::vector<ConfigSetting> &settings() {
-    using A = AppConfig;
-    const QString flag = QStringLiteral("true|false");
-    const QString bytes = QStringLiteral("bytes, a whole number >= 0");
-    static const std::vector<ConfigSetting> table = {
-        setting("themeMode", namesOf<ThemeMode>(), &A::themeMode, parseEnum<ThemeMode>),
-        setting("enableSync", flag, &A::enableSync, parseBool),
-        setting("enableFileSync", flag, &A::enableFileSync, parseBool),
-        setting("dontUploadOver", bytes, &A::dontUploadOver, parseCount),
-        setting("dontCopyOver", bytes, &A::dontCopyOver, parseCount),
-        setting("pausedTill", QStringLiteral("ISO-8601 date and time in the years 1 to 9999, or null"), &A::pausedTill,
-                parseOptionalDate),
-        setting("autoSyncInterval", QStringLiteral("seconds, a whole number >= 0"), &A::autoSyncInterval, parseCount),
-        setting("toggleHotkey", QStringLiteral("the hotkey's stored JSON text, or null"), &A::toggleHotkey,
-                parseOptionalText),
-        setting("smartPaste", flag, &A::smartPaste, parseBool),
-        setting("launchAtStartup", flag, &A::launchAtStartup, parseBool),
-        setting("locale", QStringLiteral("a language code such as en, de, fr, es"), &A::locale, parseLocale),
-        setting("enc2", QStringLiteral("the serialized vault secret, or null"), &A::enc2, parseOptionalText, true),
-        setting("autoEncrypt", flag, &A::autoEncrypt, parseBool),
-        setting("themeColor", QStringLiteral("32-bit ARGB, decimal or 0x hex"), &A::themeColor, parseArgb),
-        setting("themeVariant", namesOf<SchemeVariant>(), &A::themeVariant, parseEnum<SchemeVariant>),
-        setting("enableDragNDrop", flag, &A::enableDragNDrop, parseBool),
-    };
+    static const std::vector<ConfigSetting> table = [] {
+        std::vector<ConfigSetting> built;
+        forEachSetting([&](const auto &field) {
+            if (field.isStored()) built.push_back(settingOf(field));
+        });
+        return built;
+    }();
     return table;
 }
 

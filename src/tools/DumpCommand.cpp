@@ -4,6 +4,7 @@
 #include "StoredValueJson.h"
 #include "ToolErrors.h"
 #include "ToolOutput.h"
+#include "model/AppConfig.h"
 #include "store/db/ObjectDatabase.h"
 
 #include <functional>
@@ -19,9 +20,15 @@ struct DumpOptions {
     bool showSecrets = false;
 };
 
-// Stored properties holding a secret: printed as "<set>" unless asked for.
+// Stored properties holding a secret (the settings the settings table marks secret): printed
+// as "<set>" unless asked for.
 bool isSecret(const QString &collection, const QString &property) {
-    return collection == QLatin1String("AppConfig") && property == QLatin1String("enc2");
+    if (collection != QLatin1String("AppConfig")) return false;
+    bool secret = false;
+    forEachSetting([&](const auto &field) {
+        if (field.kind == SettingKind::secret && property == QLatin1String(field.name)) secret = true;
+    });
+    return secret;
 }
 
 QString messageOf(const std::exception &e) {

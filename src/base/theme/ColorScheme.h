@@ -5,6 +5,7 @@
 
 #include "base/theme/ColorRole.h"
 #include "base/theme/ColorSpaces.h"
+#include "model/AppConfig.h"
 #include "model/Enums.h"
 
 #include <QColor>
@@ -16,8 +17,8 @@ namespace quillet::theme {
 
 enum class Brightness { light, dark };
 
-// The default seed colour of the app.
-inline constexpr Argb kDefaultSeedColor = 0xFF7469B6;
+// The default seed colour of the app: the settings' default theme colour.
+inline constexpr Argb kDefaultSeedColor = Argb(kDefaultThemeColor);
 
 struct ColorScheme {
     Argb seed = kDefaultSeedColor;

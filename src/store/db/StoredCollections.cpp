@@ -1,5 +1,7 @@
 #include "StoredCollections.h"
 
+#include <algorithm>
+
 namespace quillet {
 
 using namespace binding;
@@ -118,31 +120,40 @@ const CollectionSchema &StoredCollection<ClipCollection>::schema() {
 }
 
 // ---- AppConfig ------------------------------------------------------------------------------
-// A setting missing from an older record reads as its default, so an upgrade never turns a
-// limit or the sync period into nonsense.
+// Made from the settings table. A setting missing from an older record reads as its default,
+// so an upgrade never turns a limit or the sync period into nonsense; a missing locale reads
+// as empty, which shows as "en".
+
+namespace {
+
+using A = AppConfig;
+PropertyBinding<A> settingBinding(const char *name, bool A::*m, bool d) { return boolean(name, m, d); }
+PropertyBinding<A> settingBinding(const char *name, qint64 A::*m, qint64 d) { return reqLong(name, m, d); }
+PropertyBinding<A> settingBinding(const char *name, QString A::*m, const QString &) { return reqString(name, m); }
+PropertyBinding<A> settingBinding(const char *name, Opt<QString> A::*m, const Opt<QString> &) {
+    return optString(name, m);
+}
+PropertyBinding<A> settingBinding(const char *name, Opt<DateTime> A::*m, const Opt<DateTime> &) {
+    return optDate(name, m);
+}
+PropertyBinding<A> settingBinding(const char *name, Opt<qint64> A::*m, const Opt<qint64> &) { return optLong(name, m); }
+template <DescribedEnum E> PropertyBinding<A> settingBinding(const char *name, E A::*m, E d) {
+    return reqEnum(name, m, d);
+}
+
+} // namespace
 
 const std::vector<PropertyBinding<AppConfig>> &StoredCollection<AppConfig>::bindings() {
-    using A = AppConfig;
-    const AppConfig d;
-    static const std::vector<PropertyBinding<A>> table = {
-        boolean("autoEncrypt", &A::autoEncrypt, d.autoEncrypt),
-        reqLong("autoSyncInterval", &A::autoSyncInterval, d.autoSyncInterval),
-        reqLong("dontCopyOver", &A::dontCopyOver, d.dontCopyOver),
-        reqLong("dontUploadOver", &A::dontUploadOver, d.dontUploadOver),
-        boolean("enableDragNDrop", &A::enableDragNDrop, d.enableDragNDrop),
-        boolean("enableFileSync", &A::enableFileSync, d.enableFileSync),
-        boolean("enableSync", &A::enableSync, d.enableSync),
-        optString("enc2", &A::enc2),
-        isPersisted<A>(),
-        boolean("launchAtStartup", &A::launchAtStartup, d.launchAtStartup),
-        reqString("locale", &A::locale),
-        optDate("pausedTill", &A::pausedTill),
-        boolean("smartPaste", &A::smartPaste, d.smartPaste),
-        reqLong("themeColor", &A::themeColor, d.themeColor),
-        reqEnum("themeMode", &A::themeMode, ThemeMode::system),
-        reqEnum("themeVariant", &A::themeVariant, SchemeVariant::tonalSpot),
-        optString("toggleHotkey", &A::toggleHotkey),
-    };
+    static const std::vector<PropertyBinding<A>> table = [] {
+        const AppConfig d;
+        std::vector<PropertyBinding<A>> built{isPersisted<A>()};
+        forEachSetting([&](const auto &field) {
+            if (field.isStored()) built.push_back(settingBinding(field.name, field.member, d.*field.member));
+        });
+        // Property ids are the positions in name order, as the stored layout has them.
+        std::sort(built.begin(), built.end(), [](const auto &a, const auto &b) { return a.name < b.name; });
+        return built;
+    }();
     return table;
 }
 

@@ -23,16 +23,9 @@ QCoro::Task<void> AppConfigHolder::loadConfig() {
     }
 }
 
-AppConfig AppConfigHolder::changed(const AppConfig::Patch &patch) const {
-    AppConfig copy = config().copyWith(patch);
-    copy.id = config().id;
-    return copy;
-}
-
 void AppConfigHolder::emitConfig(const AppConfig &config) { emitState(state().loaded().copyWith({.config = config})); }
 
-QCoro::Task<void> AppConfigHolder::change(AppConfig::Patch patch) {
-    const AppConfig copy = changed(patch);
+QCoro::Task<void> AppConfigHolder::write(AppConfig copy) {
     emitConfig(copy);
     co_await save(copy);
 }
@@ -53,25 +46,9 @@ QCoro::Task<void> AppConfigHolder::save(AppConfig copy) {
     emitState(state().loaded().copyWith({.config = shown, .failure = saved.failure()}));
 }
 
-// The one-field setters hand their change straight on: no braced temporary may sit inside a
-// co_await expression (GCC 12 destroys such temporaries twice).
-QCoro::Task<void> AppConfigHolder::setThemeMode(ThemeMode mode) { return change({.themeMode = mode}); }
-QCoro::Task<void> AppConfigHolder::setThemeColor(quint32 argb) { return change({.themeColor = qint64(argb)}); }
-QCoro::Task<void> AppConfigHolder::setThemeVariant(SchemeVariant v) { return change({.themeVariant = v}); }
-QCoro::Task<void> AppConfigHolder::setLocale(QString locale) { return change({.locale = std::move(locale)}); }
-QCoro::Task<void> AppConfigHolder::setEnableSync(bool on) { return change({.enableSync = on}); }
-QCoro::Task<void> AppConfigHolder::setEnableFileSync(bool on) { return change({.enableFileSync = on}); }
-QCoro::Task<void> AppConfigHolder::setAutoSyncInterval(qint64 s) { return change({.autoSyncInterval = s}); }
-QCoro::Task<void> AppConfigHolder::setDontCopyOver(qint64 bytes) { return change({.dontCopyOver = bytes}); }
-QCoro::Task<void> AppConfigHolder::setDontUploadOver(qint64 bytes) { return change({.dontUploadOver = bytes}); }
-QCoro::Task<void> AppConfigHolder::setSmartPaste(bool on) { return change({.smartPaste = on}); }
-QCoro::Task<void> AppConfigHolder::setAutoEncrypt(bool on) { return change({.autoEncrypt = on}); }
-QCoro::Task<void> AppConfigHolder::setEnableDragNDrop(bool on) { return change({.enableDragNDrop = on}); }
-QCoro::Task<void> AppConfigHolder::setToggleHotkey(Opt<QString> json) { return change({.toggleHotkey = json}); }
-QCoro::Task<void> AppConfigHolder::setVaultKey(Opt<QString> enc2) { return change({.enc2 = enc2}); }
-
 QCoro::Task<void> AppConfigHolder::setPausedTill(Opt<DateTime> until) {
-    const AppConfig copy = changed({.pausedTill = until});
+    AppConfig copy = config();
+    copy.pausedTill = until;
     emitState(AppConfigState::Loaded{.config = copy, .isLoading = false, .failure = std::nullopt});
     co_await save(copy);
 }
@@ -88,16 +65,8 @@ QCoro::Task<void> AppConfigHolder::setLaunchAtStartup(bool wanted) {
         qCCritical(storeLog) << "Changing launch at startup failed:" << Failure::fromCurrentException().message();
         stored = false;
     }
-    // A braced argument inside a co_await expression is destroyed twice by GCC 12: name it first.
-    AppConfig::Patch patch{.launchAtStartup = stored};
-    co_await change(std::move(patch));
+    co_await setField(&AppConfig::launchAtStartup, stored);
 }
-
-void AppConfigHolder::setLastFocusedWindow(Opt<qint64> windowId) {
-    emitConfig(changed({.lastFocusedWindowId = windowId}));
-}
-
-void AppConfigHolder::setClockUnSynced(bool unsynced) { emitConfig(changed({.clockUnSynced = unsynced})); }
 
 bool AppConfigHolder::isSyncEnabled() const { return !config().clockUnSynced && config().enableSync; }
 bool AppConfigHolder::isFileSyncEnabled() const { return config().enableSync && config().enableFileSync; }

@@ -23,30 +23,40 @@ public:
 
     QCoro::Task<void> loadConfig();
 
-    QCoro::Task<void> setThemeMode(ThemeMode mode);
-    QCoro::Task<void> setThemeColor(quint32 argb);
-    QCoro::Task<void> setThemeVariant(SchemeVariant variant);
-    QCoro::Task<void> setLocale(QString locale);
-    QCoro::Task<void> setEnableSync(bool on);
-    QCoro::Task<void> setEnableFileSync(bool on);
-    QCoro::Task<void> setAutoSyncInterval(qint64 seconds);
-    QCoro::Task<void> setDontCopyOver(qint64 bytes);
-    QCoro::Task<void> setDontUploadOver(qint64 bytes);
+    // One setter per setting of the table, named there: `writes` setters emit the change at
+    // once and then write it, `emits` setters (the last focused window, the clock flag that
+    // the device-time check sets) only emit. The hotkey is its stored JSON text, the vault key
+    // (enc2) the serialized vault secret.
+#define QUILLET_CONFIG_SETTER_writes(type, name, setter)                                                               \
+    QCoro::Task<void> setter(type value) { return setField(&AppConfig::name, std::move(value)); }
+#define QUILLET_CONFIG_SETTER_emits(type, name, setter)                                                                \
+    void setter(type value) { emitField(&AppConfig::name, std::move(value)); }
+#define QUILLET_CONFIG_SETTER_custom(type, name, setter)
+#define QUILLET_CONFIG_SETTER(type, name, def, kind, format, how, setter)                                              \
+    QUILLET_CONFIG_SETTER_##how(type, name, setter)
+    QUILLET_APP_CONFIG_SETTINGS(QUILLET_CONFIG_SETTER)
+#undef QUILLET_CONFIG_SETTER
+#undef QUILLET_CONFIG_SETTER_custom
+#undef QUILLET_CONFIG_SETTER_emits
+#undef QUILLET_CONFIG_SETTER_writes
+
     // Also clears a pending failure and the loading flag.
     QCoro::Task<void> setPausedTill(Opt<DateTime> until);
-    QCoro::Task<void> setSmartPaste(bool on);
     // Stores what the desktop made of the wish: false when enabling failed.
     QCoro::Task<void> setLaunchAtStartup(bool wanted);
-    // The hotkey as its stored JSON text, or none.
-    QCoro::Task<void> setToggleHotkey(Opt<QString> hotkeyJson);
-    QCoro::Task<void> setAutoEncrypt(bool on);
-    QCoro::Task<void> setEnableDragNDrop(bool on);
-    // The serialized vault secret, or none.
-    QCoro::Task<void> setVaultKey(Opt<QString> enc2);
-    // Emitted only, never written.
-    void setLastFocusedWindow(Opt<qint64> windowId);
-    // Emitted only, never written; the device-time check sets it.
-    void setClockUnSynced(bool unsynced);
+
+    // Replaces a stored setting: emitted at once, then written.
+    template <class T> QCoro::Task<void> setField(T AppConfig::*member, T value) {
+        AppConfig copy = config();
+        copy.*member = std::move(value);
+        return write(std::move(copy));
+    }
+    // Replaces a run-time setting: emitted only.
+    template <class T> void emitField(T AppConfig::*member, T value) {
+        AppConfig copy = config();
+        copy.*member = std::move(value);
+        emitConfig(copy);
+    }
 
     bool isSyncEnabled() const;
     bool isFileSyncEnabled() const;
@@ -54,8 +64,7 @@ public:
     bool isCopyingPaused() const;
 
 private:
-    AppConfig changed(const AppConfig::Patch &patch) const;
-    QCoro::Task<void> change(AppConfig::Patch patch);
+    QCoro::Task<void> write(AppConfig copy);
     void emitConfig(const AppConfig &config);
     QCoro::Task<void> save(AppConfig copy);
 

@@ -5,6 +5,7 @@
 #include "ui/common/AppMessenger.h"
 #include "ui/common/DialogHost.h"
 #include "ui/common/LanguageDropdown.h"
+#include "ui/common/PlainLabel.h"
 #include "ui/common/TextStyles.h"
 #include "ui/common/ThemeColors.h"
 
@@ -49,13 +50,9 @@ ChoiceTile *makeThemeModeTile(const SettingsServices &services) {
         {QT_TRANSLATE_NOOP("Settings", "Light"), QVariant::fromValue(int(ThemeMode::light)), true, IconId::lightMode},
         {QT_TRANSLATE_NOOP("Settings", "Dark"), QVariant::fromValue(int(ThemeMode::dark)), true, IconId::darkMode},
     };
-    auto config = services.config;
-    auto *tile = new ChoiceTile(
-        services.config, QT_TRANSLATE_NOOP("Settings", "Theme"), nullptr, choices,
-        [](const AppConfig &c) { return QVariant::fromValue(int(c.themeMode)); },
-        [config](const QVariant &v) { config->setThemeMode(ThemeMode(v.toInt())); });
+    auto *tile = new ChoiceTile(services.config, QT_TRANSLATE_NOOP("Settings", "Theme"), nullptr, choices,
+                                &AppConfig::themeMode);
     tile->setObjectName(QStringLiteral("ThemeModeTile"));
-    tile->showAgain();
     return tile;
 }
 
@@ -74,15 +71,12 @@ ChoiceTile *makeColorModeTile(const SettingsServices &services) {
         entry(QT_TRANSLATE_NOOP("Settings", "Rainbow"), SchemeVariant::rainbow),
         entry(QT_TRANSLATE_NOOP("Settings", "Vibrant"), SchemeVariant::vibrant),
     };
-    auto config = services.config;
     auto *tile = new ChoiceTile(
         services.config, QT_TRANSLATE_NOOP("Settings", "Color Mode"),
         QT_TRANSLATE_NOOP("Settings", "Select the color mode to customize the appearance of the app. The default "
                                       "option is Tonal Spot."),
-        choices, [](const AppConfig &c) { return QVariant::fromValue(int(c.themeVariant)); },
-        [config](const QVariant &v) { config->setThemeVariant(SchemeVariant(v.toInt())); });
+        choices, &AppConfig::themeVariant);
     tile->setObjectName(QStringLiteral("ColorModeTile"));
-    tile->showAgain();
     return tile;
 }
 
@@ -172,8 +166,7 @@ TimePickerDialog::TimePickerDialog(QTime initial, QWidget *parent) : DialogFrame
     setObjectName(QStringLiteral("TimePickerDialog"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 16);
-    auto *title = new QLabel(QCoreApplication::translate("Settings", "Select time"));
-    title->setTextFormat(Qt::PlainText);
+    auto *title = plainLabel(QCoreApplication::translate("Settings", "Select time"));
     column->addWidget(title);
     column->addSpacing(12);
     m_edit = new QTimeEdit(initial);

@@ -4,6 +4,7 @@
 #include "model/text/TextUtil.h"
 #include "store/settings/AppConfigHolder.h"
 #include "ui/common/HotkeyRecorder.h"
+#include "ui/common/PlainLabel.h"
 #include "ui/common/Snackbars.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,6 @@ namespace quillet {
 namespace {
 
 constexpr qint64 kMiB = 1048576;
-constexpr qint64 kDefaultCopyLimit = 10 * kMiB;
 
 QDateTime toQDateTime(const DateTime &t) {
     return QDateTime::fromMSecsSinceEpoch(t.millisecondsSinceEpoch(), t.isUtc() ? Qt::UTC : Qt::LocalTime);
@@ -33,7 +33,7 @@ bool isPausedAt(const AppConfig &config, const DateTime &now) {
 
 QList<qint64> copyLimitChoices() { return {5 * kMiB, 10 * kMiB, 20 * kMiB, 50 * kMiB, 100 * kMiB}; }
 
-qint64 shownCopyLimit(qint64 stored) { return stored < 0 ? kDefaultCopyLimit : stored; }
+qint64 shownCopyLimit(qint64 stored) { return stored < 0 ? AppConfig().dontCopyOver : stored; }
 
 std::optional<DateTime> pauseEndAt(const DateTime &now, QTime picked) {
     const DateTime local = now.toLocal();
@@ -58,10 +58,10 @@ QString pauseEndText(const DateTime &end, const QString &language) {
 }
 
 SwitchTile *makeSmartPasteTile(const SettingsServices &services) {
-    auto *tile = new SwitchTile(
-        services.config, QT_TRANSLATE_NOOP("Settings", "Smart Paste"),
-        QT_TRANSLATE_NOOP("Settings", "Enable to paste clips directly to the last focused window."),
-        [](const AppConfig &c) { return c.smartPaste; }, [](const AppConfig &c) { return QVariant(c.smartPaste); });
+    auto *tile =
+        new SwitchTile(services.config, QT_TRANSLATE_NOOP("Settings", "Smart Paste"),
+                       QT_TRANSLATE_NOOP("Settings", "Enable to paste clips directly to the last focused window."),
+                       &AppConfig::smartPaste);
     tile->setObjectName(QStringLiteral("SmartPasteTile"));
     auto config = services.config;
     auto permission = services.pastePermission;
@@ -72,7 +72,6 @@ SwitchTile *makeSmartPasteTile(const SettingsServices &services) {
             co_await config->setSmartPaste(wanted);
         }(config, permission, wanted);
     });
-    tile->showAgain();
     return tile;
 }
 
@@ -138,15 +137,13 @@ SwitchTile *makeAutoCopyPauseTile(const SettingsServices &services) {
 }
 
 SwitchTile *makeLaunchAtStartupTile(const SettingsServices &services) {
-    auto *tile = new SwitchTile(
-        services.config, QT_TRANSLATE_NOOP("Settings", "Launch At Startup"),
-        QT_TRANSLATE_NOOP("Settings", "Enable to start the app automatically when your device starts."),
-        [](const AppConfig &c) { return c.launchAtStartup; },
-        [](const AppConfig &c) { return QVariant(c.launchAtStartup); });
+    auto *tile =
+        new SwitchTile(services.config, QT_TRANSLATE_NOOP("Settings", "Launch At Startup"),
+                       QT_TRANSLATE_NOOP("Settings", "Enable to start the app automatically when your device starts."),
+                       &AppConfig::launchAtStartup);
     tile->setObjectName(QStringLiteral("LaunchAtStartupTile"));
     auto config = services.config;
     tile->setChange([config](bool wanted) { config->setLaunchAtStartup(wanted); });
-    tile->showAgain();
     return tile;
 }
 
@@ -154,12 +151,8 @@ SwitchTile *makeDragAndDropTile(const SettingsServices &services) {
     auto *tile = new SwitchTile(
         services.config, QT_TRANSLATE_NOOP("Settings", "Drag & Drop"),
         QT_TRANSLATE_NOOP("Settings", "Allow items to be moved freely in both directions within the app."),
-        [](const AppConfig &c) { return c.enableDragNDrop; },
-        [](const AppConfig &c) { return QVariant(c.enableDragNDrop); });
+        &AppConfig::enableDragNDrop);
     tile->setObjectName(QStringLiteral("DragAndDropTile"));
-    auto config = services.config;
-    tile->setChange([config](bool wanted) { config->setEnableDragNDrop(wanted); });
-    tile->showAgain();
     return tile;
 }
 
@@ -175,12 +168,10 @@ ClipboardShortcutTile::ClipboardShortcutTile(const SettingsServices &services, Q
     textColumn()->addSpacing(6);
     auto *line = new QHBoxLayout;
     line->setSpacing(0);
-    m_current = new QLabel;
-    m_current->setTextFormat(Qt::PlainText);
+    m_current = plainLabel();
     m_current->setObjectName(QStringLiteral("currentShortcut"));
     line->addWidget(m_current);
-    m_unassigned = new QLabel;
-    m_unassigned->setTextFormat(Qt::PlainText);
+    m_unassigned = plainLabel();
     m_unassigned->setObjectName(QStringLiteral("unassigned"));
     line->addWidget(m_unassigned);
     m_caps = new KeyCapsView;

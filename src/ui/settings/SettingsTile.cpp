@@ -1,6 +1,7 @@
 #include "SettingsTile.h"
 
 #include "store/settings/AppConfigHolder.h"
+#include "ui/common/PlainLabel.h"
 #include "ui/common/TextStyles.h"
 #include "ui/common/ThemeColors.h"
 
@@ -60,14 +61,12 @@ SettingsTile::SettingsTile(std::shared_ptr<AppConfigHolder> config, const char *
     m_row->setSpacing(16);
     m_texts = new QVBoxLayout;
     m_texts->setSpacing(2);
-    m_title = new QLabel;
+    m_title = plainLabel();
     m_title->setObjectName(QStringLiteral("tileTitle"));
-    m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(textstyle::bodyLarge(font()));
     m_texts->addWidget(m_title);
-    m_description = new QLabel;
+    m_description = plainLabel();
     m_description->setObjectName(QStringLiteral("tileDescription"));
-    m_description->setTextFormat(Qt::PlainText);
     m_description->setWordWrap(true);
     m_description->setFont(textstyle::bodyMedium(font()));
     m_description->setForegroundRole(QPalette::PlaceholderText);
@@ -113,6 +112,15 @@ SwitchTile::SwitchTile(std::shared_ptr<AppConfigHolder> config, const char *titl
         m_switch->setChecked(!m_switch->isChecked());
         tap();
     });
+}
+
+SwitchTile::SwitchTile(std::shared_ptr<AppConfigHolder> config, const char *title, const char *description,
+                       bool AppConfig::*field, QWidget *parent)
+    : SwitchTile(
+          config, title, description, [field](const AppConfig &c) { return c.*field; },
+          [field](const AppConfig &c) { return QVariant(c.*field); }, parent) {
+    m_change = [config, field](bool wanted) { config->setField(field, wanted); };
+    showAgain();
 }
 
 bool SwitchTile::isOn() const { return m_switch->isChecked(); }

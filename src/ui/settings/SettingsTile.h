@@ -3,6 +3,7 @@
 #include "base/icons/AppIcon.h"
 #include "model/AppConfig.h"
 #include "model/state/Subscription.h"
+#include "store/settings/AppConfigHolder.h"
 
 #include <QAbstractButton>
 #include <QVariant>
@@ -17,8 +18,6 @@ class QLabel;
 class QVBoxLayout;
 
 namespace quillet {
-
-class AppConfigHolder;
 
 // A switch drawn as a track with a sliding thumb in the theme's colours.
 class ToggleSwitch : public QAbstractButton {
@@ -93,6 +92,10 @@ public:
 
     SwitchTile(std::shared_ptr<AppConfigHolder> config, const char *title, const char *description, Read read,
                Select select, QWidget *parent = nullptr);
+    // A switch over one stored setting: it shows the field at once, and a tap writes the
+    // wanted value unless setChange says otherwise.
+    SwitchTile(std::shared_ptr<AppConfigHolder> config, const char *title, const char *description,
+               bool AppConfig::*field, QWidget *parent = nullptr);
 
     ToggleSwitch *toggle() const { return m_switch; }
     bool isOn() const;
@@ -132,6 +135,17 @@ public:
 
     ChoiceTile(std::shared_ptr<AppConfigHolder> config, const char *title, const char *description,
                QList<SettingChoice> choices, Read read, Choose choose, QWidget *parent = nullptr);
+    // A drop-down over one stored setting of an enum type, whose choices hold int(value): it
+    // shows the field at once, and a choice writes it.
+    template <DescribedEnum E>
+    ChoiceTile(std::shared_ptr<AppConfigHolder> config, const char *title, const char *description,
+               QList<SettingChoice> choices, E AppConfig::*field, QWidget *parent = nullptr)
+        : ChoiceTile(
+              config, title, description, std::move(choices),
+              [field](const AppConfig &c) { return QVariant::fromValue(int(c.*field)); },
+              [config, field](const QVariant &v) { config->setField(field, E(v.toInt())); }, parent) {
+        showAgain();
+    }
 
     QComboBox *dropdown() const { return m_dropdown; }
     QVariant shownValue() const;
