@@ -162,7 +162,7 @@ Times openCollectionPage(benchmark::State &state) {
     Times times;
     times.listMs = double(timer.nsecsElapsed()) / 1e6;
     const qsizetype cards = page->listView()->clipModel()->itemCount();
-    if (!listed || cards != CollectionClipsHolder::kPageSize || !runUntilPainted(*page->listView()->viewport()))
+    if (!listed || cards != kItemPageSize || !runUntilPainted(*page->listView()->viewport()))
         state.SkipWithError(QStringLiteral("the cards were not painted: %1 cards").arg(cards).toStdString().c_str());
     times.paintedMs = double(timer.nsecsElapsed()) / 1e6;
     closePage(page);
@@ -201,11 +201,10 @@ void BM_CollectionFirstPageRead(benchmark::State &state) {
     ClipboardItemLocalDataSource source(fixture().db);
     ItemListQuery query;
     query.collectionId = fixture().collection.id;
-    query.limit = CollectionClipsHolder::kPageSize;
     for (auto _ : state) {
         QCoro::Task<PagedResult<ClipboardItem>> reading = source.getItems(query);
         const PagedResult<ClipboardItem> page = testsupport::awaitTask(std::move(reading));
-        if (page.items.size() != CollectionClipsHolder::kPageSize) state.SkipWithError("the page did not come");
+        if (page.items.size() != kItemPageSize) state.SkipWithError("the page did not come");
         benchmark::DoNotOptimize(page);
     }
 }

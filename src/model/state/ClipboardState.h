@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../ClipboardItem.h"
-#include "ClipItemList.h"
+#include "ClipItemPages.h"
 #include "StateUnion.h"
 
 namespace quillet {
@@ -11,7 +11,7 @@ namespace ClipboardStates {
 #define QUILLET_FIELDS(X) \
     X(ClipItemList, items, {}) \
     X(bool, hasMore, true) \
-    X(qint64, limit, 50) \
+    X(qint64, limit, kItemPageSize) \
     X(qint64, offset, 0) \
     X(bool, loading, true) \
     X(bool, syncing, false) \

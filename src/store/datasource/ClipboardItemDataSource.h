@@ -2,12 +2,13 @@
 
 #include "model/ClipboardItem.h"
 #include "model/Result.h"
+#include "model/state/ClipItemPages.h"
 
 #include <QCoro/QCoroTask>
 
 namespace quillet {
 
-// What one page of the item list asks for.
+// What one page of the item list asks for; a page holds kItemPageSize rows.
 struct ItemListQuery {
     Opt<qint64> collectionId = {};
     Opt<DateTime> from = {};
@@ -18,15 +19,12 @@ struct ItemListQuery {
     Opt<QList<ClipItemType>> types = {};
     Opt<QList<TextCategory>> textCategories = {};
     qint64 offset = 0;
-    qint64 limit = 50; // pages are always 50 items; kept for callers that pass one
     // The last row the caller lists from this query, at `offset - 1` when nothing changed
     // since. The page then starts right after it, which is the row at `offset` when nothing
     // changed and the right row when rows were added or removed in front of it; a store that
     // cannot read from a row on reads from the offset.
     Opt<ClipboardItem> after = {};
 };
-
-inline constexpr qint64 kItemPageSize = 50;
 
 // Items in a store: the local database or the backend table. Every operation throws on
 // failure; the repositories turn errors into failures.

@@ -22,7 +22,6 @@ QCoro::Task<Result<Opt<ClipboardItem>>> OfflineClipboardRepository::get(Opt<qint
 }
 
 QCoro::Task<Result<PagedResult<ClipboardItem>>> OfflineClipboardRepository::getItems(ItemListQuery query) {
-    query.limit = kItemPageSize;
     co_return co_await guarded(m_local->getItems(std::move(query)));
 }
 

@@ -141,7 +141,7 @@ TEST_F(ItemDataSourceTest, PagesOfFifty) {
     QList<ClipboardItem> many;
     for (int i = 0; i < 50; ++i) many << ClipboardItem::fromText(QStringLiteral("item %1").arg(i));
     store(many);
-    const PagedResult<ClipboardItem> first = run(items->getItems({.limit = 10}));
+    const PagedResult<ClipboardItem> first = run(items->getItems({}));
     EXPECT_EQ(first.items.size(), 50);
     EXPECT_TRUE(first.hasMore);
     const PagedResult<ClipboardItem> second = run(items->getItems({.offset = 50}));

@@ -47,7 +47,7 @@ TEST_F(RepositoryTest, OfflineRepositoryAnswersValuesOrFailures) {
     QList<ClipboardItem> many;
     for (int i = 0; i < 60; ++i) many << ClipboardItem::fromText(QStringLiteral("n%1").arg(i));
     many = store(many);
-    EXPECT_EQ(run(repo.getItems({.limit = 10})).value().items.size(), 50);
+    EXPECT_EQ(run(repo.getItems({})).value().items.size(), 50);
 
     // An engine error becomes a failure instead of an exception.
     // A list leaves the damaged row out and shows the rest of its page.

@@ -102,9 +102,9 @@ TEST_F(ClipboardHolderTest, ChangesReplaceRemoveOrLeaveTheList) {
     holder->upsertItem(unknown);
     EXPECT_EQ(now().items.size(), 3) << "a change of an item that is not listed adds nothing";
 
-    run(holder->removeItem(unknown));
+    holder->removeItem(unknown);
     EXPECT_EQ(now().offset, 3) << "removing what is not listed leaves the offset";
-    run(holder->removeItem(stored[0]));
+    holder->removeItem(stored[0]);
     EXPECT_EQ(now().items.size(), 2);
     EXPECT_EQ(now().offset, 2);
 
@@ -136,7 +136,7 @@ TEST_F(ClipboardHolderTest, EveryChangeSharesTheRowsItDoesNotTouch) {
              holder->upsertItem(edited);
          },
          51, 0},
-        {"an item of the first page removed", [&] { run(holder->removeItem(now().items[10])); }, 1, 50},
+        {"an item of the first page removed", [&] { holder->removeItem(now().items[10]); }, 1, 50},
     };
     for (const Step &step : steps) {
         QList<std::pair<ClipItemList, ClipItemList>> emitted;

@@ -3,7 +3,6 @@
 #include "store/repository/ClipboardRepository.h"
 
 #include <QPointer>
-#include <QSet>
 
 namespace quillet {
 
@@ -13,6 +12,7 @@ CollectionClipsHolder::CollectionClipsHolder(std::shared_ptr<ClipboardRepository
 
 QCoro::Task<void> CollectionClipsHolder::load() {
     if (state().is<CollectionClipsState::Initial>() || state().is<CollectionClipsState::Error>()) {
+        m_pages.restart();
         co_await readPage({});
     } else if (state().is<CollectionClipsState::Results>() && state().as<CollectionClipsState::Results>()->hasMore) {
         co_await readPage(*state().as<CollectionClipsState::Results>());
@@ -25,8 +25,7 @@ QCoro::Task<void> CollectionClipsHolder::readPage(CollectionClipsState::Results 
     ItemListQuery query;
     query.collectionId = m_collection.id;
     query.offset = listed.offset;
-    query.limit = kPageSize;
-    if (!listed.results.isEmpty()) query.after = listed.results.last();
+    query.after = m_pages.after();
     auto offline = m_offline;
     const Result<PagedResult<ClipboardItem>> page = co_await offline->getItems(std::move(query));
     if (!self) co_return;
@@ -35,15 +34,7 @@ QCoro::Task<void> CollectionClipsHolder::readPage(CollectionClipsState::Results 
         co_return;
     }
     CollectionClipsState::Results next = std::move(listed);
-    QSet<qint64> ids;
-    const qsizetype tail = qMin<qsizetype>(next.results.size(), 2 * kPageSize);
-    for (qsizetype row = next.results.size() - tail; row < next.results.size(); ++row)
-        ids.insert(next.results.at(row).id);
-    QList<ClipboardItem> added;
-    added.reserve(page.value().items.size());
-    for (const ClipboardItem &item : page.value().items)
-        if (!ids.contains(item.id)) added.append(item);
-    next.results.append(std::move(added));
+    m_pages.appendPage(next.results, page.value().items);
     next.hasMore = page.value().hasMore;
     next.isLoading = false;
     next.offset += page.value().items.size();
@@ -53,12 +44,7 @@ QCoro::Task<void> CollectionClipsHolder::readPage(CollectionClipsState::Results 
 void CollectionClipsHolder::removeItem(const ClipboardItem &item) {
     if (!state().is<CollectionClipsState::Results>()) return;
     CollectionClipsState::Results next = *state().as<CollectionClipsState::Results>();
-    bool removed = false;
-    for (qsizetype row = next.results.indexOfId(item.id); row >= 0; row = next.results.indexOfId(item.id)) {
-        next.results.remove(row);
-        removed = true;
-    }
-    if (removed) next.offset -= 1;
+    if (ClipItemPages::removeById(next.results, item.id)) next.offset -= 1;
     next.isLoading = false;
     emitState(std::move(next));
 }
@@ -70,10 +56,7 @@ void CollectionClipsHolder::updateItem(const ClipboardItem &item) {
     }
     if (!state().is<CollectionClipsState::Results>()) return;
     CollectionClipsState::Results next = *state().as<CollectionClipsState::Results>();
-    const qsizetype row = next.results.indexOfId(item.id);
-    if (row < 0) return;
-    next.results.replace(row, item);
-    emitState(std::move(next));
+    if (ClipItemPages::replaceById(next.results, item)) emitState(std::move(next));
 }
 
 } // namespace quillet

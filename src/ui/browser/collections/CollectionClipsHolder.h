@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/state/ClipItemPages.h"
 #include "model/state/CollectionStates.h"
 #include "model/state/StateHolder.h"
 
@@ -18,8 +19,6 @@ class ClipboardRepository;
 class CollectionClipsHolder : public QObject, public StateHolder<CollectionClipsState> {
     Q_OBJECT
 public:
-    static constexpr qint64 kPageSize = 50;
-
     CollectionClipsHolder(std::shared_ptr<ClipboardRepository> offline, ClipCollection collection,
                           QObject *parent = nullptr);
 
@@ -39,6 +38,7 @@ private:
 
     std::shared_ptr<ClipboardRepository> m_offline;
     ClipCollection m_collection;
+    ClipItemPages m_pages;
 };
 
 } // namespace quillet

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/state/ClipItemPages.h"
 #include "model/state/ClipboardState.h"
 #include "model/state/StateHolder.h"
 
@@ -19,8 +20,6 @@ class ClipboardRepository;
 class ClipboardHolder : public QObject, public StateHolder<ClipboardState> {
     Q_OBJECT
 public:
-    static constexpr qint64 kPageSize = 50;
-
     explicit ClipboardHolder(std::shared_ptr<ClipboardRepository> repository, QObject *parent = nullptr);
 
     const ClipboardState::Loaded &current() const { return state().loaded(); }
@@ -30,12 +29,14 @@ public:
     QCoro::Task<void> load(bool refresh = false);
     // A new item goes first; a changed one replaces the item with its id, if listed.
     void upsertItem(const ClipboardItem &item, bool created = false);
-    QCoro::Task<void> removeItem(ClipboardItem item);
+    // Every entry with the item's id leaves the list.
+    void removeItem(const ClipboardItem &item);
 
 private:
     void emitLoaded(ClipboardState::Loaded next);
 
     std::shared_ptr<ClipboardRepository> m_repository;
+    ClipItemPages m_pages;
     // The ids put first since the list was last read afresh: a page may hold one of them again
     // when its place in the history is further down.
     QSet<qint64> m_putFirst;

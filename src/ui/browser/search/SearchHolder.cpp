@@ -14,24 +14,6 @@ template <class T> Opt<QList<T>> listOf(const Opt<ValueSet<T>> &set) {
     return set->values();
 }
 
-// A list with `item` in place of every entry with its id; false when none has it.
-bool replaceById(ClipItemList &list, const ClipboardItem &item) {
-    const qsizetype row = list.indexOfId(item.id);
-    if (row < 0) return false;
-    list.replace(row, item);
-    return true;
-}
-
-// The list without any entry of `id`; false when none had it.
-bool removeById(ClipItemList &list, qint64 id) {
-    bool removed = false;
-    for (qsizetype row = list.indexOfId(id); row >= 0; row = list.indexOfId(id)) {
-        list.remove(row);
-        removed = true;
-    }
-    return removed;
-}
-
 } // namespace
 
 SearchHolder::SearchHolder(std::shared_ptr<ClipboardRepository> repository, std::shared_ptr<EventHook> hook,
@@ -53,7 +35,8 @@ QCoro::Task<void> SearchHolder::search(Opt<QString> text, SearchArguments a) {
                                          .order = a.order,
                                          .from = a.from,
                                          .to = a.to};
-        QCoro::Task<void> running = query(std::move(searching), 0, std::nullopt, {});
+        m_pages.restart();
+        QCoro::Task<void> running = query(std::move(searching), 0, {});
         co_await std::move(running);
         co_return;
     }
@@ -75,16 +58,13 @@ QCoro::Task<void> SearchHolder::search(Opt<QString> text, SearchArguments a) {
     searching.sortBy = pick(a.sortBy, s.sortBy);
     searching.order = a.order ? a.order : (s.order ? s.order : Opt<SortOrder>(SortOrder::desc));
     const qint64 offset = reset ? 0 : s.offset;
-    Opt<ClipboardItem> after;
-    if (!reset && !s.results.isEmpty()) after = s.results.last();
+    if (reset) m_pages.restart();
     ClipItemList listed = reset ? ClipItemList() : s.results;
-    // Started outside the co_await: GCC 12 destroys temporaries of a co_await expression twice.
-    QCoro::Task<void> running = query(std::move(searching), offset, std::move(after), std::move(listed));
+    QCoro::Task<void> running = query(std::move(searching), offset, std::move(listed));
     co_await std::move(running);
 }
 
-QCoro::Task<void> SearchHolder::query(SearchState::Searching searching, qint64 offset, Opt<ClipboardItem> after,
-                                      ClipItemList listed) {
+QCoro::Task<void> SearchHolder::query(SearchState::Searching searching, qint64 offset, ClipItemList listed) {
     QPointer<SearchHolder> self(this);
     m_removedMeanwhile.clear();
     m_changedMeanwhile.clear();
@@ -97,8 +77,7 @@ QCoro::Task<void> SearchHolder::query(SearchState::Searching searching, qint64 o
     q.sortKey = searching.sortBy;
     q.order = searching.order.value_or(SortOrder::desc);
     q.offset = offset;
-    q.limit = kPageSize;
-    q.after = std::move(after);
+    q.after = m_pages.after();
     emitState(searching);
 
     auto repository = m_repository;
@@ -117,7 +96,7 @@ QCoro::Task<void> SearchHolder::query(SearchState::Searching searching, qint64 o
                                  .from = searching.from,
                                  .to = searching.to};
     results.results = std::move(listed);
-    results.results.append(page.value().items);
+    m_pages.appendPage(results.results, page.value().items);
     results.hasMore = page.value().hasMore;
     results.isLoading = false;
     results.offset = offset + page.value().items.size();
@@ -126,8 +105,9 @@ QCoro::Task<void> SearchHolder::query(SearchState::Searching searching, qint64 o
 
 void SearchHolder::emitResults(SearchState::Results results) {
     for (qint64 id : std::as_const(m_removedMeanwhile))
-        if (removeById(results.results, id)) results.offset -= 1;
-    for (const ClipboardItem &item : std::as_const(m_changedMeanwhile)) replaceById(results.results, item);
+        if (ClipItemPages::removeById(results.results, id)) results.offset -= 1;
+    for (const ClipboardItem &item : std::as_const(m_changedMeanwhile))
+        ClipItemPages::replaceById(results.results, item);
     m_removedMeanwhile.clear();
     m_changedMeanwhile.clear();
     emitState(std::move(results));
@@ -142,7 +122,7 @@ void SearchHolder::removeItem(const ClipboardItem &item) {
     const SearchState::Results *shown = state().as<SearchState::Results>();
     if (!shown) return;
     SearchState::Results next = *shown;
-    if (removeById(next.results, item.id)) next.offset -= 1;
+    if (ClipItemPages::removeById(next.results, item.id)) next.offset -= 1;
     next.isLoading = false;
     emitState(std::move(next));
 }
@@ -155,7 +135,7 @@ void SearchHolder::updateItem(const ClipboardItem &item) {
     const SearchState::Results *shown = state().as<SearchState::Results>();
     if (!shown) return;
     SearchState::Results next = *shown;
-    if (!replaceById(next.results, item)) return;
+    if (!ClipItemPages::replaceById(next.results, item)) return;
     next.isLoading = false;
     emitState(std::move(next));
 }

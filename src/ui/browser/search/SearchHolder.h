@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/state/ClipItemPages.h"
 #include "model/state/SearchState.h"
 #include "model/state/StateHolder.h"
 
@@ -28,13 +29,11 @@ struct SearchArguments {
     bool keepFilters = true;
 };
 
-// The search tab's results: items of the local store found by words and filters, 50 a page.
-// One query runs at a time; a call made while one runs is dropped.
+// The search tab's results: items of the local store found by words and filters, a page of
+// kItemPageSize at a time. One query runs at a time; a call made while one runs is dropped.
 class SearchHolder : public QObject, public StateHolder<SearchState> {
     Q_OBJECT
 public:
-    static constexpr qint64 kPageSize = 50;
-
     SearchHolder(std::shared_ptr<ClipboardRepository> repository, std::shared_ptr<EventHook> hook,
                  QObject *parent = nullptr);
 
@@ -51,13 +50,13 @@ public:
     void updateItem(const ClipboardItem &item);
 
 private:
-    QCoro::Task<void> query(SearchState::Searching searching, qint64 offset, Opt<ClipboardItem> after,
-                            ClipItemList listed);
+    QCoro::Task<void> query(SearchState::Searching searching, qint64 offset, ClipItemList listed);
     // Emits results with `list`, dropping removed entries and replacing changed ones.
     void emitResults(SearchState::Results results);
 
     std::shared_ptr<ClipboardRepository> m_repository;
     std::shared_ptr<EventHook> m_hook;
+    ClipItemPages m_pages;
     // What was reported while the running query was in flight.
     QSet<qint64> m_removedMeanwhile;
     QHash<qint64, ClipboardItem> m_changedMeanwhile;
