@@ -195,7 +195,7 @@ QCoro::Task<Opt<ClipContent>> importFileFromUri(QUrl uri, Opt<qint64> sizeLimit)
     const QString dotted = pathExtension(base);
     base.chop(dotted.size());
     const QString extension = dotted.mid(1);
-    // Named first: GCC 12 destroys a braced temporary inside a co_await expression twice.
+    // Named before the co_await: see "GCC 12 and co_await" in ARCHITECTURE.md.
     const Source source = ExistingFile{path};
     const Stored stored = co_await storeContentFile(extension, base, kFiles, source, sizeLimit);
     if (!stored.file && !stored.overLimit) co_return std::nullopt;

@@ -108,7 +108,7 @@ bool copyBesideAndRename(const QString &source, const QString &target, CopyFor c
 } // namespace
 
 QCoro::Task<bool> copyFileInWorker(QString source, QString target, CopyFor copyFor) {
-    // Named before the await: GCC 12 destroys braced temporaries of a co_await expression twice.
+    // Named before the co_await: see "GCC 12 and co_await" in ARCHITECTURE.md.
     WorkerTask copy = [](const QVariant &job) -> QVariant {
         const QStringList parts = job.toStringList();
         const CopyFor copyFor = parts[2] == QLatin1String("user") ? CopyFor::user : CopyFor::appFolder;

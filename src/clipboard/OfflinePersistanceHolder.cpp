@@ -161,7 +161,7 @@ QCoro::Task<void> OfflinePersistanceHolder::saveItem(ClipboardItem item, bool sy
         emitState(OfflinePersistanceState::CreatingItem{copy});
     else
         emitState(OfflinePersistanceState::UpdatingItem{copy});
-    // Two plain awaits: GCC 12 mishandles co_await inside a conditional expression.
+    // Two plain awaits: see "GCC 12 and co_await" in ARCHITECTURE.md.
     Opt<Result<ClipboardItem>> stored;
     if (isNew)
         stored.emplace(co_await m_repository->create(copy));

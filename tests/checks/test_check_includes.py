@@ -78,6 +78,34 @@ class IncludeCheck(unittest.TestCase):
                 self.assertEqual(code, 1, output)
                 self.assertIn(expected, output)
 
+    def test_the_table_matches_the_cmake_links(self):
+        lists = {
+            "model/CMakeLists.txt": "add_library(q_model STATIC Value.h)\n",
+            "store/CMakeLists.txt": "add_library(q_store STATIC Sqlite.h)\ntarget_link_libraries(q_store PUBLIC q_model Qt6::Core)\n",
+            "ui/common/CMakeLists.txt": "add_library(q_common STATIC Card.h)\n"
+            "target_link_libraries(q_common\n  PUBLIC q_store # the data\n  PRIVATE Qt6::Svg)\n",
+            "ui/browser/CMakeLists.txt": "add_library(q_browser STATIC Page.cpp)\ntarget_link_libraries(q_browser PUBLIC q_common)\n",
+            "CMakeLists.txt": "add_executable(app main.cpp)\ntarget_link_libraries(app PRIVATE q_browser)\n",
+        }
+        code, output = run_check({**BASE, **lists})
+        self.assertEqual(code, 0, output)
+        cases = {
+            "a link the table lacks": (
+                {"ui/browser/CMakeLists.txt": "add_library(q_browser STATIC Page.cpp)\n"
+                 "target_link_libraries(q_browser PUBLIC q_common q_model)\n"},
+                "ui/browser links model in CMake, but the table does not list it",
+            ),
+            "an edge CMake does not link": (
+                {"store/CMakeLists.txt": "add_library(q_store STATIC Sqlite.h)\n"},
+                "store uses model, but its CMakeLists.txt does not link it",
+            ),
+        }
+        for name, (changed, expected) in cases.items():
+            with self.subTest(name):
+                code, output = run_check({**BASE, **lists, **changed})
+                self.assertEqual(code, 1, output)
+                self.assertIn(expected, output)
+
     def test_unusable_tables_are_refused(self):
         cases = {
             "a cycle": ("model: store\nstore: model\n", "cycle"),

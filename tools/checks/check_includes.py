@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Holds every #include "..." of the C++ sources to the declared library edges.
+"""Holds every #include "..." of the C++ sources to the declared library edges, and the
+edges to the CMake links.
 
 Usage: check_includes.py <src folder> [<table>]   (the table defaults to <src>/libraries.txt)
 
-Exits 0 when every include is allowed, 1 with one line per violation otherwise, 2 when the
-table itself is unusable (unknown library, a cycle).
+Each library of the table must link (target_link_libraries in the CMakeLists.txt files under
+src/) exactly the libraries of src/ the table says it uses. Exits 0 when every include is
+allowed and the links match, 1 with one line per violation otherwise, 2 when the table itself
+is unusable (unknown library, a cycle).
 """
 
 import os
@@ -116,6 +119,69 @@ def violations(src, uses):
     return found
 
 
+COMMAND = re.compile(r"\b(add_library|add_executable|target_link_libraries)\s*\(([^)]*)\)", re.IGNORECASE)
+LINK_KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "LINK_PUBLIC", "LINK_PRIVATE", "LINK_INTERFACE_LIBRARIES"}
+
+
+def cmake_links(src, libraries):
+    """Answers {library folder: set of library folders it links}, from the targets the
+    CMakeLists.txt files under src/ define and link; None when src/ has no CMakeLists.txt. A
+    target belongs to the folder whose CMakeLists.txt defines it; links to targets defined
+    elsewhere (system libraries, assets) are left out."""
+    owner_of_target = {}
+    links = []
+    found_any = False
+    for folder, dirs, files in os.walk(src):
+        dirs.sort()
+        if "CMakeLists.txt" not in files:
+            continue
+        found_any = True
+        relative = os.path.relpath(folder, src).replace(os.sep, "/")
+        with open(os.path.join(folder, "CMakeLists.txt"), encoding="utf-8") as lists:
+            text = re.sub(r"#[^\n]*", "", lists.read())
+        for command, arguments in COMMAND.findall(text):
+            words = arguments.split()
+            if not words:
+                continue
+            if command.lower() == "target_link_libraries":
+                links.append((words[0], [w for w in words[1:] if w not in LINK_KEYWORDS]))
+            else:
+                owner_of_target[words[0]] = relative
+    if not found_any:
+        return None
+    result = {}
+    for target, used in links:
+        owner = owner_of_target.get(target)
+        if owner is None:
+            continue
+        owner = library_of(owner + "/x.cpp", libraries) if owner != "." else "."
+        if owner is None:
+            continue
+        for other in used:
+            other_folder = owner_of_target.get(other)
+            if other_folder is None:
+                continue
+            other_library = library_of(other_folder + "/x.cpp", libraries) if other_folder != "." else "."
+            if other_library is not None and other_library != owner:
+                result.setdefault(owner, set()).add(other_library)
+    return result
+
+
+def link_mismatches(src, uses):
+    linked = cmake_links(src, uses)
+    if linked is None:
+        return []
+    found = []
+    for library, used in uses.items():
+        declared = set(used)
+        actual = linked.get(library, set())
+        for other in sorted(declared - actual):
+            found.append(f"libraries.txt: {library} uses {other}, but its CMakeLists.txt does not link it")
+        for other in sorted(actual - declared):
+            found.append(f"libraries.txt: {library} links {other} in CMake, but the table does not list it")
+    return found
+
+
 def main(argv):
     if len(argv) not in (2, 3):
         print(__doc__.strip(), file=sys.stderr)
@@ -124,14 +190,14 @@ def main(argv):
     table = argv[2] if len(argv) == 3 else os.path.join(src, "libraries.txt")
     try:
         uses = read_table(table)
-        found = violations(src, uses)
+        found = violations(src, uses) + link_mismatches(src, uses)
     except (OSError, TableError) as error:
         print(f"check_includes: {error}", file=sys.stderr)
         return 2
     for line in found:
         print(line)
     if found:
-        print(f"{len(found)} include(s) break the library edges of {table}", file=sys.stderr)
+        print(f"{len(found)} include(s) or link(s) break the library edges of {table}", file=sys.stderr)
         return 1
     return 0
 

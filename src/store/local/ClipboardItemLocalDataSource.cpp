@@ -112,7 +112,7 @@ QCoro::Task<PagedResult<ClipboardItem>> ClipboardItemLocalDataSource::getItems(I
     auto read = [file = DatabaseFile::of(*m_database), query, words] {
         return readItemPage(readConnectionOnThisThread(file), query, words);
     };
-    // Held in named variables: GCC 12 destroys temporaries of a co_await expression twice.
+    // Named before the co_await: see "GCC 12 and co_await" in ARCHITECTURE.md.
     QCoro::Task<PagedResult<ClipboardItem>> reading = runInBackground(std::move(read));
     PagedResult<ClipboardItem> page = co_await std::move(reading);
     co_return page;

@@ -42,8 +42,7 @@ template <class R> QCoro::Task<R> awaitOutcome(QFuture<std::shared_ptr<Backgroun
 //     auto job = [path] { return decode(path); };
 //     QCoro::Task<QImage> decoding = runInBackground(std::move(job));
 //     const QImage image = co_await std::move(decoding);
-// GCC 12 destroys a lambda temporary written inside a co_await expression twice, which frees
-// what the lambda captured while others still share it.
+// (see "GCC 12 and co_await" in ARCHITECTURE.md).
 template <class F, class R = std::invoke_result_t<std::decay_t<F>>>
 QCoro::Task<R> runInBackground(F fn, QThreadPool *pool = QThreadPool::globalInstance()) {
     using Outcome = detail::BackgroundOutcome<R>;

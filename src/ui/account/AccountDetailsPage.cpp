@@ -4,6 +4,7 @@
 #include "cloud/auth/AuthHolder.h"
 #include "ui/common/ConfirmDialog.h"
 #include "ui/common/PageAppBar.h"
+#include "ui/common/PlainLabel.h"
 #include "ui/common/ProgressSpinner.h"
 #include "ui/common/TextStyles.h"
 #include "ui/common/WebLinks.h"
@@ -31,8 +32,7 @@ QWidget *row(const QString &title, QWidget *content, int gap) {
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(16, 8, 16, 8);
     column->setSpacing(gap);
-    auto *heading = new QLabel(title);
-    heading->setTextFormat(Qt::PlainText);
+    auto *heading = plainLabel(title);
     heading->setFont(textstyle::bodyLarge(heading->font()));
     column->addWidget(heading);
     column->addWidget(content, 0, Qt::AlignLeft);
@@ -68,11 +68,9 @@ AccountDetailsPage::AccountDetailsPage(std::shared_ptr<AuthHolder> auth, std::fu
     card->setObjectName(QStringLiteral("accountCard"));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(0, 8, 0, 8);
-    m_displayName = new QLabel;
-    m_displayName->setTextFormat(Qt::PlainText);
+    m_displayName = plainLabel();
     m_displayName->setObjectName(QStringLiteral("displayName"));
-    m_email = new QLabel;
-    m_email->setTextFormat(Qt::PlainText);
+    m_email = plainLabel();
     m_email->setObjectName(QStringLiteral("email"));
     m_resetPassword = new QPushButton(tr("Reset your password"));
     m_resetPassword->setObjectName(QStringLiteral("resetPassword"));

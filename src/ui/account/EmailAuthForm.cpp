@@ -2,6 +2,7 @@
 
 #include "cloud/auth/EmailAuthFormHolder.h"
 #include "cloud/auth/EmailAuthFormTexts.h"
+#include "ui/common/PlainLabel.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -13,8 +14,7 @@ namespace quillet {
 
 namespace {
 QLabel *fieldMessage(QWidget *parent) {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
+    auto *label = plainLabel({}, parent);
     label->setProperty("role", "fieldError");
     label->setWordWrap(true);
     label->hide();
@@ -35,8 +35,7 @@ EmailAuthForm::EmailAuthForm(std::shared_ptr<EmailAuthFormHolder> holder, QWidge
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
 
-    m_nameLabel = new QLabel(this);
-    m_nameLabel->setTextFormat(Qt::PlainText);
+    m_nameLabel = plainLabel({}, this);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("fullName"));
     m_nameError = fieldMessage(this);
@@ -55,8 +54,7 @@ EmailAuthForm::EmailAuthForm(std::shared_ptr<EmailAuthFormHolder> holder, QWidge
     m_toReset = linkButton(this);
     m_toggleMode = linkButton(this);
     m_backToSignIn = linkButton(this);
-    m_notice = new QLabel(this);
-    m_notice->setTextFormat(Qt::PlainText);
+    m_notice = plainLabel({}, this);
     m_notice->setObjectName(QStringLiteral("notice"));
     m_notice->setWordWrap(true);
     m_notice->setAlignment(Qt::AlignCenter);

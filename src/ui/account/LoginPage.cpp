@@ -7,6 +7,7 @@
 #include "ui/common/WebLinks.h"
 
 #include "ui/common/LanguageDropdown.h"
+#include "ui/common/PlainLabel.h"
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -44,15 +45,13 @@ LoginPage::LoginPage(std::shared_ptr<AuthHolder> auth, std::shared_ptr<EmailAuth
     m_widePicture->setFixedHeight(180);
     column->addWidget(m_widePicture);
 
-    m_title = new QLabel;
-    m_title->setTextFormat(Qt::PlainText);
+    m_title = plainLabel();
     m_title->setProperty("textStyle", "headline");
     m_title->setFont(textstyle::headlineSmall(m_title->font()));
     m_title->setAlignment(Qt::AlignCenter);
     column->addWidget(m_title);
     column->addSpacing(12);
-    m_tagLine = new QLabel;
-    m_tagLine->setTextFormat(Qt::PlainText);
+    m_tagLine = plainLabel();
     m_tagLine->setAlignment(Qt::AlignCenter);
     m_tagLine->setWordWrap(true);
     column->addWidget(m_tagLine);
@@ -66,8 +65,7 @@ LoginPage::LoginPage(std::shared_ptr<AuthHolder> auth, std::shared_ptr<EmailAuth
     column->addWidget(m_localMode, 0, Qt::AlignHCenter);
     column->addSpacing(10);
 
-    m_divider = new QLabel(QStringLiteral("· · ─────── ·𖥸· ─────── · ·"));
-    m_divider->setTextFormat(Qt::PlainText);
+    m_divider = plainLabel(QStringLiteral("· · ─────── ·𖥸· ─────── · ·"));
     m_divider->setAlignment(Qt::AlignCenter);
     column->addWidget(m_divider);
     column->addSpacing(10);

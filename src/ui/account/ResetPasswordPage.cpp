@@ -3,6 +3,7 @@
 #include "cloud/auth/AuthHolder.h"
 #include "cloud/auth/PasswordResetFormHolder.h"
 #include "ui/common/PageAppBar.h"
+#include "ui/common/PlainLabel.h"
 #include "ui/common/ProgressSpinner.h"
 #include "ui/common/Snackbars.h"
 
@@ -38,8 +39,7 @@ ResetPasswordPage::ResetPasswordPage(std::shared_ptr<AuthHolder> auth, std::shar
     m_password->setObjectName(QStringLiteral("newPassword"));
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setPlaceholderText(PasswordResetFormHolder::passwordHint);
-    m_passwordError = new QLabel;
-    m_passwordError->setTextFormat(Qt::PlainText);
+    m_passwordError = plainLabel();
     m_passwordError->setProperty("role", "fieldError");
     m_passwordError->setWordWrap(true);
     m_passwordError->hide();

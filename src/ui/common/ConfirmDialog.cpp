@@ -2,6 +2,7 @@
 
 #include "AppMessenger.h"
 #include "DialogHost.h"
+#include "PlainLabel.h"
 #include "TextStyles.h"
 #include "UiCommonLog.h"
 
@@ -19,16 +20,14 @@ ConfirmDialogPanel::ConfirmDialogPanel(const ConfirmDialog &dialog, QWidget *par
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(0);
 
-    m_title = new QLabel(dialog.title, this);
-    m_title->setTextFormat(Qt::PlainText);
+    m_title = plainLabel(dialog.title, this);
     m_title->setObjectName(QStringLiteral("confirmDialogTitle"));
     m_title->setFont(textstyle::headlineSmall(font()));
     m_title->setWordWrap(true);
     column->addWidget(m_title);
     column->addSpacing(16);
 
-    m_message = new QLabel(dialog.message, this);
-    m_message->setTextFormat(Qt::PlainText);
+    m_message = plainLabel(dialog.message, this);
     m_message->setObjectName(QStringLiteral("confirmDialogMessage"));
     m_message->setFont(textstyle::bodyMedium(font()));
     m_message->setWordWrap(true);

@@ -3,6 +3,7 @@
 #include "AppMessenger.h"
 #include "DialogFrame.h"
 #include "DialogHost.h"
+#include "PlainLabel.h"
 #include "UiCommonLog.h"
 #include "store/worker/Completion.h"
 
@@ -246,8 +247,7 @@ QWidget *buildDialogPanel(const QList<ContextMenuEntry> &entries) {
     column->setSpacing(0);
     column->setSizeConstraint(QLayout::SetMinimumSize);
 
-    auto *title = new QLabel(QCoreApplication::translate("ContextMenu", "Select an option"), panel);
-    title->setTextFormat(Qt::PlainText);
+    auto *title = plainLabel(QCoreApplication::translate("ContextMenu", "Select an option"), panel);
     title->setObjectName(QStringLiteral("contextMenuDialogTitle"));
     QFont titleFont = title->font();
     titleFont.setPointSizeF(20);

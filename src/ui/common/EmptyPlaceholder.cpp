@@ -1,6 +1,7 @@
 #include "EmptyPlaceholder.h"
 
 #include "PaintedIcon.h"
+#include "PlainLabel.h"
 #include "TextStyles.h"
 
 #include <QLabel>
@@ -19,8 +20,7 @@ EmptyPlaceholder::EmptyPlaceholder(QString message, QWidget *parent) : QWidget(p
     m_icon->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(m_icon, 0, Qt::AlignHCenter);
 
-    m_message = new QLabel(message, this);
-    m_message->setTextFormat(Qt::PlainText);
+    m_message = plainLabel(message, this);
     m_message->setObjectName(QStringLiteral("emptyPlaceholderMessage"));
     m_message->setFont(textstyle::bodyLarge(font()));
     m_message->setForegroundRole(QPalette::PlaceholderText);

@@ -7,6 +7,7 @@
 #include "TextStyles.h"
 #include "UiCommonLog.h"
 
+#include "PlainLabel.h"
 #include "model/hotkey/HotkeyText.h"
 #include "model/hotkey/KeyTable.h"
 
@@ -41,8 +42,7 @@ HotkeyRecorderDialog::HotkeyRecorderDialog(QWidget *parent) : DialogFrame(parent
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(0);
 
-    m_title = new QLabel(QCoreApplication::translate("HotkeyRecorderDialog", "Record keyboard shortcut."), this);
-    m_title->setTextFormat(Qt::PlainText);
+    m_title = plainLabel(QCoreApplication::translate("HotkeyRecorderDialog", "Record keyboard shortcut."), this);
     m_title->setObjectName(QStringLiteral("hotkeyRecorderDialogTitle"));
     m_title->setFont(textstyle::headlineSmall(font()));
     m_title->setWordWrap(true);

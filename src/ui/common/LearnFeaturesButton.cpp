@@ -1,5 +1,6 @@
 #include "LearnFeaturesButton.h"
 
+#include "PlainLabel.h"
 #include "ThemeColors.h"
 #include "WhatsNewDialog.h"
 #include "base/icons/AppIcon.h"
@@ -25,8 +26,7 @@ LearnFeaturesButton::LearnFeaturesButton(QWidget *parent) : QWidget(parent) {
     m_button->setIconSize(QSize(24, 24));
     m_button->setGeometry((width() - kButtonSize) / 2, 0, kButtonSize, kButtonSize);
     connect(m_button, &QToolButton::clicked, this, [this] { showWhatsNewDialog(this); });
-    m_chip = new QLabel(this);
-    m_chip->setTextFormat(Qt::PlainText);
+    m_chip = plainLabel({}, this);
     m_chip->setAlignment(Qt::AlignCenter);
     m_chip->setAttribute(Qt::WA_TransparentForMouseEvents);
     QFont small = font();

@@ -1,5 +1,6 @@
 #include "PageAppBar.h"
 
+#include "PlainLabel.h"
 #include "TextStyles.h"
 #include "base/icons/AppIcon.h"
 
@@ -25,8 +26,7 @@ PageAppBar::PageAppBar(const QString &title, std::function<void()> onBack, QWidg
         connect(m_back, &QToolButton::clicked, this, [onBack = std::move(onBack)] { onBack(); });
         row->addWidget(m_back);
     }
-    m_title = new QLabel(title, this);
-    m_title->setTextFormat(Qt::PlainText);
+    m_title = plainLabel(title, this);
     m_title->setObjectName(QStringLiteral("appBarTitle"));
     m_title->setFont(textstyle::headlineSmall(font()));
     row->addWidget(m_title, 1);

@@ -2,6 +2,7 @@
 
 #include "CompactLayoutWatcher.h"
 #include "PaintedIcon.h"
+#include "PlainLabel.h"
 #include "RoundedSurface.h"
 #include "TextStyles.h"
 
@@ -35,13 +36,11 @@ ProTipCard::ProTipCard(QString hint, QWidget *parent) : QWidget(parent) {
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_title = new QLabel(title(), m_surface);
-    m_title->setTextFormat(Qt::PlainText);
+    m_title = plainLabel(title(), m_surface);
     m_title->setObjectName(QStringLiteral("proTipTitle"));
     m_title->setFont(textstyle::bodyLarge(font()));
     texts->addWidget(m_title);
-    m_hint = new QLabel(hint, m_surface);
-    m_hint->setTextFormat(Qt::PlainText);
+    m_hint = plainLabel(hint, m_surface);
     m_hint->setObjectName(QStringLiteral("proTipHint"));
     m_hint->setFont(textstyle::bodyMedium(font()));
     m_hint->setWordWrap(true);

@@ -1,5 +1,6 @@
 #include "WarningCard.h"
 
+#include "PlainLabel.h"
 #include "TextStyles.h"
 #include "ThemeColors.h"
 
@@ -30,15 +31,13 @@ WarningCard::WarningCard(QColor color, QString text, std::optional<QString> titl
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
 
-    m_title = new QLabel(title.value_or(defaultTitle()), this);
-    m_title->setTextFormat(Qt::PlainText);
+    m_title = plainLabel(title.value_or(defaultTitle()), this);
     m_title->setObjectName(QStringLiteral("warningCardTitle"));
     m_title->setFont(textstyle::titleMedium(font()));
     m_title->setWordWrap(true);
     column->addWidget(m_title);
 
-    m_text = new QLabel(text, this);
-    m_text->setTextFormat(Qt::PlainText);
+    m_text = plainLabel(text, this);
     m_text->setObjectName(QStringLiteral("warningCardText"));
     m_text->setFont(textstyle::bodyMedium(font()));
     m_text->setWordWrap(true);

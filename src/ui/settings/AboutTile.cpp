@@ -1,6 +1,7 @@
 #include "AboutTile.h"
 
 #include "ui/common/PaintedIcon.h"
+#include "ui/common/PlainLabel.h"
 #include "ui/common/TextStyles.h"
 
 #include <QApplication>
@@ -32,13 +33,11 @@ AboutTile::AboutTile(PackageInfo package, QWidget *parent) : QWidget(parent), m_
     row->addWidget(new PaintedIcon(IconId::info, 24));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    m_name = new QLabel(kAppName);
-    m_name->setTextFormat(Qt::PlainText);
+    m_name = plainLabel(kAppName);
     m_name->setFont(textstyle::bodyLarge(font()));
     texts->addWidget(m_name);
-    m_version = new QLabel(aboutVersionText(m_package));
+    m_version = plainLabel(aboutVersionText(m_package));
     m_version->setObjectName(QStringLiteral("aboutVersion"));
-    m_version->setTextFormat(Qt::PlainText);
     m_version->setFont(textstyle::bodyMedium(font()));
     m_version->setForegroundRole(QPalette::PlaceholderText);
     texts->addWidget(m_version);

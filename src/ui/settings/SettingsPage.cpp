@@ -10,6 +10,7 @@
 #include "ui/browser/frame/FrameActions.h"
 #include "ui/common/HotkeyRecorderDialog.h"
 #include "ui/common/PaintedIcon.h"
+#include "ui/common/PlainLabel.h"
 #include "ui/common/ResponsiveCard.h"
 #include "ui/common/Snackbars.h"
 #include "ui/common/TextStyles.h"
@@ -66,8 +67,7 @@ public:
         row->setContentsMargins(24, 10, 24, 10);
         row->setSpacing(16);
         row->addWidget(new PaintedIcon(IconId::info, 24), 0, Qt::AlignTop);
-        m_text = new QLabel;
-        m_text->setTextFormat(Qt::PlainText);
+        m_text = plainLabel();
         m_text->setWordWrap(true);
         row->addWidget(m_text, 1);
         retranslate();
@@ -150,8 +150,7 @@ QWidget *SettingsPage::buildHeader() {
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(16, 8, 0, 8);
     row->setSpacing(12);
-    m_title = new QLabel;
-    m_title->setTextFormat(Qt::PlainText);
+    m_title = plainLabel();
     m_title->setFont(textstyle::headlineSmall(m_title->font()));
     row->addWidget(m_title, 1);
     if (m_services.auth) {

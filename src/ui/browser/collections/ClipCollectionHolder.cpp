@@ -90,8 +90,7 @@ QCoro::Task<Opt<Failure>> ClipCollectionHolder::saveCollection(ClipCollection co
 
     auto repository = writer();
     const bool creating = !stamped.isPersisted();
-    // Awaited apart from the choice: GCC 12 miscompiles a co_await inside a conditional
-    // expression.
+    // Awaited apart from the choice: see "GCC 12 and co_await" in ARCHITECTURE.md.
     QCoro::Task<Result<ClipCollection>> writing =
         creating ? repository->createCollection(stamped) : repository->updateCollection(stamped);
     const Result<ClipCollection> saved = co_await std::move(writing);

@@ -8,6 +8,7 @@
 #include "store/repository/ClipboardRepository.h"
 #include "ui/common/DialogFrame.h"
 #include "ui/common/DialogHost.h"
+#include "ui/common/PlainLabel.h"
 #include "ui/common/ProgressSpinner.h"
 #include "ui/common/TextStyles.h"
 
@@ -45,8 +46,7 @@ CollectionChooserDialog::CollectionChooserDialog(std::shared_ptr<ClipCollectionH
     m_stack = new QStackedWidget;
     m_spinnerBox = new QWidget;
     (new QVBoxLayout(m_spinnerBox))->addWidget(new ProgressSpinner(40, 2.5), 0, Qt::AlignCenter);
-    m_error = new QLabel;
-    m_error->setTextFormat(Qt::PlainText);
+    m_error = plainLabel();
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setWordWrap(true);
     m_empty = new NoCollectionsView(createCollection);
@@ -185,15 +185,12 @@ CollectionChooserTile::CollectionChooserTile(std::shared_ptr<ClipCollectionHolde
     m_tile->setCursor(Qt::PointingHandCursor);
     auto *icon = new QLabel;
     icon->setPixmap(appIcon(IconId::folder, palette().color(QPalette::ButtonText), 24).pixmap(24, 24));
-    m_title = new QLabel;
-    m_title->setTextFormat(Qt::PlainText);
+    m_title = plainLabel();
     m_title->setFont(textstyle::bodyLarge(font()));
-    m_subtitle = new QLabel;
-    m_subtitle->setTextFormat(Qt::PlainText);
+    m_subtitle = plainLabel();
     m_subtitle->setFont(textstyle::bodyMedium(font()));
     m_subtitle->setForegroundRole(QPalette::PlaceholderText);
-    auto *chevron = new QLabel(layoutDirection() == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›"));
-    chevron->setTextFormat(Qt::PlainText);
+    auto *chevron = plainLabel(layoutDirection() == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›"));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(m_title);

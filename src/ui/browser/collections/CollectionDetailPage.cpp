@@ -9,6 +9,7 @@
 #include "ui/common/ContextMenu.h"
 #include "ui/common/EmptyPlaceholder.h"
 #include "ui/common/PageAppBar.h"
+#include "ui/common/PlainLabel.h"
 #include "ui/common/ResponsiveCard.h"
 #include "ui/window/WindowFrameState.h"
 
@@ -53,9 +54,8 @@ CollectionDetailPage::CollectionDetailPage(Services services, QWidget *parent)
 
     m_stack = new QStackedWidget;
     m_view = new ClipboardListView;
-    m_error = new QLabel;
+    m_error = plainLabel();
     m_error->setObjectName(QStringLiteral("collectionClipsError"));
-    m_error->setTextFormat(Qt::PlainText);
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setWordWrap(true);
     m_empty = new EmptyPlaceholder(tr("No Results were found"));

@@ -5,6 +5,7 @@
 #include "ui/common/DialogFrame.h"
 #include "ui/common/DialogHost.h"
 #include "ui/common/PageAppBar.h"
+#include "ui/common/PlainLabel.h"
 #include "ui/common/TextStyles.h"
 
 #include <QHBoxLayout>
@@ -69,8 +70,7 @@ CollectionForm::CollectionForm(Opt<ClipCollection> collection, Services services
     m_title->setObjectName(QStringLiteral("collectionTitleField"));
     m_title->setPlaceholderText(tr("Title"));
     m_title->setAccessibleName(tr("Title"));
-    m_titleMessage = new QLabel;
-    m_titleMessage->setTextFormat(Qt::PlainText);
+    m_titleMessage = plainLabel();
     m_titleMessage->setVisible(false);
     QPalette errorPalette = m_titleMessage->palette();
     errorPalette.setColor(QPalette::WindowText, QColor(0xB3, 0x26, 0x1E));
@@ -181,8 +181,7 @@ CreateEditCollectionPage::CreateEditCollectionPage(Opt<ClipCollection> collectio
     } else {
         setFixedSize(kCardSize, kCardSize);
         column->addSpacing(16);
-        m_heading = new QLabel(text);
-        m_heading->setTextFormat(Qt::PlainText);
+        m_heading = plainLabel(text);
         m_heading->setFont(textstyle::headlineSmall(font()));
         m_heading->setContentsMargins(16, 0, 16, 0);
         column->addWidget(m_heading);

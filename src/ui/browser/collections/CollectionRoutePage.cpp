@@ -1,6 +1,7 @@
 #include "CollectionRoutePage.h"
 
 #include "ClipCollectionHolder.h"
+#include "ui/common/PlainLabel.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -22,8 +23,7 @@ CollectionRoutePage::CollectionRoutePage(std::shared_ptr<ClipCollectionHolder> h
         if (found) {
             self->m_content = build(*found);
         } else {
-            auto *missing = new QLabel(missingText);
-            missing->setTextFormat(Qt::PlainText);
+            auto *missing = plainLabel(missingText);
             missing->setAlignment(Qt::AlignCenter);
             self->m_content = missing;
         }

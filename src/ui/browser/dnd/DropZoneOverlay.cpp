@@ -1,6 +1,7 @@
 #include "DropZoneOverlay.h"
 
 #include "base/icons/AppIcon.h"
+#include "ui/common/PlainLabel.h"
 #include "ui/common/ProgressSpinner.h"
 #include "ui/common/TextStyles.h"
 #include "ui/common/ThemeColors.h"
@@ -46,8 +47,7 @@ DropZoneOverlay::DropZoneOverlay(bool processing, QWidget *parent) : QWidget(par
         m_icon = new UploadIcon(this);
         layout->addWidget(m_icon, 0, Qt::AlignCenter);
         layout->addSpacing(16);
-        m_text = new QLabel(dropText(), this);
-        m_text->setTextFormat(Qt::PlainText);
+        m_text = plainLabel(dropText(), this);
         m_text->setAlignment(Qt::AlignCenter);
         m_text->setWordWrap(true);
         m_text->setFont(textstyle::titleMedium(font()));

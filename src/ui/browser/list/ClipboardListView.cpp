@@ -7,6 +7,7 @@
 #include "LoadMoreButton.h"
 #include "ui/common/CompactLayoutWatcher.h"
 #include "ui/common/EmptyPlaceholder.h"
+#include "ui/common/PlainLabel.h"
 #include "ui/common/ThemeColors.h"
 #include "ui/common/WarningCard.h"
 
@@ -33,7 +34,7 @@ QString emptyText() { return QCoreApplication::translate("ClipboardListView", "Y
 ClipboardListView::ClipboardListView(QWidget *parent)
     : QListView(parent), m_model(new ClipListModel(this)), m_images(new CardImageCache(this)),
       m_delegate(new ClipCardDelegate(m_images, this)), m_skeleton(new ClipGridSkeleton(this)),
-      m_empty(new EmptyPlaceholder(emptyText(), this)), m_message(new QLabel(this)), m_emptyText(emptyText),
+      m_empty(new EmptyPlaceholder(emptyText(), this)), m_message(plainLabel({}, this)), m_emptyText(emptyText),
       m_warning(new WarningCard(schemeColor(ColorRole::error, QPalette()), QString(), std::nullopt, this)),
       m_compactWatcher(new CompactLayoutWatcher(this, [this](bool) { relayoutGrid(); })),
       m_scrollAnimation(new QPropertyAnimation(verticalScrollBar(), "value", this)) {
@@ -69,7 +70,6 @@ ClipboardListView::ClipboardListView(QWidget *parent)
 
     m_skeleton->hide();
     m_empty->hide();
-    m_message->setTextFormat(Qt::PlainText);
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     m_message->setMargin(ClipGridGeometry::kInset);

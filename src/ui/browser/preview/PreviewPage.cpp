@@ -9,6 +9,7 @@
 #include "store/repository/ClipCollectionRepository.h"
 #include "ui/browser/actions/DesktopOpener.h"
 #include "ui/browser/actions/ItemFileActions.h"
+#include "ui/common/PlainLabel.h"
 #include "ui/common/ProgressSpinner.h"
 #include "ui/common/TextStyles.h"
 #include "ui/common/ThemeColors.h"
@@ -95,8 +96,7 @@ PreviewPage::PreviewPage(ClipboardItem item, bool compact, PreviewServices servi
     top->setObjectName(QStringLiteral("previewTopBar"));
     auto *topRow = new QHBoxLayout(top);
     topRow->setContentsMargins(16, 8, 12, 8);
-    m_title = new QLabel(QCoreApplication::translate("PreviewPage", "Preview"), top);
-    m_title->setTextFormat(Qt::PlainText);
+    m_title = plainLabel(QCoreApplication::translate("PreviewPage", "Preview"), top);
     m_title->setFont(textstyle::headlineSmall(font()));
     topRow->addWidget(m_title);
     topRow->addStretch(1);

@@ -4,6 +4,7 @@
 #include "SearchHolder.h"
 #include "base/icons/AppIcon.h"
 #include "ui/common/AppEventBus.h"
+#include "ui/common/PlainLabel.h"
 #include "ui/common/TextStyles.h"
 #include "ui/common/ThemeColors.h"
 
@@ -24,7 +25,7 @@ constexpr int kIconSize = 20;
 QString ClipSearchBar::hintText() { return QCoreApplication::translate("ClipSearchBar", "Search in clipboard"); }
 
 ClipSearchBar::ClipSearchBar(std::shared_ptr<SearchHolder> search, QWidget *parent)
-    : QWidget(parent), m_search(std::move(search)), m_field(new QLineEdit), m_shortcut(new QLabel),
+    : QWidget(parent), m_search(std::move(search)), m_field(new QLineEdit), m_shortcut(plainLabel()),
       m_filter(new SearchFilterButton(m_search, [this] { return m_field->text(); })) {
     setObjectName(QStringLiteral("ClipSearchBar"));
     m_field->setObjectName(QStringLiteral("searchField"));
@@ -36,7 +37,6 @@ ClipSearchBar::ClipSearchBar(std::shared_ptr<SearchHolder> search, QWidget *pare
     m_field->addAction(appIcon(IconId::search, schemeColor(ColorRole::onSurfaceVariant, palette()), kIconSize),
                        QLineEdit::LeadingPosition);
     m_shortcut->setObjectName(QStringLiteral("searchShortcutHint"));
-    m_shortcut->setTextFormat(Qt::PlainText);
     m_shortcut->setText(QStringLiteral("ctrl + F"));
     QFont small = textstyle::bodyMedium(font());
     small.setPixelSize(12);

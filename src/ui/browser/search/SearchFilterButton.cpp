@@ -55,7 +55,7 @@ void SearchFilterButton::applyFilter(const SearchFilter &filter) {
 
 QCoro::Task<void> SearchFilterButton::openDialog() {
     QPointer<SearchFilterButton> self(this);
-    // Started outside the co_await: GCC 12 destroys temporaries of a co_await expression twice.
+    // Named before the co_await: see "GCC 12 and co_await" in ARCHITECTURE.md.
     QCoro::Task<Opt<SearchFilter>> asking = SearchFilterDialog::ask(m_filter, this);
     const Opt<SearchFilter> chosen = co_await std::move(asking);
     // Nothing when the dialog was dismissed or the page has gone meanwhile.
