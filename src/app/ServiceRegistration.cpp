@@ -12,9 +12,11 @@
 #include "cloud/tables/ClipCollectionRemoteDataSource.h"
 #include "cloud/tables/ClipboardItemRemoteDataSource.h"
 #include "cloud/tables/SyncRemoteDataSource.h"
+#include "desktop/AddressOpener.h"
 #include "desktop/DesktopWindow.h"
 #include "desktop/PackageInfo.h"
 #include "desktop/WindowFocusService.h"
+#include "desktop/x11/XdgUrlOpener.h"
 #include "store/DeploymentConfig.h"
 #include "store/EventHook.h"
 #include "store/Paths.h"
@@ -91,6 +93,7 @@ QCoro::Task<void> registerAppModule(ServiceLocator *locator, DesktopServices des
                                                           l.get<ClipCollectionDataSource>(tags::local));
     });
     l.registerSingleton<WindowFocusService>(std::make_shared<WindowFocusService>());
+    l.registerSingleton<AddressOpener>(std::make_shared<XdgUrlOpener>());
     l.registerLazySingleton<OfflinePersistanceHolder>([&l] {
         return std::make_shared<OfflinePersistanceHolder>(
             l.get<AuthHolder>(), l.get<ClipboardRepository>(tags::offline), l.get<ClipboardMonitorService>(),
