@@ -1,7 +1,11 @@
 // Start-up of the real program on the display: the time from starting the process to the
 // first painted frame of the sign-in page (fresh data folder) and of the home shell (local
-// mode remembered), and the resident memory once the home shell is shown.
+// mode remembered), and the resident memory once the home shell is shown. Then the home
+// shell over a history of 10,000, 100,000 and 1,000,000 items: the start must not grow
+// with the history.
 
+#include "BenchHistory.h"
+#include "store/db/ObjectDatabase.h"
 #include "support/PrivateHome.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -80,17 +85,20 @@ void BM_StartToSignInPage(benchmark::State &state) {
 }
 BENCHMARK(BM_StartToSignInPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The local mode as a first run leaves it: the flag in the cache file.
+bool rememberLocalMode(const QTemporaryDir &home) {
+    QDir(home.path()).mkpath("data/cache");
+    QFile cache(home.filePath("data/cache/local_cache.json"));
+    return cache.open(QIODevice::WriteOnly) && cache.write("{\"auth__user_local_signed_in\":true}") >= 0;
+}
+
 void BM_StartToHomeShellInLocalMode(benchmark::State &state) {
     QTemporaryDir home;
     const QProcessEnvironment env = environmentFor(home);
-    // The local mode as a first run leaves it: the flag in the cache file.
-    QDir(home.path()).mkpath("data/cache");
-    QFile cache(home.filePath("data/cache/local_cache.json"));
-    if (!cache.open(QIODevice::WriteOnly) || cache.write("{\"auth__user_local_signed_in\":true}") < 0) {
+    if (!rememberLocalMode(home)) {
         state.SkipWithError("cannot prepare the data folder");
         return;
     }
-    cache.close();
     qint64 rss = -1;
     for (auto _ : state) {
         const Run run = startUntilPainted(env, "/home", true);
@@ -104,6 +112,53 @@ void BM_StartToHomeShellInLocalMode(benchmark::State &state) {
     state.counters["rss_MiB"] = rss / 1024.0;
 }
 BENCHMARK(BM_StartToHomeShellInLocalMode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The home shell in local mode over a stored history of state.range(0) items, closed cleanly
+// by the run before; with state.range(1) 1, as after a crash (the history's open marker left
+// behind), when the whole file is read before the window.
+void BM_StartToHomeShellWithHistory(benchmark::State &state) {
+    QTemporaryDir home;
+    const QProcessEnvironment env = environmentFor(home);
+    if (!rememberLocalMode(home)) {
+        state.SkipWithError("cannot prepare the data folder");
+        return;
+    }
+    {
+        auto db = quillet::ObjectDatabase::open(quillet::allSchemas(), home.filePath("data"));
+        quillet::benchsupport::storeHistory(*db, int(state.range(0) / 1000));
+    }
+    // One start first, as the user's previous one: the file is then as a run leaves it.
+    if (startUntilPainted(env, "/home", false).seconds < 0) {
+        state.SkipWithError("the home shell was not painted (is a display set?)");
+        return;
+    }
+    for (auto _ : state) {
+        if (state.range(1) == 1) {
+            QFile marker(home.filePath("data/Quillet-Clipboard-DB.open"));
+            if (!marker.open(QIODevice::WriteOnly) || marker.write("open\n") < 0) {
+                state.SkipWithError("cannot leave the open marker");
+                return;
+            }
+        }
+        const Run run = startUntilPainted(env, "/home", false);
+        if (run.seconds < 0) {
+            state.SkipWithError("the home shell was not painted (is a display set?)");
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+    }
+    state.counters["history_MiB"] = QFileInfo(home.filePath("data/Quillet-Clipboard-DB.sqlite")).size() / 1048576.0;
+}
+BENCHMARK(BM_StartToHomeShellWithHistory)
+    ->ArgNames({"items", "after_crash"})
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace
 

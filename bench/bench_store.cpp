@@ -1,5 +1,7 @@
 // The local history at scale: paging, deep paging, word search and single puts over a
 // database of 10,000 and 100,000 items. The first page and the put must not grow with size.
+// Then what a text costs on disk: the file's growth per byte of text for a text of 1 KB,
+// 100 KB and 2 MB followed by 20 small copies, and the -wal file left afterwards.
 
 #include "store/db/Collection.h"
 #include "store/db/ObjectDatabase.h"
@@ -10,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <map>
@@ -159,8 +163,63 @@ void BM_PutOneItem(benchmark::State &state) {
     }
 }
 
+// A text of `bytes` bytes of made-up words of 2 to 9 letters, the same for every run.
+QString textOfWords(qint64 bytes) {
+    QRandomGenerator random(7);
+    QString text;
+    text.reserve(bytes + 16);
+    while (text.size() < bytes) {
+        const int length = 2 + int(random.bounded(8));
+        for (int i = 0; i < length; ++i) text += QChar(u'a' + random.bounded(26));
+        text += QLatin1Char(' ');
+    }
+    text.truncate(bytes);
+    return text;
+}
+
+qint64 fileSize(const QString &path) { return QFileInfo(path).size(); }
+
+// Small texts are stored a thousand at a time (each its own text), so the file's growth is
+// not a matter of which page the one text happened to fit on.
+void BM_StoredBytesPerTextByte(benchmark::State &state) {
+    const qint64 bytes = state.range(0);
+    const int count = int(qMax<qint64>(1, 1024 * 1024 / bytes));
+    const QString words = textOfWords(bytes + count * 16);
+    double perByte = 0, walMiB = 0;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        auto db = ObjectDatabase::open(allSchemas(), dir.path(), QStringLiteral("Cost"));
+        const QString path = dir.filePath(QStringLiteral("Cost.sqlite"));
+        QList<ClipboardItem> earlier;
+        for (int i = 0; i < 100; ++i) earlier << ClipboardItem::fromText(QStringLiteral("Earlier note %1").arg(i));
+        db->clipboardItems().putAll(earlier);
+        db->sql().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        const qint64 before = fileSize(path);
+
+        for (int i = 0; i < count; ++i) {
+            ClipboardItem large = ClipboardItem::fromText(words.mid(i * 16, bytes));
+            db->clipboardItems().put(large);
+        }
+        for (int i = 0; i < 20; ++i) {
+            ClipboardItem small = ClipboardItem::fromText(QStringLiteral("A small copy %1 after it").arg(i));
+            db->clipboardItems().put(small);
+        }
+        walMiB = fileSize(path + QStringLiteral("-wal")) / 1048576.0;
+        db->sql().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        perByte = double(fileSize(path) - before) / double(bytes * count);
+    }
+    state.counters["file_bytes_per_text_byte"] = perByte;
+    state.counters["wal_MiB_after"] = walMiB;
+}
+
 } // namespace
 
+BENCHMARK(BM_StoredBytesPerTextByte)
+    ->Arg(1024)
+    ->Arg(100 * 1024)
+    ->Arg(2 * 1024 * 1024)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPageByCreatedDesc)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeepPageOffset50000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HomeDeepPageAfterListedRow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 #include "app/AppLogger.h"
 #include "app/AppShutdown.h"
 #include "app/Startup.h"
+#include "app/WidgetProbe.h"
 #include "app/root/AppRoot.h"
 #include "app/view/AppWindow.h"
 #include "base/i18n/AppFonts.h"
@@ -8,6 +9,8 @@
 #include "desktop/DeepLinkText.h"
 #include "desktop/QuitOnSignals.h"
 #include "desktop/SingleInstance.h"
+#include "store/Paths.h"
+#include "store/db/DatabaseFile.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -19,9 +22,17 @@ using namespace quillet;
 
 namespace {
 
-// Runs the start-up, then the root view; a failed step ends the program with that error, and a
-// quit chosen during the start-up ends it plainly.
-QCoro::Task<void> startAndRun(AppWindow *window, std::unique_ptr<AppRoot> *root) {
+MessageBoxRequest startFailureNotice(const QString &failure) {
+    MessageBoxRequest request;
+    request.title = QStringLiteral("Quillet Clipboard");
+    request.text = QCoreApplication::translate("Startup", "Quillet Clipboard could not start:\n%1").arg(failure);
+    request.positiveButton = QCoreApplication::translate("Startup", "Quit");
+    return request;
+}
+
+// Runs the start-up, then the root view; a failed step ends the program after a window that
+// says what went wrong, and a quit chosen during the start-up ends it plainly.
+QCoro::Task<void> startAndRun(AppWindow *window, std::unique_ptr<AppRoot> *root, bool *running) {
     QString failure;
     try {
         const bool started = co_await startApp(window);
@@ -30,6 +41,7 @@ QCoro::Task<void> startAndRun(AppWindow *window, std::unique_ptr<AppRoot> *root)
             QCoreApplication::exit(0);
             co_return;
         }
+        *running = true;
         *root = std::make_unique<AppRoot>(serviceLocator(), window);
         qCInfo(appLogger) << "Started";
     } catch (const std::exception &e) {
@@ -37,6 +49,7 @@ QCoro::Task<void> startAndRun(AppWindow *window, std::unique_ptr<AppRoot> *root)
     }
     if (!failure.isEmpty()) {
         qCCritical(appLogger).noquote() << "The start-up failed:" << failure;
+        co_await showNotice(startFailureNotice(failure));
         QCoreApplication::exit(1);
     }
 }
@@ -74,10 +87,14 @@ int main(int argc, char *argv[]) {
     });
     if (!argument.isEmpty()) qCInfo(appLogger).noquote() << "🔗 NEW APP LINK: " + deepLinkLogText(QUrl(argument));
 
-    QTimer::singleShot(0, &window, [&window, &root] { startAndRun(&window, &root); });
+    WidgetProbe::startWhenAsked(&window);
+    bool running = false;
+    QTimer::singleShot(0, &window, [&window, &root, &running] { startAndRun(&window, &root, &running); });
     const int status = app.exec();
     // Holders and listeners go first, then the services they were built from, newest first.
     root.reset();
     serviceLocator().clear();
+    // The history was closed as it should be: the next start need not read all of it.
+    if (running) markDatabaseClosed(Paths::dataFolder());
     return status;
 }

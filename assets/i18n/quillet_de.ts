@@ -806,7 +806,7 @@
     </message>
     <message>
         <source>Tonal Spot</source>
-        <translation>Tonal Spot</translation>
+        <translation>Tonaler Akzent</translation>
     </message>
     <message>
         <source>Content</source>
@@ -818,7 +818,7 @@
     </message>
     <message>
         <source>Fidility</source>
-        <translation>Fidelity</translation>
+        <translation>Originaltreue</translation>
     </message>
     <message>
         <source>Fruit Salad</source>
@@ -846,7 +846,7 @@
     </message>
     <message>
         <source>Select the color mode to customize the appearance of the app. The default option is Tonal Spot.</source>
-        <translation>Wähle den Farbmodus, um das Aussehen der App anzupassen. Standard ist Tonal Spot.</translation>
+        <translation>Wähle den Farbmodus, um das Aussehen der App anzupassen. Standard ist Tonaler Akzent.</translation>
     </message>
     <message>
         <source>Theme Color</source>
@@ -878,7 +878,7 @@
     </message>
     <message>
         <source>Smart Paste</source>
-        <translation>Smart Paste</translation>
+        <translation>Intelligentes Einfügen</translation>
     </message>
     <message>
         <source>Enable to paste clips directly to the last focused window.</source>
@@ -918,7 +918,7 @@
     </message>
     <message>
         <source>Drag &amp; Drop</source>
-        <translation>Drag &amp; Drop</translation>
+        <translation>Ziehen und Ablegen</translation>
     </message>
     <message>
         <source>Allow items to be moved freely in both directions within the app.</source>
@@ -968,6 +968,26 @@
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
+    <message>
+        <source>5 MB</source>
+        <translation>5 MB</translation>
+    </message>
+    <message>
+        <source>10 MB</source>
+        <translation>10 MB</translation>
+    </message>
+    <message>
+        <source>20 MB</source>
+        <translation>20 MB</translation>
+    </message>
+    <message>
+        <source>50 MB</source>
+        <translation>50 MB</translation>
+    </message>
+    <message>
+        <source>100 MB</source>
+        <translation>100 MB</translation>
+    </message>
 </context>
 <context>
     <name>WhatsNew</name>
@@ -997,7 +1017,7 @@
     </message>
     <message>
         <source>Smart Paste</source>
-        <translation>Smart Paste</translation>
+        <translation>Intelligentes Einfügen</translation>
     </message>
     <message>
         <source>Paste intelligently with context-aware suggestions. Save time by quickly accessing the right content for your current task.</source>
@@ -1185,12 +1205,202 @@ Sie kann unter einem neuen Namen beiseitegelegt (nie gelöscht) und ein neuer Ve
         <source>Quit</source>
         <translation>Beenden</translation>
     </message>
+    <message>
+        <source>The damaged history file could not be kept aside:
+%1
+
+Quillet Clipboard quits now. Move the file away by hand, or free the folder, and start it again.</source>
+        <translation>Die beschädigte Verlaufsdatei konnte nicht beiseitegelegt werden:
+%1
+
+Quillet Clipboard wird jetzt beendet. Verschiebe die Datei von Hand oder gib den Ordner frei und starte es erneut.</translation>
+    </message>
+    <message>
+        <source>Quillet Clipboard could not start:
+%1</source>
+        <translation>Quillet Clipboard konnte nicht starten:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>quillet::HomePage</name>
     <message>
         <source>The history file is read-only: it is shown, but nothing new is recorded.</source>
         <translation>Die Verlaufsdatei ist schreibgeschützt: Sie wird angezeigt, aber nichts Neues wird aufgezeichnet.</translation>
+    </message>
+</context>
+<context>
+    <name>ClipCollectionRepository</name>
+    <message>
+        <source>The collection was not deleted, because it is not stored.</source>
+        <translation>Die Sammlung wurde nicht gelöscht, weil sie nicht gespeichert ist.</translation>
+    </message>
+</context>
+<context>
+    <name>CloudClipboardRepository</name>
+    <message>
+        <source>The item was not deleted, because it is not stored.</source>
+        <translation>Das Element wurde nicht gelöscht, weil es nicht gespeichert ist.</translation>
+    </message>
+</context>
+<context>
+    <name>FileSize</name>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>TB</source>
+        <translation>TB</translation>
+    </message>
+    <message>
+        <source>PB</source>
+        <translation>PB</translation>
+    </message>
+    <message>
+        <source>EB</source>
+        <translation>EB</translation>
+    </message>
+    <message>
+        <source>ZB</source>
+        <translation>ZB</translation>
+    </message>
+    <message>
+        <source>YB</source>
+        <translation>YB</translation>
+    </message>
+</context>
+<context>
+    <name>KeyCaps</name>
+    <message>
+        <source>Ctrl</source>
+        <translation>Strg</translation>
+    </message>
+    <message>
+        <source>Shift</source>
+        <translation>Umschalt</translation>
+    </message>
+    <message>
+        <source>Alt</source>
+        <translation>Alt</translation>
+    </message>
+    <message>
+        <source>Caps Lock</source>
+        <translation>Feststell</translation>
+    </message>
+    <message>
+        <source>Super</source>
+        <translation>Super</translation>
+    </message>
+    <message>
+        <source>Del</source>
+        <translation>Entf</translation>
+    </message>
+    <message>
+        <source>Ins</source>
+        <translation>Einfg</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Pos1</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>PgUp</source>
+        <translation>Bild ↑</translation>
+    </message>
+    <message>
+        <source>PgDn</source>
+        <translation>Bild ↓</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Leertaste</translation>
+    </message>
+    <message>
+        <source>Backspace</source>
+        <translation>Rücktaste</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>PrtSc</source>
+        <translation>Druck</translation>
+    </message>
+    <message>
+        <source>ScrLk</source>
+        <translation>Rollen</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Num Lock</source>
+        <translation>Num</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menü</translation>
+    </message>
+    <message>
+        <source>Num Enter</source>
+        <translation>Num Eingabe</translation>
+    </message>
+</context>
+<context>
+    <name>Licences</name>
+    <message>
+        <source>Quillet Clipboard ships with:</source>
+        <translation>Quillet Clipboard enthält:</translation>
+    </message>
+    <message>
+        <source>The licence of the Poppins font:</source>
+        <translation>Die Lizenz der Schrift Poppins:</translation>
+    </message>
+    <message>
+        <source>About Qt</source>
+        <translation>Über Qt</translation>
+    </message>
+</context>
+<context>
+    <name>formatBytes</name>
+    <message>
+        <source>%1 b</source>
+        <translation>%1 B</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
     </message>
 </context>
 </TS>

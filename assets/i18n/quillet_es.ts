@@ -968,6 +968,26 @@
         <source>Settings</source>
         <translation>Ajustes</translation>
     </message>
+    <message>
+        <source>5 MB</source>
+        <translation>5 MB</translation>
+    </message>
+    <message>
+        <source>10 MB</source>
+        <translation>10 MB</translation>
+    </message>
+    <message>
+        <source>20 MB</source>
+        <translation>20 MB</translation>
+    </message>
+    <message>
+        <source>50 MB</source>
+        <translation>50 MB</translation>
+    </message>
+    <message>
+        <source>100 MB</source>
+        <translation>100 MB</translation>
+    </message>
 </context>
 <context>
     <name>WhatsNew</name>
@@ -1185,12 +1205,202 @@ Puede guardarse aparte con un nombre nuevo, sin borrarse nunca, y empezar un his
         <source>Quit</source>
         <translation>Salir</translation>
     </message>
+    <message>
+        <source>The damaged history file could not be kept aside:
+%1
+
+Quillet Clipboard quits now. Move the file away by hand, or free the folder, and start it again.</source>
+        <translation>El archivo de historial dañado no se pudo apartar:
+%1
+
+Quillet Clipboard se cerrará ahora. Mueve el archivo a mano, o libera la carpeta, y vuelve a iniciarlo.</translation>
+    </message>
+    <message>
+        <source>Quillet Clipboard could not start:
+%1</source>
+        <translation>Quillet Clipboard no pudo iniciarse:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>quillet::HomePage</name>
     <message>
         <source>The history file is read-only: it is shown, but nothing new is recorded.</source>
         <translation>El archivo del historial es de solo lectura: se muestra, pero no se registra nada nuevo.</translation>
+    </message>
+</context>
+<context>
+    <name>ClipCollectionRepository</name>
+    <message>
+        <source>The collection was not deleted, because it is not stored.</source>
+        <translation>La colección no se eliminó porque no está guardada.</translation>
+    </message>
+</context>
+<context>
+    <name>CloudClipboardRepository</name>
+    <message>
+        <source>The item was not deleted, because it is not stored.</source>
+        <translation>El elemento no se eliminó porque no está guardado.</translation>
+    </message>
+</context>
+<context>
+    <name>FileSize</name>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>TB</source>
+        <translation>TB</translation>
+    </message>
+    <message>
+        <source>PB</source>
+        <translation>PB</translation>
+    </message>
+    <message>
+        <source>EB</source>
+        <translation>EB</translation>
+    </message>
+    <message>
+        <source>ZB</source>
+        <translation>ZB</translation>
+    </message>
+    <message>
+        <source>YB</source>
+        <translation>YB</translation>
+    </message>
+</context>
+<context>
+    <name>KeyCaps</name>
+    <message>
+        <source>Ctrl</source>
+        <translation>Ctrl</translation>
+    </message>
+    <message>
+        <source>Shift</source>
+        <translation>Mayús</translation>
+    </message>
+    <message>
+        <source>Alt</source>
+        <translation>Alt</translation>
+    </message>
+    <message>
+        <source>Caps Lock</source>
+        <translation>Bloq Mayús</translation>
+    </message>
+    <message>
+        <source>Super</source>
+        <translation>Super</translation>
+    </message>
+    <message>
+        <source>Del</source>
+        <translation>Supr</translation>
+    </message>
+    <message>
+        <source>Ins</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Inicio</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Fin</translation>
+    </message>
+    <message>
+        <source>PgUp</source>
+        <translation>RePág</translation>
+    </message>
+    <message>
+        <source>PgDn</source>
+        <translation>AvPág</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Intro</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Espacio</translation>
+    </message>
+    <message>
+        <source>Backspace</source>
+        <translation>Retroceso</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>PrtSc</source>
+        <translation>Impr Pant</translation>
+    </message>
+    <message>
+        <source>ScrLk</source>
+        <translation>Bloq Despl</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Num Lock</source>
+        <translation>Bloq Num</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menú</translation>
+    </message>
+    <message>
+        <source>Num Enter</source>
+        <translation>Intro num</translation>
+    </message>
+</context>
+<context>
+    <name>Licences</name>
+    <message>
+        <source>Quillet Clipboard ships with:</source>
+        <translation>Quillet Clipboard incluye:</translation>
+    </message>
+    <message>
+        <source>The licence of the Poppins font:</source>
+        <translation>La licencia de la fuente Poppins:</translation>
+    </message>
+    <message>
+        <source>About Qt</source>
+        <translation>Acerca de Qt</translation>
+    </message>
+</context>
+<context>
+    <name>formatBytes</name>
+    <message>
+        <source>%1 b</source>
+        <translation>%1 B</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
     </message>
 </context>
 </TS>

@@ -806,7 +806,7 @@
     </message>
     <message>
         <source>Tonal Spot</source>
-        <translation>Tonal Spot</translation>
+        <translation>Touche tonale</translation>
     </message>
     <message>
         <source>Content</source>
@@ -838,7 +838,7 @@
     </message>
     <message>
         <source>Vibrant</source>
-        <translation>Vibrant</translation>
+        <translation>Éclatant</translation>
     </message>
     <message>
         <source>Color Mode</source>
@@ -846,7 +846,7 @@
     </message>
     <message>
         <source>Select the color mode to customize the appearance of the app. The default option is Tonal Spot.</source>
-        <translation>Choisissez le mode de couleur pour personnaliser l'apparence de l'application. L'option par défaut est Tonal Spot.</translation>
+        <translation>Choisissez le mode de couleur pour personnaliser l&apos;apparence de l&apos;application. L&apos;option par défaut est Touche tonale.</translation>
     </message>
     <message>
         <source>Theme Color</source>
@@ -967,6 +967,26 @@
     <message>
         <source>Settings</source>
         <translation>Paramètres</translation>
+    </message>
+    <message>
+        <source>5 MB</source>
+        <translation>5 Mo</translation>
+    </message>
+    <message>
+        <source>10 MB</source>
+        <translation>10 Mo</translation>
+    </message>
+    <message>
+        <source>20 MB</source>
+        <translation>20 Mo</translation>
+    </message>
+    <message>
+        <source>50 MB</source>
+        <translation>50 Mo</translation>
+    </message>
+    <message>
+        <source>100 MB</source>
+        <translation>100 Mo</translation>
     </message>
 </context>
 <context>
@@ -1185,12 +1205,202 @@ Il peut être mis de côté sous un nouveau nom, jamais supprimé, et un nouvel 
         <source>Quit</source>
         <translation>Quitter</translation>
     </message>
+    <message>
+        <source>The damaged history file could not be kept aside:
+%1
+
+Quillet Clipboard quits now. Move the file away by hand, or free the folder, and start it again.</source>
+        <translation>Le fichier d&apos;historique endommagé n&apos;a pas pu être mis de côté :
+%1
+
+Quillet Clipboard va se fermer. Déplacez le fichier à la main, ou libérez le dossier, puis relancez-le.</translation>
+    </message>
+    <message>
+        <source>Quillet Clipboard could not start:
+%1</source>
+        <translation>Quillet Clipboard n&apos;a pas pu démarrer :
+%1</translation>
+    </message>
 </context>
 <context>
     <name>quillet::HomePage</name>
     <message>
         <source>The history file is read-only: it is shown, but nothing new is recorded.</source>
         <translation>Le fichier d’historique est en lecture seule : il est affiché, mais rien de nouveau n’est enregistré.</translation>
+    </message>
+</context>
+<context>
+    <name>ClipCollectionRepository</name>
+    <message>
+        <source>The collection was not deleted, because it is not stored.</source>
+        <translation>La collection n&apos;a pas été supprimée, car elle n&apos;est pas enregistrée.</translation>
+    </message>
+</context>
+<context>
+    <name>CloudClipboardRepository</name>
+    <message>
+        <source>The item was not deleted, because it is not stored.</source>
+        <translation>L&apos;élément n&apos;a pas été supprimé, car il n&apos;est pas enregistré.</translation>
+    </message>
+</context>
+<context>
+    <name>FileSize</name>
+    <message>
+        <source>B</source>
+        <translation>o</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>Ko</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>Mo</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>Go</translation>
+    </message>
+    <message>
+        <source>TB</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>PB</source>
+        <translation>Po</translation>
+    </message>
+    <message>
+        <source>EB</source>
+        <translation>Eo</translation>
+    </message>
+    <message>
+        <source>ZB</source>
+        <translation>Zo</translation>
+    </message>
+    <message>
+        <source>YB</source>
+        <translation>Yo</translation>
+    </message>
+</context>
+<context>
+    <name>KeyCaps</name>
+    <message>
+        <source>Ctrl</source>
+        <translation>Ctrl</translation>
+    </message>
+    <message>
+        <source>Shift</source>
+        <translation>Maj</translation>
+    </message>
+    <message>
+        <source>Alt</source>
+        <translation>Alt</translation>
+    </message>
+    <message>
+        <source>Caps Lock</source>
+        <translation>Verr. Maj</translation>
+    </message>
+    <message>
+        <source>Super</source>
+        <translation>Super</translation>
+    </message>
+    <message>
+        <source>Del</source>
+        <translation>Suppr</translation>
+    </message>
+    <message>
+        <source>Ins</source>
+        <translation>Inser</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Origine</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Fin</translation>
+    </message>
+    <message>
+        <source>PgUp</source>
+        <translation>Pg préc</translation>
+    </message>
+    <message>
+        <source>PgDn</source>
+        <translation>Pg suiv</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>Échap</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Entrée</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Espace</translation>
+    </message>
+    <message>
+        <source>Backspace</source>
+        <translation>Retour arrière</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>PrtSc</source>
+        <translation>Impr. écran</translation>
+    </message>
+    <message>
+        <source>ScrLk</source>
+        <translation>Arrêt défil</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Num Lock</source>
+        <translation>Verr. num</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Num Enter</source>
+        <translation>Entrée num</translation>
+    </message>
+</context>
+<context>
+    <name>Licences</name>
+    <message>
+        <source>Quillet Clipboard ships with:</source>
+        <translation>Quillet Clipboard est fourni avec :</translation>
+    </message>
+    <message>
+        <source>The licence of the Poppins font:</source>
+        <translation>La licence de la police Poppins :</translation>
+    </message>
+    <message>
+        <source>About Qt</source>
+        <translation>À propos de Qt</translation>
+    </message>
+</context>
+<context>
+    <name>formatBytes</name>
+    <message>
+        <source>%1 b</source>
+        <translation>%1 o</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 Go</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 Mo</translation>
     </message>
 </context>
 </TS>

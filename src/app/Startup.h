@@ -2,6 +2,7 @@
 
 #include "ServiceRegistration.h"
 #include "desktop/MessageBox.h"
+#include "store/db/DatabaseFile.h"
 
 #include <QCoro/QCoroTask>
 
@@ -24,13 +25,24 @@ MessageBoxRequest damagedHistoryQuestion(const QString &path);
 // Asks it with the native message box; a box closed without a button means quit.
 QCoro::Task<DamagedHistoryChoice> askAboutDamagedHistory(QString path);
 
-// Looks at the history file in `folder` before any service opens it. A damaged one is, as
-// `ask` answers, renamed aside with the date (a new history starts in its place) or left as
-// it is; answers false when the user chose to quit. Other errors are passed on.
-QCoro::Task<bool> checkHistoryFile(QString folder, DamagedHistoryQuestion ask);
+// Shows a notice with the native message box and waits until it is closed.
+QCoro::Task<void> showNotice(MessageBoxRequest request);
 
-// Every start-up step before the root view: the desktop set-up, the history file's check, the
-// service locator, then the relative-time texts of French and German. Answers false when the
+// Looks at the history file in `folder`, as closely as `check` says, before any service opens
+// it. A damaged one is, as `ask` answers, renamed aside with the date (a new history starts in
+// its place) or left as it is; answers false when the user chose to quit. When the files cannot
+// be moved (they stay together where they were), `tell` shows why and the answer is false.
+// Other errors are passed on.
+QCoro::Task<bool> checkHistoryFile(QString folder, DamagedHistoryQuestion ask,
+                                   DamageCheck check = DamageCheck::thorough,
+                                   std::function<QCoro::Task<void>(MessageBoxRequest)> tell = showNotice);
+
+// Once `window` has painted its first frame, reads the whole history in `folder` on a thread
+// of its own; damage found there is logged and marked, so the next start asks what to do.
+void checkHistoryAfterFirstPaint(QWidget *window, QString folder);
+
+// Every start-up step before the root view: the desktop set-up, the history file's check
+// (thorough only after a program left the history open), the service locator, then the relative-time texts of French and German. Answers false when the
 // user chose to quit instead; a failure ends the start-up with that error.
 QCoro::Task<bool> startApp(QWidget *window);
 

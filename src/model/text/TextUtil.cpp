@@ -2,6 +2,7 @@
 
 #include "../Errors.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
@@ -150,11 +151,13 @@ QString decodeUriKeepingDelimiters(const QString &uri) {
 QString formatBytes(qint64 bytes, bool decimals) {
     constexpr qint64 kMegabyte = 1048576;
     constexpr qint64 kGigabyte = 1073741824;
-    if (bytes < 1024) return QStringLiteral("%1 b").arg(bytes);
+    // The units as the language writes them ("Mo" in French); the number stays as it is.
+    if (bytes < 1024) return QCoreApplication::translate("formatBytes", "%1 b").arg(bytes);
     const bool giga = bytes >= kGigabyte;
     const double quotient = double(bytes) / double(giga ? kGigabyte : kMegabyte);
     const QString number = QString::number(quotient, 'f', decimals ? 2 : 0);
-    return number + (giga ? QStringLiteral(" GB") : QStringLiteral(" MB"));
+    return giga ? QCoreApplication::translate("formatBytes", "%1 GB").arg(number)
+                : QCoreApplication::translate("formatBytes", "%1 MB").arg(number);
 }
 
 QString truncateText(const QString &text, qsizetype length) { return text.left(qMax<qsizetype>(0, length)); }

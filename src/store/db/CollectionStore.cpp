@@ -29,6 +29,24 @@ constexpr qint64 kIndexLogEvery = 10000;
 // more, it walks the sort order and checks each row's folded texts until the page is full.
 constexpr qint64 kMaxCandidates = 2000;
 
+// The folded texts of an object are kept, and indexed, up to this many UTF-16 units; a search
+// reads the few objects with longer texts themselves. Keeps a huge text from costing several
+// times its size on disk.
+constexpr qsizetype kFoldedPrefix = 16384;
+
+// The folded texts as kept: the bounded prefix, never cut inside a surrogate pair, and
+// whether it is all of them.
+struct KeptText {
+    QString folded;
+    bool complete = true;
+};
+KeptText keptText(const QString &folded) {
+    if (folded.size() <= kFoldedPrefix) return {folded, true};
+    qsizetype end = kFoldedPrefix;
+    if (folded.at(end - 1).isHighSurrogate()) --end;
+    return {folded.left(end), false};
+}
+
 QString quoteString(const QString &text) {
     QString escaped = text;
     escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
@@ -41,6 +59,23 @@ bool tableExists(SqlConnection &sql, const QString &name) {
     const bool found = st.step();
     st.reset();
     return found;
+}
+
+bool columnExists(SqlConnection &sql, const QString &table, const QString &column) {
+    SqlStatement st = sql.prepare(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ?"));
+    st.bind(1, table).bind(2, column);
+    const bool found = st.step();
+    st.reset();
+    return found;
+}
+
+// Whether the folded texts kept for `id` in the (quoted) folded table are all of them.
+bool storedComplete(SqlConnection &sql, const QString &foldedTable, qint64 id) {
+    SqlStatement st = sql.prepare(QStringLiteral("SELECT complete FROM %1 WHERE id = ?").arg(foldedTable));
+    st.bind(1, id);
+    const bool complete = !st.step() || st.int64(0) != 0;
+    st.reset();
+    return complete;
 }
 
 } // namespace
@@ -89,8 +124,11 @@ QString CollectionStore::searchText(QByteArrayView object) const {
 
 void CollectionStore::findSearchIndex() {
     if (m_searchTable.isEmpty()) return;
-    if (tableExists(m_sql, m_schema.name + QStringLiteral("_folded")) &&
-        tableExists(m_sql, m_schema.name + QStringLiteral("_search")))
+    const QString folded = m_schema.name + QStringLiteral("_folded");
+    // Folded tables of the earlier kind (read-only here, so not brought up to date) have no
+    // mark of a kept prefix: their searches read the objects.
+    if (tableExists(m_sql, folded) && tableExists(m_sql, m_schema.name + QStringLiteral("_search")) &&
+        columnExists(m_sql, folded, QStringLiteral("complete")))
         m_search = SearchIndex{m_table, m_foldedTable, m_searchTable, m_schema.searchTexts};
 }
 
@@ -110,18 +148,19 @@ void CollectionStore::unindexSearchText(qint64 id, const QString &folded) {
 }
 
 void CollectionStore::putSearchText(qint64 id, QByteArrayView object) {
-    const QString folded = searchText(object);
+    const KeptText kept = keptText(searchText(object));
     const std::optional<QString> stored = storedSearchText(id);
-    if (stored == folded) return;
+    if (stored == kept.folded && storedComplete(m_sql, m_foldedTable, id) == kept.complete) return;
     if (stored) unindexSearchText(id, *stored);
-    SqlStatement put = m_sql.prepare(QStringLiteral("INSERT INTO %1 (id, folded) VALUES (?, ?) ON CONFLICT(id) DO "
-                                                    "UPDATE SET folded = excluded.folded")
+    SqlStatement put = m_sql.prepare(QStringLiteral("INSERT INTO %1 (id, folded, complete) VALUES (?, ?, ?) ON "
+                                                    "CONFLICT(id) DO UPDATE SET folded = excluded.folded, complete = "
+                                                    "excluded.complete")
                                          .arg(m_foldedTable));
-    put.bind(1, id).bind(2, folded);
+    put.bind(1, id).bind(2, kept.folded).bind(3, qint64(kept.complete));
     put.step();
     SqlStatement index =
         m_sql.prepare(QStringLiteral("INSERT INTO %1 (rowid, folded) VALUES (?, ?)").arg(m_searchTable));
-    index.bind(1, id).bind(2, folded);
+    index.bind(1, id).bind(2, kept.folded);
     index.step();
 }
 
@@ -138,8 +177,8 @@ void CollectionStore::fillFoldedTexts(qint64 total) {
     qint64 done = 0, lastId = 0;
     SqlStatement st =
         m_sql.prepare(QStringLiteral("SELECT id, obj FROM %1 WHERE id > ? ORDER BY id LIMIT ?").arg(m_table));
-    SqlStatement put =
-        m_sql.prepare(QStringLiteral("INSERT OR REPLACE INTO %1 (id, folded) VALUES (?, ?)").arg(m_foldedTable));
+    SqlStatement put = m_sql.prepare(
+        QStringLiteral("INSERT OR REPLACE INTO %1 (id, folded, complete) VALUES (?, ?, ?)").arg(m_foldedTable));
     for (;;) {
         QList<std::pair<qint64, QByteArray>> batch;
         st.reset();
@@ -148,8 +187,9 @@ void CollectionStore::fillFoldedTexts(qint64 total) {
         st.reset();
         if (batch.isEmpty()) break;
         for (const auto &[id, object] : batch) {
+            const KeptText kept = keptText(searchText(object));
             put.reset();
-            put.bind(1, id).bind(2, searchText(object));
+            put.bind(1, id).bind(2, kept.folded).bind(3, qint64(kept.complete));
             put.step();
         }
         put.reset();
@@ -163,13 +203,20 @@ void CollectionStore::fillFoldedTexts(qint64 total) {
 }
 
 void CollectionStore::createSearchIndex() {
-    const bool hadFolded = tableExists(m_sql, m_schema.name + QStringLiteral("_folded"));
+    const QString foldedName = m_schema.name + QStringLiteral("_folded");
+    const bool hadFolded = tableExists(m_sql, foldedName);
     const bool hadIndex = tableExists(m_sql, m_schema.name + QStringLiteral("_search"));
     // A trigram index without the folded table is of the earlier kind, which kept its own
     // copy of the texts: it is made again over the folded table.
     if (hadIndex && !hadFolded) m_sql.exec(QStringLiteral("DROP TABLE %1").arg(m_searchTable));
-    m_sql.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (id INTEGER PRIMARY KEY, folded TEXT NOT NULL)")
+    m_sql.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (id INTEGER PRIMARY KEY, folded TEXT NOT NULL, complete "
+                              "INTEGER NOT NULL DEFAULT 1)")
                    .arg(m_foldedTable));
+    // Folded tables of the earlier kind hold every text whole: complete, as the default says.
+    if (hadFolded && !columnExists(m_sql, foldedName, QStringLiteral("complete")))
+        m_sql.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN complete INTEGER NOT NULL DEFAULT 1").arg(m_foldedTable));
+    m_sql.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (id) WHERE complete = 0")
+                   .arg(quoteIdentifier(m_schema.name + QStringLiteral("_folded_partial")), m_foldedTable));
     // The texts are folded before they are indexed, so the index itself keeps letter case.
     m_sql.exec(QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(folded, content = %2, content_rowid = "
                               "id, tokenize = 'trigram case_sensitive 1')")
@@ -280,6 +327,21 @@ std::optional<QList<qint64>> CollectionStore::searchCandidates(const QStringList
         phrases += (phrases.isEmpty() ? QStringLiteral("\"") : QStringLiteral(" \"")) + phrase + QLatin1Char('"');
     }
     QList<qint64> ids;
+    // Objects whose texts are kept only in part may hold the words anywhere: always candidates.
+    QList<qint64> partial;
+    {
+        SqlStatement st = m_sql.prepare(
+            QStringLiteral("SELECT id FROM %1 WHERE complete = 0 LIMIT %2").arg(m_foldedTable).arg(kMaxCandidates + 1));
+        while (st.step()) partial << st.int64(0);
+        st.reset();
+    }
+    auto withPartial = [&](QList<qint64> found) -> std::optional<QList<qint64>> {
+        found += partial;
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        if (found.size() > kMaxCandidates) return std::nullopt;
+        return found;
+    };
     if (!phrases.isEmpty()) {
         SqlStatement probe = m_sql.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH ? LIMIT %2")
                                                .arg(m_searchTable)
@@ -287,7 +349,7 @@ std::optional<QList<qint64>> CollectionStore::searchCandidates(const QStringList
         probe.bind(1, phrases);
         while (probe.step()) ids << probe.int64(0);
         probe.reset();
-        if (ids.size() <= kMaxCandidates) return ids;
+        if (ids.size() <= kMaxCandidates) return withPartial(std::move(ids));
         // Common words: the page is found soonest by walking the sort order.
         if (!shortWords) return std::nullopt;
         ids.clear();
@@ -303,7 +365,7 @@ std::optional<QList<qint64>> CollectionStore::searchCandidates(const QStringList
     while (scan.step()) ids << scan.int64(0);
     scan.reset();
     if (ids.size() > kMaxCandidates) return std::nullopt;
-    return ids;
+    return withPartial(std::move(ids));
 }
 
 Condition CollectionStore::narrowSearch(const Condition &where, bool &amongIds) const {

@@ -136,10 +136,16 @@ void Condition::toSql(const CollectionSchema &schema, const SlotLayout &layout, 
             exact.toSql(schema, layout, sql, params);
             return;
         }
-        // One lookup of the object's folded texts; the word is bound.
-        sql += QStringLiteral("EXISTS (SELECT 1 FROM %1 AS f WHERE f.id = %2.id AND quillet_holds(f.folded, ?))")
+        // One lookup of the object's folded texts; the word is bound. An object whose texts
+        // were kept only in part is read itself.
+        sql += QStringLiteral("EXISTS (SELECT 1 FROM %1 AS f WHERE f.id = %2.id AND (quillet_holds(f.folded, ?)")
                    .arg(index->folded, index->owner);
         params << values.first();
+        Condition exact = *this;
+        exact.kind = Kind::ContainsAny;
+        sql += QStringLiteral(" OR (f.complete = 0 AND ");
+        exact.toSql(schema, layout, sql, params);
+        sql += QStringLiteral(")))");
         return;
     }
     case Kind::Or:

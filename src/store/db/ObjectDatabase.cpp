@@ -19,6 +19,9 @@ namespace quillet {
 
 namespace {
 
+// The size a -wal file is cut back to once its frames are in the database.
+constexpr qint64 kWalSizeLimitBytes = 4 * 1024 * 1024;
+
 // What one thread knows of its databases: the open instances by name and the connections
 // `openDatabaseNow` opened for the thread. One object owns both, so the order at thread
 // exit is fixed: the owned connections close first, while the table they leave is alive.
@@ -211,10 +214,10 @@ bool hasLayoutTable(SqlConnection &sql) {
 
 // The connection opens plain paths read-write and creating; a URI file name with
 // mode=ro makes SQLite open the file exactly as with SQLITE_OPEN_READONLY.
-QString readOnlyUri(const QString &path) {
+QString readOnlyUri(const QString &path, bool withoutJournals) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(absolute, "/")) +
-           QStringLiteral("?mode=ro");
+           (withoutJournals ? QStringLiteral("?mode=ro&immutable=1") : QStringLiteral("?mode=ro"));
 }
 
 } // namespace
@@ -254,6 +257,8 @@ std::unique_ptr<ObjectDatabase> ObjectDatabase::open(const QList<const Collectio
     SqlConnection &sql = *db->m_sql;
     sqlite3_busy_timeout(sql.handle(), 10000);
     sql.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    // A big transaction leaves a -wal file as big as itself; once checkpointed it is cut back.
+    sql.exec(QStringLiteral("PRAGMA journal_size_limit = %1").arg(kWalSizeLimitBytes));
     sql.exec(options.relaxedDurability ? QStringLiteral("PRAGMA synchronous = NORMAL")
                                        : QStringLiteral("PRAGMA synchronous = FULL"));
     {
@@ -288,7 +293,11 @@ std::unique_ptr<ObjectDatabase> ObjectDatabase::openReadOnly(const QList<const C
                                 .arg(path));
     std::unique_ptr<ObjectDatabase> db(new ObjectDatabase(name, path));
     db->m_readOnly = true;
-    db->m_sql = std::make_unique<SqlConnection>(readOnlyUri(path));
+    // SQLite reads a WAL database through its -shm file, which it makes when missing; in a
+    // folder that cannot hold it, the database is read as it is, without journals.
+    const QString shm = path + QStringLiteral("-shm");
+    const bool withoutJournals = !QFileInfo::exists(shm) && !mayWriteFile(shm);
+    db->m_sql = std::make_unique<SqlConnection>(readOnlyUri(path, withoutJournals));
     SqlConnection &sql = *db->m_sql;
     if (sqlite3_db_readonly(sql.handle(), "main") != 1)
         throw DatabaseError(QStringLiteral("The database %1 did not open read-only").arg(path));
@@ -385,7 +394,9 @@ namespace quillet {
 
 QCoro::Task<std::shared_ptr<ObjectDatabase>> openLocalDatabase() {
     // A file the user made read-only opens read-only: the history is shown, nothing is recorded.
-    co_return std::shared_ptr<ObjectDatabase>(openCheckedDatabase(allSchemas(), Paths::dataFolder()));
+    // The start-up looked at the file for damage just before, as closely as it had reason to.
+    co_return std::shared_ptr<ObjectDatabase>(openCheckedDatabase(
+        allSchemas(), Paths::dataFolder(), kDatabaseInstanceName, mayWriteFile, DamageCheck::quick));
 }
 
 } // namespace quillet

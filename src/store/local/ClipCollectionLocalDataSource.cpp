@@ -38,7 +38,9 @@ QCoro::Task<PagedResult<ClipCollection>> ClipCollectionLocalDataSource::getColle
 }
 
 QCoro::Task<bool> ClipCollectionLocalDataSource::remove(ClipCollection collection) {
-    m_database->write([&] {
+    const bool removed = m_database->write([&] {
+        // A collection that is not stored (deleted elsewhere already) leaves its items alone.
+        if (!m_database->clipCollections().getBuffer(collection.id)) return false;
         auto &items = m_database->clipboardItems();
         QList<ClipboardItem> members = items.query().where(ItemWhere::collectionIdEqualTo(collection.id)).findAll();
         const DateTime now = DateTime::now();
@@ -48,9 +50,9 @@ QCoro::Task<bool> ClipCollectionLocalDataSource::remove(ClipCollection collectio
             item.id = id;
         }
         if (!members.isEmpty()) items.putAll(members);
-        m_database->clipCollections().remove(collection.id);
+        return m_database->clipCollections().remove(collection.id);
     });
-    co_return true;
+    co_return removed;
 }
 
 } // namespace quillet

@@ -2,6 +2,8 @@
 
 #include "Guarded.h"
 
+#include <QCoreApplication>
+
 namespace quillet {
 
 ClipCollectionRepository::ClipCollectionRepository(std::shared_ptr<ClipCollectionDataSource> remote,
@@ -37,9 +39,10 @@ QCoro::Task<ClipCollection> ClipCollectionRepository::updateSteps(ClipCollection
 }
 
 QCoro::Task<bool> ClipCollectionRepository::deleteSteps(ClipCollection collection) {
-    if (m_remote) co_await m_remote->remove(collection);
-    co_await m_local->remove(collection);
-    co_return true;
+    // A collection never sent to the backend is removed there by nobody: the local row decides.
+    const bool remoteRemoved = m_remote && co_await m_remote->remove(collection);
+    const bool localRemoved = co_await m_local->remove(collection);
+    co_return remoteRemoved || localRemoved;
 }
 
 QCoro::Task<Result<Opt<ClipCollection>>> ClipCollectionRepository::getCollectionById(qint64 id) {
@@ -59,7 +62,14 @@ QCoro::Task<Result<ClipCollection>> ClipCollectionRepository::updateCollection(C
 }
 
 QCoro::Task<Result<bool>> ClipCollectionRepository::deleteCollection(ClipCollection collection) {
-    co_return co_await guarded(deleteSteps(std::move(collection)));
+    const Result<bool> removed = co_await guarded(deleteSteps(std::move(collection)));
+    if (removed.isFailure()) co_return removed.failure();
+    // Nothing went: the caller must not go on as if the collection were deleted.
+    if (!removed.value())
+        co_return Failure(QCoreApplication::translate("ClipCollectionRepository",
+                                                      "The collection was not deleted, because it is not stored."),
+                          QStringLiteral("NotDeleted"));
+    co_return true;
 }
 
 } // namespace quillet

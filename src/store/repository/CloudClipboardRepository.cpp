@@ -2,6 +2,8 @@
 
 #include "Guarded.h"
 
+#include <QCoreApplication>
+
 #include <vector>
 
 namespace quillet {
@@ -59,8 +61,7 @@ QCoro::Task<PagedResult<ClipboardItem>> CloudClipboardRepository::pageSteps(Item
 }
 
 QCoro::Task<bool> CloudClipboardRepository::removeSteps(ClipboardItem item) {
-    co_await m_remote->remove(std::move(item));
-    co_return true;
+    co_return co_await m_remote->remove(std::move(item));
 }
 
 QCoro::Task<Result<ClipboardItem>> CloudClipboardRepository::create(ClipboardItem item) {
@@ -80,7 +81,13 @@ QCoro::Task<Result<PagedResult<ClipboardItem>>> CloudClipboardRepository::getIte
 }
 
 QCoro::Task<Result<bool>> CloudClipboardRepository::remove(ClipboardItem item) {
-    co_return co_await guarded(removeSteps(std::move(item)));
+    const Result<bool> removed = co_await guarded(removeSteps(std::move(item)));
+    if (removed.isFailure()) co_return removed.failure();
+    if (!removed.value())
+        co_return Failure(QCoreApplication::translate("CloudClipboardRepository",
+                                                      "The item was not deleted, because it is not stored."),
+                          QStringLiteral("NotDeleted"));
+    co_return true;
 }
 
 QCoro::Task<Result<Unit>> CloudClipboardRepository::decryptAll() {

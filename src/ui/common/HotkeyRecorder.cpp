@@ -3,6 +3,7 @@
 #include "model/hotkey/HotkeyText.h"
 #include "model/hotkey/KeyTable.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -41,6 +42,26 @@ const PhysicalKeyInfo *physicalKeyOf(const QKeyEvent &event) {
     return physicalKeyByQtKey(event.key(), event.modifiers() & Qt::KeypadModifier);
 }
 
+// A key's name as keyboards of the user's language print it on the cap ("Strg" in German).
+QString shownKeyCap(const QString &cap) {
+    static const char *const names[] = {
+        QT_TRANSLATE_NOOP("KeyCaps", "Ctrl"),      QT_TRANSLATE_NOOP("KeyCaps", "Shift"),
+        QT_TRANSLATE_NOOP("KeyCaps", "Alt"),       QT_TRANSLATE_NOOP("KeyCaps", "Caps Lock"),
+        QT_TRANSLATE_NOOP("KeyCaps", "Super"),     QT_TRANSLATE_NOOP("KeyCaps", "Del"),
+        QT_TRANSLATE_NOOP("KeyCaps", "Ins"),       QT_TRANSLATE_NOOP("KeyCaps", "Home"),
+        QT_TRANSLATE_NOOP("KeyCaps", "End"),       QT_TRANSLATE_NOOP("KeyCaps", "PgUp"),
+        QT_TRANSLATE_NOOP("KeyCaps", "PgDn"),      QT_TRANSLATE_NOOP("KeyCaps", "Esc"),
+        QT_TRANSLATE_NOOP("KeyCaps", "Enter"),     QT_TRANSLATE_NOOP("KeyCaps", "Space"),
+        QT_TRANSLATE_NOOP("KeyCaps", "Backspace"), QT_TRANSLATE_NOOP("KeyCaps", "Tab"),
+        QT_TRANSLATE_NOOP("KeyCaps", "PrtSc"),     QT_TRANSLATE_NOOP("KeyCaps", "ScrLk"),
+        QT_TRANSLATE_NOOP("KeyCaps", "Pause"),     QT_TRANSLATE_NOOP("KeyCaps", "Num Lock"),
+        QT_TRANSLATE_NOOP("KeyCaps", "Menu"),      QT_TRANSLATE_NOOP("KeyCaps", "Num Enter"),
+    };
+    for (const char *name : names)
+        if (cap == QLatin1String(name)) return QCoreApplication::translate("KeyCaps", name);
+    return cap;
+}
+
 } // namespace
 
 KeyCapsView::KeyCapsView(QWidget *parent) : QWidget(parent) {
@@ -49,8 +70,10 @@ KeyCapsView::KeyCapsView(QWidget *parent) : QWidget(parent) {
 }
 
 void KeyCapsView::setKeys(const QStringList &keys) {
-    if (keys == m_keys) return;
-    m_keys = keys;
+    QStringList shown;
+    for (const QString &key : keys) shown << shownKeyCap(key);
+    if (shown == m_keys) return;
+    m_keys = shown;
     updateGeometry();
     update();
 }

@@ -1,5 +1,7 @@
 #include "AboutTile.h"
 
+#include "Licences.h"
+#include "base/i18n/AppFonts.h"
 #include "ui/common/PaintedIcon.h"
 #include "ui/common/PlainLabel.h"
 #include "ui/common/TextStyles.h"
@@ -62,9 +64,10 @@ void AboutTile::openAboutDialog() {
     QPushButton *licences =
         box->addButton(QCoreApplication::translate("Settings", "View Licenses"), QMessageBox::HelpRole);
     box->addButton(QMessageBox::Close);
-    // The licence list is the toolkit's own; the box stays until it is closed.
+    licences->setObjectName(QStringLiteral("viewLicences"));
+    // The licences open over the box, which stays until it is closed.
     disconnect(licences, &QAbstractButton::clicked, nullptr, nullptr);
-    connect(licences, &QAbstractButton::clicked, box, [] { QApplication::aboutQt(); });
+    connect(licences, &QAbstractButton::clicked, box, [box] { openLicencesDialog(box, appFontsFolder()); });
     box->open();
 }
 

@@ -12,7 +12,7 @@ namespace quillet {
 QString aboutVersionText(const PackageInfo &package);
 
 // The about row: an information icon, "Quillet Clipboard", the version and the app's icon.
-// A tap opens the about dialog with the same and the toolkit's licences.
+// A tap opens the about dialog with the same and the licences of what the program ships with.
 class AboutTile : public QWidget {
     Q_OBJECT
 public:

@@ -77,11 +77,14 @@ SwitchTile *makeSmartPasteTile(const SettingsServices &services) {
 
 ChoiceTile *makeAutoCopyLimitTile(const SettingsServices &services) {
     QList<SettingChoice> choices;
-    const char *labels[] = {"5 MB", "10 MB", "20 MB", "50 MB", "100 MB"};
+    // Sizes are written as the language writes them ("5 Mo" in French).
+    const char *labels[] = {QT_TRANSLATE_NOOP("Settings", "5 MB"), QT_TRANSLATE_NOOP("Settings", "10 MB"),
+                            QT_TRANSLATE_NOOP("Settings", "20 MB"), QT_TRANSLATE_NOOP("Settings", "50 MB"),
+                            QT_TRANSLATE_NOOP("Settings", "100 MB")};
     const int dots[] = {5, 10, 15, 20, 24};
     const QList<qint64> limits = copyLimitChoices();
     for (int i = 0; i < limits.size(); ++i)
-        choices << SettingChoice{labels[i], QVariant(limits[i]), false, std::nullopt, dots[i]};
+        choices << SettingChoice{labels[i], QVariant(limits[i]), true, std::nullopt, dots[i]};
     auto config = services.config;
     auto *tile = new ChoiceTile(
         services.config, QT_TRANSLATE_NOOP("Settings", "Don't Auto Copy Over"), nullptr, choices,

@@ -13,12 +13,15 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <optional>
 
 #ifndef QUILLET_APP_EXECUTABLE
 #error "QUILLET_APP_EXECUTABLE must name the program"
@@ -26,10 +29,19 @@
 
 namespace quillet::testsupport {
 
+// A widget the program shows: the X window that shows it and its place in that window.
+struct ShownWidget {
+    QByteArray window;
+    QRect rect;
+};
+
 // The program as a child process with a home of its own; its log is collected as it comes.
+// It answers where its widgets are on a probe socket in that home (see WidgetProbe).
 class AppProcess {
 public:
-    explicit AppProcess(const QProcessEnvironment &environment) {
+    explicit AppProcess(QProcessEnvironment environment)
+        : m_probePath(QDir(environment.value(QStringLiteral("HOME"))).filePath(QStringLiteral("widget-probe"))) {
+        environment.insert(QStringLiteral("QUILLET_WIDGET_PROBE"), m_probePath);
         m_process.setProcessEnvironment(environment);
         m_process.setProgram(QStringLiteral(QUILLET_APP_EXECUTABLE));
         m_process.setProcessChannelMode(QProcess::MergedChannels);
@@ -63,8 +75,39 @@ public:
     }
     QProcess &process() { return m_process; }
 
+    // Where the program shows the widget `request` names (see WidgetProbe); waits until it
+    // is shown, and answers nothing when it is not in time.
+    std::optional<ShownWidget> waitForShown(const QString &request,
+                                            std::chrono::milliseconds limit = std::chrono::milliseconds(20000)) {
+        std::optional<ShownWidget> found;
+        waitUntil(
+            [&] {
+                found = askProbe(request);
+                return found.has_value();
+            },
+            limit);
+        return found;
+    }
+
 private:
+    std::optional<ShownWidget> askProbe(const QString &request) {
+        if (m_probe.state() != QLocalSocket::ConnectedState) {
+            m_probe.abort();
+            m_probe.connectToServer(m_probePath);
+            if (!m_probe.waitForConnected(2000)) return std::nullopt;
+        }
+        m_probe.write(request.toUtf8() + '\n');
+        if (!m_probe.waitForBytesWritten(2000)) return std::nullopt;
+        while (!m_probe.canReadLine())
+            if (!m_probe.waitForReadyRead(5000)) return std::nullopt;
+        const QList<QByteArray> parts = m_probe.readLine().trimmed().split(' ');
+        if (parts.size() != 5) return std::nullopt;
+        return ShownWidget{parts[0], QRect(parts[1].toInt(), parts[2].toInt(), parts[3].toInt(), parts[4].toInt())};
+    }
+
+    QString m_probePath;
     QProcess m_process;
+    QLocalSocket m_probe;
     QByteArray m_log;
 };
 

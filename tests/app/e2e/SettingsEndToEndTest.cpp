@@ -61,32 +61,36 @@ QColor pixelOf(const QByteArray &window, QPoint at) {
     return colour;
 }
 
-int visibleWindowsOf(AppProcess &app) {
-    const QByteArray ids =
-        runTool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(app.process().processId())});
-    return ids.isEmpty() ? 0 : int(ids.count('\n')) + 1;
+// Clicks the middle of the widget `request` names (see WidgetProbe) once it is shown.
+bool clickShown(AppProcess &app, const QString &request) {
+    const std::optional<ShownWidget> shown = app.waitForShown(request, kShowLimit);
+    if (!shown) return false;
+    const QPoint at = shown->rect.center();
+    runTool("xdotool", {"mousemove", "--window", QString::fromLatin1(shown->window), QString::number(at.x()),
+                        QString::number(at.y()), "click", "1"});
+    return true;
 }
 
-// Clicks a drop-down at `at` in `window`, waits for its list, presses `keys` there and waits
-// for the list to close. A click that came before the page was laid out opens nothing: it is
-// clicked again.
-bool chooseInDropdown(AppProcess &app, const QByteArray &window, QPoint at, const QStringList &keys) {
-    const int before = visibleWindowsOf(app);
-    bool opened = false;
+// Clicks the drop-down `request` names, waits for its list, presses `keys` there and waits
+// for the list to close. The click gives the drop-down the focus; on a busy machine its
+// release can come late enough to close the list it opened, so then the list is opened from
+// the keyboard.
+bool chooseInDropdown(AppProcess &app, const QString &request, const QStringList &keys) {
+    const auto listShown = [&](std::chrono::milliseconds limit) {
+        return app.waitForShown(QStringLiteral("activePopup"), limit).has_value();
+    };
+    if (!clickShown(app, request)) return false;
+    bool opened = listShown(std::chrono::milliseconds(3000));
     for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
-        runTool("xdotool", {"mousemove", "--window", QString::fromLatin1(window), QString::number(at.x()),
-                            QString::number(at.y()), "click", "1"});
-        opened = waitUntil([&] { return visibleWindowsOf(app) > before; }, std::chrono::milliseconds(5000));
+        runTool("xdotool", {"key", "alt+Down"});
+        opened = listShown(std::chrono::milliseconds(3000));
     }
     if (!opened) return false;
     runTool("xdotool", QStringList{"key"} + keys);
-    return waitUntil([&] { return visibleWindowsOf(app) == before; }, kShowLimit);
+    return waitUntil([&] { return !listShown(std::chrono::milliseconds(0)); }, kShowLimit);
 }
 
-void click(const QByteArray &window, QPoint at) {
-    runTool("xdotool", {"mousemove", "--window", QString::fromLatin1(window), QString::number(at.x()),
-                        QString::number(at.y()), "click", "1"});
-}
+const QString kLanguageDropdown = QStringLiteral("LanguageTile/LanguageDropdown");
 
 // Whether `window` is mapped, as xdotool sees the program's windows.
 bool isShown(const QByteArray &window) {
@@ -96,8 +100,7 @@ bool isShown(const QByteArray &window) {
 }
 
 // Starts `app`, opens its settings tab with Ctrl+X and answers its window; empty (with the
-// failed step reported) when the window, the tab or the wide layout the tests' positions are
-// measured in did not come.
+// failed step reported) when the window or the tab did not come.
 QByteArray openSettings(AppProcess &app) {
     app.start();
     if (!app.waitForLog("go /home")) return {};
@@ -107,8 +110,6 @@ QByteArray openSettings(AppProcess &app) {
     runTool("xdotool", {"windowactivate", "--sync", QString::fromLatin1(window)});
     runTool("xdotool", {"key", "ctrl+x"});
     if (!app.waitForLog("go /settings")) return {};
-    EXPECT_GE(windowSize(window).width(), 1000) << "the wide layout, whose rows these positions are";
-    if (windowSize(window).width() < 1000) return {};
     return window;
 }
 
@@ -128,22 +129,21 @@ TEST_F(SettingsEndToEndTest, LanguageThemeAndCopyLimitChosenOnThePageSurviveARes
         AppProcess app(environment);
         const QByteArray window = openSettings(app);
         ASSERT_FALSE(window.isEmpty()) << app.log().toStdString();
-        const QSize size = windowSize(window);
 
-        // "General": the language drop-down first, the copy limit fourth; both end at the right.
-        ASSERT_TRUE(chooseInDropdown(app, window, {size.width() - 82, 144}, {"End", "Return"}));
+        // "General": the language drop-down, then the copy limit.
+        ASSERT_TRUE(chooseInDropdown(app, kLanguageDropdown, {"End", "Return"})) << app.log().toStdString();
         ASSERT_TRUE(app.waitForLog("Showing the texts in German")) << app.log().toStdString();
-        ASSERT_TRUE(
-            chooseInDropdown(app, window, {size.width() - 92, 362}, {"Home", "Down", "Down", "Down", "Return"}));
+        ASSERT_TRUE(chooseInDropdown(app, QStringLiteral("AutoCopyLimitTile/tileDropdown"),
+                                     {"Home", "Down", "Down", "Down", "Return"}));
         ASSERT_TRUE(waitUntil(
             [&] {
                 const auto stored = storedConfigIn(dataFolder());
                 return stored && stored->dontCopyOver == 52428800;
             },
             kShowLimit));
-        // "Customization" (the second tab): the theme mode first; "Dark" is the last choice.
-        click(window, {210, 91});
-        ASSERT_TRUE(chooseInDropdown(app, window, {size.width() - 93, 148}, {"End", "Return"}));
+        // "Customization" (the second tab): the theme mode, whose last choice is "Dark".
+        ASSERT_TRUE(clickShown(app, QStringLiteral("settingsTabs[1]")));
+        ASSERT_TRUE(chooseInDropdown(app, QStringLiteral("ThemeModeTile/tileDropdown"), {"End", "Return"}));
         ASSERT_TRUE(waitUntil(
             [&] {
                 const auto stored = storedConfigIn(dataFolder());
@@ -178,11 +178,10 @@ TEST_F(SettingsEndToEndTest, AHotkeyRecordedOnThePageHidesAndShowsTheWindow) {
     AppProcess app(environment);
     const QByteArray window = openSettings(app);
     ASSERT_FALSE(window.isEmpty()) << app.log().toStdString();
-    const QSize size = windowSize(window);
 
     // The language drop-down takes the focus: its list opens and closes without a choice.
     // "Smart Paste" follows in the focus chain, then the switch of "Clipboard Shortcut".
-    ASSERT_TRUE(chooseInDropdown(app, window, {size.width() - 82, 144}, {"Escape"}));
+    ASSERT_TRUE(chooseInDropdown(app, kLanguageDropdown, {"Escape"}));
     runTool("xdotool", {"key", "Tab", "Tab", "space"});
     ASSERT_TRUE(app.waitForLog("Recording a hotkey")) << app.log().toStdString();
     runTool("xdotool", {"key", "ctrl+alt+shift+k"});

@@ -6,6 +6,7 @@
 #include "store/db/Collection.h"
 #include "store/db/ObjectDatabase.h"
 #include "support/AwaitTask.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QWidget>
 
 using namespace quillet;
 using namespace quillet::testsupport;
@@ -108,6 +110,56 @@ TEST_F(DamagedHistoryStartTest, AHealthyFileAsksNothing) {
     EXPECT_TRUE(awaitTask(checkHistoryFile(data.path(), ask)));
     EXPECT_FALSE(asked);
     EXPECT_TRUE(keptAside().isEmpty());
+}
+
+// A page of the history overwritten: found only by reading the whole file, which the start
+// does after the window's first frame when the last run closed the history.
+TEST_F(DamagedHistoryStartTest, DamageFoundAfterTheFirstFrameIsLookedAtByTheNextStart) {
+    struct Case {
+        const char *name;
+        bool damage;
+    };
+    for (const Case &c : {Case{"healthy", false}, Case{"a page overwritten", true}}) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(databasePath());
+        {
+            auto db = ObjectDatabase::open(allSchemas(), data.path());
+            db->write([&] {
+                for (int i = 0; i < 400; ++i) {
+                    ClipboardItem item = ClipboardItem::fromText(QString(900, QLatin1Char('a' + i % 26)));
+                    db->clipboardItems().put(item);
+                }
+            });
+        }
+        if (c.damage) {
+            QFile f(databasePath());
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.seek(f.size() / 4096 / 2 * 4096);
+            f.write(QByteArray(4096, char(0xFF)));
+        }
+        bool asked = false;
+        DamagedHistoryQuestion ask = [&asked](QString) -> QCoro::Task<DamagedHistoryChoice> {
+            asked = true;
+            co_return DamagedHistoryChoice::quit;
+        };
+        EXPECT_TRUE(awaitTask(checkHistoryFile(data.path(), ask, DamageCheck::quick))) << "nothing read whole yet";
+        EXPECT_FALSE(asked);
+
+        LogCapture log(QStringLiteral("quillet.app"));
+        QWidget window;
+        checkHistoryAfterFirstPaint(&window, data.path());
+        window.resize(200, 100);
+        window.show();
+        ASSERT_TRUE(waitUntil([&] {
+            return log.joined().contains(QStringLiteral("no damage")) ||
+                   log.joined().contains(QStringLiteral("the next start offers"));
+        })) << log.joined().toStdString();
+        EXPECT_EQ(databaseNeedsThoroughCheck(data.path()), c.damage);
+        if (c.damage) {
+            EXPECT_FALSE(awaitTask(checkHistoryFile(data.path(), ask, DamageCheck::thorough)));
+        }
+        EXPECT_EQ(asked, c.damage);
+    }
 }
 
 } // namespace

@@ -137,6 +137,39 @@ QStringList translationProblems(const QList<TsMessage> &extracted, const TsFile 
     return problems;
 }
 
+// Texts of `committed` whose translation is the English source itself, unless the language
+// writes them the same way (`sameInLanguage`): a text left in English looks finished.
+QStringList englishLeftIn(const QList<TsMessage> &extracted, const TsFile &committed,
+                          const QSet<QString> &sameInLanguage) {
+    QHash<QString, TsMessage> byKey;
+    for (const TsMessage &m : committed.messages) byKey.insert(m.key(), m);
+    QStringList problems;
+    for (const TsMessage &wanted : extracted) {
+        const auto found = byKey.constFind(wanted.key());
+        if (found == byKey.constEnd() || sameInLanguage.contains(wanted.source)) continue;
+        if (found->forms.contains(wanted.source))
+            problems << QStringLiteral("%1: the translation is the English text").arg(wanted.describe());
+    }
+    return problems;
+}
+
+// The texts each language writes as English does: names, units, key caps and words spelled alike.
+QSet<QString> sameInLanguage(const QString &language) {
+    const QStringList everywhere = {"OK", "Quillet Clipboard", "URL", "Alt", "Super", "Tab"};
+    const QHash<QString, QStringList> own = {
+        {"de", {"Text", "System", "Neutral", "Esc",   "Pause", "B",    "KB",    "MB",    "GB",    "TB",    "PB",
+                "EB",   "ZB",     "YB",      "%1 MB", "%1 GB", "5 MB", "10 MB", "20 MB", "50 MB", "100 MB"}},
+        {"fr", {"Collection", "Collections", "Description", "Local", "Monochrome", "Ctrl", "Menu", "Pause"}},
+        {"es", {"Local", "Color", "Asc",   "Desc", "General", "Experimental", "Ctrl",  "Esc",
+                "B",     "KB",    "MB",    "GB",   "TB",      "PB",           "EB",    "ZB",
+                "YB",    "%1 MB", "%1 GB", "5 MB", "10 MB",   "20 MB",        "50 MB", "100 MB"}},
+        {"en", {}},
+    };
+    QSet<QString> same(everywhere.begin(), everywhere.end());
+    for (const QString &text : own.value(language)) same.insert(text);
+    return same;
+}
+
 bool writeText(const QString &path, const QByteArray &text) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
@@ -191,6 +224,20 @@ TEST(TranslationCoverage, TheCheckFindsMissingUnfinishedEmptyAndBrokenTranslatio
     EXPECT_EQ(translationProblems(extracted, committed, true).size(), 1);
 }
 
+TEST(TranslationCoverage, TheCheckFindsTextsLeftInEnglish) {
+    TsFile committed;
+    const auto message = [](const char *source, const char *translation) {
+        TsMessage m;
+        m.context = QStringLiteral("Settings");
+        m.source = QString::fromUtf8(source);
+        m.forms << QString::fromUtf8(translation);
+        return m;
+    };
+    committed.messages = {message("Smart Paste", "Smart Paste"), message("Text", "Text"), message("Dark", "Dunkel")};
+    const QStringList problems = englishLeftIn(committed.messages, committed, sameInLanguage(QStringLiteral("de")));
+    EXPECT_EQ(problems, QStringList{QStringLiteral("[Settings] \"Smart Paste\": the translation is the English text")});
+}
+
 TEST(TranslationCoverage, EveryExtractedTextIsTranslatedInEveryLanguage) {
     const QString lupdate = QStringLiteral(QUILLET_LUPDATE);
     if (lupdate.isEmpty() || !QFileInfo(lupdate).isExecutable())
@@ -234,8 +281,9 @@ TEST(TranslationCoverage, EveryExtractedTextIsTranslatedInEveryLanguage) {
         const TsFile committed = readTs(path);
         ASSERT_TRUE(committed.ok) << path.toStdString() << ": " << committed.error.toStdString();
         EXPECT_EQ(committed.language, QString::fromLatin1(language));
-        const QStringList problems =
-            translationProblems(extracted.messages, committed, QLatin1String(language) == u"en");
+        QStringList problems = translationProblems(extracted.messages, committed, QLatin1String(language) == u"en");
+        if (QLatin1String(language) != u"en")
+            problems += englishLeftIn(extracted.messages, committed, sameInLanguage(QString::fromLatin1(language)));
         EXPECT_TRUE(problems.isEmpty()) << path.toStdString() << " (update it with the build target "
                                         << "quillet_update_translations):\n"
                                         << problems.join(u'\n').toStdString();

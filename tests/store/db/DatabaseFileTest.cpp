@@ -6,7 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 
+#include <thread>
+
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace quillet;
@@ -43,18 +47,21 @@ TEST_F(DatabaseFileTest, DamagedFilesAreFoundOnOpenOrOnTheFirstRead) {
     struct Case {
         const char *name;
         std::function<void(QFile &)> damage;
+        bool foundQuickly; // by the check that costs the same for any size of history
     };
     const Case cases[] = {
         {"not a database",
-         [](QFile &f) { f.resize(0), f.write(QByteArray("These are my notes, not a database.\n").repeated(200)); }},
-        {"cut to half", [](QFile &f) { f.resize(f.size() / 2); }},
-        {"cut after the first page", [](QFile &f) { f.resize(4096 + 100); }},
+         [](QFile &f) { f.resize(0), f.write(QByteArray("These are my notes, not a database.\n").repeated(200)); },
+         true},
+        {"cut to half", [](QFile &f) { f.resize(f.size() / 2); }, true},
+        {"cut after the first page", [](QFile &f) { f.resize(4096 + 100); }, true},
         // Found only by reading the table: opening touches the first pages alone.
         {"a page of the history overwritten",
          [](QFile &f) {
              f.seek(f.size() / 4096 / 2 * 4096);
              f.write(QByteArray(4096, char(0xFF)));
-         }},
+         },
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,7 +80,49 @@ TEST_F(DatabaseFileTest, DamagedFilesAreFoundOnOpenOrOnTheFirstRead) {
         // Read-only opens find it as well.
         EXPECT_EQ(inspectDatabaseFile(allSchemas(), dir.path(), kDatabaseInstanceName, neverWritable),
                   DatabaseFileState::damaged);
+        EXPECT_TRUE(findDamageThoroughly(allSchemas(), dir.path()));
+        EXPECT_EQ(inspectDatabaseFile(allSchemas(), dir.path(), kDatabaseInstanceName, alwaysWritable,
+                                      DamageCheck::quick) == DatabaseFileState::damaged,
+                  c.foundQuickly);
     }
+}
+
+TEST_F(DatabaseFileTest, AHealthyFileIsFoundHealthyByEveryCheck) {
+    EXPECT_FALSE(findDamageThoroughly(allSchemas(), dir.path())) << "no file, no damage";
+    storeItems(400);
+    EXPECT_FALSE(findDamageThoroughly(allSchemas(), dir.path()));
+    // Items stored after the last checkpoint are in the -wal alone, beyond the file's end.
+    auto db = ObjectDatabase::open(allSchemas(), dir.path());
+    db->write([&] {
+        for (int i = 0; i < 200; ++i) {
+            ClipboardItem item = ClipboardItem::fromText(QString(900, QLatin1Char('z')));
+            db->clipboardItems().put(item);
+        }
+    });
+    // As the program does it: on a thread of its own, while the history is open.
+    bool damaged = true;
+    std::thread check([&] { damaged = findDamageThoroughly(allSchemas(), dir.path()); });
+    check.join();
+    EXPECT_FALSE(damaged);
+    db.reset();
+    EXPECT_EQ(inspectDatabaseFile(allSchemas(), dir.path(), kDatabaseInstanceName, alwaysWritable, DamageCheck::quick),
+              DatabaseFileState::writable);
+}
+
+TEST_F(DatabaseFileTest, TheOpenMarkerTellsAnEndWithoutClosingAndDamageFoundOnTheWay) {
+    EXPECT_FALSE(databaseNeedsThoroughCheck(dir.path()));
+    markDatabaseOpen(dir.path());
+    EXPECT_TRUE(databaseNeedsThoroughCheck(dir.path())) << "a program that never closed the history";
+    markDatabaseClosed(dir.path());
+    EXPECT_FALSE(databaseNeedsThoroughCheck(dir.path()));
+    // Damage found while the program ran is looked at again at the next start, however it ended.
+    markDatabaseOpen(dir.path());
+    markDatabaseDamaged(dir.path());
+    markDatabaseClosed(dir.path());
+    EXPECT_TRUE(databaseNeedsThoroughCheck(dir.path()));
+    markDatabaseOpen(dir.path());
+    markDatabaseClosed(dir.path());
+    EXPECT_FALSE(databaseNeedsThoroughCheck(dir.path()));
 }
 
 TEST_F(DatabaseFileTest, AHealthyFileIsWritableAndAMissingOneIsCreated) {
@@ -98,6 +147,36 @@ TEST_F(DatabaseFileTest, AFileTheUserMayNotWriteOpensReadOnlyWithItsHistory) {
     EXPECT_THROW(db->sql().exec(QStringLiteral("DELETE FROM _quillet_layout")), DatabaseError);
     db.reset();
     EXPECT_EQ(contents(path()), before);
+}
+
+// The folder and the file read-only for the user who opens them: a child process that is
+// that user (it becomes "nobody" when the test runs as root, who may write anything).
+TEST_F(DatabaseFileTest, AFolderTheUserMayNotWriteShowsItsHistoryWithoutJournals) {
+    storeItems(3);
+    const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QFileDevice::Permissions enterable =
+        readable | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(path(), readable));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), enterable));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+        try {
+            auto db = openCheckedDatabase(allSchemas(), dir.path());
+            if (!db->isReadOnly()) ::_exit(11);
+            ::_exit(db->read([&] { return db->clipboardItems().count(); }) == 3 ? 0 : 12);
+        } catch (...) {
+            ::_exit(13);
+        }
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), enterable | QFileDevice::WriteOwner));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no other user, 11: opened writable, 12: wrong history, 13: refused";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList({kDatabaseInstanceName + QStringLiteral(".sqlite")}));
 }
 
 TEST_F(DatabaseFileTest, AJournalTheUserMayNotWriteOpensReadOnlyToo) {
@@ -206,6 +285,32 @@ TEST_F(DatabaseFileTest, ADamagedFileIsKeptAsideUnderItsDateAndNeverDeleted) {
 
 TEST_F(DatabaseFileTest, NoFileToKeepAsideIsAnError) {
     EXPECT_THROW(keepDamagedDatabaseAside(dir.path()), DatabaseError);
+}
+
+TEST_F(DatabaseFileTest, ARenameThatFailsPartWayPutsTheMovedFilesBack) {
+    const QMap<QString, QByteArray> files = {{path(), "damaged file"},
+                                             {path() + QStringLiteral("-wal"), "its journal"},
+                                             {path() + QStringLiteral("-shm"), "its index"}};
+    for (auto it = files.begin(); it != files.end(); ++it) {
+        QFile f(it.key());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(it.value());
+    }
+    // The journals move first; the database file itself refuses.
+    const auto refusingTheDatabase = [&](const QString &from, const QString &to) {
+        return from != path() && QFile::rename(from, to);
+    };
+    try {
+        keepDamagedDatabaseAside(dir.path(), kDatabaseInstanceName, QDateTime::currentDateTime(), refusingTheDatabase);
+        ADD_FAILURE() << "the failed rename was not reported";
+    } catch (const DatabaseError &e) {
+        const QString message = QString::fromUtf8(e.what());
+        EXPECT_TRUE(message.contains(path())) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("every file is where it was"))) << message.toStdString();
+    }
+    for (auto it = files.begin(); it != files.end(); ++it)
+        EXPECT_EQ(contents(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 }
 
 } // namespace

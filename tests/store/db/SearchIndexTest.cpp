@@ -329,3 +329,94 @@ TEST_F(SearchIndexTest, EarlierSearchTablesAreReplacedAtOpen) {
         EXPECT_FALSE(log.joined().contains(QStringLiteral("Building")));
     }
 }
+
+namespace {
+
+// The folded texts kept for `id` and whether they are all of them.
+std::pair<QString, bool> keptFolded(ObjectDatabase &db, qint64 id) {
+    SqlStatement st =
+        db.sql().prepare(QStringLiteral("SELECT folded, complete FROM \"ClipboardItem_folded\" WHERE id = ?"));
+    st.bind(1, id);
+    if (!st.step()) return {QString(), false};
+    return {st.text(0), st.int64(1) != 0};
+}
+
+} // namespace
+
+// A huge text keeps and indexes a bounded prefix of its folded texts; words beyond it, short
+// words and words across the cut are still found, by reading the object itself.
+TEST_F(SearchIndexTest, HugeTextsKeepABoundedPrefixAndAreStillFoundWhole) {
+    // Where an item's text starts in its folded texts, so the cut can be placed on an emoji.
+    ClipboardItem probe = textItem(QStringLiteral("probe"));
+    db->clipboardItems().put(probe);
+    const qsizetype textStart = keptFolded(*db, probe.id).first.indexOf(QStringLiteral("probe"));
+    ASSERT_GE(textStart, 0);
+    db->clipboardItems().remove(probe.id);
+
+    QString huge = QStringLiteral("Opening words ");
+    while (huge.size() < 16383 - textStart) huge += QLatin1Char('a');
+    // The emoji's high surrogate is the last unit the prefix could keep.
+    huge = huge.left(16383 - textStart) + QStringLiteral("😀 cutacross ");
+    for (int i = 0; huge.size() < 60000; ++i) huge += QStringLiteral("filler%1 ").arg(i % 97);
+    huge += QStringLiteral("FarAwayWord zq 😀 ende");
+    QList<ClipboardItem> items = {textItem(huge), textItem(QStringLiteral("a small note with zq")),
+                                  textItem(QStringLiteral("opening words of a small note"))};
+    db->clipboardItems().putAll(items);
+
+    const auto [prefix, complete] = keptFolded(*db, items[0].id);
+    EXPECT_FALSE(complete);
+    EXPECT_LE(prefix.size(), 16384);
+    EXPECT_EQ(prefix.indexOf(QStringLiteral("opening words")), textStart);
+    ASSERT_EQ(prefix.size(), 16383) << "the pair at the cut is left out whole";
+    EXPECT_FALSE(prefix.back().isHighSurrogate());
+    EXPECT_TRUE(keptFolded(*db, items[1].id).second);
+
+    for (const char *words :
+         {"farawayword", "FARAWAY ende", "zq", "cutacross", "a😀 cut", "opening words", "filler42", "nowhere"}) {
+        SCOPED_TRACE(words);
+        EXPECT_EQ(found(QString::fromUtf8(words), true), found(QString::fromUtf8(words), false));
+        EXPECT_EQ(page(QString::fromUtf8(words), true), page(QString::fromUtf8(words), false));
+    }
+    EXPECT_EQ(found(QStringLiteral("farawayword"), true), QSet<qint64>{items[0].id});
+
+    // Cut to a small text, it is kept whole again and found by its new words alone.
+    ClipboardItem shorter = items[0];
+    shorter.text = QStringLiteral("now short and plain");
+    db->clipboardItems().put(shorter);
+    EXPECT_TRUE(keptFolded(*db, items[0].id).second);
+    EXPECT_EQ(found(QStringLiteral("farawayword"), true), QSet<qint64>{});
+    EXPECT_EQ(found(QStringLiteral("plain"), true), QSet<qint64>{items[0].id});
+    EXPECT_EQ(indexed(QStringLiteral("opening")), QSet<qint64>{items[2].id});
+}
+
+// A file of the earlier kind keeps every folded text whole and has no mark of it: opened
+// writable it gets the mark, opened read-only it is searched as it is.
+TEST_F(SearchIndexTest, FoldedTextsOfTheEarlierKindAreReadAsComplete) {
+    QList<ClipboardItem> items = trickyItems();
+    db->clipboardItems().putAll(items);
+    db->sql().exec(QStringLiteral("DROP INDEX \"ClipboardItem_folded_partial\""));
+    db->sql().exec(QStringLiteral("ALTER TABLE \"ClipboardItem_folded\" DROP COLUMN complete"));
+    const QSet<qint64> expected = found(QStringLiteral("köln"), false);
+    ASSERT_EQ(expected, QSet<qint64>{items[0].id});
+
+    db.reset();
+    DatabaseOptions readOnly;
+    readOnly.readOnly = true;
+    db = ObjectDatabase::open(allSchemas(), dir.path(), kDatabaseInstanceName, readOnly);
+    EXPECT_EQ(found(QStringLiteral("KÖLN"), true), expected);
+    EXPECT_EQ(found(QStringLiteral("ab"), true), found(QStringLiteral("ab"), false));
+
+    {
+        testsupport::LogCapture log(QStringLiteral("quillet.store"));
+        reopen();
+        EXPECT_FALSE(log.joined().contains(QStringLiteral("Building"))) << "the texts are not folded again";
+    }
+    EXPECT_TRUE(keptFolded(*db, items[0].id).second);
+    EXPECT_EQ(found(QStringLiteral("KÖLN"), true), expected);
+    QString huge(40000, QLatin1Char('x'));
+    huge += QStringLiteral(" tailword");
+    ClipboardItem big = textItem(huge);
+    db->clipboardItems().put(big);
+    EXPECT_FALSE(keptFolded(*db, big.id).second);
+    EXPECT_EQ(found(QStringLiteral("tailword"), true), QSet<qint64>{big.id});
+}

@@ -70,9 +70,12 @@ TEST_F(CollectionDataSourceTest, DeletingDetachesItsItems) {
     EXPECT_EQ(run(items->get(list[1].id))->collectionId, other.id);
     EXPECT_EQ(run(items->get(list[2].id))->modified, list[2].modified);
 
-    // A collection without items is simply deleted.
-    EXPECT_TRUE(run(collections->remove(other.copyWith({}))));
+    // A collection that is not stored removes nothing, says so and leaves the items alone.
+    EXPECT_FALSE(run(collections->remove(other.copyWith({}))));
+    EXPECT_FALSE(run(collections->remove(work)));
     EXPECT_TRUE(run(collections->get(other.id)));
+    EXPECT_EQ(run(items->get(list[1].id))->collectionId, other.id);
+    // A collection without items is simply deleted.
     EXPECT_TRUE(run(collections->remove(other)));
     EXPECT_EQ(db->clipCollections().count(), 0);
 }

@@ -88,6 +88,13 @@ TEST_F(RepositoryTest, CollectionRepositoryWithoutBackend) {
     EXPECT_EQ(run(repo.getCollections(10)).value().items.size(), 1);
     EXPECT_TRUE(run(repo.deleteCollection(edit)).value());
     EXPECT_TRUE(run(repo.getCollections(10)).value().items.isEmpty());
+    // Deleting what is no longer (or never was) stored is a failure, not a success.
+    for (const ClipCollection &gone : {edit, c}) {
+        const Result<bool> removed = run(repo.deleteCollection(gone));
+        ASSERT_TRUE(removed.isFailure());
+        EXPECT_EQ(removed.failure().code(), "NotDeleted");
+        EXPECT_EQ(removed.failure().message(), "The collection was not deleted, because it is not stored.");
+    }
 
     corruptRow("ClipCollection", run(repo.createCollection(c)).value().id);
     EXPECT_TRUE(run(repo.getCollections(10)).isFailure());

@@ -2,6 +2,7 @@
 // shows, what a choice stores, the pause rules with a fixed clock, the colour picker, the
 // hotkey recorder and the desktop's autostart entry.
 
+#include "base/i18n/AppFonts.h"
 #include "desktop/x11/XdgLaunchAtStartup.h"
 #include "model/hotkey/HotkeyText.h"
 #include "store/db/Collection.h"
@@ -19,15 +20,19 @@
 #include "ui/settings/AboutTile.h"
 #include "ui/settings/AppearanceTiles.h"
 #include "ui/settings/ClipboardTiles.h"
+#include "ui/settings/Licences.h"
 #include "ui/settings/SettingsPage.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -460,4 +465,59 @@ TEST_F(SettingsTilesTest, AFailedWriteIsReportedAndTheStoredValueShownAgain) {
     EXPECT_EQ(limit->shownLabel(), "10 MB");
     EXPECT_EQ(config->config().dontCopyOver, 10485760);
     EXPECT_TRUE(log.joined().contains(QLatin1String("Saving the settings failed"))) << log.joined().toStdString();
+}
+
+namespace {
+
+QWidget *shownTopLevel(const char *objectName) {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(objectName) && w->isVisible()) return w;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        for (QWidget *w : top->findChildren<QWidget *>(QLatin1String(objectName)))
+            if (w->isVisible()) return w;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(LicencesTest, TheTextListsTheShippedLibrariesAndCarriesTheFontsLicence) {
+    QTemporaryDir fonts;
+    ASSERT_TRUE(fonts.isValid());
+    const QString withoutFont = licencesText(fonts.path());
+    for (const char *part : {"Qt ", "QCoro", "SQLite", "OpenSSL", "libxcb", "Poppins font: SIL Open Font License 1.1"})
+        EXPECT_TRUE(withoutFont.contains(QLatin1String(part))) << part;
+    EXPECT_FALSE(withoutFont.contains(QStringLiteral("The licence of the Poppins font")));
+
+    QFile ofl(QDir(fonts.path()).filePath(QStringLiteral("OFL.txt")));
+    ASSERT_TRUE(ofl.open(QIODevice::WriteOnly));
+    ofl.write("Copyright 2020 The Poppins Project Authors\n\nSIL OPEN FONT LICENSE Version 1.1\n");
+    ofl.close();
+    const QString withFont = licencesText(fonts.path());
+    EXPECT_TRUE(withFont.startsWith(withoutFont));
+    EXPECT_TRUE(withFont.contains(QStringLiteral("SIL OPEN FONT LICENSE Version 1.1")));
+}
+
+TEST_F(SettingsTilesTest, TheAboutDialogOpensTheLicencesOfWhatShipsWithTheProgram) {
+    showPage();
+    auto *about = page->findChild<AboutTile *>();
+    ASSERT_TRUE(about);
+    QTest::mouseClick(about, Qt::LeftButton);
+    QPushButton *licences = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *b = top->findChild<QPushButton *>(QStringLiteral("viewLicences")); b && b->isVisible())
+                licences = b;
+        return licences != nullptr;
+    }));
+    licences->click();
+    QWidget *dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = shownTopLevel("LicencesDialog")) != nullptr; }));
+    auto *text = dialog->findChild<QPlainTextEdit *>(QStringLiteral("licencesText"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->toPlainText(), licencesText(appFontsFolder()));
+    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("SIL Open Font License")));
+    EXPECT_TRUE(text->isReadOnly());
+    dialog->window()->close();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *messageBox = qobject_cast<QMessageBox *>(top)) messageBox->close();
 }

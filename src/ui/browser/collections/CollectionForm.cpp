@@ -4,6 +4,7 @@
 #include "base/layout/CompactLayout.h"
 #include "ui/common/DialogFrame.h"
 #include "ui/common/DialogHost.h"
+#include "ui/common/FormRules.h"
 #include "ui/common/PageAppBar.h"
 #include "ui/common/PlainLabel.h"
 #include "ui/common/TextStyles.h"
@@ -22,10 +23,8 @@ namespace collectionform {
 
 Opt<QString> validateTitle(const QString &title) {
     // The form-validation texts stay English in every language.
-    if (title.isEmpty()) return QStringLiteral("The field is required");
-    if (title.size() > kTitleLimit)
-        return QStringLiteral("The field must be at most ") + QString::number(kTitleLimit) +
-               QStringLiteral(" characters long");
+    if (title.isEmpty()) return requiredFieldMessage();
+    if (title.size() > kTitleLimit) return maxLengthMessage(kTitleLimit);
     return std::nullopt;
 }
 
@@ -92,6 +91,7 @@ CollectionForm::CollectionForm(Opt<ClipCollection> collection, Services services
     m_cancel = new QPushButton(tr("Cancel"));
     m_cancel->setFlat(true);
     m_save = new QPushButton(tr("Save"));
+    m_save->setObjectName(QStringLiteral("collectionSaveButton"));
     m_save->setDefault(true);
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         if (m_services.close) m_services.close();

@@ -2,14 +2,11 @@
 
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "model/text/TextUtil.h"
+#include "ui/common/FormRules.h"
 
 #include <QRegularExpression>
 
 namespace quillet {
-
-QString maxLengthMessage(int maxLength) {
-    return QStringLiteral("Value must have a length less than or equal to %1").arg(maxLength);
-}
 
 QString validateMaxLength(const QString &text, int maxLength) {
     return text.size() > maxLength ? maxLengthMessage(maxLength) : QString();

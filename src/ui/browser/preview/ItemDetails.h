@@ -2,6 +2,7 @@
 
 #include "model/ClipboardItem.h"
 #include "model/Field.h"
+#include "ui/common/FormRules.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -14,9 +15,6 @@ class OfflinePersistanceHolder;
 
 inline constexpr int kTitleMaxLength = 100;
 inline constexpr int kDescriptionMaxLength = 255;
-
-// The form-validation message for a text longer than `maxLength` (English in every language).
-QString maxLengthMessage(int maxLength);
 
 // The message under a field holding `text`, or an empty text when it is valid. Lengths count
 // UTF-16 units, as typed.

@@ -160,11 +160,16 @@ UrlPreview::UrlPreview(const ClipboardItem &item, bool compact, QWidget *parent)
 // ---- file --------------------------------------------------------------------------------
 
 QString formatBytes(qint64 bytes, int decimals) {
-    if (bytes <= 0) return QStringLiteral("0 B");
-    static const char *suffixes[] = {"B", "KB", "MB", "GB", "TB", "PB", "EB", "ZB", "YB"};
+    // The units as the language writes them ("Ko", "Mo" in French).
+    static const char *suffixes[] = {
+        QT_TRANSLATE_NOOP("FileSize", "B"),  QT_TRANSLATE_NOOP("FileSize", "KB"), QT_TRANSLATE_NOOP("FileSize", "MB"),
+        QT_TRANSLATE_NOOP("FileSize", "GB"), QT_TRANSLATE_NOOP("FileSize", "TB"), QT_TRANSLATE_NOOP("FileSize", "PB"),
+        QT_TRANSLATE_NOOP("FileSize", "EB"), QT_TRANSLATE_NOOP("FileSize", "ZB"), QT_TRANSLATE_NOOP("FileSize", "YB")};
+    if (bytes <= 0) return QStringLiteral("0 ") + QCoreApplication::translate("FileSize", suffixes[0]);
     const int i = std::min(8, int(std::floor(std::log(double(bytes)) / std::log(1024.0))));
     const double value = double(bytes) / std::pow(1024.0, i);
-    return QString::number(value, 'f', decimals) + QLatin1Char(' ') + QLatin1String(suffixes[i]);
+    return QString::number(value, 'f', decimals) + QLatin1Char(' ') +
+           QCoreApplication::translate("FileSize", suffixes[i]);
 }
 
 FilePreviewLines filePreviewLines(const ClipboardItem &item) {

@@ -3,6 +3,7 @@
 #include "SearchFilterButton.h"
 #include "SearchHolder.h"
 #include "base/icons/AppIcon.h"
+#include "ui/browser/frame/NavigationDestinations.h"
 #include "ui/common/AppEventBus.h"
 #include "ui/common/PlainLabel.h"
 #include "ui/common/TextStyles.h"
@@ -37,7 +38,7 @@ ClipSearchBar::ClipSearchBar(std::shared_ptr<SearchHolder> search, QWidget *pare
     m_field->addAction(appIcon(IconId::search, schemeColor(ColorRole::onSurfaceVariant, palette()), kIconSize),
                        QLineEdit::LeadingPosition);
     m_shortcut->setObjectName(QStringLiteral("searchShortcutHint"));
-    m_shortcut->setText(QStringLiteral("ctrl + F"));
+    m_shortcut->setText(ctrlShortcutHint(QStringLiteral("F")));
     QFont small = textstyle::bodyMedium(font());
     small.setPixelSize(12);
     m_shortcut->setFont(small);
@@ -97,7 +98,10 @@ void ClipSearchBar::moveFocusOn() {
 
 void ClipSearchBar::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) m_field->setPlaceholderText(hintText());
+    if (event->type() == QEvent::LanguageChange) {
+        m_field->setPlaceholderText(hintText());
+        m_shortcut->setText(ctrlShortcutHint(QStringLiteral("F")));
+    }
 }
 
 } // namespace quillet

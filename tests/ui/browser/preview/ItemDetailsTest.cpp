@@ -141,7 +141,8 @@ TEST_F(ItemDetailsTest, PanelChecksWhileTypingAndSavesOnlyValidFields) {
 
     panel.titleField()->setText(QString(101, QLatin1Char('x')));
     EXPECT_FALSE(panel.titleError()->isHidden());
-    EXPECT_EQ(panel.titleError()->text(), maxLengthMessage(100));
+    // The same text as every other form's length rule (the collection editor's).
+    EXPECT_EQ(panel.titleError()->text(), "The field must be at most 100 characters long");
     panel.saveButton()->click();
     EXPECT_FALSE(handed);
 
