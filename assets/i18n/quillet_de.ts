@@ -987,6 +987,72 @@
     <message>
         <source>100 MB</source>
         <translation>100 MB</translation>
+        <source>Enable Sync</source>
+        <translation>Synchronisierung aktivieren</translation>
+    </message>
+    <message>
+        <source>Keep your clips synced across devices</source>
+        <translation>Halten Sie Ihre Clips auf allen Geräten synchron</translation>
+    </message>
+    <message>
+        <source>Sync Files and Medias</source>
+        <translation>Dateien und Medien synchronisieren</translation>
+    </message>
+    <message>
+        <source>Keep your files and media items updated across devices.</source>
+        <translation>Halten Sie Ihre Dateien und Medien auf allen Geräten aktuell.</translation>
+    </message>
+    <message>
+        <source>Auto Sync Interval</source>
+        <translation>Intervall der automatischen Synchronisierung</translation>
+    </message>
+    <message>
+        <source>Clipboard will be automatically synced</source>
+        <translation>Die Zwischenablage wird automatisch synchronisiert</translation>
+    </message>
+    <message>
+        <source>Instant</source>
+        <translation>Sofort</translation>
+    </message>
+    <message>
+        <source>Rapid</source>
+        <translation>Schnell</translation>
+    </message>
+    <message>
+        <source>Swift</source>
+        <translation>Zügig</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>Ausgewogen</translation>
+    </message>
+    <message>
+        <source>Casual</source>
+        <translation>Gemächlich</translation>
+    </message>
+    <message>
+        <source>Don't Auto Upload Over</source>
+        <translation>Nicht automatisch hochladen über</translation>
+    </message>
+    <message>
+        <source>Files and Media over a certain size (%1) will not be uploaded automatically.</source>
+        <translation>Dateien und Medien über einer bestimmten Größe (%1) werden nicht automatisch hochgeladen.</translation>
+    </message>
+    <message>
+        <source>End-to-End Encryption Vault</source>
+        <translation>Ende-zu-Ende-Verschlüsselungstresor</translation>
+    </message>
+    <message>
+        <source>Access your E2EE vault settings</source>
+        <translation>Zu den Einstellungen Ihres E2EE-Tresors</translation>
+    </message>
+    <message>
+        <source>Encrypt Clipboard</source>
+        <translation>Zwischenablage verschlüsseln</translation>
+    </message>
+    <message>
+        <source>Encrypt clipboard before syncing with the cloud.</source>
+        <translation>Die Zwischenablage vor der Synchronisierung mit der Cloud verschlüsseln.</translation>
     </message>
 </context>
 <context>
@@ -1401,6 +1467,29 @@ Quillet Clipboard wird jetzt beendet. Verschiebe die Datei von Hand oder gib den
     <message>
         <source>%1 MB</source>
         <translation>%1 MB</translation>
+    </message>
+</context>
+<context>
+    <name>Logout</name>
+    <message>
+        <source>Logout</source>
+        <translation>Abmelden</translation>
+    </message>
+    <message>
+        <source>⚠️ WARNING ⚠️
+
+Logging out will delete unsynced changes in the local database. Are you sure you want to proceed?</source>
+        <translation>⚠️ WARNUNG ⚠️
+
+Beim Abmelden werden nicht synchronisierte Änderungen in der lokalen Datenbank gelöscht. Möchten Sie wirklich fortfahren?</translation>
+    </message>
+    <message>
+        <source>Logging you out! Please wait...</source>
+        <translation>Sie werden abgemeldet! Bitte warten...</translation>
+    </message>
+    <message>
+        <source>Logged out successfully</source>
+        <translation>Erfolgreich abgemeldet</translation>
     </message>
 </context>
 </TS>

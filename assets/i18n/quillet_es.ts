@@ -987,6 +987,72 @@
     <message>
         <source>100 MB</source>
         <translation>100 MB</translation>
+        <source>Enable Sync</source>
+        <translation>Activar sincronización</translation>
+    </message>
+    <message>
+        <source>Keep your clips synced across devices</source>
+        <translation>Mantén tus clips sincronizados en todos tus dispositivos</translation>
+    </message>
+    <message>
+        <source>Sync Files and Medias</source>
+        <translation>Sincronizar archivos y medios</translation>
+    </message>
+    <message>
+        <source>Keep your files and media items updated across devices.</source>
+        <translation>Mantén tus archivos y medios actualizados en todos tus dispositivos.</translation>
+    </message>
+    <message>
+        <source>Auto Sync Interval</source>
+        <translation>Intervalo de sincronización automática</translation>
+    </message>
+    <message>
+        <source>Clipboard will be automatically synced</source>
+        <translation>El portapapeles se sincronizará automáticamente</translation>
+    </message>
+    <message>
+        <source>Instant</source>
+        <translation>Instantáneo</translation>
+    </message>
+    <message>
+        <source>Rapid</source>
+        <translation>Rápido</translation>
+    </message>
+    <message>
+        <source>Swift</source>
+        <translation>Ágil</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>Equilibrado</translation>
+    </message>
+    <message>
+        <source>Casual</source>
+        <translation>Pausado</translation>
+    </message>
+    <message>
+        <source>Don't Auto Upload Over</source>
+        <translation>No subir automáticamente más de</translation>
+    </message>
+    <message>
+        <source>Files and Media over a certain size (%1) will not be uploaded automatically.</source>
+        <translation>Los archivos y medios que superen cierto tamaño (%1) no se subirán automáticamente.</translation>
+    </message>
+    <message>
+        <source>End-to-End Encryption Vault</source>
+        <translation>Bóveda de cifrado de extremo a extremo</translation>
+    </message>
+    <message>
+        <source>Access your E2EE vault settings</source>
+        <translation>Accede a los ajustes de tu bóveda E2EE</translation>
+    </message>
+    <message>
+        <source>Encrypt Clipboard</source>
+        <translation>Cifrar portapapeles</translation>
+    </message>
+    <message>
+        <source>Encrypt clipboard before syncing with the cloud.</source>
+        <translation>Cifra el portapapeles antes de sincronizarlo con la nube.</translation>
     </message>
 </context>
 <context>
@@ -1401,6 +1467,29 @@ Quillet Clipboard se cerrará ahora. Mueve el archivo a mano, o libera la carpet
     <message>
         <source>%1 MB</source>
         <translation>%1 MB</translation>
+    </message>
+</context>
+<context>
+    <name>Logout</name>
+    <message>
+        <source>Logout</source>
+        <translation>Cerrar Sesión</translation>
+    </message>
+    <message>
+        <source>⚠️ WARNING ⚠️
+
+Logging out will delete unsynced changes in the local database. Are you sure you want to proceed?</source>
+        <translation>⚠️ ADVERTENCIA ⚠️
+
+Al cerrar sesión se eliminarán los cambios no sincronizados de la base de datos local. ¿Seguro que quieres continuar?</translation>
+    </message>
+    <message>
+        <source>Logging you out! Please wait...</source>
+        <translation>¡Cerrando sesión! Por favor espera...</translation>
+    </message>
+    <message>
+        <source>Logged out successfully</source>
+        <translation>Sesión cerrada con éxito</translation>
     </message>
 </context>
 </TS>

@@ -987,6 +987,72 @@
     <message>
         <source>100 MB</source>
         <translation>100 Mo</translation>
+        <source>Enable Sync</source>
+        <translation>Activer la synchronisation</translation>
+    </message>
+    <message>
+        <source>Keep your clips synced across devices</source>
+        <translation>Gardez vos clips synchronisés sur tous vos appareils</translation>
+    </message>
+    <message>
+        <source>Sync Files and Medias</source>
+        <translation>Synchroniser les fichiers et médias</translation>
+    </message>
+    <message>
+        <source>Keep your files and media items updated across devices.</source>
+        <translation>Gardez vos fichiers et médias à jour sur tous vos appareils.</translation>
+    </message>
+    <message>
+        <source>Auto Sync Interval</source>
+        <translation>Intervalle de synchronisation automatique</translation>
+    </message>
+    <message>
+        <source>Clipboard will be automatically synced</source>
+        <translation>Le presse-papiers sera synchronisé automatiquement</translation>
+    </message>
+    <message>
+        <source>Instant</source>
+        <translation>Instantané</translation>
+    </message>
+    <message>
+        <source>Rapid</source>
+        <translation>Rapide</translation>
+    </message>
+    <message>
+        <source>Swift</source>
+        <translation>Vif</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>Équilibré</translation>
+    </message>
+    <message>
+        <source>Casual</source>
+        <translation>Détendu</translation>
+    </message>
+    <message>
+        <source>Don't Auto Upload Over</source>
+        <translation>Ne pas téléverser automatiquement au-delà de</translation>
+    </message>
+    <message>
+        <source>Files and Media over a certain size (%1) will not be uploaded automatically.</source>
+        <translation>Les fichiers et médias au-delà d’une certaine taille (%1) ne seront pas téléversés automatiquement.</translation>
+    </message>
+    <message>
+        <source>End-to-End Encryption Vault</source>
+        <translation>Coffre de chiffrement de bout en bout</translation>
+    </message>
+    <message>
+        <source>Access your E2EE vault settings</source>
+        <translation>Accédez aux paramètres de votre coffre E2EE</translation>
+    </message>
+    <message>
+        <source>Encrypt Clipboard</source>
+        <translation>Chiffrer le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Encrypt clipboard before syncing with the cloud.</source>
+        <translation>Chiffrer le presse-papiers avant de le synchroniser avec le cloud.</translation>
     </message>
 </context>
 <context>
@@ -1401,6 +1467,29 @@ Quillet Clipboard va se fermer. Déplacez le fichier à la main, ou libérez le 
     <message>
         <source>%1 MB</source>
         <translation>%1 Mo</translation>
+    </message>
+</context>
+<context>
+    <name>Logout</name>
+    <message>
+        <source>Logout</source>
+        <translation>Se Déconnecter</translation>
+    </message>
+    <message>
+        <source>⚠️ WARNING ⚠️
+
+Logging out will delete unsynced changes in the local database. Are you sure you want to proceed?</source>
+        <translation>⚠️ AVERTISSEMENT ⚠️
+
+La déconnexion supprimera les modifications non synchronisées de la base de données locale. Voulez-vous vraiment continuer ?</translation>
+    </message>
+    <message>
+        <source>Logging you out! Please wait...</source>
+        <translation>Déconnexion en cours! Veuillez patienter...</translation>
+    </message>
+    <message>
+        <source>Logged out successfully</source>
+        <translation>Déconnexion réussie</translation>
     </message>
 </context>
 </TS>

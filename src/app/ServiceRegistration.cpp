@@ -19,6 +19,7 @@
 #include "desktop/x11/XdgUrlOpener.h"
 #include "store/DeploymentConfig.h"
 #include "store/EventHook.h"
+#include "store/LocalData.h"
 #include "store/Paths.h"
 #include "store/cache/LocalCache.h"
 #include "store/db/ObjectDatabase.h"
@@ -101,10 +102,26 @@ QCoro::Task<void> registerAppModule(ServiceLocator *locator, DesktopServices des
     });
 }
 
+namespace {
+
+// What a logout does to the core services: the capture stops first, the captured files and
+// the local database go last.
+void addCoreSignOutSteps(AppRegistry &registry) {
+    ServiceLocator &l = registry.locator();
+    registry.addSignOutStep(SignOutStage::stop, QStringLiteral("capture"),
+                            [&l] { l.get<OfflinePersistanceHolder>()->stopWatchingClipboard(); });
+    registry.addSignOutStep(SignOutStage::wipe, QStringLiteral("offline files"), [] { return deleteOfflineFolder(); });
+    registry.addSignOutStep(SignOutStage::wipe, QStringLiteral("local database"),
+                            [&l] { clearLocalDatabase(*l.get<ObjectDatabase>()); });
+}
+
+} // namespace
+
 QCoro::Task<void> initServiceLocator(ServiceLocator *locator, DesktopServices desktop) {
     co_await registerBackendModule(locator, desktop);
     co_await registerAppModule(locator, desktop);
     auto registry = std::make_shared<AppRegistry>(*locator);
+    addCoreSignOutSteps(*registry);
     registerFeatures(*registry);
     locator->registerSingleton<AppRegistry>(registry);
     auto package = desktop.packageInfo;

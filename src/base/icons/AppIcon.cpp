@@ -69,6 +69,8 @@ constexpr IconFile kIconFiles[] = {
     {IconId::book, "book"},
     {IconId::arrowBack, "arrow_back"},
     {IconId::account, "account"},
+    {IconId::logout, "logout"},
+    {IconId::chevronRight, "chevron_right"},
 };
 
 const char *fileName(IconId id) {

@@ -69,10 +69,13 @@ enum class IconId {
     // The pages' app bars and the account button.
     arrowBack, // an arrow pointing back, to the left
     account,   // a head and shoulders
+    logout,    // an arrow leaving an open frame to the right
+    // Settings rows that open more.
+    chevronRight, // a chevron pointing right
 };
 
 // One past the last id: the ids are 0 to kIconIdCount - 1.
-inline constexpr int kIconIdCount = int(IconId::account) + 1;
+inline constexpr int kIconIdCount = int(IconId::chevronRight) + 1;
 
 // The resource path of the icon's file, such as ":/assets/images/icons/sync.svg".
 QString iconFilePath(IconId id);

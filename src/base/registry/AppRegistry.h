@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SignOutSteps.h"
 #include "base/locator/ServiceLocator.h"
 #include "base/router/AppRoutes.h"
 #include "base/router/RouteDefinition.h"
@@ -61,12 +62,20 @@ public:
     // Builds every root listener in the order they were added.
     std::vector<std::unique_ptr<QObject>> createRootListeners() const;
 
+    // A step of the logout (see SignOutStage for when it runs and SignOutSteps::add for `run`).
+    template <class F> void addSignOutStep(SignOutStage stage, QString name, F run) {
+        m_signOutSteps->add(stage, std::move(name), std::move(run));
+    }
+    // Every step added, also those added after this call.
+    std::shared_ptr<const SignOutSteps> signOutSteps() const { return m_signOutSteps; }
+
 private:
     ServiceLocator &m_locator;
     QList<RouteDefinition> m_routes;
     std::optional<RouteDefinition> m_tabs[kShellTabCount];
     std::vector<std::pair<QString, PageBuilder>> m_pages;
     std::vector<RootListenerFactory> m_rootListeners;
+    std::shared_ptr<SignOutSteps> m_signOutSteps = std::make_shared<SignOutSteps>();
 };
 
 } // namespace quillet

@@ -68,6 +68,16 @@ QCoro::Task<void> AppConfigHolder::setLaunchAtStartup(bool wanted) {
     co_await setField(&AppConfig::launchAtStartup, stored);
 }
 
+QCoro::Task<void> AppConfigHolder::resetConfigOnLogout() {
+    AppConfig copy = config();
+    copy.autoSyncInterval = 60;
+    copy.enc2 = std::nullopt;
+    emitConfig(copy);
+    const Result<AppConfig> saved = co_await m_repository->saveConfig(copy);
+    if (!saved.isValue()) throw saved.failure();
+    m_stored = copy;
+}
+
 bool AppConfigHolder::isSyncEnabled() const { return !config().clockUnSynced && config().enableSync; }
 bool AppConfigHolder::isFileSyncEnabled() const { return config().enableSync && config().enableFileSync; }
 bool AppConfigHolder::isWithinUploadLimit(qint64 bytes) const { return bytes <= config().dontUploadOver; }

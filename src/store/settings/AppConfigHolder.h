@@ -57,6 +57,10 @@ public:
         copy.*member = std::move(value);
         emitConfig(copy);
     }
+    // What a logout leaves of the account's settings: no vault secret, the auto-sync interval
+    // of 60 s, emitted and written. A failed write throws its failure, and the values stay
+    // as emitted: the vault secret does not come back.
+    QCoro::Task<void> resetConfigOnLogout();
 
     bool isSyncEnabled() const;
     bool isFileSyncEnabled() const;

@@ -3,7 +3,9 @@
 #include "AboutTile.h"
 #include "AppearanceTiles.h"
 #include "ClipboardTiles.h"
+#include "SyncTiles.h"
 #include "store/settings/AppConfigHolder.h"
+#include "ui/account/Logout.h"
 #include "ui/account/MyAccountButton.h"
 #include "ui/browser/frame/AccountModeSwitch.h"
 #include "ui/browser/frame/AppScaffold.h"
@@ -87,6 +89,19 @@ private:
     QLabel *m_text;
 };
 
+// The "Syncing" tab of a signed-in user.
+QWidget *buildSyncTiles(const SettingsServices &services) {
+    auto *tiles = new QWidget;
+    tiles->setObjectName(QStringLiteral("syncTiles"));
+    auto *column = new QVBoxLayout(tiles);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(makeEnableSyncTile(services));
+    column->addWidget(new FileSyncTile(services));
+    column->addWidget(makeAutoSyncIntervalTile(services));
+    return tiles;
+}
+
 } // namespace
 
 SettingsServices SettingsServices::withDefaults() const {
@@ -120,9 +135,10 @@ SettingsPage::SettingsPage(SettingsServices services, QWidget *parent)
     m_tabs->addTab(tabList({makeThemeModeTile(s), new ThemeColorTile(s), makeColorModeTile(s)}, "customizationTab"),
                    QString());
     // Signed in, the sync tiles come here; in the local mode one line says why there are none.
-    auto *syncing = s.auth ? new AccountModeSwitch(s.auth, new QWidget, new LocalSyncInfo) : nullptr;
+    auto *syncing = s.auth ? new AccountModeSwitch(s.auth, buildSyncTiles(s), new LocalSyncInfo) : nullptr;
     m_tabs->addTab(tabList({syncing}, "syncingTab"), QString());
-    m_tabs->addTab(tabList({}, "encryptionTab"), QString());
+    auto *encryption = s.auth ? new AccountModeSwitch(s.auth, new EncryptionVaultTile(s)) : nullptr;
+    m_tabs->addTab(tabList({encryption}, "encryptionTab"), QString());
     m_tabs->addTab(tabList({makeDragAndDropTile(s)}, "experimentalTab"), QString());
 
     FrameActions actions;
@@ -154,7 +170,11 @@ QWidget *SettingsPage::buildHeader() {
     m_title->setFont(textstyle::headlineSmall(m_title->font()));
     row->addWidget(m_title, 1);
     if (m_services.auth) {
-        row->addWidget(new AccountModeSwitch(m_services.auth, new MyAccountButton));
+        // "My Account" for a signed-in user only, the logout for both kinds of sign-in.
+        auto *account = new AccountModeSwitch(m_services.auth, new MyAccountButton);
+        row->addWidget(account);
+        m_logout = new LogoutTile(LogoutServices{m_services.auth, m_services.signOutSteps});
+        row->addWidget(m_logout);
         row->addSpacing(12);
     }
     return header;

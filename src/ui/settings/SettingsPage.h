@@ -11,10 +11,11 @@ class QTabWidget;
 namespace quillet {
 
 class AppScaffold;
+class LogoutTile;
 
-// The settings tab: the header "Settings" (with "My Account" for a signed-in user) over a
-// card holding the tabs "General", "Customization", "Syncing", "Encryption" and
-// "Experimental", the first one selected. A write of the settings that fails is shown in
+// The settings tab: the header "Settings" (with "My Account" for a signed-in user and the
+// logout button) over a card holding the tabs "General", "Customization", "Syncing",
+// "Encryption" and "Experimental", the first one selected. A write of the settings that fails is shown in
 // the failure snackbar, and the tiles show the stored value again.
 class SettingsPage : public QWidget {
     Q_OBJECT
@@ -24,6 +25,8 @@ public:
     AppScaffold *scaffold() const { return m_scaffold; }
     QTabWidget *tabs() const { return m_tabs; }
     QLabel *titleLabel() const { return m_title; }
+    // The header's logout button; null without a sign-in state.
+    LogoutTile *logoutButton() const { return m_logout; }
     // The tab page of `index` (0 "General" to 4 "Experimental").
     QWidget *tabPage(int index) const;
 
@@ -38,6 +41,7 @@ private:
     AppScaffold *m_scaffold;
     QTabWidget *m_tabs;
     QLabel *m_title;
+    LogoutTile *m_logout = nullptr;
     Subscription m_configListener;
 };
 

@@ -28,7 +28,9 @@ void registerSettings(AppRegistry &registry) {
     ServiceLocator &l = registry.locator();
     registry.addTab(ShellTab::settings, settingsRoute());
     registry.addRoute(driveConnectRoute());
-    registry.addPage(routes::settings, [&l](const RouteMatch &, const PageContext &) {
+    registry.addSignOutStep(SignOutStage::reset, QStringLiteral("settings"),
+                            [&l] { return l.get<AppConfigHolder>()->resetConfigOnLogout(); });
+    registry.addPage(routes::settings, [&l, steps = registry.signOutSteps()](const RouteMatch &, const PageContext &) {
         SettingsServices services;
         services.config = l.get<AppConfigHolder>();
         services.auth = l.get<AuthHolder>();
@@ -38,6 +40,7 @@ void registerSettings(AppRegistry &registry) {
             services.pastePermission = [focus] { return focus->checkPastePermission(); };
         }
         if (l.isRegistered<PackageInfo>()) services.package = *l.get<PackageInfo>();
+        services.signOutSteps = steps;
         return new SettingsPage(std::move(services));
     });
 }

@@ -4,6 +4,7 @@
 #include "model/DateTime.h"
 #include "model/Field.h"
 #include "model/hotkey/Hotkey.h"
+#include "ui/account/Logout.h"
 
 #include <QColor>
 #include <QCoro/QCoroTask>
@@ -41,6 +42,13 @@ struct SettingsServices {
     std::function<DateTime()> clock;
     // The version and build number the about row shows.
     PackageInfo package;
+    // The drive connection row of the "Syncing" tab, made anew for each page; none without a
+    // cloud drive.
+    std::function<QWidget *()> driveConnectionTile;
+    // Opens the vault dialog over the window of `context`; none without a vault.
+    std::function<void(QWidget *context)> openVault;
+    // The header's logout button; shown when a sign-in state is given (`auth`).
+    std::shared_ptr<const SignOutSteps> signOutSteps;
 
     // The services with every missing dialog and the clock filled in.
     SettingsServices withDefaults() const;

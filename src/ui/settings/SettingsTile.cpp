@@ -73,7 +73,8 @@ SettingsTile::SettingsTile(std::shared_ptr<AppConfigHolder> config, const char *
     m_texts->addWidget(m_description);
     m_row->addLayout(m_texts, 1);
     m_listener = m_config->listen([this](const AppConfigState &previous, const AppConfigState &current) {
-        if (m_select(previous.config()) == m_select(current.config())) return;
+        const bool sameEnabled = !m_enabledWhen || m_enabledWhen(previous.config()) == m_enabledWhen(current.config());
+        if (sameEnabled && m_select(previous.config()) == m_select(current.config())) return;
         showAgain();
     });
 }
@@ -92,6 +93,7 @@ void SettingsTile::showAgain() {
     m_description->setText(description);
     m_description->setVisible(!description.isEmpty());
     ++m_refreshes;
+    if (m_enabledWhen) setEnabled(m_enabledWhen(now));
     refresh(now);
 }
 
@@ -126,7 +128,7 @@ SwitchTile::SwitchTile(std::shared_ptr<AppConfigHolder> config, const char *titl
 bool SwitchTile::isOn() const { return m_switch->isChecked(); }
 
 void SwitchTile::tap() {
-    if (m_change) m_change(!isOn());
+    if (m_change && isEnabled()) m_change(!isOn());
 }
 
 void SwitchTile::refresh(const AppConfig &config) { m_switch->setChecked(m_read(config)); }
@@ -191,6 +193,7 @@ QVariant ChoiceTile::shownValue() const { return m_dropdown->currentData(); }
 QString ChoiceTile::shownLabel() const { return m_dropdown->currentText(); }
 
 void ChoiceTile::choose(const QVariant &value) {
+    if (!isEnabled()) return;
     const int index = m_dropdown->findData(value);
     if (index < 0) return;
     m_dropdown->setCurrentIndex(index);

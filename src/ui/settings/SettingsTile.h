@@ -49,6 +49,9 @@ public:
     void showAgain();
     // The description for the shown settings, instead of the fixed one.
     void setDescribe(std::function<QString(const AppConfig &)> describe) { m_describe = std::move(describe); }
+    // Shown disabled, its control showing its value but not changeable, while `enabled`
+    // answers false for the settings.
+    void setEnabledWhen(std::function<bool(const AppConfig &)> enabled) { m_enabledWhen = std::move(enabled); }
 
     // How often the tile showed the settings (once when built, then once per change of its
     // selection).
@@ -72,6 +75,7 @@ private:
     const char *m_descriptionSource;
     Select m_select;
     std::function<QString(const AppConfig &)> m_describe;
+    std::function<bool(const AppConfig &)> m_enabledWhen;
     QLabel *m_title;
     QLabel *m_description;
     QVBoxLayout *m_texts;
@@ -100,7 +104,7 @@ public:
     ToggleSwitch *toggle() const { return m_switch; }
     bool isOn() const;
     void setChange(Change change) { m_change = std::move(change); }
-    // What a tap does: asks for the opposite of the shown value.
+    // What a tap does: asks for the opposite of the shown value, unless the tile is disabled.
     void tap();
 
 protected:
@@ -150,7 +154,7 @@ public:
     QComboBox *dropdown() const { return m_dropdown; }
     QVariant shownValue() const;
     QString shownLabel() const;
-    // Picks the entry of `value`, as the user does.
+    // Picks the entry of `value`, as the user does; nothing while the tile is disabled.
     void choose(const QVariant &value);
 
 protected:

@@ -43,9 +43,11 @@ QCoro::Task<void> WindowActionHolder::togglePinToTop(bool reset) {
     co_return;
 }
 
-void WindowActionHolder::resetWindowActions() {
-    toggleCompactMode(true);
-    togglePinToTop(true);
+QCoro::Task<void> WindowActionHolder::resetWindowActions() {
+    QCoro::Task<void> size = toggleCompactMode(true);
+    QCoro::Task<void> pin = togglePinToTop(true);
+    co_await std::move(size);
+    co_await std::move(pin);
 }
 
 } // namespace quillet

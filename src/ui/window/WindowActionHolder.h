@@ -38,8 +38,8 @@ public:
     QCoro::Task<void> toggleCompactMode(bool reset = false);
     // Switches staying on top; `reset` always ends it.
     QCoro::Task<void> togglePinToTop(bool reset = false);
-    // Both resets at once, without waiting for them.
-    void resetWindowActions();
+    // Both resets started at once; ends when both have ended.
+    QCoro::Task<void> resetWindowActions();
 
 private:
     std::shared_ptr<DesktopWindow> m_window;

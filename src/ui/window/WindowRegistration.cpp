@@ -17,6 +17,11 @@ void registerWindowModes(AppRegistry &registry) {
         const QWidget *widget = window->widget();
         return std::make_shared<WindowActionHolder>(window, widget ? widget->height() : 0);
     });
+    registry.addSignOutStep(SignOutStage::reset, QStringLiteral("window modes"), [&l]() -> QCoro::Task<void> {
+        // The holder is made for each look-up: it lives until its reset has ended.
+        auto holder = l.get<WindowActionHolder>();
+        co_await holder->resetWindowActions();
+    });
 }
 
 } // namespace quillet

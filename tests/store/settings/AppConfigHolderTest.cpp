@@ -197,3 +197,28 @@ TEST_F(AppConfigHolderTest, AFailedWriteShowsTheStoredRecordAgainWithItsFailure)
     run(holder->loadConfig());
     EXPECT_EQ(config().dontCopyOver, 10485760);
 }
+
+TEST_F(AppConfigHolderTest, TheLogoutResetDropsTheVaultKeyAndKeepsItDroppedWhenTheWriteFails) {
+    run(holder->loadConfig());
+    run(holder->setVaultKey(QStringLiteral("vault secret")));
+    run(holder->setAutoSyncInterval(10));
+    run(holder->setLocale("de"));
+    emitted.clear();
+
+    run(holder->resetConfigOnLogout());
+    ASSERT_EQ(emitted.size(), 1) << "one change";
+    EXPECT_EQ(config().enc2, std::nullopt);
+    EXPECT_EQ(config().autoSyncInterval, 60);
+    EXPECT_EQ(config().locale, "de") << "only the account's fields";
+    open();
+    run(holder->loadConfig());
+    EXPECT_EQ(config().enc2, std::nullopt) << "written";
+    EXPECT_EQ(config().autoSyncInterval, 60);
+
+    run(holder->setVaultKey(QStringLiteral("vault secret")));
+    db->sql().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON \"AppConfig\" BEGIN "
+                                  "SELECT RAISE(ABORT, 'the disk is full'); END"));
+    EXPECT_THROW(run(holder->resetConfigOnLogout()), Failure);
+    EXPECT_EQ(config().enc2, std::nullopt) << "the vault key does not come back into memory";
+    EXPECT_EQ(config().autoSyncInterval, 60);
+}

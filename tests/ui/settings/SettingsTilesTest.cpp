@@ -22,6 +22,7 @@
 #include "ui/settings/ClipboardTiles.h"
 #include "ui/settings/Licences.h"
 #include "ui/settings/SettingsPage.h"
+#include "ui/settings/SyncTiles.h"
 
 #include <gtest/gtest.h>
 
@@ -520,4 +521,134 @@ TEST_F(SettingsTilesTest, TheAboutDialogOpensTheLicencesOfWhatShipsWithTheProgra
     dialog->window()->close();
     for (QWidget *top : QApplication::topLevelWidgets())
         if (auto *messageBox = qobject_cast<QMessageBox *>(top)) messageBox->close();
+TEST_F(SettingsTilesTest, SyncTilesShowTheirTextsEntriesAndStoreWhatIsChosen) {
+    store(config->setAutoSyncInterval(-1));
+    store(config->setDontUploadOver(20971520));
+    SettingsServices services;
+    services.config = config;
+    std::unique_ptr<SwitchTile> enable(makeEnableSyncTile(services));
+    FileSyncTile fileSync(services);
+    std::unique_ptr<ChoiceTile> interval(makeAutoSyncIntervalTile(services));
+
+    struct Case {
+        SettingsTile *tile;
+        const char *name;
+        const char *title;
+        const char *description;
+    };
+    const Case cases[] = {
+        {enable.get(), "EnableSyncTile", "Enable Sync", "Keep your clips synced across devices"},
+        {fileSync.switchTile(), "FileSyncSwitchTile", "Sync Files and Medias",
+         "Keep your files and media items updated across devices."},
+        {interval.get(), "AutoSyncIntervalTile", "Auto Sync Interval", "Clipboard will be automatically synced"},
+        {fileSync.uploadLimitTile(), "AutoUploadLimitTile", "Don't Auto Upload Over",
+         "Files and Media over a certain size (20 MB) will not be uploaded automatically."},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.tile->objectName(), c.name);
+        EXPECT_EQ(c.tile->titleLabel()->text(), c.title) << c.name;
+        EXPECT_EQ(c.tile->descriptionLabel()->text(), c.description) << c.name;
+        EXPECT_TRUE(c.tile->isEnabled()) << c.name;
+    }
+    EXPECT_TRUE(enable->isOn());
+    EXPECT_TRUE(fileSync.switchTile()->isOn());
+    EXPECT_TRUE(fileSync.showsDetails());
+    EXPECT_EQ(fileSync.driveTile(), nullptr) << "no drive given";
+
+    const auto entries = [](ChoiceTile *tile) {
+        QStringList labels;
+        for (int i = 0; i < tile->dropdown()->count(); ++i) labels << tile->dropdown()->itemText(i);
+        return labels;
+    };
+    EXPECT_EQ(entries(interval.get()), (QStringList{"Instant", "Rapid", "Swift", "Balanced", "Casual"}));
+    EXPECT_EQ(interval->shownLabel(), "Balanced") << "a stored -1 shows as 45 s";
+    EXPECT_EQ(entries(fileSync.uploadLimitTile()), (QStringList{"5 MB", "10 MB", "20 MB", "50 MB", "100 MB"}));
+    EXPECT_EQ(fileSync.uploadLimitTile()->shownLabel(), "20 MB");
+
+    struct Choice {
+        ChoiceTile *tile;
+        qint64 value;
+        std::function<qint64(const AppConfig &)> stored;
+        const char *shown;
+    };
+    const Choice choices[] = {
+        {interval.get(), 5, [](const AppConfig &c) { return c.autoSyncInterval; }, "Instant"},
+        {interval.get(), 60, [](const AppConfig &c) { return c.autoSyncInterval; }, "Casual"},
+        {fileSync.uploadLimitTile(), 104857600, [](const AppConfig &c) { return c.dontUploadOver; }, "100 MB"},
+    };
+    for (const Choice &c : choices) {
+        c.tile->choose(c.value);
+        EXPECT_TRUE(waitUntil([&] { return c.stored(stored()) == c.value; })) << c.shown;
+        EXPECT_EQ(c.tile->shownLabel(), c.shown);
+    }
+    EXPECT_EQ(fileSync.uploadLimitTile()->descriptionLabel()->text(),
+              "Files and Media over a certain size (100 MB) will not be uploaded automatically.");
+
+    fileSync.switchTile()->tap();
+    EXPECT_TRUE(waitUntil([&] { return !stored().enableFileSync; }));
+    EXPECT_FALSE(fileSync.showsDetails()) << "the limit needs both switches on";
+    enable->tap();
+    EXPECT_TRUE(waitUntil([&] { return !stored().enableSync; }));
+    EXPECT_FALSE(enable->isOn());
+}
+
+TEST_F(SettingsTilesTest, WithSyncOffTheFileSwitchAndTheIntervalShowTheirValuesButCannotChange) {
+    store(config->setAutoSyncInterval(10));
+    store(config->setEnableSync(false));
+    SettingsServices services;
+    services.config = config;
+    services.driveConnectionTile = [] {
+        auto *drive = new QLabel(QStringLiteral("drive"));
+        drive->setObjectName(QStringLiteral("DriveConnectionTile"));
+        return drive;
+    };
+    FileSyncTile fileSync(services);
+    std::unique_ptr<ChoiceTile> interval(makeAutoSyncIntervalTile(services));
+    ASSERT_NE(fileSync.driveTile(), nullptr);
+
+    EXPECT_TRUE(fileSync.switchTile()->isOn()) << "the stored value";
+    EXPECT_FALSE(fileSync.switchTile()->isEnabled());
+    EXPECT_FALSE(fileSync.showsDetails()) << "no drive and no upload limit while sync is off";
+    EXPECT_FALSE(interval->isEnabled());
+    EXPECT_FALSE(interval->dropdown()->isEnabled()) << "the drop-down cannot be opened";
+    EXPECT_EQ(interval->shownLabel(), "Rapid");
+
+    fileSync.switchTile()->tap();
+    interval->choose(QVariant(qint64(60)));
+    settle();
+    EXPECT_TRUE(stored().enableFileSync);
+    EXPECT_EQ(stored().autoSyncInterval, 10);
+
+    // Sync on again: everything can be changed, and the drive and the limit come back.
+    store(config->setEnableSync(true));
+    EXPECT_TRUE(fileSync.switchTile()->isEnabled());
+    EXPECT_TRUE(interval->isEnabled());
+    EXPECT_TRUE(fileSync.showsDetails());
+    EXPECT_EQ(fileSync.driveTile()->parentWidget()->parentWidget(), &fileSync) << "below the file-sync switch";
+}
+
+TEST_F(SettingsTilesTest, EncryptClipboardCanBeChangedOnlyWithAVaultKeyAndTheVaultRowOpensTheVault) {
+    SettingsServices services;
+    services.config = config;
+    QList<QWidget *> openedOver;
+    services.openVault = [&](QWidget *context) { openedOver << context; };
+    EncryptionVaultTile tile(services);
+    EXPECT_EQ(tile.vaultTile()->titleLabel()->text(), "End-to-End Encryption Vault");
+    EXPECT_EQ(tile.vaultTile()->descriptionLabel()->text(), "Access your E2EE vault settings");
+    EXPECT_EQ(tile.encryptTile()->titleLabel()->text(), "Encrypt Clipboard");
+    EXPECT_EQ(tile.encryptTile()->descriptionLabel()->text(), "Encrypt clipboard before syncing with the cloud.");
+
+    EXPECT_FALSE(tile.encryptTile()->isEnabled()) << "no vault key stored";
+    tile.encryptTile()->tap();
+    settle();
+    EXPECT_FALSE(stored().autoEncrypt);
+
+    store(config->setVaultKey(QStringLiteral("a serialised vault secret")));
+    EXPECT_TRUE(tile.encryptTile()->isEnabled());
+    tile.encryptTile()->tap();
+    EXPECT_TRUE(waitUntil([&] { return stored().autoEncrypt; }));
+    EXPECT_TRUE(tile.encryptTile()->isOn());
+
+    tile.vaultTile()->tap();
+    EXPECT_EQ(openedOver, QList<QWidget *>{tile.vaultTile()});
 }

@@ -99,13 +99,13 @@ TEST_F(WindowActionHolderTest, ResetKeepsBothChangesAndGivesANormalCentredWindow
     awaitTask(actions->togglePinToTop());
     ASSERT_EQ(actions->state(), WindowActionState(WindowActionState::Loaded{true, true, false}));
 
-    actions->resetWindowActions();
+    awaitTask(actions->resetWindowActions());
     EXPECT_EQ(actions->state(), WindowActionState(WindowActionState::Loaded{false, false, false}));
     EXPECT_EQ(widget->size(), QSize(1280, 720));
     EXPECT_FALSE(window->isAlwaysOnTop());
 
     // A reset of a window that is neither compact nor pinned changes nothing.
-    actions->resetWindowActions();
+    awaitTask(actions->resetWindowActions());
     EXPECT_EQ(actions->state(), WindowActionState(WindowActionState::Loaded{false, false, false}));
 }
 

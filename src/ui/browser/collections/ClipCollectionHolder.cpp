@@ -24,13 +24,19 @@ void ClipCollectionHolder::emitLoaded(ClipCollectionState::Loaded next) {
     emitState(std::move(next));
 }
 
+void ClipCollectionHolder::reset() {
+    ++m_generation;
+    emitState(ClipCollectionState::Initial{});
+}
+
 QCoro::Task<void> ClipCollectionHolder::load(bool refresh) {
     QPointer<ClipCollectionHolder> self(this);
     auto repository = m_repository;
+    const quint64 generation = m_generation;
     if (refresh || !state().is<ClipCollectionState::Loaded>()) {
         emitState(ClipCollectionState::Initial{});
         const Result<PagedResult<ClipCollection>> page = co_await repository->getCollections(kFirstPageSize, 0);
-        if (!self) co_return;
+        if (!self || generation != m_generation) co_return;
         if (page.isFailure()) {
             emitState(ClipCollectionState::Error{page.failure()});
             co_return;
@@ -49,7 +55,7 @@ QCoro::Task<void> ClipCollectionHolder::load(bool refresh) {
     starting.isLoading = true;
     emitLoaded(std::move(starting));
     const Result<PagedResult<ClipCollection>> page = co_await repository->getCollections(kPageSize, from);
-    if (!self) co_return;
+    if (!self || generation != m_generation) co_return;
     if (page.isFailure()) {
         emitState(ClipCollectionState::Error{page.failure()});
         co_return;

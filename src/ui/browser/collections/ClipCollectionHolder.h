@@ -47,6 +47,9 @@ public:
     // it was and answers the failure. Nothing happens unless the list is loaded.
     QCoro::Task<Opt<Failure>> deleteCollection(ClipCollection collection);
 
+    // Back to the first state, `initial`, as at start; a page still being read is dropped.
+    void reset();
+
 private:
     void emitLoaded(ClipCollectionState::Loaded next);
     std::shared_ptr<ClipCollectionRepository> writer() const;
@@ -55,6 +58,8 @@ private:
     std::shared_ptr<ClipCollectionRepository> m_repository;
     QString m_deviceId;
     std::shared_ptr<ClipCollectionRepository> m_localRepository;
+    // Raised by every reset, so that a page read before it is not listed after it.
+    quint64 m_generation = 0;
 };
 
 } // namespace quillet

@@ -60,6 +60,8 @@ void registerCollections(AppRegistry &registry) {
         return std::make_shared<ClipCollectionHolder>(l.get<AuthHolder>(), l.get<ClipCollectionRepository>(),
                                                       *l.get<QString>(tags::deviceId), std::move(local));
     });
+    registry.addSignOutStep(SignOutStage::reset, QStringLiteral("collections"),
+                            [&l] { l.get<ClipCollectionHolder>()->reset(); });
     l.registerFactoryParam<CollectionClipsHolder, ClipCollection>([&l](ClipCollection collection) {
         return std::make_shared<CollectionClipsHolder>(l.get<ClipboardRepository>(tags::offline),
                                                        std::move(collection));

@@ -1,0 +1,198 @@
+// A logout through the settings' header with the program's own registrations, against the
+// test backend: what is left of the account afterwards, and where the next start begins.
+
+#include "app/support/RunningApp.h"
+#include "base/registry/AppRegistry.h"
+#include "base/router/AppRoutes.h"
+#include "base/router/Router.h"
+#include "clipboard/OfflinePersistanceHolder.h"
+#include "cloud/auth/AuthHolder.h"
+#include "cloud/backend/BackendClient.h"
+#include "servers/backend/TestBackend.h"
+#include "store/Paths.h"
+#include "store/cache/LocalCache.h"
+#include "store/db/Collection.h"
+#include "store/db/ObjectDatabase.h"
+#include "store/settings/AppConfigHolder.h"
+#include "support/AwaitTask.h"
+#include "ui/account/Logout.h"
+#include "ui/browser/collections/ClipCollectionHolder.h"
+#include "ui/common/AppMessenger.h"
+#include "ui/common/ConfirmDialog.h"
+#include "ui/common/DialogHost.h"
+#include "ui/common/SnackbarHost.h"
+#include "ui/common/SnackbarQueue.h"
+#include "ui/settings/SettingsPage.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+
+using namespace quillet;
+using namespace quillet::testsupport;
+
+namespace {
+
+const QString kEmail = QStringLiteral("ann@example.org");
+const QString kPassword = QStringLiteral("correct horse");
+
+class LogoutFlowTest : public ::testing::Test, protected RunningApp {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(backend.start());
+        backend.addUser(kEmail, kPassword, QJsonObject{{"display_name", "Ann"}});
+        qputenv("SUPABASE_URL", backend.url().toString().toUtf8());
+        qputenv("SUPABASE_KEY", backend.apiKey().toUtf8());
+        registerServices();
+    }
+    void TearDown() override {
+        shutDown();
+        qunsetenv("SUPABASE_URL");
+        qunsetenv("SUPABASE_KEY");
+    }
+
+    QString currentRoute() { return root ? root->view()->router()->current().name : QString(); }
+    bool waitForRoute(const QString &name) {
+        return waitUntil([&] { return currentRoute() == name; }, std::chrono::milliseconds(5000));
+    }
+    // The app on its home page with its settings loaded and the clipboard watched.
+    void startAtHome() {
+        startRoot();
+        ASSERT_TRUE(waitForRoute(routes::home));
+        auto config = locator.get<AppConfigHolder>();
+        auto offline = locator.get<OfflinePersistanceHolder>();
+        ASSERT_TRUE(waitUntil([&] { return !config->state().loaded().isLoading && offline->isWatching(); }));
+    }
+    // Something of every kind the logout removes.
+    void storeAccountData() {
+        awaitTask(locator.get<OfflinePersistanceHolder>()->saveItem(ClipboardItem::fromText("kept before logout")));
+        ClipCollection collection;
+        collection.title = QStringLiteral("Work");
+        collection.emoji = QStringLiteral("💼");
+        ASSERT_EQ(awaitTask(locator.get<ClipCollectionHolder>()->saveCollection(collection)), std::nullopt);
+        ObjectDatabase &db = *locator.get<ObjectDatabase>();
+        SyncStatus status;
+        status.lastSync = DateTime::now();
+        db.syncStatuses().put(status);
+        QFile file(QDir(Paths::subFolder(QStringLiteral("offline/files"))).filePath("report.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("captured");
+        file.close();
+        awaitTask(locator.get<AppConfigHolder>()->setAutoSyncInterval(10));
+        ASSERT_EQ(db.clipboardItems().count(), 1);
+        ASSERT_EQ(db.clipCollections().count(), 1);
+        ASSERT_EQ(db.appConfigs().count(), 1);
+        ASSERT_EQ(db.syncStatuses().count(), 1);
+    }
+    ConfirmDialogPanel *openLogoutDialog() {
+        root->view()->router()->go(routes::settings);
+        if (!waitForRoute(routes::settings)) return nullptr;
+        auto *page = window->findChild<SettingsPage *>();
+        if (!page || !page->logoutButton()) return nullptr;
+        page->logoutButton()->click();
+        return dynamic_cast<ConfirmDialogPanel *>(DialogHost::forWindow(window.get())->topPanel());
+    }
+    int signOutRequests() const {
+        int count = 0;
+        for (const testbackend::LoggedRequest &r : backend.requests())
+            if (r.method == "POST" && r.path == "/auth/v1/logout") ++count;
+        return count;
+    }
+    QString snackbarText() const {
+        SnackbarHost *host = appMessengerKey.messenger();
+        const Snackbar *bar = host ? host->queue().current() : nullptr;
+        return bar ? bar->text : QString();
+    }
+    bool offlineFolderExists() const { return QDir(data.filePath("offline")).exists(); }
+    // The same data folder started again, as the next start of the program.
+    void restart() {
+        awaitTask(locator.get<LocalCache>()->whenIdle());
+        shutDown();
+        registerServices();
+        startRoot();
+    }
+
+    testbackend::TestBackend backend;
+};
+
+TEST_F(LogoutFlowTest, ASignedInLogoutLeavesNothingOfTheAccountAndTheNextStartSignsIn) {
+    awaitTask(locator.get<BackendClient>()->signInWithPassword(kEmail, kPassword));
+    startAtHome();
+    storeAccountData();
+    ASSERT_TRUE(offlineFolderExists());
+    backend.clearRequests();
+
+    ConfirmDialogPanel *dialog = openLogoutDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->confirmButton()->click();
+    ASSERT_TRUE(waitForRoute(routes::login));
+    auto auth = locator.get<AuthHolder>();
+    ASSERT_TRUE(waitUntil([&] { return auth->state().is<AuthState::Unauthenticated>(); }));
+
+    ObjectDatabase &db = *locator.get<ObjectDatabase>();
+    EXPECT_EQ(db.clipboardItems().count(), 0);
+    EXPECT_EQ(db.clipCollections().count(), 0);
+    EXPECT_EQ(db.appConfigs().count(), 0) << "the settings reset runs before the database is emptied";
+    EXPECT_EQ(db.syncStatuses().count(), 0);
+    EXPECT_FALSE(offlineFolderExists());
+    EXPECT_FALSE(locator.get<OfflinePersistanceHolder>()->isWatching());
+    EXPECT_TRUE(locator.get<ClipCollectionHolder>()->state().is<ClipCollectionState::Initial>());
+    const AppConfig &config = locator.get<AppConfigHolder>()->config();
+    EXPECT_EQ(config.autoSyncInterval, 60);
+    EXPECT_EQ(config.enc2, std::nullopt);
+    EXPECT_EQ(signOutRequests(), 1);
+    EXPECT_EQ(locator.get<BackendClient>()->session(), std::nullopt);
+    EXPECT_EQ(locator.get<LocalCache>()->value(LocalCache::userLocalSignedInKey), QJsonValue(false));
+    EXPECT_EQ(snackbarText(), "Logged out successfully");
+
+    restart();
+    EXPECT_TRUE(waitForRoute(routes::login));
+    EXPECT_EQ(locator.get<LocalCache>()->value(LocalCache::userLocalSignedInKey), QJsonValue(false));
+}
+
+TEST_F(LogoutFlowTest, ALocalLogoutEndsTheLocalModeAndAFailedStepStillSignsOut) {
+    locator.get<AuthHolder>()->setLocalSignedIn(true);
+    // A step that fails, as one of any feature may.
+    locator.get<AppRegistry>()->addSignOutStep(SignOutStage::reset, QStringLiteral("test"),
+                                               [] { throw Failure(QStringLiteral("The drive could not be reset")); });
+    startAtHome();
+    awaitTask(locator.get<OfflinePersistanceHolder>()->saveItem(ClipboardItem::fromText("local only")));
+
+    ConfirmDialogPanel *dialog = openLogoutDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->confirmButton()->click();
+    ASSERT_TRUE(waitForRoute(routes::login));
+    ASSERT_TRUE(waitUntil([&] { return locator.get<AuthHolder>()->state().is<AuthState::Unauthenticated>(); }));
+    EXPECT_EQ(snackbarText(), "The drive could not be reset");
+    EXPECT_EQ(locator.get<ObjectDatabase>()->clipboardItems().count(), 0) << "the other steps ran";
+
+    restart();
+    EXPECT_TRUE(waitForRoute(routes::login)) << "not the home page of the local mode";
+}
+
+TEST_F(LogoutFlowTest, CancellingKeepsTheAccountAndItsData) {
+    awaitTask(locator.get<BackendClient>()->signInWithPassword(kEmail, kPassword));
+    startAtHome();
+    storeAccountData();
+    backend.clearRequests();
+
+    ConfirmDialogPanel *dialog = openLogoutDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->cancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return DialogHost::forWindow(window.get())->topPanel() == nullptr; }));
+
+    EXPECT_EQ(currentRoute(), routes::settings);
+    EXPECT_TRUE(locator.get<AuthHolder>()->state().is<AuthState::Authenticated>());
+    ObjectDatabase &db = *locator.get<ObjectDatabase>();
+    EXPECT_EQ(db.clipboardItems().count(), 1);
+    EXPECT_EQ(db.clipCollections().count(), 1);
+    EXPECT_EQ(db.syncStatuses().count(), 1);
+    EXPECT_TRUE(offlineFolderExists());
+    EXPECT_TRUE(locator.get<OfflinePersistanceHolder>()->isWatching());
+    EXPECT_EQ(locator.get<AppConfigHolder>()->config().autoSyncInterval, 10);
+    EXPECT_EQ(signOutRequests(), 0);
+}
+
+} // namespace
