@@ -1492,4 +1492,79 @@ Beim Abmelden werden nicht synchronisierte Änderungen in der lokalen Datenbank 
         <translation>Erfolgreich abgemeldet</translation>
     </message>
 </context>
+<context>
+    <name>VaultPage</name>
+    <message>
+        <source>Setting Up E2EE Vault</source>
+        <translation>E2EE-Tresor einrichten</translation>
+    </message>
+    <message>
+        <source>If you lose your E2EE key and do not have a backup, your encrypted data will be permanently inaccessible. Keep your key safe and backed up.</source>
+        <translation>Wenn Sie Ihren E2EE-Schlüssel verlieren und keine Sicherung haben, sind Ihre verschlüsselten Daten dauerhaft unzugänglich. Bewahren Sie Ihren Schlüssel sicher auf und sichern Sie ihn.</translation>
+    </message>
+    <message>
+        <source>Generate your E2EE Vault key and save it in a secure location. You will need this key to set up other devices to access your encrypted information.</source>
+        <translation>Erzeugen Sie Ihren E2EE-Tresorschlüssel und speichern Sie ihn an einem sicheren Ort. Sie benötigen ihn, um auf anderen Geräten auf Ihre verschlüsselten Daten zuzugreifen.</translation>
+    </message>
+    <message>
+        <source>Generate E2EE Vault Key</source>
+        <translation>E2EE-Tresorschlüssel erzeugen</translation>
+    </message>
+    <message>
+        <source>Generating...</source>
+        <translation>Wird erzeugt...</translation>
+    </message>
+    <message>
+        <source>Import E2EE Vault Key</source>
+        <translation>E2EE-Tresorschlüssel importieren</translation>
+    </message>
+    <message>
+        <source>⚠️ The imported key is invalid!</source>
+        <translation>⚠️ Der importierte Schlüssel ist ungültig!</translation>
+    </message>
+    <message>
+        <source>Import your E2EE Vault key below to enable access to your encrypted information on this device. Make sure the key is securely stored and not shared with anyone.</source>
+        <translation>Importieren Sie unten Ihren E2EE-Tresorschlüssel, um auf diesem Gerät auf Ihre verschlüsselten Daten zuzugreifen. Bewahren Sie den Schlüssel sicher auf und geben Sie ihn niemandem weiter.</translation>
+    </message>
+    <message>
+        <source>Importing...</source>
+        <translation>Wird importiert...</translation>
+    </message>
+    <message>
+        <source>E2EE Vault</source>
+        <translation>E2EE-Tresor</translation>
+    </message>
+    <message>
+        <source>Congratulations, you have successfully configured the end-to-end encryption.</source>
+        <translation>Glückwunsch, Sie haben die Ende-zu-Ende-Verschlüsselung erfolgreich eingerichtet.</translation>
+    </message>
+    <message>
+        <source>Click the button below to export your E2EE Vault key.
+Save the key in a secure location to ensure you can set up other devices to access your encrypted information.</source>
+        <translation>Klicken Sie auf die Schaltfläche unten, um Ihren E2EE-Tresorschlüssel zu exportieren.
+Speichern Sie den Schlüssel an einem sicheren Ort, damit Sie andere Geräte für den Zugriff auf Ihre verschlüsselten Daten einrichten können.</translation>
+    </message>
+    <message>
+        <source>Export E2EE Vault Key</source>
+        <translation>E2EE-Tresorschlüssel exportieren</translation>
+    </message>
+    <message>
+        <source>⏱️ Rebuilding Database
+Please Wait...</source>
+        <translation>⏱️ Datenbank wird neu aufgebaut
+Bitte warten...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>✅ Successfully exported</source>
+        <translation>✅ Erfolgreich exportiert</translation>
+    </message>
+    <message>
+        <source>E2EE Vault Key (*.%1)</source>
+        <translation>E2EE-Tresorschlüssel (*.%1)</translation>
+    </message>
+</context>
 </TS>

@@ -1492,4 +1492,79 @@ Al cerrar sesión se eliminarán los cambios no sincronizados de la base de dato
         <translation>Sesión cerrada con éxito</translation>
     </message>
 </context>
+<context>
+    <name>VaultPage</name>
+    <message>
+        <source>Setting Up E2EE Vault</source>
+        <translation>Configurando la bóveda E2EE</translation>
+    </message>
+    <message>
+        <source>If you lose your E2EE key and do not have a backup, your encrypted data will be permanently inaccessible. Keep your key safe and backed up.</source>
+        <translation>Si pierdes tu clave E2EE y no tienes una copia, tus datos cifrados quedarán inaccesibles para siempre. Guarda tu clave en un lugar seguro y haz una copia.</translation>
+    </message>
+    <message>
+        <source>Generate your E2EE Vault key and save it in a secure location. You will need this key to set up other devices to access your encrypted information.</source>
+        <translation>Genera la clave de tu bóveda E2EE y guárdala en un lugar seguro. La necesitarás para acceder a tu información cifrada en otros dispositivos.</translation>
+    </message>
+    <message>
+        <source>Generate E2EE Vault Key</source>
+        <translation>Generar clave de la bóveda E2EE</translation>
+    </message>
+    <message>
+        <source>Generating...</source>
+        <translation>Generando...</translation>
+    </message>
+    <message>
+        <source>Import E2EE Vault Key</source>
+        <translation>Importar clave de la bóveda E2EE</translation>
+    </message>
+    <message>
+        <source>⚠️ The imported key is invalid!</source>
+        <translation>⚠️ ¡La clave importada no es válida!</translation>
+    </message>
+    <message>
+        <source>Import your E2EE Vault key below to enable access to your encrypted information on this device. Make sure the key is securely stored and not shared with anyone.</source>
+        <translation>Importa abajo la clave de tu bóveda E2EE para acceder a tu información cifrada en este dispositivo. Guarda la clave de forma segura y no la compartas con nadie.</translation>
+    </message>
+    <message>
+        <source>Importing...</source>
+        <translation>Importando...</translation>
+    </message>
+    <message>
+        <source>E2EE Vault</source>
+        <translation>Bóveda E2EE</translation>
+    </message>
+    <message>
+        <source>Congratulations, you have successfully configured the end-to-end encryption.</source>
+        <translation>Enhorabuena, has configurado correctamente el cifrado de extremo a extremo.</translation>
+    </message>
+    <message>
+        <source>Click the button below to export your E2EE Vault key.
+Save the key in a secure location to ensure you can set up other devices to access your encrypted information.</source>
+        <translation>Pulsa el botón de abajo para exportar la clave de tu bóveda E2EE.
+Guárdala en un lugar seguro para poder configurar otros dispositivos y acceder a tu información cifrada.</translation>
+    </message>
+    <message>
+        <source>Export E2EE Vault Key</source>
+        <translation>Exportar clave de la bóveda E2EE</translation>
+    </message>
+    <message>
+        <source>⏱️ Rebuilding Database
+Please Wait...</source>
+        <translation>⏱️ Reconstruyendo la base de datos
+Por favor espera...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>✅ Successfully exported</source>
+        <translation>✅ Exportada con éxito</translation>
+    </message>
+    <message>
+        <source>E2EE Vault Key (*.%1)</source>
+        <translation>Clave de la bóveda E2EE (*.%1)</translation>
+    </message>
+</context>
 </TS>

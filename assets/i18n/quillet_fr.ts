@@ -1492,4 +1492,79 @@ La déconnexion supprimera les modifications non synchronisées de la base de do
         <translation>Déconnexion réussie</translation>
     </message>
 </context>
+<context>
+    <name>VaultPage</name>
+    <message>
+        <source>Setting Up E2EE Vault</source>
+        <translation>Configuration du coffre E2EE</translation>
+    </message>
+    <message>
+        <source>If you lose your E2EE key and do not have a backup, your encrypted data will be permanently inaccessible. Keep your key safe and backed up.</source>
+        <translation>Si vous perdez votre clé E2EE sans sauvegarde, vos données chiffrées seront définitivement inaccessibles. Gardez votre clé en lieu sûr et sauvegardée.</translation>
+    </message>
+    <message>
+        <source>Generate your E2EE Vault key and save it in a secure location. You will need this key to set up other devices to access your encrypted information.</source>
+        <translation>Générez la clé de votre coffre E2EE et enregistrez-la en lieu sûr. Vous en aurez besoin pour accéder à vos informations chiffrées sur d’autres appareils.</translation>
+    </message>
+    <message>
+        <source>Generate E2EE Vault Key</source>
+        <translation>Générer la clé du coffre E2EE</translation>
+    </message>
+    <message>
+        <source>Generating...</source>
+        <translation>Génération...</translation>
+    </message>
+    <message>
+        <source>Import E2EE Vault Key</source>
+        <translation>Importer la clé du coffre E2EE</translation>
+    </message>
+    <message>
+        <source>⚠️ The imported key is invalid!</source>
+        <translation>⚠️ La clé importée n’est pas valide !</translation>
+    </message>
+    <message>
+        <source>Import your E2EE Vault key below to enable access to your encrypted information on this device. Make sure the key is securely stored and not shared with anyone.</source>
+        <translation>Importez ci-dessous la clé de votre coffre E2EE pour accéder à vos informations chiffrées sur cet appareil. Conservez la clé en lieu sûr et ne la partagez avec personne.</translation>
+    </message>
+    <message>
+        <source>Importing...</source>
+        <translation>Importation...</translation>
+    </message>
+    <message>
+        <source>E2EE Vault</source>
+        <translation>Coffre E2EE</translation>
+    </message>
+    <message>
+        <source>Congratulations, you have successfully configured the end-to-end encryption.</source>
+        <translation>Félicitations, vous avez configuré le chiffrement de bout en bout.</translation>
+    </message>
+    <message>
+        <source>Click the button below to export your E2EE Vault key.
+Save the key in a secure location to ensure you can set up other devices to access your encrypted information.</source>
+        <translation>Cliquez sur le bouton ci-dessous pour exporter la clé de votre coffre E2EE.
+Enregistrez-la en lieu sûr pour pouvoir configurer d’autres appareils et accéder à vos informations chiffrées.</translation>
+    </message>
+    <message>
+        <source>Export E2EE Vault Key</source>
+        <translation>Exporter la clé du coffre E2EE</translation>
+    </message>
+    <message>
+        <source>⏱️ Rebuilding Database
+Please Wait...</source>
+        <translation>⏱️ Reconstruction de la base de données
+Veuillez patienter...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>✅ Successfully exported</source>
+        <translation>✅ Exportée avec succès</translation>
+    </message>
+    <message>
+        <source>E2EE Vault Key (*.%1)</source>
+        <translation>Clé du coffre E2EE (*.%1)</translation>
+    </message>
+</context>
 </TS>

@@ -8,6 +8,7 @@
 #include "ui/browser/preview/PreviewRegistration.h"
 #include "ui/browser/search/SearchRegistration.h"
 #include "ui/settings/SettingsRegistration.h"
+#include "ui/vault/VaultRegistration.h"
 #include "ui/window/WindowRegistration.h"
 
 namespace quillet {
@@ -19,6 +20,7 @@ void registerFeatures(AppRegistry &registry) {
     registerPreview(registry);
     registerCollections(registry);
     registerSearch(registry);
+    registerVault(registry);
     registerSettings(registry);
     registerRootListeners(registry);
 }

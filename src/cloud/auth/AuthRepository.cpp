@@ -55,13 +55,14 @@ QCoro::Task<AuthRepository::LinkOutcome> AuthRepository::exchangeAuthLink(QStrin
 
 QCoro::Task<Result<Unit>> AuthRepository::signOut() { co_return co_await guarded(m_client.signOut()); }
 
-QCoro::Task<AuthUser> AuthRepository::updateSteps(QJsonObject data) {
-    const QJsonObject attributes{{QStringLiteral("data"), data}};
+QCoro::Task<AuthUser> AuthRepository::updateSteps(JsonObject data) {
+    JsonObject attributes;
+    attributes.insert(QStringLiteral("data"), std::move(data));
     const QJsonObject user = co_await m_client.updateUser(attributes);
     co_return userFromBackend(user);
 }
 
-QCoro::Task<Result<AuthUser>> AuthRepository::updateUserMetadata(QJsonObject data) {
+QCoro::Task<Result<AuthUser>> AuthRepository::updateUserMetadata(JsonObject data) {
     co_return co_await guarded(updateSteps(std::move(data)));
 }
 

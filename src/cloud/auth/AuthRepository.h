@@ -2,6 +2,7 @@
 
 #include "model/AuthUser.h"
 #include "model/Result.h"
+#include "model/json/JsonValue.h"
 #include "store/CurrentUser.h"
 
 #include <QCoro/QCoroTask>
@@ -31,14 +32,14 @@ public:
     // other. An error of the exchange itself is passed on.
     QCoro::Task<LinkOutcome> exchangeAuthLink(QString code);
     QCoro::Task<Result<Unit>> signOut();
-    QCoro::Task<Result<AuthUser>> updateUserMetadata(QJsonObject data);
+    QCoro::Task<Result<AuthUser>> updateUserMetadata(JsonObject data);
 
     // The backend's user record as the program's user; throws for a record without an
     // e-mail address or with metadata values that are not text.
     static AuthUser userFromBackend(const QJsonObject &user);
 
 private:
-    QCoro::Task<AuthUser> updateSteps(QJsonObject data);
+    QCoro::Task<AuthUser> updateSteps(JsonObject data);
 
     BackendClient &m_client;
 };

@@ -31,7 +31,7 @@ QCoro::Task<bool> PasswordResetFormHolder::updatePassword(QString newPassword) {
     QPointer<PasswordResetFormHolder> self(this);
     BackendClient &client = m_client;
     setBusy(true);
-    QJsonObject attributes;
+    JsonObject attributes;
     attributes.insert(QStringLiteral("password"), newPassword);
     Opt<AuthUser> user;
     QString errorText;

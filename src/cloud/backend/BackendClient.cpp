@@ -266,8 +266,8 @@ QCoro::Task<QJsonObject> BackendClient::getUser() {
     co_return parseObject(co_await send(r));
 }
 
-QCoro::Task<QJsonObject> BackendClient::updateUser(QJsonObject attributes) {
-    Request r{"PUT", "/auth/v1/user", {}, QJsonDocument(attributes).toJson(QJsonDocument::Compact), {}, true};
+QCoro::Task<QJsonObject> BackendClient::updateUser(JsonObject attributes) {
+    Request r{"PUT", "/auth/v1/user", {}, attributes.toJson(), {}, true};
     const QJsonObject user = parseObject(co_await send(r));
     if (m_session) {
         BackendSession updated = *m_session;

@@ -65,7 +65,7 @@ public:
     QCoro::Task<BackendSession> refreshSession();
     QCoro::Task<QJsonObject> getUser();
     // {"data": {...}} merges metadata; {"password": ...} changes the password.
-    QCoro::Task<QJsonObject> updateUser(QJsonObject attributes);
+    QCoro::Task<QJsonObject> updateUser(JsonObject attributes);
     // Clears the stored session even when the server cannot be reached.
     QCoro::Task<void> signOut();
     // Asks for a password-reset e-mail whose link leads back to "clipboard://auth"; the link's

@@ -8,6 +8,8 @@
 #include "desktop/PackageInfo.h"
 #include "desktop/WindowFocusService.h"
 #include "store/settings/AppConfigHolder.h"
+#include "ui/vault/VaultHolder.h"
+#include "ui/vault/VaultPage.h"
 
 namespace quillet {
 
@@ -41,6 +43,8 @@ void registerSettings(AppRegistry &registry) {
         }
         if (l.isRegistered<PackageInfo>()) services.package = *l.get<PackageInfo>();
         services.signOutSteps = steps;
+        if (l.isRegistered<VaultHolder>())
+            services.openVault = [&l](QWidget *context) { openVaultDialog(context, l.get<VaultHolder>()); };
         return new SettingsPage(std::move(services));
     });
 }

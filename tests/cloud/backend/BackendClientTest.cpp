@@ -197,7 +197,7 @@ TEST_F(BackendClientTest, CallsWaitingForAFailedRefreshGetItsError) {
 
 TEST_F(BackendClientTest, MetadataIsMerged) {
     signIn();
-    const QJsonObject user = awaitTask(client->updateUser(QJsonObject{{"data", QJsonObject{{"enc2KeyId", "k1"}}}}));
+    const QJsonObject user = awaitTask(client->updateUser(JsonObject{{"data", JsonObject{{"enc2KeyId", "k1"}}}}));
     const QJsonObject metadata = user.value("user_metadata").toObject();
     EXPECT_EQ(metadata.value("enc2KeyId").toString(), "k1");
     EXPECT_EQ(metadata.value("display_name").toString(), "Ann");
@@ -320,7 +320,7 @@ TEST_F(BackendClientTest, TheAuthRepositoryViewOfTheAccount) {
     EXPECT_EQ(auth.currentAccessToken(), client->session()->accessToken);
 
     const Result<AuthUser> updated =
-        awaitTask(auth.updateUserMetadata(QJsonObject{{"enc2KeyId", "key-1"}, {"enc1", "sealed"}}));
+        awaitTask(auth.updateUserMetadata(JsonObject{{"enc2KeyId", "key-1"}, {"enc1", "sealed"}}));
     ASSERT_TRUE(updated.isValue());
     EXPECT_EQ(updated.value().enc2KeyId, "key-1");
     EXPECT_EQ(updated.value().displayName, "Ann");
@@ -331,7 +331,7 @@ TEST_F(BackendClientTest, TheAuthRepositoryViewOfTheAccount) {
     EXPECT_EQ(outcome.user->userId, userId);
 
     backend.injectFault(BackendFault::respond("PUT", "/auth/v1/user", 500, R"({"message":"no"})"));
-    EXPECT_TRUE(awaitTask(auth.updateUserMetadata(QJsonObject{{"x", "y"}})).isFailure());
+    EXPECT_TRUE(awaitTask(auth.updateUserMetadata(JsonObject{{"x", "y"}})).isFailure());
     EXPECT_TRUE(awaitTask(auth.signOut()).isValue());
     EXPECT_FALSE(auth.currentUser());
 

@@ -1,0 +1,3 @@
+#include "VaultLog.h"
+
+Q_LOGGING_CATEGORY(vaultLog, "quillet.vault")

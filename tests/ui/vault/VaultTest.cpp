@@ -1,0 +1,271 @@
+// The vault against the test backend: the set-up stores its metadata and the local key, the
+// key file goes out and comes back in on a second device of the same account, a wrong file
+// is refused, and the dialog shows the view of each state.
+
+#include "cloud/auth/AuthTestFixture.h"
+#include "cloud/vault/TextCipher.h"
+#include "cloud/vault/VaultKeys.h"
+#include "cloud/vault/VaultSecret.h"
+#include "store/db/Collection.h"
+#include "store/db/ObjectDatabase.h"
+#include "store/repository/AppConfigRepository.h"
+#include "store/settings/AppConfigHolder.h"
+#include "ui/common/SnackbarHost.h"
+#include "ui/common/SnackbarQueue.h"
+#include "ui/vault/VaultHolder.h"
+#include "ui/vault/VaultPage.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolButton>
+
+using namespace quillet;
+using namespace quillet::authtest;
+using quillet::testsupport::awaitTask;
+using quillet::testsupport::waitUntil;
+
+namespace {
+
+// One device of the account: its own data folder, session, settings and vault.
+struct Device {
+    QTemporaryDir dir;
+    std::unique_ptr<BackendClient> client;
+    std::shared_ptr<LocalCache> cache;
+    std::shared_ptr<AuthHolder> auth;
+    std::shared_ptr<ObjectDatabase> db;
+    std::shared_ptr<AppConfigHolder> config;
+    std::shared_ptr<VaultHolder> vault;
+    Opt<QString> savePath;
+    Opt<QString> openPath;
+    int windowShown = 0;
+    QList<Failure> failures;
+    QMetaObject::Connection failed;
+};
+
+class VaultTest : public AuthFixture {
+protected:
+    void TearDown() override {
+        for (Device *device : {&a, &b})
+            if (device->cache && !device->cache->isClosed()) awaitTask(device->cache->whenIdle());
+        AuthFixture::TearDown();
+    }
+
+    void setUpDevice(Device &device, bool signIn = true) {
+        ASSERT_TRUE(device.dir.isValid());
+        device.client =
+            std::make_unique<BackendClient>(BackendSettings{backend.url(), backend.apiKey()},
+                                            QStringLiteral("Quillet/test"), device.dir.filePath("session.json"));
+        device.cache = awaitTask(createLocalCache(device.dir.filePath("cache")));
+        device.auth = std::make_shared<AuthHolder>(std::make_shared<AuthRepository>(*device.client), device.cache,
+                                                   std::make_shared<EventHook>());
+        // One thread opens each database name once: each device has its own.
+        const QString name = &device == &a ? QStringLiteral("device-a") : QStringLiteral("device-b");
+        device.db = std::shared_ptr<ObjectDatabase>(ObjectDatabase::open(allSchemas(), device.dir.path(), name));
+        device.config =
+            std::make_shared<AppConfigHolder>(std::make_shared<LocalAppConfigRepository>(device.db), nullptr);
+        awaitTask(device.config->loadConfig());
+        VaultHolder::Services services;
+        services.auth = device.auth;
+        services.config = device.config;
+        services.saveFile = [&device](QString name, QString extension) -> QCoro::Task<Opt<QString>> {
+            EXPECT_EQ(name, "quillet-e2ee-vault-key.enc2");
+            EXPECT_EQ(extension, "enc2");
+            // A copy: the task's promise moves from what it is given.
+            const Opt<QString> path = device.savePath;
+            co_return path;
+        };
+        services.openFile = [&device](QString extension) -> QCoro::Task<Opt<QString>> {
+            EXPECT_EQ(extension, "enc2");
+            const Opt<QString> path = device.openPath;
+            co_return path;
+        };
+        services.showWindow = [&device] { ++device.windowShown; };
+        device.vault = std::make_shared<VaultHolder>(std::move(services));
+        device.failed = QObject::connect(device.vault.get(), &VaultHolder::failed,
+                                         [&device](const Failure &f) { device.failures << f; });
+        if (!signIn) return;
+        awaitTask(device.client->signInWithPassword(kAnnEmail, kAnnPassword));
+        device.auth->checkSession();
+        ASSERT_TRUE(device.auth->state().is<AuthState::Authenticated>());
+    }
+    static const AuthUser &userOf(const Device &device) {
+        return device.auth->state().as<AuthState::Authenticated>()->user;
+    }
+    QByteArray lastMetadataBody() const {
+        QByteArray body;
+        for (const testbackend::LoggedRequest &r : backend.requests())
+            if (r.method == "PUT" && r.path == "/auth/v1/user") body = r.body;
+        return body;
+    }
+    void writeFile(const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    Device a;
+    Device b;
+};
+
+TEST_F(VaultTest, TheSetUpStoresItsMetadataInOrderKeepsTheNameAndTheKeyOnThisDevice) {
+    setUpDevice(a);
+    EXPECT_EQ(a.vault->view(), VaultHolder::View::setUp);
+    backend.clearRequests();
+    QList<bool> busy;
+    QObject::connect(a.vault.get(), &VaultHolder::changed, [&] { busy << a.vault->busy(); });
+
+    awaitTask(a.vault->generate());
+
+    const QByteArray body = lastMetadataBody();
+    const QRegularExpression order(QStringLiteral(
+        R"(^\{"data":\{"enc1":"[A-Za-z0-9+/=]+","enc2KeyId":"[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"\}\}$)"));
+    EXPECT_TRUE(order.match(QString::fromUtf8(body)).hasMatch()) << body.toStdString();
+    const QJsonObject stored = backend.userMetadata(annId);
+    EXPECT_EQ(stored.value("display_name").toString(), "Ann");
+    const AuthUser &user = userOf(a);
+    EXPECT_EQ(user.enc1, stored.value("enc1").toString());
+    EXPECT_EQ(user.enc2KeyId, stored.value("enc2KeyId").toString());
+    EXPECT_EQ(user.displayName, "Ann");
+    ASSERT_TRUE(a.config->config().enc2);
+    TextCipher cipher(parseVaultSecret(*a.config->config().enc2));
+    EXPECT_NO_THROW(parseVaultSecret(cipher.decryptWithVault(*user.enc1))) << "enc1 opens with the stored key";
+    EXPECT_EQ(a.vault->view(), VaultHolder::View::done);
+    ASSERT_GE(busy.size(), 2);
+    EXPECT_TRUE(busy.front()) << "busy while the metadata is sent";
+    EXPECT_FALSE(a.vault->busy());
+    EXPECT_TRUE(a.failures.isEmpty());
+    expectNotLogged({*a.config->config().enc2});
+}
+
+TEST_F(VaultTest, AFailedMetadataUpdateIsShownAndTheKeyIsStoredAllTheSame) {
+    setUpDevice(a);
+    backend.injectFault(testbackend::BackendFault::respond("PUT", "/auth/v1/user", 500, R"({"message":"down"})"));
+    awaitTask(a.vault->generate());
+    EXPECT_EQ(a.failures.size(), 1);
+    EXPECT_TRUE(a.config->config().enc2) << "the update may have reached the backend";
+    EXPECT_EQ(a.vault->view(), VaultHolder::View::setUp) << "no enc1 yet: a new pair can be made";
+    EXPECT_FALSE(a.vault->busy());
+}
+
+TEST_F(VaultTest, TheExportedFileImportsOnAnotherDeviceAndAChangedOneIsRefused) {
+    setUpDevice(a);
+    awaitTask(a.vault->generate());
+    const QString keyId = *userOf(a).enc2KeyId;
+    const QString enc2 = *a.config->config().enc2;
+
+    // A cancelled save writes nothing.
+    EXPECT_FALSE(awaitTask(a.vault->exportKey()));
+    EXPECT_EQ(a.windowShown, 1) << "the window comes back after the dialog";
+    a.savePath = a.dir.filePath("backup.enc2");
+    ASSERT_TRUE(awaitTask(a.vault->exportKey()));
+    QFile exported(*a.savePath);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QByteArray bytes = exported.readAll();
+    EXPECT_EQ(bytes, QStringLiteral(R"({"enc2Id":"%1","enc2":"%2"})").arg(keyId, enc2).toUtf8());
+    EXPECT_EQ(exported.permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser);
+
+    setUpDevice(b);
+    EXPECT_EQ(b.vault->view(), VaultHolder::View::import);
+    EXPECT_FALSE(b.vault->importInvalid());
+
+    struct Refused {
+        const char *name;
+        QByteArray file;
+    };
+    QString changedKey = enc2;
+    changedKey[0] = changedKey[0] == QLatin1Char('x') ? QLatin1Char('y') : QLatin1Char('x');
+    const Refused refused[] = {
+        {"another id", QByteArray(bytes).replace(keyId.toUtf8(), "11111111-2222-4333-8444-555555555555")},
+        {"a changed key", QByteArray(bytes).replace(enc2.toUtf8(), changedKey.toUtf8())},
+        {"not JSON", QByteArray("not json")},
+    };
+    for (const Refused &r : refused) {
+        const QString path = b.dir.filePath(QString::fromLatin1(r.name) + ".enc2");
+        writeFile(path, r.file);
+        b.openPath = path;
+        EXPECT_FALSE(awaitTask(b.vault->importKey())) << r.name;
+        EXPECT_TRUE(b.vault->importInvalid()) << r.name;
+        EXPECT_EQ(b.config->config().enc2, std::nullopt) << r.name;
+        EXPECT_EQ(b.vault->view(), VaultHolder::View::import);
+    }
+
+    b.openPath = a.savePath;
+    ASSERT_TRUE(awaitTask(b.vault->importKey()));
+    EXPECT_FALSE(b.vault->importInvalid());
+    EXPECT_EQ(b.config->config().enc2, enc2);
+    EXPECT_EQ(b.vault->view(), VaultHolder::View::done);
+    // What one device encrypts the other reads.
+    TextCipher onA(parseVaultSecret(enc2));
+    TextCipher onB(parseVaultSecret(*b.config->config().enc2));
+    EXPECT_EQ(onB.decryptWithVault(onA.encryptWithVault(QStringLiteral("from device A"))), "from device A");
+    expectNotLogged({enc2});
+}
+
+TEST_F(VaultTest, TheDialogShowsTheViewOfEachState) {
+    setUpDevice(a, false);
+    QWidget window;
+    window.resize(900, 700);
+    SnackbarHost *messenger = SnackbarHost::install(&window);
+    int closed = 0;
+    auto *page = new VaultPage(
+        a.vault, [&] { ++closed; }, &window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(page->shownView(), VaultHolder::View::nothing);
+    EXPECT_EQ(page->actionButton(), nullptr);
+
+    a.auth->continueWithoutAccount();
+    EXPECT_EQ(page->shownView(), VaultHolder::View::nothing) << "the local mode has no vault";
+    a.auth->setLocalSignedIn(false);
+    awaitTask(a.client->signInWithPassword(kAnnEmail, kAnnPassword));
+    a.auth->checkSession();
+    ASSERT_EQ(page->shownView(), VaultHolder::View::setUp);
+    EXPECT_EQ(page->titleLabel()->text(), "Setting Up E2EE Vault");
+    EXPECT_EQ(page->bannerLabel()->text(),
+              "If you lose your E2EE key and do not have a backup, your encrypted data will be permanently "
+              "inaccessible. Keep your key safe and backed up.");
+    EXPECT_EQ(page->textLabel()->text(),
+              "Generate your E2EE Vault key and save it in a secure location. You will need this key to set up "
+              "other devices to access your encrypted information.");
+    EXPECT_EQ(page->actionButton()->text(), "Generate E2EE Vault Key");
+    EXPECT_LE(page->textLabel()->maximumWidth(), VaultPage::kContentWidth);
+
+    // While the keys are made: "Generating...", disabled, and no close button.
+    backend.injectFault(testbackend::BackendFault::delayed("PUT", "/auth/v1/user", std::chrono::milliseconds(300)));
+    page->actionButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return a.vault->busy(); }));
+    EXPECT_EQ(page->actionButton()->text(), "Generating...");
+    EXPECT_FALSE(page->actionButton()->isEnabled());
+    EXPECT_TRUE(page->closeButton()->isHidden());
+    ASSERT_TRUE(waitUntil([&] { return page->shownView() == VaultHolder::View::done; }));
+    EXPECT_EQ(page->titleLabel()->text(), "E2EE Vault");
+    EXPECT_EQ(page->bannerLabel()->text(),
+              "Congratulations, you have successfully configured the end-to-end encryption.");
+    EXPECT_EQ(page->actionButton()->text(), "Export E2EE Vault Key");
+    EXPECT_FALSE(page->closeButton()->isHidden());
+
+    a.savePath = a.dir.filePath("key.enc2");
+    page->actionButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return closed == 1; })) << "an export closes the dialog";
+    EXPECT_EQ(messenger->queue().current() ? messenger->queue().current()->text : QString(), "✅ Successfully exported");
+
+    // The key gone from this device (as after a logout): the import view, its banner only after a refusal.
+    awaitTask(a.config->setVaultKey(std::nullopt));
+    ASSERT_EQ(page->shownView(), VaultHolder::View::import);
+    EXPECT_EQ(page->titleLabel()->text(), "Import E2EE Vault Key");
+    EXPECT_EQ(page->bannerLabel(), nullptr);
+    EXPECT_EQ(page->actionButton()->text(), "Import E2EE Vault Key");
+    writeFile(a.dir.filePath("wrong.enc2"), "{}");
+    a.openPath = a.dir.filePath("wrong.enc2");
+    page->actionButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return page->bannerLabel() != nullptr; }));
+    EXPECT_EQ(page->bannerLabel()->text(), "⚠️ The imported key is invalid!");
+    page->closeButton()->click();
+    EXPECT_EQ(closed, 2);
+}
+
+} // namespace
