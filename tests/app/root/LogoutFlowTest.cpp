@@ -2,6 +2,7 @@
 // test backend: what is left of the account afterwards, and where the next start begins.
 
 #include "app/support/RunningApp.h"
+#include "app/view/AppView.h"
 #include "base/registry/AppRegistry.h"
 #include "base/router/AppRoutes.h"
 #include "base/router/Router.h"
