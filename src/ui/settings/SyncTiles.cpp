@@ -26,14 +26,10 @@ qint64 shownAutoSyncInterval(qint64 stored) { return stored < 0 ? kBalancedInter
 QList<qint64> uploadLimitChoices() { return {5 * kMiB, 10 * kMiB, 20 * kMiB, 50 * kMiB, 100 * kMiB}; }
 
 SwitchTile *makeEnableSyncTile(const SettingsServices &services) {
-    auto *tile = new SwitchTile(
-        services.config, QT_TRANSLATE_NOOP("Settings", "Enable Sync"),
-        QT_TRANSLATE_NOOP("Settings", "Keep your clips synced across devices"),
-        [](const AppConfig &c) { return c.enableSync; }, [](const AppConfig &c) { return QVariant(c.enableSync); });
+    auto *tile =
+        new SwitchTile(services.config, QT_TRANSLATE_NOOP("Settings", "Enable Sync"),
+                       QT_TRANSLATE_NOOP("Settings", "Keep your clips synced across devices"), &AppConfig::enableSync);
     tile->setObjectName(QStringLiteral("EnableSyncTile"));
-    auto config = services.config;
-    tile->setChange([config](bool wanted) { config->setEnableSync(wanted); });
-    tile->showAgain();
     return tile;
 }
 
@@ -81,15 +77,11 @@ FileSyncTile::FileSyncTile(const SettingsServices &services, QWidget *parent) : 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_switch = new SwitchTile(
-        services.config, QT_TRANSLATE_NOOP("Settings", "Sync Files and Medias"),
-        QT_TRANSLATE_NOOP("Settings", "Keep your files and media items updated across devices."),
-        [](const AppConfig &c) { return c.enableFileSync; },
-        [](const AppConfig &c) { return QVariant(c.enableFileSync); });
+    m_switch = new SwitchTile(services.config, QT_TRANSLATE_NOOP("Settings", "Sync Files and Medias"),
+                              QT_TRANSLATE_NOOP("Settings", "Keep your files and media items updated across devices."),
+                              &AppConfig::enableFileSync);
     m_switch->setObjectName(QStringLiteral("FileSyncSwitchTile"));
     m_switch->setEnabledWhen(syncOn);
-    auto config = services.config;
-    m_switch->setChange([config](bool wanted) { config->setEnableFileSync(wanted); });
     m_switch->showAgain();
     column->addWidget(m_switch);
 
@@ -141,14 +133,11 @@ EncryptionVaultTile::EncryptionVaultTile(const SettingsServices &services, QWidg
     m_vault->setObjectName(QStringLiteral("EncryptionVaultRow"));
     column->addWidget(m_vault);
     const auto hasVaultKey = [](const AppConfig &c) { return c.enc2.has_value() && !c.enc2->isEmpty(); };
-    m_encrypt = new SwitchTile(
-        services.config, QT_TRANSLATE_NOOP("Settings", "Encrypt Clipboard"),
-        QT_TRANSLATE_NOOP("Settings", "Encrypt clipboard before syncing with the cloud."),
-        [](const AppConfig &c) { return c.autoEncrypt; }, [](const AppConfig &c) { return QVariant(c.autoEncrypt); });
+    m_encrypt = new SwitchTile(services.config, QT_TRANSLATE_NOOP("Settings", "Encrypt Clipboard"),
+                               QT_TRANSLATE_NOOP("Settings", "Encrypt clipboard before syncing with the cloud."),
+                               &AppConfig::autoEncrypt);
     m_encrypt->setObjectName(QStringLiteral("EncryptClipboardTile"));
     m_encrypt->setEnabledWhen(hasVaultKey);
-    auto config = services.config;
-    m_encrypt->setChange([config](bool wanted) { config->setAutoEncrypt(wanted); });
     m_encrypt->showAgain();
     column->addWidget(m_encrypt);
 }

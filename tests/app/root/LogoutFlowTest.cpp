@@ -4,7 +4,6 @@
 #include "app/support/RunningApp.h"
 #include "app/view/AppView.h"
 #include "base/registry/AppRegistry.h"
-#include "base/router/AppRoutes.h"
 #include "base/router/Router.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
@@ -16,14 +15,17 @@
 #include "store/db/ObjectDatabase.h"
 #include "store/settings/AppConfigHolder.h"
 #include "support/AwaitTask.h"
+#include "ui/account/AccountRegistration.h"
 #include "ui/account/Logout.h"
 #include "ui/browser/collections/ClipCollectionHolder.h"
+#include "ui/browser/home/HomeRegistration.h"
 #include "ui/common/AppMessenger.h"
 #include "ui/common/ConfirmDialog.h"
 #include "ui/common/DialogHost.h"
 #include "ui/common/SnackbarHost.h"
 #include "ui/common/SnackbarQueue.h"
 #include "ui/settings/SettingsPage.h"
+#include "ui/settings/SettingsRegistration.h"
 
 #include <gtest/gtest.h>
 
