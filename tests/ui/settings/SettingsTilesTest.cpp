@@ -521,6 +521,8 @@ TEST_F(SettingsTilesTest, TheAboutDialogOpensTheLicencesOfWhatShipsWithTheProgra
     dialog->window()->close();
     for (QWidget *top : QApplication::topLevelWidgets())
         if (auto *messageBox = qobject_cast<QMessageBox *>(top)) messageBox->close();
+}
+
 TEST_F(SettingsTilesTest, SyncTilesShowTheirTextsEntriesAndStoreWhatIsChosen) {
     store(config->setAutoSyncInterval(-1));
     store(config->setDontUploadOver(20971520));
