@@ -1567,4 +1567,49 @@ Bitte warten...</translation>
         <translation>E2EE-Tresorschlüssel (*.%1)</translation>
     </message>
 </context>
+<context>
+    <name>quillet::TimeSyncWarningDialog</name>
+    <message>
+        <source>⚠️ Time Sync Warning</source>
+        <translation>⚠️ Warnung zur Zeitsynchronisierung</translation>
+    </message>
+    <message>
+        <source>Inconsistent Device Time Detected</source>
+        <translation>Abweichende Gerätezeit erkannt</translation>
+    </message>
+    <message>
+        <source>To ensure accurate clipboard syncing, please check and correct your device&apos;s time settings.</source>
+        <translation>Damit die Zwischenablage zuverlässig synchronisiert wird, prüfe und korrigiere bitte die Zeiteinstellungen deines Geräts.</translation>
+    </message>
+    <message>
+        <source>Inconsistent time settings may cause synchronization issues.</source>
+        <translation>Abweichende Zeiteinstellungen können Probleme bei der Synchronisierung verursachen.</translation>
+    </message>
+    <message>
+        <source>Check Again</source>
+        <translation>Erneut prüfen</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::ConnectivityWatcher</name>
+    <message>
+        <source>Internet Connected</source>
+        <translation>Internet verbunden</translation>
+    </message>
+    <message>
+        <source>Internet Disconnected</source>
+        <translation>Internet getrennt</translation>
+    </message>
+</context>
+<context>
+    <name>ManualSync</name>
+    <message>
+        <source>Syncing</source>
+        <translation>Synchronisieren</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+</context>
 </TS>

@@ -1567,4 +1567,49 @@ Por favor espera...</translation>
         <translation>Clave de la bóveda E2EE (*.%1)</translation>
     </message>
 </context>
+<context>
+    <name>quillet::TimeSyncWarningDialog</name>
+    <message>
+        <source>⚠️ Time Sync Warning</source>
+        <translation>⚠️ Advertencia de sincronización de hora</translation>
+    </message>
+    <message>
+        <source>Inconsistent Device Time Detected</source>
+        <translation>Se detectó una hora del dispositivo incoherente</translation>
+    </message>
+    <message>
+        <source>To ensure accurate clipboard syncing, please check and correct your device&apos;s time settings.</source>
+        <translation>Para sincronizar el portapapeles correctamente, revisa y corrige la configuración de hora de tu dispositivo.</translation>
+    </message>
+    <message>
+        <source>Inconsistent time settings may cause synchronization issues.</source>
+        <translation>Una configuración de hora incoherente puede causar problemas de sincronización.</translation>
+    </message>
+    <message>
+        <source>Check Again</source>
+        <translation>Comprobar de nuevo</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::ConnectivityWatcher</name>
+    <message>
+        <source>Internet Connected</source>
+        <translation>Internet Conectado</translation>
+    </message>
+    <message>
+        <source>Internet Disconnected</source>
+        <translation>Internet Desconectado</translation>
+    </message>
+</context>
+<context>
+    <name>ManualSync</name>
+    <message>
+        <source>Syncing</source>
+        <translation>Sincronizando</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Hecho</translation>
+    </message>
+</context>
 </TS>

@@ -1567,4 +1567,49 @@ Veuillez patienter...</translation>
         <translation>Clé du coffre E2EE (*.%1)</translation>
     </message>
 </context>
+<context>
+    <name>quillet::TimeSyncWarningDialog</name>
+    <message>
+        <source>⚠️ Time Sync Warning</source>
+        <translation>⚠️ Avertissement de synchronisation de l&apos;heure</translation>
+    </message>
+    <message>
+        <source>Inconsistent Device Time Detected</source>
+        <translation>Heure de l&apos;appareil incohérente détectée</translation>
+    </message>
+    <message>
+        <source>To ensure accurate clipboard syncing, please check and correct your device&apos;s time settings.</source>
+        <translation>Pour une synchronisation fiable du presse-papiers, vérifiez et corrigez les réglages de l&apos;heure de votre appareil.</translation>
+    </message>
+    <message>
+        <source>Inconsistent time settings may cause synchronization issues.</source>
+        <translation>Des réglages de l&apos;heure incohérents peuvent causer des problèmes de synchronisation.</translation>
+    </message>
+    <message>
+        <source>Check Again</source>
+        <translation>Vérifier à nouveau</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::ConnectivityWatcher</name>
+    <message>
+        <source>Internet Connected</source>
+        <translation>Internet Connecté</translation>
+    </message>
+    <message>
+        <source>Internet Disconnected</source>
+        <translation>Internet Déconnecté</translation>
+    </message>
+</context>
+<context>
+    <name>ManualSync</name>
+    <message>
+        <source>Syncing</source>
+        <translation>Synchronisation en cours</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+</context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "app/root/RootListeners.h"
 #include "base/registry/AppRegistry.h"
+#include "cloud/sync/SyncRegistration.h"
 #include "ui/account/AccountRegistration.h"
 #include "ui/browser/collections/CollectionsRegistration.h"
 #include "ui/browser/home/HomeRegistration.h"
@@ -15,6 +16,8 @@ namespace quillet {
 
 void registerFeatures(AppRegistry &registry) {
     registerAccount(registry);
+    // After the account: the sync manager is built at once, over the auth holder.
+    registerSync(registry);
     registerWindowModes(registry);
     registerHome(registry);
     registerPreview(registry);

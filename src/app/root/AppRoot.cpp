@@ -9,13 +9,17 @@
 #include "base/registry/AppRegistry.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
+#include "cloud/sync/Reachability.h"
+#include "cloud/sync/SyncManagerHolder.h"
 #include "desktop/DesktopWindow.h"
 #include "desktop/GlobalHotkeyRegistry.h"
 #include "desktop/SystemTray.h"
 #include "desktop/WindowFocusService.h"
 #include "store/settings/AppConfigHolder.h"
+#include "store/settings/DeviceTimeCheck.h"
 #include "ui/browser/actions/CopyBack.h"
 #include "ui/browser/collections/ClipCollectionHolder.h"
+#include "ui/browser/frame/ManualSync.h"
 #include "ui/window/WindowActionHolder.h"
 #include "ui/window/WindowFrameState.h"
 
@@ -69,6 +73,7 @@ AppRoot::AppRoot(ServiceLocator &locator, AppWindow *window, QObject *parent) : 
     redirect.config = config;
     redirect.offline = offline;
     redirect.collections = locator.get<ClipCollectionHolder>();
+    if (locator.isRegistered<SyncManagerHolder>()) redirect.sync = locator.get<SyncManagerHolder>();
     redirect.showWindow = [guardedWindow] {
         if (guardedWindow) guardedWindow->showAndFocus();
     };
@@ -77,7 +82,20 @@ AppRoot::AppRoot(ServiceLocator &locator, AppWindow *window, QObject *parent) : 
     redirect.showWindowWhenSignedIn = !trayShown;
     m_authRedirect = std::make_unique<AuthRedirect>(std::move(redirect));
 
-    AppView::Services services{registry, offline, config, desktopWindow, m_windowActions};
+    AppView::Services services;
+    services.registry = registry;
+    services.offline = offline;
+    services.config = config;
+    services.window = desktopWindow;
+    services.windowActions = m_windowActions;
+    if (locator.isRegistered<SyncManagerHolder>()) {
+        auto sync = locator.get<SyncManagerHolder>();
+        services.manualSync = [sync](QWidget *context) { manualSync(sync, context); };
+    }
+    services.connectivity.auth = auth;
+    if (locator.isRegistered<DeviceTimeCheck>()) services.connectivity.timeCheck = locator.get<DeviceTimeCheck>();
+    if (locator.isRegistered<ReachabilitySource>())
+        services.connectivity.reachability = locator.get<ReachabilitySource>();
     m_view = new AppView(std::move(services), window);
     window->setContent(m_view);
 }

@@ -6,6 +6,7 @@
 #include "base/router/Router.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
+#include "cloud/sync/SyncManagerHolder.h"
 #include "store/settings/AppConfigHolder.h"
 #include "ui/common/Snackbars.h"
 
@@ -44,7 +45,18 @@ QCoro::Task<void> AuthRedirect::onAuthStateChanged(AuthState state) {
     QCoro::Task<void> watching = offline->startWatchingClipboard();
     if (m_services.collections) m_services.collections->load(true);
     co_await loading;
+    // After the settings: a user who switched sync off gets no pass.
+    std::optional<QCoro::Task<Opt<Failure>>> syncing;
+    if (signedIn && self && m_services.sync) syncing.emplace(m_services.sync->syncNow());
     co_await watching;
+    if (syncing) {
+        try {
+            co_await std::move(*syncing);
+        } catch (...) {
+            qCCritical(appLogger).noquote()
+                << "The sync pass after sign-in failed:" << Failure::fromCurrentException().message();
+        }
+    }
     if (signedIn && self) qCInfo(appLogger) << "Auth State Authenticated";
 }
 

@@ -16,10 +16,12 @@ class ClipCollectionHolder;
 class AuthHolder;
 class OfflinePersistanceHolder;
 class Router;
+class SyncManagerHolder;
 
 // Turns every new sign-in state into a page and into the start of the services: signed out
 // shows the window on the sign-in page; local mode and a signed-in account open the home page,
-// load the settings and start watching the clipboard.
+// load the settings and start watching the clipboard; a signed-in account also runs a pull
+// sync pass.
 class AuthRedirect : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +31,8 @@ public:
         std::shared_ptr<OfflinePersistanceHolder> offline;
         // The app-wide collection list, loaded for both kinds of sign-in.
         std::shared_ptr<ClipCollectionHolder> collections;
+        // The pull sync, run once for a signed-in account.
+        std::shared_ptr<SyncManagerHolder> sync;
         // Shows and focuses the main window.
         std::function<void()> showWindow;
         // Where the window cannot be reached any other way (no tray), it is shown in the

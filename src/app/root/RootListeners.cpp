@@ -1,9 +1,17 @@
 #include "RootListeners.h"
 
+#include "ClockWarning.h"
 #include "base/registry/AppRegistry.h"
 #include "clipboard/OfflinePersistanceHolder.h"
+#include "cloud/sync/SyncManagerHolder.h"
+#include "desktop/DesktopWindow.h"
 #include "store/settings/AppConfigHolder.h"
+#include "store/settings/DeviceTimeCheck.h"
+#include "ui/browser/collections/ClipCollectionHolder.h"
 #include "ui/common/Snackbars.h"
+#include "ui/common/TimeSyncWarningDialog.h"
+
+#include <chrono>
 
 namespace quillet {
 
@@ -13,41 +21,88 @@ bool shouldSyncSavedItem(const Opt<QStringList> &updatedFields, const ClipboardI
 }
 
 bool configChangeNeedsAction(const AppConfigState &previous, const AppConfigState &next) {
+    // Settings equal to the defaults still start the services they ask for.
+    if (previous.loaded().isLoading && !next.loaded().isLoading) return true;
     const AppConfig &a = previous.config();
     const AppConfig &b = next.config();
-    return a.autoSyncInterval != b.autoSyncInterval || a.enc2 != b.enc2 || a.autoEncrypt != b.autoEncrypt ||
-           a.clockUnSynced != b.clockUnSynced;
+    return a.enableSync != b.enableSync || a.autoSyncInterval != b.autoSyncInterval || a.enc2 != b.enc2 ||
+           a.autoEncrypt != b.autoEncrypt || a.clockUnSynced != b.clockUnSynced;
 }
 
 void registerRootListeners(AppRegistry &registry) {
+    ServiceLocator &locator = registry.locator();
+    locator.registerLazySingleton<ClockWarning>([&locator] {
+        ClockWarning::Services services;
+        if (locator.isRegistered<DesktopWindow>())
+            services.showWindow = [window = locator.get<DesktopWindow>()] {
+                window->show();
+                window->focus();
+            };
+        std::shared_ptr<DeviceTimeCheck> check;
+        if (locator.isRegistered<DeviceTimeCheck>()) check = locator.get<DeviceTimeCheck>();
+        services.showDialog = [check](std::function<void()> cleared) {
+            showTimeSyncWarningDialog(
+                nullptr,
+                [check]() -> QCoro::Task<Opt<bool>> {
+                    if (!check) co_return std::nullopt;
+                    co_return co_await check->checkDeviceTime();
+                },
+                std::move(cleared));
+        };
+        return std::make_shared<ClockWarning>(std::move(services));
+    });
     registry.addRootListener([](ServiceLocator &l) {
-        return std::make_unique<RootListeners>(l.get<AppConfigHolder>(), l.get<OfflinePersistanceHolder>());
+        RootListeners::Services services;
+        services.config = l.get<AppConfigHolder>();
+        services.offline = l.get<OfflinePersistanceHolder>();
+        if (l.isRegistered<SyncManagerHolder>()) services.sync = l.get<SyncManagerHolder>();
+        if (l.isRegistered<ClipCollectionHolder>()) services.collections = l.get<ClipCollectionHolder>();
+        if (l.isRegistered<ClockWarning>())
+            services.showClockWarningOnce = [warning = l.get<ClockWarning>()] { warning->showClockWarningOnce(); };
+        return std::make_unique<RootListeners>(std::move(services));
     });
 }
 
-RootListeners::RootListeners(std::shared_ptr<AppConfigHolder> config, std::shared_ptr<OfflinePersistanceHolder> offline,
-                             QObject *parent)
-    : QObject(parent), m_config(std::move(config)), m_offline(std::move(offline)) {
-    m_configListener = m_config->listen([this](const AppConfigState &previous, const AppConfigState &current) {
+RootListeners::RootListeners(Services services, QObject *parent) : QObject(parent), m_services(std::move(services)) {
+    m_configListener = m_services.config->listen([this](const AppConfigState &previous, const AppConfigState &current) {
         if (configChangeNeedsAction(previous, current)) applyConfigToServices(current);
     });
-    m_offlineListener = m_offline->listen(
+    m_offlineListener = m_services.offline->listen(
         [this](const OfflinePersistanceState &, const OfflinePersistanceState &current) { onOfflineState(current); });
+    if (m_services.sync)
+        m_syncListener = m_services.sync->listen(
+            [this](const SyncManagerState &, const SyncManagerState &current) { onSyncState(current); });
 }
 
 RootListeners::~RootListeners() = default;
 
 QCoro::Task<void> RootListeners::applyConfigToServices(AppConfigState state) {
     QPointer<RootListeners> self(this);
+    const AppConfig &config = state.config();
+    if (config.clockUnSynced && m_services.showClockWarningOnce) m_services.showClockWarningOnce();
+    if (m_services.sync) {
+        if (config.enableSync)
+            m_services.sync->startAutoSync(std::chrono::seconds(config.autoSyncInterval));
+        else
+            m_services.sync->stopAutoSync();
+    }
     // Stored texts stay encrypted until a vault key is there to open them.
     if (!state.config().enc2) co_return;
     if (!self) co_return;
-    auto offline = m_offline;
+    auto offline = m_services.offline;
     co_await offline->decryptAll();
 }
 
 void RootListeners::onOfflineState(const OfflinePersistanceState &state) {
     if (const auto *error = state.as<OfflinePersistanceState::Error>()) showFailureSnackbar(error->failure);
+}
+
+void RootListeners::onSyncState(const SyncManagerState &state) {
+    if (const auto *partly = state.as<SyncManagerState::PartlySynced>()) {
+        if (partly->collections && m_services.collections) m_services.collections->load(true);
+    } else if (const auto *failed = state.as<SyncManagerState::Failed>()) {
+        showFailureSnackbar(failed->failure);
+    }
 }
 
 } // namespace quillet

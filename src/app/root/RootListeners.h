@@ -3,11 +3,14 @@
 #include "model/state/AppConfigState.h"
 #include "model/state/PersistenceStates.h"
 #include "model/state/Subscription.h"
+#include "model/state/SyncManagerState.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+
+#include <functional>
 
 #include <memory>
 
@@ -15,26 +18,39 @@ namespace quillet {
 
 class AppConfigHolder;
 class AppRegistry;
+class ClipCollectionHolder;
 class OfflinePersistanceHolder;
+class SyncManagerHolder;
 
 // Whether a saved item goes on to the backend: a new or wholly changed item (no field list)
 // always does; a copy back only on every tenth copy.
 bool shouldSyncSavedItem(const Opt<QStringList> &updatedFields, const ClipboardItem &item);
 
-// Whether a settings change concerns the services: the sync interval, the vault key, automatic
-// encryption or the clock flag. Everything else (switching sync on or off included) does not.
+// Whether a settings change concerns the services: the first settings after each load, and
+// then a change of sync on or off, the sync interval, the vault key, automatic encryption or
+// the clock flag. Everything else does not.
 bool configChangeNeedsAction(const AppConfigState &previous, const AppConfigState &next);
 
 // Adds the root listeners below to the registry.
 void registerRootListeners(AppRegistry &registry);
 
-// The wiring between the long-lived holders: a changed setting reaches the services, a failed
-// save reaches the user. Each listener acts on the states emitted after it was installed.
+// The wiring between the long-lived holders: a changed setting reaches the services, a sync
+// pass reaches the collections, a failed save or page reaches the user. Each listener acts on
+// the states emitted after it was installed.
 class RootListeners : public QObject {
     Q_OBJECT
 public:
-    RootListeners(std::shared_ptr<AppConfigHolder> config, std::shared_ptr<OfflinePersistanceHolder> offline,
-                  QObject *parent = nullptr);
+    struct Services {
+        std::shared_ptr<AppConfigHolder> config;
+        std::shared_ptr<OfflinePersistanceHolder> offline;
+        // Optional: without them their listeners and steps are left out.
+        std::shared_ptr<SyncManagerHolder> sync;
+        std::shared_ptr<ClipCollectionHolder> collections;
+        // Shows the device-time warning, once until it is cleared.
+        std::function<void()> showClockWarningOnce;
+    };
+
+    explicit RootListeners(Services services, QObject *parent = nullptr);
     ~RootListeners() override;
 
     // What a settings change that needs action does, in order.
@@ -42,11 +58,12 @@ public:
 
 private:
     void onOfflineState(const OfflinePersistanceState &state);
+    void onSyncState(const SyncManagerState &state);
 
-    std::shared_ptr<AppConfigHolder> m_config;
-    std::shared_ptr<OfflinePersistanceHolder> m_offline;
+    Services m_services;
     Subscription m_configListener;
     Subscription m_offlineListener;
+    Subscription m_syncListener;
 };
 
 } // namespace quillet

@@ -23,6 +23,13 @@ AppShellFrame::AppShellFrame(Actions actions, QWidget *parent) : ShellFrame(pare
 }
 
 void AppShellFrame::setTabPage(QWidget *page, int tabIndex) {
+    // Built with the first tab page and kept for the later ones: it checks the clock once.
+    if (!m_watcher && m_actions.connectivity.auth) {
+        m_watcher = new ConnectivityWatcher(m_actions.connectivity, this);
+        auto *column = static_cast<QVBoxLayout *>(layout());
+        column->replaceWidget(tabArea(), m_watcher);
+        m_watcher->setChild(tabArea());
+    }
     ShellFrame::setTabPage(page, tabIndex);
     takeFocusUnlessInside();
 }

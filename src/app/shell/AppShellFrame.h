@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConnectivityWatcher.h"
 #include "ShellShortcuts.h"
 #include "base/router/ShellFrame.h"
 
@@ -28,6 +29,8 @@ public:
         // modes; without one there is no title bar.
         std::shared_ptr<DesktopWindow> window;
         std::shared_ptr<WindowActionHolder> windowActions;
+        // The connection watcher around the tab pages; none without an auth holder.
+        ConnectivityWatcher::Services connectivity;
     };
 
     explicit AppShellFrame(Actions actions, QWidget *parent = nullptr);
@@ -35,6 +38,7 @@ public:
     void setTabPage(QWidget *page, int tabIndex) override;
     ShellTab currentTab() const;
     WindowTitleBar *titleBar() const { return m_titleBar; }
+    ConnectivityWatcher *connectivityWatcher() const { return m_watcher; }
     // Carries out an intent on the current tab.
     void perform(ShellIntent intent);
 
@@ -51,6 +55,7 @@ private:
 
     Actions m_actions;
     WindowTitleBar *m_titleBar = nullptr;
+    ConnectivityWatcher *m_watcher = nullptr;
 };
 
 } // namespace quillet

@@ -111,6 +111,9 @@ void AppView::registerPages() {
     m_routerView->setShellBuilder([this, offline, window, windowActions](const RouteMatch &) {
         AppShellFrame::Actions actions;
         actions.pasteClipboard = [offline] { pasteClipboardIntoApp(offline); };
+        if (m_services.manualSync)
+            actions.syncNow = [this, manualSync = m_services.manualSync] { manualSync(m_routerView); };
+        actions.connectivity = m_services.connectivity;
         actions.refocusPreviousWindow = [this] {
             if (WindowFrameState *frame = findWindowFrameState(this)) frame->refocusPreviousWindow();
         };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/shell/ConnectivityWatcher.h"
+
 #include "base/theme/ThemeSelection.h"
 #include "model/state/Subscription.h"
 
@@ -37,6 +39,10 @@ public:
         // The main window and its modes, for the title bar; optional.
         std::shared_ptr<DesktopWindow> window;
         std::shared_ptr<WindowActionHolder> windowActions;
+        // Ctrl+R: the user's sync with feedback, over the given view.
+        std::function<void(QWidget *context)> manualSync;
+        // The connection watcher around the tab pages.
+        ConnectivityWatcher::Services connectivity;
     };
 
     // `window` is the top-level window the view is shown in (for the overlays).

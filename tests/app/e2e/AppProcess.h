@@ -19,6 +19,7 @@
 #include <QRect>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <chrono>
 #include <optional>
@@ -137,6 +138,16 @@ inline QProcessEnvironment appTestEnvironment(const QString &home) {
     addPrivateHome(environment, home);
     environment.remove(QStringLiteral("SUPABASE_URL"));
     environment.remove(QStringLiteral("SUPABASE_KEY"));
+    return environment;
+}
+
+// The environment of a program signed in against a test backend at `url` with `key`, which
+// compares its clock with the time server named by `ntpHost` ("127.0.0.1:<port>").
+inline QProcessEnvironment withBackend(QProcessEnvironment environment, const QUrl &url, const QString &key,
+                                       const QString &ntpHost) {
+    environment.insert(QStringLiteral("SUPABASE_URL"), url.toString());
+    environment.insert(QStringLiteral("SUPABASE_KEY"), key);
+    environment.insert(QStringLiteral("QUILLET_NTP_HOST"), ntpHost);
     return environment;
 }
 

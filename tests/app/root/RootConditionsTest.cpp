@@ -15,7 +15,7 @@ ClipboardItem itemCopied(qint64 times) {
 }
 } // namespace
 
-TEST(RootListenerConditions, OnlyTheFourWatchedSettingsNeedAction) {
+TEST(RootListenerConditions, TheFiveWatchedSettingsAndEveryLoadNeedAction) {
     const AppConfig base;
     struct Case {
         const char *what;
@@ -27,7 +27,7 @@ TEST(RootListenerConditions, OnlyTheFourWatchedSettingsNeedAction) {
         {"the vault key", base.copyWith({.enc2 = QStringLiteral("{\"key\":\"k\"}")}), true},
         {"automatic encryption", base.copyWith({.autoEncrypt = true}), true},
         {"the clock flag", base.copyWith({.clockUnSynced = true}), true},
-        {"sync switched off alone", base.copyWith({.enableSync = !base.enableSync}), false},
+        {"sync switched off alone", base.copyWith({.enableSync = !base.enableSync}), true},
         {"the theme", base.copyWith({.themeColor = 0xFF112233}), false},
         {"smart paste", base.copyWith({.smartPaste = !base.smartPaste}), false},
         {"the last focused window", base.copyWith({.lastFocusedWindowId = 4711}), false},
@@ -37,8 +37,11 @@ TEST(RootListenerConditions, OnlyTheFourWatchedSettingsNeedAction) {
         EXPECT_EQ(configChangeNeedsAction(stateOf(base), stateOf(c.changed)), c.needsAction) << c.what;
         EXPECT_EQ(configChangeNeedsAction(stateOf(c.changed), stateOf(base)), c.needsAction) << c.what << ", undone";
     }
-    // A load that only ends the loading flag with the default values does nothing either.
-    EXPECT_FALSE(configChangeNeedsAction(stateOf(base, true), stateOf(base, false)));
+    // The first settings after a load act even when they are the defaults: they start the
+    // auto-sync timer of a user who never changed a setting.
+    EXPECT_TRUE(configChangeNeedsAction(stateOf(base, true), stateOf(base, false)));
+    // A new load beginning does not.
+    EXPECT_FALSE(configChangeNeedsAction(stateOf(base, false), stateOf(base, true)));
 }
 
 TEST(RootListenerConditions, CopiesReachTheCloudOnlyOnEveryTenthCopy) {

@@ -36,6 +36,8 @@
 #include "ui/browser/search/SearchResultsView.h"
 #include "ui/common/DialogHost.h"
 #include "ui/common/EmptyPlaceholder.h"
+#include "ui/common/Snackbars.h"
+#include "ui/common/TimeSyncWarningDialog.h"
 #include "ui/common/WhatsNewDialog.h"
 #include "ui/settings/AppearanceTiles.h"
 #include "ui/settings/SettingsPage.h"
@@ -536,3 +538,32 @@ TEST_F(ScreenshotsTest_CardKinds, CollectionsTheEditorThePickerAndTheChooserWide
 }
 
 } // namespace
+
+using ScreenshotsTest_DeviceTime = ScreenshotsTest;
+
+// The device-time warning over the home tab, and the snackbar of a lost connection.
+TEST_F(ScreenshotsTest_DeviceTime, TheTimeWarningAndTheConnectionSnackbar) {
+    locator.get<AuthHolder>()->setLocalSignedIn(true);
+    awaitTask(locator.get<AppConfigHolder>()->loadConfig());
+    window = std::make_unique<AppWindow>();
+    root = std::make_unique<AppRoot>(locator, window.get());
+    window->resize(1280, 720);
+    window->showAndFocus();
+    ASSERT_TRUE(waitUntil([&] { return root->view()->router()->current().name == routes::home; }));
+    const QString folder = QStringLiteral(QUILLET_SCREENSHOTS_DIR);
+    QDir().mkpath(folder);
+    TimeSyncWarningDialog *dialog =
+        showTimeSyncWarningDialog(window.get(), []() -> QCoro::Task<std::optional<bool>> { co_return false; }, {});
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&] { return dialog->isVisible(); }));
+    ASSERT_TRUE(runQueuedWork());
+    EXPECT_EQ(dialog->objectName(), TimeSyncWarningDialog::routeName);
+    EXPECT_TRUE(window->grab().toImage().save(QDir(folder).filePath("time-sync-warning.png")));
+    DialogHost::closeDialogOf(dialog);
+    SnackbarOptions options;
+    options.error = true;
+    options.hideCurrent = true;
+    showAppSnackbar(QStringLiteral("Internet Disconnected"), options);
+    ASSERT_TRUE(runQueuedWork());
+    EXPECT_TRUE(window->grab().toImage().save(QDir(folder).filePath("internet-disconnected.png")));
+}

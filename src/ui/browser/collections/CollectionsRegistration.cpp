@@ -12,6 +12,7 @@
 #include "base/router/AppRoutes.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
+#include "cloud/sync/SyncManagerHolder.h"
 #include "store/cache/LocalCache.h"
 #include "store/repository/ClipCollectionRepository.h"
 #include "store/repository/ClipboardRepository.h"
@@ -19,6 +20,7 @@
 #include "ui/browser/PasteClipboard.h"
 #include "ui/browser/actions/CardActions.h"
 #include "ui/browser/actions/CardRoutes.h"
+#include "ui/browser/frame/ManualSync.h"
 #include "ui/common/ResponsiveDialogPage.h"
 #include "ui/common/Snackbars.h"
 #include "ui/common/emoji/EmojiPickerDialog.h"
@@ -103,7 +105,17 @@ void registerCollections(AppRegistry &registry) {
         services.auth = l.get<AuthHolder>();
         services.frame.paste = pasteClipboardAction(l.get<OfflinePersistanceHolder>());
         services.frame.auth = services.auth;
-        return new CollectionsPage(std::move(services));
+        // The sync button's feedback ends with the page it was pressed on.
+        auto page = std::make_shared<QPointer<QWidget>>();
+        if (l.isRegistered<SyncManagerHolder>()) {
+            auto sync = l.get<SyncManagerHolder>();
+            services.sync = sync;
+            services.frame.syncState = sync;
+            services.frame.sync = [sync, page] { manualSync(sync, *page); };
+        }
+        auto *built = new CollectionsPage(std::move(services));
+        *page = built;
+        return built;
     });
     registry.addPage(routes::collectionDetail, [&l](const RouteMatch &match, const PageContext &context) {
         const qint64 id = match.pathParams.value(QStringLiteral("id")).toLongLong();

@@ -3,8 +3,13 @@
 #include "cloud/auth/AuthHolder.h"
 
 #include <QEvent>
+#include <QLoggingCategory>
 
 namespace quillet {
+
+namespace {
+Q_LOGGING_CATEGORY(syncFabLog, "quillet.frame.sync")
+}
 
 SyncFab::SyncFab(std::shared_ptr<StateHolder<SyncManagerState>> syncState, std::function<void()> sync,
                  std::shared_ptr<AuthHolder> auth, QWidget *parent)
@@ -28,7 +33,10 @@ SyncFab::SyncFab(std::shared_ptr<StateHolder<SyncManagerState>> syncState, std::
 SyncFab::~SyncFab() = default;
 
 void SyncFab::showState(const SyncManagerState &state) {
+    const QString before = m_look.text;
     m_look = syncFabLook(state);
+    // What the button says, for whoever follows a pass in the log.
+    if (m_look.text != before) qCInfo(syncFabLog).noquote() << "Sync button:" << m_look.text;
     setToolTip(m_look.tooltip());
     setAccessibleName(m_look.text);
     setGlyph(m_look.icon);

@@ -9,8 +9,11 @@
 namespace quillet {
 
 HomeListeners::HomeListeners(std::shared_ptr<ClipboardHolder> list, std::shared_ptr<OfflinePersistanceHolder> offline,
-                             QObject *parent)
+                             std::shared_ptr<StateHolder<SyncManagerState>> sync, QObject *parent)
     : QObject(parent), m_list(std::move(list)), m_offline(std::move(offline)) {
+    if (sync)
+        m_syncListener =
+            sync->listen([this](const SyncManagerState &, const SyncManagerState &state) { onSyncState(state); });
     m_offlineListener =
         m_offline->listen([this](const OfflinePersistanceState &, const OfflinePersistanceState &state) {
             if (const auto *deleted = state.as<OfflinePersistanceState::DeletedItem>()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/state/PersistenceStates.h"
+#include "model/state/StateHolder.h"
 #include "model/state/Subscription.h"
 #include "model/state/SyncManagerState.h"
 
@@ -18,8 +19,9 @@ class OfflinePersistanceHolder;
 class HomeListeners : public QObject {
     Q_OBJECT
 public:
+    // `sync`, when given, hands its states to onSyncState.
     HomeListeners(std::shared_ptr<ClipboardHolder> list, std::shared_ptr<OfflinePersistanceHolder> offline,
-                  QObject *parent = nullptr);
+                  std::shared_ptr<StateHolder<SyncManagerState>> sync = nullptr, QObject *parent = nullptr);
     ~HomeListeners() override;
 
     // What the cloud persistence and the sync manager tell the list; their holders hand every
@@ -34,6 +36,7 @@ private:
     std::shared_ptr<ClipboardHolder> m_list;
     std::shared_ptr<OfflinePersistanceHolder> m_offline;
     Subscription m_offlineListener;
+    Subscription m_syncListener;
 };
 
 } // namespace quillet

@@ -5,10 +5,12 @@
 #include "base/layout/CompactLayout.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
+#include "cloud/sync/SyncManagerHolder.h"
 #include "store/settings/AppConfigHolder.h"
 #include "ui/browser/actions/CardGridActions.h"
 #include "ui/browser/frame/AppScaffold.h"
 #include "ui/browser/frame/FrameActions.h"
+#include "ui/browser/frame/ManualSync.h"
 #include "ui/browser/list/ClipboardListView.h"
 #include "ui/common/ThemeColors.h"
 #include "ui/window/WindowFrameState.h"
@@ -26,6 +28,8 @@ HomePage::HomePage(Services services, QWidget *parent) : QWidget(parent), m_serv
     FrameActions actions;
     actions.paste = pasteClipboardAction(m_services.offline);
     actions.auth = m_services.auth;
+    actions.syncState = m_services.sync;
+    actions.sync = manualSyncAction(m_services.sync, this);
     AppScaffold::Fields fields;
     fields.tab = 0;
     fields.body = m_view;
@@ -36,7 +40,8 @@ HomePage::HomePage(Services services, QWidget *parent) : QWidget(parent), m_serv
     connect(m_scaffold, &AppScaffold::layoutChanged, this, &HomePage::followLayout);
     followLayout(m_scaffold->isCompactLayout());
 
-    m_listeners = std::make_unique<HomeListeners>(m_services.list, m_services.offline);
+    m_listeners = std::make_unique<HomeListeners>(m_services.list, m_services.offline, m_services.sync);
+    connect(m_view, &ClipboardListView::refreshRequested, this, &HomePage::pullToRefresh);
     m_listListener = m_services.list->listen(
         [this](const ClipboardState &, const ClipboardState &now) { m_view->showState(now.loaded()); });
     m_view->showState(m_services.list->current());
@@ -86,6 +91,16 @@ void HomePage::followLayout(bool compact) {
         m_scaffold->setBodyCorner(corner);
         m_scaffold->setBodyColor(ColorRole::surfaceContainerLow);
     }
+}
+
+void HomePage::pullToRefresh() {
+    if (!m_services.sync || *m_pulling || m_services.sync->isSyncing()) return;
+    *m_pulling = true;
+    [](std::shared_ptr<SyncManagerHolder> sync, QPointer<QWidget> page,
+       std::shared_ptr<bool> pulling) -> QCoro::Task<void> {
+        co_await manualSync(std::move(sync), std::move(page));
+        *pulling = false;
+    }(m_services.sync, this, m_pulling);
 }
 
 void HomePage::followAccount() { m_view->setSignedIn(m_services.auth->state().is<AuthState::Authenticated>()); }

@@ -17,6 +17,7 @@ class ClipboardHolder;
 class ClipboardListView;
 class HomeListeners;
 class OfflinePersistanceHolder;
+class SyncManagerHolder;
 
 // The home tab: the history as a grid of cards in the page frame. It loads the first page
 // when it is built; captures, edits and deletions reach it through its listeners. A card
@@ -32,6 +33,9 @@ public:
         std::shared_ptr<OfflinePersistanceHolder> offline;
         std::shared_ptr<AuthHolder> auth;
         std::shared_ptr<AppConfigHolder> config;
+        // The pull sync: the sync button, pulling the list down and the list's reloads after
+        // a pass. Optional.
+        std::shared_ptr<SyncManagerHolder> sync;
     };
 
     explicit HomePage(Services services, QWidget *parent = nullptr);
@@ -40,6 +44,10 @@ public:
     ClipboardListView *listView() const { return m_view; }
     AppScaffold *scaffold() const { return m_scaffold; }
     ClipboardHolder &list() const { return *m_services.list; }
+    HomeListeners *listeners() const { return m_listeners.get(); }
+
+    // Pulling the list down: a manual sync with feedback, unless one from here still runs.
+    void pullToRefresh();
 
     // What the cards' taps and menu entries call. The offline holder and the paste into the
     // last window are filled in when not given; by default only they are there.
@@ -61,6 +69,7 @@ private:
     std::unique_ptr<HomeListeners> m_listeners;
     CardActions m_cardActions;
     bool m_smartPasteAvailable = false;
+    std::shared_ptr<bool> m_pulling = std::make_shared<bool>(false);
     // The window the page is shown in, watched for being shown again.
     QPointer<QWidget> m_window;
     Subscription m_listListener;

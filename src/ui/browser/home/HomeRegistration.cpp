@@ -7,6 +7,7 @@
 #include "base/router/AppRoutes.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
+#include "cloud/sync/SyncManagerHolder.h"
 #include "store/repository/ClipboardRepository.h"
 #include "store/settings/AppConfigHolder.h"
 #include "ui/browser/actions/CardRoutes.h"
@@ -26,7 +27,9 @@ void registerHome(AppRegistry &registry) {
     registry.addPage(routes::home, [&l](const RouteMatch &, const PageContext &context) -> QWidget * {
         auto offline = l.get<OfflinePersistanceHolder>();
         auto config = l.get<AppConfigHolder>();
-        HomePage::Services services{l.get<ClipboardHolder>(), offline, l.get<AuthHolder>(), config};
+        std::shared_ptr<SyncManagerHolder> sync;
+        if (l.isRegistered<SyncManagerHolder>()) sync = l.get<SyncManagerHolder>();
+        HomePage::Services services{l.get<ClipboardHolder>(), offline, l.get<AuthHolder>(), config, sync};
         auto *page = new HomePage(std::move(services));
         CardActions actions = page->cardActions();
         Router *router = context.router;

@@ -19,6 +19,7 @@
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
 
 namespace quillet {
 
@@ -325,6 +326,12 @@ void ClipboardListView::scrollToCentred(const QModelIndex &index) {
     m_scrollAnimation->setStartValue(from);
     m_scrollAnimation->setEndValue(to);
     m_scrollAnimation->start();
+}
+
+void ClipboardListView::wheelEvent(QWheelEvent *event) {
+    if (event->angleDelta().y() > 0 && verticalScrollBar()->value() == verticalScrollBar()->minimum())
+        emit refreshRequested();
+    QListView::wheelEvent(event);
 }
 
 } // namespace quillet

@@ -89,8 +89,11 @@ Q_SIGNALS:
     void callPhoneRequested(const ClipboardItem &item);
     void downloadRequested(const ClipboardItem &item);
     void contextMenuRequested(const ClipboardItem &item, const QPoint &globalPosition);
+    // Pulled down at the top: the wheel or touchpad going further up with the list at its top.
+    void refreshRequested();
 
 protected:
+    void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
