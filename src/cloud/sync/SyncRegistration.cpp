@@ -56,6 +56,12 @@ void registerSync(AppRegistry &registry) {
         std::make_shared<SyncManagerHolder>(l.get<ObjectDatabase>(), l.get<AuthHolder>(), l.get<SyncRepository>(),
                                             *l.get<QString>(tags::deviceId), std::move(options)));
 
+    // A logout stops the timer first and forgets the last sync with the other holders.
+    registry.addSignOutStep(SignOutStage::stop, QStringLiteral("sync manager timer"),
+                            [&l] { l.get<SyncManagerHolder>()->stopAutoSync(); });
+    registry.addSignOutStep(SignOutStage::reset, QStringLiteral("sync manager"),
+                            [&l] { l.get<SyncManagerHolder>()->resetSyncManager(); });
+
     auto sntp = std::make_shared<SntpClient>(SntpServer::fromDeployment());
     l.registerSingleton<DeviceTimeCheck>(
         std::make_shared<DeviceTimeCheck>(config, [sntp] { return sntp->currentTime(); }));
