@@ -4,6 +4,7 @@
 #include "base/registry/AppRegistry.h"
 #include "cloud/sync/SyncRegistration.h"
 #include "ui/account/AccountRegistration.h"
+#include "ui/browser/actions/EncryptionRegistration.h"
 #include "ui/browser/collections/CollectionsRegistration.h"
 #include "ui/browser/home/HomeRegistration.h"
 #include "ui/browser/preview/PreviewRegistration.h"
@@ -18,6 +19,7 @@ void registerFeatures(AppRegistry &registry) {
     registerAccount(registry);
     // After the account: the sync manager is built at once, over the auth holder.
     registerSync(registry);
+    registerEncryption(registry);
     registerWindowModes(registry);
     registerHome(registry);
     registerPreview(registry);

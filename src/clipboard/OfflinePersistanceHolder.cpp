@@ -262,7 +262,7 @@ QCoro::Task<void> OfflinePersistanceHolder::decryptAll() {
     emitState(OfflinePersistanceState::Decrypting{});
     QTimer wait;
     wait.setSingleShot(true);
-    wait.start(3000);
+    wait.start(m_decryptDelay);
     co_await wait;
     if (!self) co_return;
     co_await m_repository->decryptAll();

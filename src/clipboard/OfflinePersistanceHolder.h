@@ -10,6 +10,7 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <memory>
 
 namespace quillet {
@@ -48,8 +49,9 @@ public:
     // alone. When the row cannot be deleted, the file stays, the failure is logged and
     // emitted as an error state, and the answer is false.
     QCoro::Task<bool> deleteIfNeverSynced(ClipboardItem item);
-    // Decrypts every encrypted row, 3 s after it is asked.
+    // Decrypts every encrypted row, 3 s (the decrypt delay) after it is asked.
     QCoro::Task<void> decryptAll();
+    void setDecryptDelay(std::chrono::milliseconds delay) { m_decryptDelay = delay; }
 
     // Puts the item back on the clipboard (or, `asFile`, exports its file); a success raises
     // its copy count and last-copied time, saved without waiting. Throws when the item's file
@@ -66,6 +68,7 @@ private:
     std::shared_ptr<AppConfigHolder> m_config;
     ClipboardWriterService m_writer;
     QString m_deviceId;
+    std::chrono::milliseconds m_decryptDelay{3000};
     bool m_isWatching = false;
     bool m_toldRecordsNothing = false;
     int m_subscription = 0;

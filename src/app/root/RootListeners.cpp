@@ -1,9 +1,13 @@
 #include "RootListeners.h"
 
 #include "ClockWarning.h"
+#include "app/AppLogger.h"
 #include "base/registry/AppRegistry.h"
 #include "clipboard/OfflinePersistanceHolder.h"
+#include "cloud/auth/AuthHolder.h"
 #include "cloud/sync/SyncManagerHolder.h"
+#include "cloud/vault/EncryptorService.h"
+#include "cloud/vault/TextCipher.h"
 #include "desktop/DesktopWindow.h"
 #include "store/settings/AppConfigHolder.h"
 #include "store/settings/DeviceTimeCheck.h"
@@ -55,6 +59,8 @@ void registerRootListeners(AppRegistry &registry) {
         RootListeners::Services services;
         services.config = l.get<AppConfigHolder>();
         services.offline = l.get<OfflinePersistanceHolder>();
+        services.encryptor = l.get<EncryptorService>();
+        services.auth = l.get<AuthHolder>();
         if (l.isRegistered<SyncManagerHolder>()) services.sync = l.get<SyncManagerHolder>();
         if (l.isRegistered<ClipCollectionHolder>()) services.collections = l.get<ClipCollectionHolder>();
         if (l.isRegistered<ClockWarning>())
@@ -86,8 +92,37 @@ QCoro::Task<void> RootListeners::applyConfigToServices(AppConfigState state) {
         else
             m_services.sync->stopAutoSync();
     }
-    // Stored texts stay encrypted until a vault key is there to open them.
-    if (!state.config().enc2) co_return;
+    auto encryptor = m_services.encryptor;
+    encryptor->setActive(config.autoEncrypt);
+    if (!encryptor->isRunning()) {
+        // The errors below name what failed, never the keys themselves.
+        Opt<VaultSecret> vault;
+        try {
+            vault = vaultSecretFromConfig(config);
+        } catch (const Error &error) {
+            qCWarning(appLogger).noquote() << "The vault key in the settings cannot be read:" << error.message();
+            co_return;
+        }
+        // Stored texts stay encrypted until a vault key is there to open them.
+        if (!vault) co_return;
+        Opt<QString> enc1;
+        const bool signedIn = m_services.auth->state().whenAuthenticated(
+            [&enc1](const AuthUser &user, const QString &) { enc1 = user.enc1; });
+        if (signedIn) {
+            if (!enc1 || enc1->isEmpty()) co_return;
+            QString dataSecret;
+            try {
+                dataSecret = TextCipher(*vault).decryptWithVault(*enc1);
+                parseVaultSecret(dataSecret);
+            } catch (const Error &error) {
+                qCWarning(appLogger).noquote()
+                    << "The account's data key does not open with this vault key:" << error.message();
+                co_return;
+            }
+            co_await encryptor->startEncryptor(std::move(dataSecret));
+            if (!self) co_return;
+        }
+    }
     if (!self) co_return;
     auto offline = m_services.offline;
     co_await offline->decryptAll();

@@ -18,7 +18,9 @@ namespace quillet {
 
 class AppConfigHolder;
 class AppRegistry;
+class AuthHolder;
 class ClipCollectionHolder;
+class EncryptorService;
 class OfflinePersistanceHolder;
 class SyncManagerHolder;
 
@@ -43,6 +45,8 @@ public:
     struct Services {
         std::shared_ptr<AppConfigHolder> config;
         std::shared_ptr<OfflinePersistanceHolder> offline;
+        std::shared_ptr<EncryptorService> encryptor;
+        std::shared_ptr<AuthHolder> auth;
         // Optional: without them their listeners and steps are left out.
         std::shared_ptr<SyncManagerHolder> sync;
         std::shared_ptr<ClipCollectionHolder> collections;
@@ -53,7 +57,11 @@ public:
     explicit RootListeners(Services services, QObject *parent = nullptr);
     ~RootListeners() override;
 
-    // What a settings change that needs action does, in order.
+    // What a settings change that needs action does, in order. The encryptor follows "Encrypt
+    // Clipboard"; when it is not running, a vault key in the settings and the signed-in
+    // account's enc1 start it with the data secret enc1 holds; then the stored encrypted rows
+    // are decrypted. A vault key or enc1 that cannot be read is logged (never quoted) and
+    // ends the action.
     QCoro::Task<void> applyConfigToServices(AppConfigState state);
 
 private:

@@ -12,6 +12,7 @@
 #include "base/router/RouterView.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
+#include "cloud/vault/VaultSecret.h"
 #include "desktop/PackageInfo.h"
 #include "desktop/x11/XdgLaunchAtStartup.h"
 #include "store/cache/LocalCache.h"
@@ -199,7 +200,8 @@ TEST_F(AppRootTest, OnlyAWatchedSettingChangeReachesTheServices) {
     EXPECT_TRUE(states.isEmpty()) << states.join("; ").toStdString();
 
     // A vault key opens the stored texts.
-    awaitTask(config->setVaultKey(QStringLiteral("{\"enc2Id\":\"k\"}")));
+    offline->setDecryptDelay(std::chrono::milliseconds(0));
+    awaitTask(config->setVaultKey(serializeVaultSecret(generateVaultSecret())));
     EXPECT_TRUE(waitUntil([&] { return states.contains("OfflinePersistanceState.decrypting()"); }))
         << states.join("; ").toStdString();
     // The decryption keeps the holder past the test: its end is waited for here, so that it

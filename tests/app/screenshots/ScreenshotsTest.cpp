@@ -283,6 +283,10 @@ TEST_F(ScreenshotsTest_CardKinds, EveryCardKindWideAndCompact) {
         ClipboardItem::fromFile(document, ".pdf", "application/pdf", QStringLiteral("report.pdf"), 200000),
         ClipboardItem::fromMedia(image, ".png", "image/png", QStringLiteral("sunset.png"), QFileInfo(image).size()),
     };
+    // A text from another device of the account, still closed on this one.
+    ClipboardItem closed = ClipboardItem::fromText("YMrLlQB0NFc=");
+    closed.encrypted = true;
+    items << closed;
     ASSERT_TRUE(showHome(items));
     const QString folder = QStringLiteral(QUILLET_SCREENSHOTS_DIR);
     QDir().mkpath(folder);
