@@ -93,8 +93,8 @@ QCoro::Task<void> RootListeners::applyConfigToServices(AppConfigState state) {
             m_services.sync->stopAutoSync();
     }
     auto encryptor = m_services.encryptor;
-    encryptor->setActive(config.autoEncrypt);
-    if (!encryptor->isRunning()) {
+    if (encryptor) encryptor->setActive(config.autoEncrypt);
+    if (!encryptor || !encryptor->isRunning()) {
         // The errors below name what failed, never the keys themselves.
         Opt<VaultSecret> vault;
         try {
@@ -106,8 +106,9 @@ QCoro::Task<void> RootListeners::applyConfigToServices(AppConfigState state) {
         // Stored texts stay encrypted until a vault key is there to open them.
         if (!vault) co_return;
         Opt<QString> enc1;
-        const bool signedIn = m_services.auth->state().whenAuthenticated(
-            [&enc1](const AuthUser &user, const QString &) { enc1 = user.enc1; });
+        const bool signedIn = encryptor && m_services.auth &&
+                              m_services.auth->state().whenAuthenticated(
+                                  [&enc1](const AuthUser &user, const QString &) { enc1 = user.enc1; });
         if (signedIn) {
             if (!enc1 || enc1->isEmpty()) co_return;
             QString dataSecret;

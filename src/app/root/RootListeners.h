@@ -45,9 +45,9 @@ public:
     struct Services {
         std::shared_ptr<AppConfigHolder> config;
         std::shared_ptr<OfflinePersistanceHolder> offline;
+        // Optional: without them their listeners and steps are left out.
         std::shared_ptr<EncryptorService> encryptor;
         std::shared_ptr<AuthHolder> auth;
-        // Optional: without them their listeners and steps are left out.
         std::shared_ptr<SyncManagerHolder> sync;
         std::shared_ptr<ClipCollectionHolder> collections;
         // Shows the device-time warning, once until it is cleared.
