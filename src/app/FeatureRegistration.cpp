@@ -1,5 +1,6 @@
 #include "FeatureRegistration.h"
 
+#include "app/CloudPersistenceRegistration.h"
 #include "app/root/RootListeners.h"
 #include "base/registry/AppRegistry.h"
 #include "cloud/sync/SyncRegistration.h"
@@ -27,6 +28,7 @@ void registerFeatures(AppRegistry &registry) {
     registerSearch(registry);
     registerVault(registry);
     registerSettings(registry);
+    registerCloudPersistence(registry);
     registerRootListeners(registry);
 }
 

@@ -5,6 +5,7 @@
 #include "base/registry/AppRegistry.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
+#include "cloud/persistence/CloudPersistanceHolder.h"
 #include "cloud/sync/SyncManagerHolder.h"
 #include "cloud/vault/EncryptorService.h"
 #include "cloud/vault/TextCipher.h"
@@ -63,6 +64,7 @@ void registerRootListeners(AppRegistry &registry) {
         services.auth = l.get<AuthHolder>();
         if (l.isRegistered<SyncManagerHolder>()) services.sync = l.get<SyncManagerHolder>();
         if (l.isRegistered<ClipCollectionHolder>()) services.collections = l.get<ClipCollectionHolder>();
+        if (l.isRegistered<CloudPersistanceHolder>()) services.cloud = l.get<CloudPersistanceHolder>();
         if (l.isRegistered<ClockWarning>())
             services.showClockWarningOnce = [warning = l.get<ClockWarning>()] { warning->showClockWarningOnce(); };
         return std::make_unique<RootListeners>(std::move(services));
@@ -78,6 +80,9 @@ RootListeners::RootListeners(Services services, QObject *parent) : QObject(paren
     if (m_services.sync)
         m_syncListener = m_services.sync->listen(
             [this](const SyncManagerState &, const SyncManagerState &current) { onSyncState(current); });
+    if (m_services.cloud)
+        m_cloudListener = m_services.cloud->listen(
+            [this](const CloudPersistanceState &, const CloudPersistanceState &current) { onCloudState(current); });
 }
 
 RootListeners::~RootListeners() = default;
@@ -130,7 +135,23 @@ QCoro::Task<void> RootListeners::applyConfigToServices(AppConfigState state) {
 }
 
 void RootListeners::onOfflineState(const OfflinePersistanceState &state) {
-    if (const auto *error = state.as<OfflinePersistanceState::Error>()) showFailureSnackbar(error->failure);
+    if (const auto *saved = state.as<OfflinePersistanceState::Saved>()) {
+        // An item that came back from the cloud is not sent again.
+        if (m_services.cloud && !saved->synced && shouldSyncSavedItem(saved->updatedFields, saved->item))
+            m_services.cloud->syncItem(saved->item);
+    } else if (const auto *error = state.as<OfflinePersistanceState::Error>()) {
+        showFailureSnackbar(error->failure);
+    }
+}
+
+void RootListeners::onCloudState(const CloudPersistanceState &state) {
+    // Not awaited: the local store tells its own outcome.
+    if (const auto *saved = state.as<CloudPersistanceState::Saved>())
+        m_services.offline->saveItem(saved->item, true);
+    else if (const auto *deleted = state.as<CloudPersistanceState::DeletedItem>())
+        m_services.offline->deleteIfNeverSynced(deleted->item);
+    else if (const auto *error = state.as<CloudPersistanceState::Error>())
+        showFailureSnackbar(error->failure);
 }
 
 void RootListeners::onSyncState(const SyncManagerState &state) {

@@ -21,6 +21,7 @@ class AppRegistry;
 class AuthHolder;
 class ClipCollectionHolder;
 class EncryptorService;
+class CloudPersistanceHolder;
 class OfflinePersistanceHolder;
 class SyncManagerHolder;
 
@@ -50,6 +51,8 @@ public:
         std::shared_ptr<AuthHolder> auth;
         std::shared_ptr<SyncManagerHolder> sync;
         std::shared_ptr<ClipCollectionHolder> collections;
+        // Without it nothing is pushed to the account.
+        std::shared_ptr<CloudPersistanceHolder> cloud;
         // Shows the device-time warning, once until it is cleared.
         std::function<void()> showClockWarningOnce;
     };
@@ -67,11 +70,13 @@ public:
 private:
     void onOfflineState(const OfflinePersistanceState &state);
     void onSyncState(const SyncManagerState &state);
+    void onCloudState(const CloudPersistanceState &state);
 
     Services m_services;
     Subscription m_configListener;
     Subscription m_offlineListener;
     Subscription m_syncListener;
+    Subscription m_cloudListener;
 };
 
 } // namespace quillet

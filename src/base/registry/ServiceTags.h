@@ -10,4 +10,6 @@ inline const QString remote = QStringLiteral("remote");
 inline const QString local = QStringLiteral("local");
 inline const QString offline = QStringLiteral("offline");
 inline const QString deviceId = QStringLiteral("device_id");
+inline const QString cloud = QStringLiteral("cloud");
+inline const QString googleDrive = QStringLiteral("google_drive");
 } // namespace quillet::tags

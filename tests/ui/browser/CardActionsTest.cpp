@@ -9,9 +9,11 @@
 #include "support/FakeClipboardPort.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
+#include "ui/browser/actions/CardGridActions.h"
 #include "ui/browser/actions/ClipCardMenu.h"
 #include "ui/browser/actions/CopyBack.h"
 #include "ui/browser/actions/DesktopOpener.h"
+#include "ui/browser/list/ClipboardListView.h"
 #include "ui/browser/support/RecordingOpener.h"
 #include "ui/common/ConfirmDialog.h"
 #include "ui/common/DialogHost.h"
@@ -434,4 +436,24 @@ TEST_F(CardActionsTest, ACardThatIsGoneAsksInTheMainWindow) {
     EXPECT_EQ(panel->window(), window.get());
     QTest::mouseClick(panel->confirmButton(), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return !row(item.id).has_value(); }));
+}
+
+TEST_F(CardActionsTest, TheSyncStripPushesTheItemAsAskedFor) {
+    QList<ClipboardItem> pushed;
+    actions.syncItem = [&](ClipboardItem item) { pushed << item; };
+    ClipboardListView grid;
+    connectCardGrid(&grid, {[this]() -> const CardActions & { return actions; }, [] { return false; }});
+    const ClipboardItem item = stored(textItem());
+    ASSERT_FALSE(item.userIntent);
+    Q_EMIT grid.syncRequested(item);
+    ASSERT_EQ(pushed.size(), 1);
+    EXPECT_TRUE(pushed[0].userIntent);
+    EXPECT_EQ(pushed[0].id, item.id);
+
+    // Without an account there is nothing to push to: only logged.
+    actions.syncItem = {};
+    LogCapture log(QStringLiteral("quillet.browser.actions"));
+    Q_EMIT grid.syncRequested(item);
+    EXPECT_EQ(pushed.size(), 1);
+    EXPECT_TRUE(log.joined().contains("needs the account"));
 }

@@ -3,6 +3,7 @@
 
 #include "ui/browser/home/HomeListeners.h"
 #include "clipboard/OfflinePersistanceHolder.h"
+#include "cloud/persistence/CloudPersistanceHolder.h"
 #include "store/local/LocalStoreFixture.h"
 #include "store/repository/AppConfigRepository.h"
 #include "store/repository/OfflineClipboardRepository.h"
@@ -208,6 +209,26 @@ TEST_F(HomeListenersTest, CloudStatesBringCardsUpToDate) {
     EXPECT_FALSE(list->current().items.first().uploading) << "an error with its item updates the card";
     listeners->onCloudState(CloudPersistanceState::Error{Failure(QStringLiteral("no item")), std::nullopt});
     EXPECT_EQ(list->current().items.size(), 1);
+}
+
+TEST_F(HomeListenersTest, TheCloudHoldersProgressReachesTheCard) {
+    store({ClipboardItem::fromText("big")});
+    run(list->load());
+    const ClipboardItem item = list->current().items.first();
+    // Only its progress report is used here, which needs none of its services.
+    auto cloud = std::make_shared<CloudPersistanceHolder>(nullptr, DriveTokenSource{}, nullptr, nullptr, nullptr,
+                                                          QStringLiteral("device-1"));
+    listeners->listenToCloud(cloud);
+    cloud->onUploadProgress(item, 5242880, 10485760);
+    const ClipboardItem shown = list->current().items.first();
+    EXPECT_TRUE(shown.uploading);
+    EXPECT_EQ(shown.uploadProgress, 0.5);
+    EXPECT_EQ(shown.id, item.id);
+
+    // Once the listeners are gone, the holder's states reach nobody.
+    listeners.reset();
+    cloud->onUploadProgress(item, 10485760, 10485760);
+    EXPECT_EQ(list->current().items.first().uploadProgress, 0.5);
 }
 
 } // namespace

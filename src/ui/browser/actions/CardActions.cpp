@@ -32,6 +32,16 @@ void downloadItemFile(const ClipboardItem &item, QWidget *context, const CardAct
     actions.downloadItemFile(actionContext(context), item);
 }
 
+void syncItemToCloud(const ClipboardItem &item, const CardActions &actions) {
+    if (!actions.syncItem) {
+        qCInfo(itemActionsLog) << "Syncing an item needs the account, which is not set up here";
+        return;
+    }
+    ClipboardItem asked = item;
+    asked.userIntent = true;
+    actions.syncItem(std::move(asked));
+}
+
 void onCardTap(const ClipboardItem &item, bool smartPasteAvailable, QWidget *context, const CardActions &actions) {
     if (item.encrypted) {
         if (actions.decryptItemChecked) {

@@ -25,6 +25,8 @@ struct CardActions {
     // Deletes everywhere (the cloud holder's delete); without it the local copy is removed
     // through OfflinePersistanceHolder::deleteIfNeverSynced with lastSynced cleared.
     std::function<QCoro::Task<void>(ClipboardItem item)> deleteItem;
+    // The "Sync" strip of a card that did not reach the account: pushes the item as asked for.
+    std::function<void(ClipboardItem item)> syncItem;
     DesktopOpener *opener = nullptr; // SystemDesktopOpener when null
 };
 
@@ -42,8 +44,11 @@ QWidget *actionContext(QWidget *context);
 // otherwise it is copied to the clipboard with its snackbar. Nothing is waited for.
 void onCardTap(const ClipboardItem &item, bool smartPasteAvailable, QWidget *context, const CardActions &actions);
 
-// Fetches the item's file from the cloud drive; only logs while this build has no drive.
+// Fetches the item's file from the cloud drive; only logs where there is no drive.
 void downloadItemFile(const ClipboardItem &item, QWidget *context, const CardActions &actions);
+
+// The card's "Sync": the item is pushed as one the user asked for; only logs without an account.
+void syncItemToCloud(const ClipboardItem &item, const CardActions &actions);
 
 // Asks "Delete Item" and, confirmed, deletes the item. True when it was confirmed (and the
 // delete ran); false for "Cancel", a dismissed dialog and a delete that failed, which is told.

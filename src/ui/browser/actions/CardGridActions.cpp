@@ -22,6 +22,8 @@ void connectCardGrid(ClipboardListView *grid, CardGridActions a) {
                      });
     QObject::connect(grid, &ClipboardListView::downloadRequested, grid,
                      [grid, actions](const ClipboardItem &item) { downloadItemFile(item, grid, actions->actions()); });
+    QObject::connect(grid, &ClipboardListView::syncRequested, grid,
+                     [actions](const ClipboardItem &item) { syncItemToCloud(item, actions->actions()); });
     QObject::connect(grid, &ClipboardListView::openUrlRequested, grid, [](const ClipboardItem &item) {
         SystemDesktopOpener opener;
         openItemInBrowser(item, opener);

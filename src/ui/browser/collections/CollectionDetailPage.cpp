@@ -102,6 +102,8 @@ CollectionDetailPage::CollectionDetailPage(Services services, QWidget *parent)
     connect(m_view, &ClipboardListView::contextMenuRequested, this, &CollectionDetailPage::openCardMenu);
     connect(m_view, &ClipboardListView::downloadRequested, this,
             [this](const ClipboardItem &item) { downloadItemFile(item, m_view, m_cardActions); });
+    connect(m_view, &ClipboardListView::syncRequested, this,
+            [this](const ClipboardItem &item) { syncItemToCloud(item, m_cardActions); });
 
     showState(m_services.clips->state());
     m_services.clips->load();

@@ -125,6 +125,7 @@ void registerCollections(AppRegistry &registry) {
             services.clips = l.getWith<CollectionClipsHolder>(collection);
             services.offline = l.get<OfflinePersistanceHolder>();
             services.config = l.get<AppConfigHolder>();
+            services.cloud = cloudStates(l);
             services.back = close;
             auto *page = new CollectionDetailPage(std::move(services));
             CardActions actions;

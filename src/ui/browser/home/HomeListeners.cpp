@@ -29,6 +29,11 @@ HomeListeners::HomeListeners(std::shared_ptr<ClipboardHolder> list, std::shared_
 
 HomeListeners::~HomeListeners() = default;
 
+void HomeListeners::listenToCloud(const std::shared_ptr<StateHolder<CloudPersistanceState>> &cloud) {
+    m_cloudListener = cloud->listen(
+        [this](const CloudPersistanceState &, const CloudPersistanceState &state) { onCloudState(state); });
+}
+
 void HomeListeners::onCloudState(const CloudPersistanceState &state) {
     using S = CloudPersistanceState;
     if (const auto *s = state.as<S::CreatingItem>())

@@ -28,6 +28,8 @@ public:
     // state here.
     void onCloudState(const CloudPersistanceState &state);
     void onSyncState(const SyncManagerState &state);
+    // Hands every state of `cloud` to onCloudState while these listeners live.
+    void listenToCloud(const std::shared_ptr<StateHolder<CloudPersistanceState>> &cloud);
 
     // A silent pass that changed this many items reloads a list of at most this many quietly.
     static constexpr qsizetype kQuietReloadLimit = 50;
@@ -37,6 +39,7 @@ private:
     std::shared_ptr<OfflinePersistanceHolder> m_offline;
     Subscription m_offlineListener;
     Subscription m_syncListener;
+    Subscription m_cloudListener;
 };
 
 } // namespace quillet

@@ -41,6 +41,7 @@ HomePage::HomePage(Services services, QWidget *parent) : QWidget(parent), m_serv
     followLayout(m_scaffold->isCompactLayout());
 
     m_listeners = std::make_unique<HomeListeners>(m_services.list, m_services.offline, m_services.sync);
+    if (m_services.cloud) m_listeners->listenToCloud(m_services.cloud);
     connect(m_view, &ClipboardListView::refreshRequested, this, &HomePage::pullToRefresh);
     m_listListener = m_services.list->listen(
         [this](const ClipboardState &, const ClipboardState &now) { m_view->showState(now.loaded()); });

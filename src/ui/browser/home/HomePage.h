@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/state/PersistenceStates.h"
+#include "model/state/StateHolder.h"
 #include "model/state/Subscription.h"
 #include "ui/browser/actions/CardActions.h"
 
@@ -36,6 +38,8 @@ public:
         // The pull sync: the sync button, pulling the list down and the list's reloads after
         // a pass. Optional.
         std::shared_ptr<SyncManagerHolder> sync;
+        // The cloud persistence states (transfers, failures), when there is a cloud.
+        std::shared_ptr<StateHolder<CloudPersistanceState>> cloud;
     };
 
     explicit HomePage(Services services, QWidget *parent = nullptr);

@@ -29,7 +29,8 @@ void registerHome(AppRegistry &registry) {
         auto config = l.get<AppConfigHolder>();
         std::shared_ptr<SyncManagerHolder> sync;
         if (l.isRegistered<SyncManagerHolder>()) sync = l.get<SyncManagerHolder>();
-        HomePage::Services services{l.get<ClipboardHolder>(), offline, l.get<AuthHolder>(), config, sync};
+        HomePage::Services services{
+            l.get<ClipboardHolder>(), offline, l.get<AuthHolder>(), config, sync, cloudStates(l)};
         auto *page = new HomePage(std::move(services));
         CardActions actions = page->cardActions();
         Router *router = context.router;

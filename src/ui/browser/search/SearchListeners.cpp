@@ -19,6 +19,11 @@ SearchListeners::SearchListeners(std::shared_ptr<SearchHolder> search,
 
 SearchListeners::~SearchListeners() = default;
 
+void SearchListeners::listenToCloud(const std::shared_ptr<StateHolder<CloudPersistanceState>> &cloud) {
+    m_cloudListener = cloud->listen(
+        [this](const CloudPersistanceState &, const CloudPersistanceState &state) { onCloudState(state); });
+}
+
 void SearchListeners::onCloudState(const CloudPersistanceState &state) {
     if (const auto *s = state.as<CloudPersistanceState::UploadingFile>())
         m_search->updateItem(s->item);

@@ -3,6 +3,7 @@
 #include "model/state/Subscription.h"
 
 #include "model/state/PersistenceStates.h"
+#include "model/state/StateHolder.h"
 
 #include <QObject>
 
@@ -25,11 +26,14 @@ public:
 
     // What the cloud persistence tells the results; its holder hands every state here.
     void onCloudState(const CloudPersistanceState &state);
+    // Hands every state of `cloud` to onCloudState while these listeners live.
+    void listenToCloud(const std::shared_ptr<StateHolder<CloudPersistanceState>> &cloud);
 
 private:
     std::shared_ptr<SearchHolder> m_search;
     std::shared_ptr<OfflinePersistanceHolder> m_offline;
     Subscription m_offlineListener;
+    Subscription m_cloudListener;
 };
 
 } // namespace quillet

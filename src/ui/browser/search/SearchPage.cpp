@@ -22,6 +22,7 @@ SearchPage::SearchPage(Services services, QWidget *parent) : QWidget(parent), m_
     setCardActions({});
 
     m_results = new SearchResultsView(m_services.search, m_services.offline);
+    if (m_services.cloud) m_results->listeners().listenToCloud(m_services.cloud);
     auto *header = new QWidget;
     header->setObjectName(QStringLiteral("searchHeader"));
     header->setFixedHeight(kHeaderHeight);

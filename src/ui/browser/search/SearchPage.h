@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/state/PersistenceStates.h"
+#include "model/state/StateHolder.h"
 #include "model/state/Subscription.h"
 
 #include "ui/browser/actions/CardActions.h"
@@ -29,6 +31,8 @@ public:
         std::shared_ptr<OfflinePersistanceHolder> offline;
         std::shared_ptr<AuthHolder> auth;
         std::shared_ptr<AppConfigHolder> config;
+        // The cloud persistence states (transfers, failures), when there is a cloud.
+        std::shared_ptr<StateHolder<CloudPersistanceState>> cloud;
     };
     static constexpr int kHeaderHeight = 62;
 

@@ -24,7 +24,7 @@ void registerSearch(AppRegistry &registry) {
 
     registry.addPage(routes::search, [&l](const RouteMatch &, const PageContext &context) {
         SearchPage::Services services{l.get<SearchHolder>(), l.get<OfflinePersistanceHolder>(), l.get<AuthHolder>(),
-                                      l.get<AppConfigHolder>()};
+                                      l.get<AppConfigHolder>(), cloudStates(l)};
         auto *page = new SearchPage(std::move(services));
         CardActions actions;
         Router *router = context.router;

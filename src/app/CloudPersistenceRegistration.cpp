@@ -1,0 +1,50 @@
+#include "CloudPersistenceRegistration.h"
+
+#include "base/registry/AppRegistry.h"
+#include "base/registry/ServiceTags.h"
+#include "cloud/auth/AuthHolder.h"
+#include "cloud/drive/DriveService.h"
+#include "cloud/persistence/CloudPersistanceHolder.h"
+#include "store/DeploymentConfig.h"
+#include "store/Paths.h"
+#include "store/datasource/ClipboardItemDataSource.h"
+#include "store/repository/CloudClipboardRepository.h"
+#include "store/settings/AppConfigHolder.h"
+
+namespace quillet {
+
+namespace {
+
+// Until end-to-end encryption is registered, texts travel as they are.
+class PlainItems : public ItemEncryption {
+public:
+    QCoro::Task<ClipboardItem> encryptItemForUpload(ClipboardItem item) override { co_return item; }
+    QCoro::Task<ClipboardItem> decryptItem(ClipboardItem item) override { co_return item; }
+};
+
+} // namespace
+
+void registerCloudPersistence(AppRegistry &registry) {
+    ServiceLocator &l = registry.locator();
+    l.registerLazySingleton<DriveService>(
+        [] {
+            return std::make_shared<DriveService>(QUrl(deploymentSetting(QStringLiteral("drive_api_root"))),
+                                                  Paths::subFolder(QStringLiteral("offline")));
+        },
+        tags::googleDrive);
+    l.registerLazySingleton<ClipboardRepository>(
+        [&l] {
+            std::shared_ptr<ItemEncryption> encryption =
+                l.isRegistered<ItemEncryption>() ? l.get<ItemEncryption>() : std::make_shared<PlainItems>();
+            return std::make_shared<CloudClipboardRepository>(l.get<ClipboardItemDataSource>(tags::remote),
+                                                              std::move(encryption));
+        },
+        tags::cloud);
+    l.registerLazySingleton<CloudPersistanceHolder>([&l] {
+        return std::make_shared<CloudPersistanceHolder>(
+            l.get<AuthHolder>(), DriveTokenSource{}, l.get<ClipboardRepository>(tags::cloud),
+            l.get<DriveService>(tags::googleDrive), l.get<AppConfigHolder>(), *l.get<QString>(tags::deviceId));
+    });
+}
+
+} // namespace quillet

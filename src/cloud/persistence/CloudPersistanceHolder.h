@@ -1,0 +1,67 @@
+#pragma once
+
+#include "model/ClipboardItem.h"
+#include "model/state/PersistenceStates.h"
+#include "model/state/StateHolder.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+namespace quillet {
+
+class AppConfigHolder;
+class AuthHolder;
+class ClipboardRepository;
+class DriveService;
+
+// What the holder needs of the drive set-up: a wait while it settles (a load or a refresh
+// under way) and a valid access token, or none when the drive is not connected.
+struct DriveTokenSource {
+    std::function<QCoro::Task<void>()> waitSettled;
+    std::function<QCoro::Task<Opt<QString>>()> validToken;
+};
+
+// Mirrors one item at a time into the account: creates or updates its row in the backend
+// table, uploads the file of a file or media item to the drive before the row is created,
+// downloads such a file for offline use and deletes an item's drive file and row. It never
+// writes the local database: every outcome is a state, which the root listener stores.
+// Main thread only; operations on different items run side by side.
+class CloudPersistanceHolder : public QObject, public StateHolder<CloudPersistanceState> {
+    Q_OBJECT
+public:
+    CloudPersistanceHolder(std::shared_ptr<AuthHolder> auth, DriveTokenSource driveSetup,
+                           std::shared_ptr<ClipboardRepository> cloudRepository, std::shared_ptr<DriveService> drive,
+                           std::shared_ptr<AppConfigHolder> config, QString deviceId, QObject *parent = nullptr);
+
+    // Pushes one item: nothing for the local mode or without a signed-in user; with sync off
+    // (or the clock flagged) only an item the user asked for gets the "sync-not-enabled" error.
+    // An item with a row is updated (a file item is not uploaded again); a new text or link gets
+    // its row; a new file or media item is uploaded first. Ends once its outcome is emitted.
+    QCoro::Task<void> syncItem(ClipboardItem item);
+    QCoro::Task<void> createItemInCloud(ClipboardItem item);
+    // The upload and the item's blur hash side by side; the row follows once both are done.
+    QCoro::Task<void> uploadFileItem(ClipboardItem item);
+    // Emits `uploadingFile` with `item` at sent ÷ total.
+    void onUploadProgress(const ClipboardItem &item, qint64 sent, qint64 total);
+    // Fetches the file of a synced file or media item; nothing when it is there or on its way.
+    // A finished download updates the row, whose `saved` state stores the new local path.
+    QCoro::Task<void> downloadFile(ClipboardItem item);
+    // Stops the item's transfers, deletes its drive file and soft-deletes its row; a never
+    // synced item is only reported deleted.
+    QCoro::Task<void> deleteItem(ClipboardItem item);
+
+private:
+    QCoro::Task<void> updateItemInCloud(ClipboardItem item);
+
+    std::shared_ptr<AuthHolder> m_auth;
+    DriveTokenSource m_driveSetup;
+    std::shared_ptr<ClipboardRepository> m_cloudRepository;
+    std::shared_ptr<DriveService> m_drive;
+    std::shared_ptr<AppConfigHolder> m_config;
+    QString m_deviceId;
+};
+
+} // namespace quillet

@@ -1,0 +1,219 @@
+// The way an item takes to the account and back: the local store saves it, the root listener
+// hands it to the cloud persistence, and the cloud's answer is stored locally as synced. Real
+// backend and drive servers on 127.0.0.1, a real database in a temporary folder.
+
+#include "app/root/RootListeners.h"
+#include "clipboard/OfflinePersistanceHolder.h"
+#include "cloud/auth/AuthHolder.h"
+#include "cloud/auth/AuthRepository.h"
+#include "cloud/backend/BackendClient.h"
+#include "cloud/drive/DriveService.h"
+#include "cloud/persistence/CloudPersistanceHolder.h"
+#include "cloud/tables/ClipboardItemRemoteDataSource.h"
+#include "servers/backend/TestBackend.h"
+#include "servers/drive/TestDrive.h"
+#include "store/EventHook.h"
+#include "store/cache/LocalCache.h"
+#include "store/db/Collection.h"
+#include "store/db/ObjectDatabase.h"
+#include "store/db/StoredCollections.h"
+#include "store/local/ClipboardItemLocalDataSource.h"
+#include "store/repository/AppConfigRepository.h"
+#include "store/repository/CloudClipboardRepository.h"
+#include "store/repository/OfflineClipboardRepository.h"
+#include "store/settings/AppConfigHolder.h"
+#include "support/AwaitTask.h"
+#include "support/FakeClipboardPort.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+using namespace quillet;
+using namespace quillet::testsupport;
+using quillet::testbackend::LoggedRequest;
+using quillet::testbackend::TestBackend;
+using quillet::testdrive::TestDrive;
+
+namespace {
+
+class PlainItems : public ItemEncryption {
+public:
+    QCoro::Task<ClipboardItem> encryptItemForUpload(ClipboardItem item) override { co_return item; }
+    QCoro::Task<ClipboardItem> decryptItem(ClipboardItem item) override { co_return item; }
+};
+
+// The top-level member names of a compact JSON object whose texts hold no quotes or braces.
+QStringList memberOrder(const QByteArray &json) {
+    QStringList names;
+    int depth = 0;
+    bool inString = false;
+    bool expectKey = false;
+    QByteArray current;
+    for (const char c : json) {
+        if (inString) {
+            if (c == '"') {
+                inString = false;
+                if (depth == 1 && expectKey) names << QString::fromUtf8(current);
+                expectKey = false;
+            } else {
+                current += c;
+            }
+        } else if (c == '"') {
+            inString = true;
+            current.clear();
+        } else if (c == '{' || c == '[') {
+            expectKey = ++depth == 1 && c == '{';
+        } else if (c == '}' || c == ']') {
+            --depth;
+        } else if (c == ',' && depth == 1) {
+            expectKey = true;
+        }
+    }
+    return names;
+}
+
+class CloudPushTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(backend.start());
+        ASSERT_TRUE(drive.start());
+        userId = backend.addUser("ann@example.org", "pw");
+        client = std::make_unique<BackendClient>(BackendSettings{backend.url(), backend.apiKey()}, "ua",
+                                                 dir.filePath("session.json"));
+        awaitTask(client->signInWithPassword("ann@example.org", "pw"));
+        cache = awaitTask(createLocalCache(dir.filePath("cache")));
+        auth = std::make_shared<AuthHolder>(std::make_shared<AuthRepository>(*client), cache,
+                                            std::make_shared<EventHook>());
+        db = std::shared_ptr<ObjectDatabase>(ObjectDatabase::open(allSchemas(), dir.filePath("db")));
+        config = std::make_shared<AppConfigHolder>(std::make_shared<LocalAppConfigRepository>(db), nullptr);
+        awaitTask(config->loadConfig());
+        offline = std::make_shared<OfflinePersistanceHolder>(
+            auth, std::make_shared<OfflineClipboardRepository>(std::make_shared<ClipboardItemLocalDataSource>(db)),
+            std::make_shared<ClipboardMonitorService>(std::make_shared<FakeClipboardPort>()), config, "device-1");
+        cloud = std::make_shared<CloudPersistanceHolder>(
+            auth, DriveTokenSource{},
+            std::make_shared<CloudClipboardRepository>(std::make_shared<ClipboardItemRemoteDataSource>(*client),
+                                                       std::make_shared<PlainItems>()),
+            std::make_shared<DriveService>(drive.url(), dir.filePath("offline")), config, "device-1");
+        RootListeners::Services services;
+        services.config = config;
+        services.offline = offline;
+        services.cloud = cloud;
+        root = std::make_unique<RootListeners>(std::move(services));
+        backend.clearRequests();
+    }
+    void TearDown() override {
+        root.reset();
+        if (cache && !cache->isClosed()) awaitTask(cache->whenIdle());
+    }
+
+    Opt<ClipboardItem> local(qint64 id) { return awaitTask(offline->getItemById(id)); }
+    QList<LoggedRequest> itemRequests() const {
+        QList<LoggedRequest> out;
+        for (const LoggedRequest &r : backend.requests())
+            if (r.path == QLatin1String("/rest/v1/clipboard_items")) out << r;
+        return out;
+    }
+    // Saves a new text as the capture does and waits until the account's answer is stored.
+    ClipboardItem captureSynced(const QString &text) {
+        awaitTask(offline->saveItem(ClipboardItem::fromText(text)));
+        const qint64 id = lastLocalId();
+        EXPECT_TRUE(waitUntil([&] {
+            const Opt<ClipboardItem> stored = local(id);
+            return stored && stored->serverId && stored->lastSynced;
+        }));
+        return *local(id);
+    }
+    qint64 lastLocalId() {
+        const auto page = awaitTask(std::make_shared<ClipboardItemLocalDataSource>(db)->getItems({}));
+        return page.items.isEmpty() ? -1 : page.items.first().id;
+    }
+    QJsonObject row(qint64 id) const {
+        for (const QJsonValue &r : backend.rows("clipboard_items"))
+            if (r.toObject().value("id").toInteger() == id) return r.toObject();
+        return {};
+    }
+
+    QTemporaryDir dir;
+    TestBackend backend;
+    TestDrive drive;
+    QString userId;
+    std::unique_ptr<BackendClient> client;
+    std::shared_ptr<LocalCache> cache;
+    std::shared_ptr<AuthHolder> auth;
+    std::shared_ptr<ObjectDatabase> db;
+    std::shared_ptr<AppConfigHolder> config;
+    std::shared_ptr<OfflinePersistanceHolder> offline;
+    std::shared_ptr<CloudPersistanceHolder> cloud;
+    std::unique_ptr<RootListeners> root;
+};
+
+} // namespace
+
+TEST_F(CloudPushTest, ACapturedTextIsInsertedOnceAndStoredAsSynced) {
+    const ClipboardItem synced = captureSynced("captured");
+    const QList<LoggedRequest> sent = itemRequests();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].method, "POST");
+    EXPECT_EQ(sent[0].header("Prefer"), "return=representation");
+    EXPECT_EQ(sent[0].header("Authorization"), "Bearer " + client->session()->accessToken.toUtf8());
+    EXPECT_EQ(memberOrder(sent[0].body),
+              (QStringList{"created",     "modified",     "deviceId",    "type",         "userId",
+                           "title",       "description",  "deletedAt",   "encrypted",    "text",
+                           "url",         "textCategory", "fileName",    "fileMimeType", "fileExtension",
+                           "driveFileId", "fileSize",     "imgBlurHash", "sourceUrl",    "sourceApp",
+                           "os",          "collectionId", "copiedCount", "lastCopied"}));
+    const QJsonObject stored = row(*synced.serverId);
+    EXPECT_EQ(stored.value("text").toString(), "captured");
+    EXPECT_EQ(stored.value("userId").toString(), userId);
+    EXPECT_EQ(synced.userId, userId);
+    // Storing the answer locally sends nothing more.
+    ASSERT_TRUE(runQueuedWork());
+    EXPECT_EQ(itemRequests().size(), 1);
+}
+
+TEST_F(CloudPushTest, EditsCopiesBackAndDeletesReachTheRow) {
+    ClipboardItem item = captureSynced("first");
+    backend.clearRequests();
+
+    // An edit updates the row.
+    item.text = QStringLiteral("edited");
+    awaitTask(offline->saveItem(item));
+    ASSERT_TRUE(waitUntil([&] { return row(*item.serverId).value("text").toString() == "edited"; }));
+    ASSERT_EQ(itemRequests().size(), 1);
+    EXPECT_EQ(itemRequests()[0].method, "PATCH");
+    EXPECT_EQ(itemRequests()[0].query, QStringLiteral("id=eq.%1").arg(*item.serverId));
+
+    // Nine copies back send nothing; the tenth sends the item.
+    ASSERT_TRUE(waitUntil([&] { return local(item.id)->lastSynced != item.lastSynced; }));
+    backend.clearRequests();
+    for (int count = 1; count <= 10; ++count) {
+        ClipboardItem copied = *local(item.id);
+        copied.copiedCount = count;
+        awaitTask(offline->saveItem(copied, false, QStringList{QStringLiteral("copiedCount")}));
+        ASSERT_TRUE(runQueuedWork());
+        if (count < 10) {
+            EXPECT_TRUE(itemRequests().isEmpty()) << count;
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return row(*item.serverId).value("copiedCount").toInteger() == 10; }));
+    EXPECT_EQ(itemRequests().size(), 1);
+
+    // A delete marks the row deleted, then the local row goes.
+    ASSERT_TRUE(waitUntil([&] { return !itemRequests().isEmpty() && local(item.id)->copiedCount == 10; }));
+    awaitTask(cloud->deleteItem(*local(item.id)));
+    EXPECT_FALSE(row(*item.serverId).value("deletedAt").isNull());
+    ASSERT_TRUE(waitUntil([&] { return !local(item.id); }));
+}
+
+TEST_F(CloudPushTest, TheLocalModeSendsNothing) {
+    auth->continueWithoutAccount();
+    awaitTask(offline->saveItem(ClipboardItem::fromText("mine only")));
+    ASSERT_TRUE(runQueuedWork());
+    EXPECT_TRUE(itemRequests().isEmpty());
+    EXPECT_FALSE(local(lastLocalId())->serverId);
+}

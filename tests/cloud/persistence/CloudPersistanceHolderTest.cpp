@@ -1,0 +1,386 @@
+#include "cloud/persistence/CloudPersistanceHolder.h"
+#include "cloud/auth/AuthHolder.h"
+#include "cloud/auth/AuthRepository.h"
+#include "cloud/backend/BackendClient.h"
+#include "cloud/drive/DriveService.h"
+#include "cloud/tables/ClipboardItemRemoteDataSource.h"
+#include "servers/backend/TestBackend.h"
+#include "servers/drive/TestDrive.h"
+#include "store/EventHook.h"
+#include "store/cache/LocalCache.h"
+#include "store/db/ObjectDatabase.h"
+#include "store/db/StoredCollections.h"
+#include "store/repository/AppConfigRepository.h"
+#include "store/repository/CloudClipboardRepository.h"
+#include "store/settings/AppConfigHolder.h"
+#include "support/AwaitTask.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+using namespace quillet;
+using namespace quillet::testsupport;
+using quillet::testbackend::BackendFault;
+using quillet::testbackend::TestBackend;
+using quillet::testdrive::TestDrive;
+
+namespace {
+
+using S = CloudPersistanceState;
+
+// Texts travel as they are: no vault is set up on this device.
+class NoVault : public ItemEncryption {
+public:
+    QCoro::Task<ClipboardItem> encryptItemForUpload(ClipboardItem item) override { co_return item; }
+    QCoro::Task<ClipboardItem> decryptItem(ClipboardItem item) override { co_return item; }
+};
+
+QString kind(const CloudPersistanceState &state) {
+    return state.visit(
+        [](const auto &v) { return QString::fromLatin1(std::remove_cvref_t<decltype(v)>::typeName).section('.', 1); });
+}
+
+class CloudPersistanceHolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(backend.start());
+        ASSERT_TRUE(drive.start());
+        userId = backend.addUser("ann@example.org", "pw");
+        client = std::make_unique<BackendClient>(BackendSettings{backend.url(), backend.apiKey()}, "ua",
+                                                 dir.filePath("session.json"));
+        awaitTask(client->signInWithPassword("ann@example.org", "pw"));
+        cache = awaitTask(createLocalCache(dir.filePath("cache")));
+        auth = std::make_shared<AuthHolder>(std::make_shared<AuthRepository>(*client), cache,
+                                            std::make_shared<EventHook>());
+        db = std::shared_ptr<ObjectDatabase>(ObjectDatabase::open(allSchemas(), dir.filePath("db")));
+        config = std::make_shared<AppConfigHolder>(std::make_shared<LocalAppConfigRepository>(db), nullptr);
+        awaitTask(config->loadConfig());
+        repository = std::make_shared<CloudClipboardRepository>(
+            std::make_shared<ClipboardItemRemoteDataSource>(*client), std::make_shared<NoVault>());
+        driveService = std::make_shared<DriveService>(drive.url(), dir.filePath("offline"));
+        holder = std::make_shared<CloudPersistanceHolder>(auth, tokens(QStringLiteral("drive-token")), repository,
+                                                          driveService, config, "device-1");
+        listening = holder->listen([this](const S &, const S &state) { states << state; });
+        backend.clearRequests();
+    }
+    void TearDown() override {
+        if (cache && !cache->isClosed()) awaitTask(cache->whenIdle());
+    }
+
+    // The drive set-up as the holder sees it: settled, with `token` or without one.
+    DriveTokenSource tokens(Opt<QString> token) {
+        DriveTokenSource source;
+        source.waitSettled = [this]() -> QCoro::Task<void> {
+            ++settleWaits;
+            co_return;
+        };
+        source.validToken = [token]() -> QCoro::Task<Opt<QString>> { co_return token; };
+        return source;
+    }
+    QStringList kinds() const {
+        QStringList out;
+        for (const S &s : states) out << kind(s);
+        return out;
+    }
+    ClipboardItem text(const QString &value, qint64 localId = 5) {
+        ClipboardItem item = ClipboardItem::fromText(value);
+        item.id = localId;
+        return item;
+    }
+    ClipboardItem image(qint64 localId = 6) {
+        const QString path = dir.filePath(QStringLiteral("shot-%1.png").arg(localId));
+        QImage picture(32, 24, QImage::Format_RGB32);
+        picture.fill(QColor(200, 40, 90));
+        EXPECT_TRUE(picture.save(path, "PNG"));
+        ClipboardItem item =
+            ClipboardItem::fromMedia(path, ".png", "image/png", QStringLiteral("shot"), QFileInfo(path).size());
+        item.id = localId;
+        return item;
+    }
+    int requestsTo(const QByteArray &method, const QString &path) const {
+        int n = 0;
+        for (const auto &r : backend.requests())
+            if (r.method == method && r.path == path) ++n;
+        return n;
+    }
+    QJsonObject row(qint64 id) const {
+        for (const QJsonValue &r : backend.rows("clipboard_items"))
+            if (r.toObject().value("id").toInteger() == id) return r.toObject();
+        return {};
+    }
+    const ClipboardItem &lastItem() const {
+        const S &last = states.last();
+        if (const auto *s = last.as<S::Saved>()) return s->item;
+        if (const auto *s = last.as<S::DeletedItem>()) return s->item;
+        return *last.as<S::Error>()->item;
+    }
+    const Failure &lastFailure() const { return states.last().as<S::Error>()->failure; }
+
+    QTemporaryDir dir;
+    TestBackend backend;
+    TestDrive drive;
+    QString userId;
+    std::unique_ptr<BackendClient> client;
+    std::shared_ptr<LocalCache> cache;
+    std::shared_ptr<AuthHolder> auth;
+    std::shared_ptr<ObjectDatabase> db;
+    std::shared_ptr<AppConfigHolder> config;
+    std::shared_ptr<CloudClipboardRepository> repository;
+    std::shared_ptr<DriveService> driveService;
+    int settleWaits = 0;
+    std::shared_ptr<CloudPersistanceHolder> holder;
+    QList<S> states;
+    Subscription listening;
+};
+
+} // namespace
+
+TEST_F(CloudPersistanceHolderTest, ATextGetsItsRowThenUpdatesIt) {
+    awaitTask(holder->syncItem(text("hello")));
+    EXPECT_EQ(kinds(), (QStringList{"creatingItem", "saved"}));
+    EXPECT_EQ(states[0].as<S::CreatingItem>()->item.userId, userId);
+    const auto *saved = states.last().as<S::Saved>();
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->created);
+    EXPECT_EQ(saved->item.id, 5);
+    ASSERT_TRUE(saved->item.serverId);
+    EXPECT_TRUE(saved->item.lastSynced);
+    EXPECT_EQ(requestsTo("POST", "/rest/v1/clipboard_items"), 1);
+    EXPECT_EQ(backend.requests().last().header("Prefer"), "return=representation");
+    EXPECT_EQ(backend.requests().last().header("Authorization"), "Bearer " + client->session()->accessToken.toUtf8());
+    EXPECT_EQ(row(*saved->item.serverId).value("text").toString(), "hello");
+
+    ClipboardItem edited = saved->item;
+    edited.text = QStringLiteral("edited");
+    states.clear();
+    awaitTask(holder->syncItem(edited));
+    EXPECT_EQ(kinds(), (QStringList{"updatingItem", "saved"}));
+    EXPECT_FALSE(states.last().as<S::Saved>()->created);
+    EXPECT_EQ(backend.requests().last().method, "PATCH");
+    EXPECT_EQ(backend.requests().last().query, QStringLiteral("id=eq.%1").arg(*saved->item.serverId));
+    EXPECT_EQ(row(*saved->item.serverId).value("text").toString(), "edited");
+}
+
+TEST_F(CloudPersistanceHolderTest, WhenNothingIsPushed) {
+    struct Case {
+        const char *name;
+        bool enableSync;
+        bool clockFlagged;
+        bool userIntent;
+        QStringList expected;
+    };
+    const QList<Case> cases = {
+        {"sync off", false, false, false, {}},
+        {"sync off, asked for", false, false, true, {"error"}},
+        {"clock flagged", true, true, false, {}},
+        {"clock flagged, asked for", true, true, true, {"error"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        states.clear();
+        awaitTask(config->setEnableSync(c.enableSync));
+        config->setClockUnSynced(c.clockFlagged);
+        ClipboardItem item = text("quiet");
+        item.userIntent = c.userIntent;
+        awaitTask(holder->syncItem(item));
+        EXPECT_EQ(kinds(), c.expected);
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(lastFailure(), Failure::syncNotEnabled());
+        }
+    }
+    awaitTask(config->setEnableSync(true));
+    config->setClockUnSynced(false);
+
+    // The local mode sends nothing, whatever was asked for.
+    auth->continueWithoutAccount();
+    ASSERT_TRUE(auth->isLocalUser());
+    states.clear();
+    ClipboardItem asked = text("local");
+    asked.userIntent = true;
+    awaitTask(holder->syncItem(asked));
+    awaitTask(holder->syncItem(image()));
+    EXPECT_TRUE(states.isEmpty());
+    EXPECT_TRUE(backend.requests().isEmpty());
+}
+
+TEST_F(CloudPersistanceHolderTest, AnImageIsUploadedThenItsRowCreated) {
+    const ClipboardItem item = image();
+    awaitTask(holder->syncItem(item));
+    const QStringList seen = kinds();
+    ASSERT_GE(seen.size(), 4);
+    EXPECT_EQ(seen.first(), "uploadingFile");
+    EXPECT_EQ(seen.mid(seen.size() - 2), (QStringList{"creatingItem", "saved"}));
+    double progress = 0;
+    for (const S &s : states) {
+        if (const auto *u = s.as<S::UploadingFile>()) {
+            EXPECT_TRUE(u->item.uploading);
+            EXPECT_EQ(u->item.id, item.id);
+            EXPECT_GE(u->item.uploadProgress.value_or(0), progress);
+            progress = u->item.uploadProgress.value_or(progress);
+        }
+    }
+    const ClipboardItem saved = lastItem();
+    EXPECT_FALSE(saved.uploading);
+    ASSERT_TRUE(saved.driveFileId);
+    ASSERT_TRUE(saved.imgBlurHash);
+    EXPECT_FALSE(saved.imgBlurHash->isEmpty());
+    QFile source(*item.localPath);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(drive.file(*saved.driveFileId)->bytes == source.readAll());
+    const QJsonObject stored = row(*saved.serverId);
+    EXPECT_EQ(stored.value("driveFileId").toString(), *saved.driveFileId);
+    EXPECT_EQ(stored.value("imgBlurHash").toString(), *saved.imgBlurHash);
+    EXPECT_FALSE(driveService->pendingUploadOf(item));
+    EXPECT_EQ(settleWaits, 1);
+
+    // Once it has a row, it is only updated.
+    drive.clearRequests();
+    states.clear();
+    awaitTask(holder->syncItem(saved));
+    EXPECT_EQ(kinds(), (QStringList{"updatingItem", "saved"}));
+    EXPECT_TRUE(drive.requests().isEmpty());
+}
+
+TEST_F(CloudPersistanceHolderTest, FileRulesBeforeAnUpload) {
+    const ClipboardItem item = image();
+    const qint64 size = *item.fileSize;
+    struct Case {
+        const char *name;
+        bool fileSync;
+        qint64 limit;
+        bool userIntent;
+        Opt<Failure> failure; // none: uploaded
+    };
+    const QList<Case> cases = {
+        {"file sync off", false, size * 10, false, Failure::fileSyncNotEnabled()},
+        {"file sync off, asked for", false, size * 10, true, Failure::fileSyncNotEnabled()},
+        {"one byte over the limit", true, size - 1, false, Failure::autoUploadRestriction()},
+        {"over the limit, asked for", true, size - 1, true, std::nullopt},
+        {"exactly the limit", true, size, false, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        states.clear();
+        drive.clearRequests();
+        awaitTask(config->setEnableFileSync(c.fileSync));
+        awaitTask(config->setDontUploadOver(c.limit));
+        ClipboardItem asked = item;
+        asked.userIntent = c.userIntent;
+        awaitTask(holder->syncItem(asked));
+        if (c.failure) {
+            EXPECT_EQ(kinds(), QStringList{"error"});
+            EXPECT_EQ(lastFailure(), *c.failure);
+            EXPECT_EQ(lastItem().userId, userId);
+            EXPECT_TRUE(drive.requests().isEmpty());
+        } else {
+            EXPECT_EQ(kinds().last(), "saved");
+        }
+    }
+}
+
+TEST_F(CloudPersistanceHolderTest, FailuresAreShownOnceAndLeaveTheItemLocal) {
+    // No drive token: nothing is sent to the drive.
+    CloudPersistanceHolder noDrive(auth, tokens(std::nullopt), repository, driveService, config, "device-1");
+    QList<S> seen;
+    Subscription l = noDrive.listen([&](const S &, const S &s) { seen << s; });
+    awaitTask(noDrive.syncItem(image()));
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[0].is<S::UploadingFile>());
+    const auto *error = seen[1].as<S::Error>();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->failure, Failure::driveNotAvailable());
+    EXPECT_FALSE(error->item->uploading);
+    EXPECT_EQ(error->item->failure, Failure::driveNotAvailable());
+    EXPECT_TRUE(drive.requests().isEmpty());
+
+    // A final upload answer without a file id is a failure; no row is made.
+    drive.setOmitFileId(true);
+    awaitTask(holder->syncItem(image(7)));
+    EXPECT_EQ(kinds().last(), "error");
+    EXPECT_EQ(lastFailure().message(), "The drive's answer carries no file id");
+    EXPECT_TRUE(lastItem().imgBlurHash);
+    EXPECT_EQ(requestsTo("POST", "/rest/v1/clipboard_items"), 0);
+
+    // A refused insert is told once and not tried again.
+    states.clear();
+    backend.injectFault(BackendFault::respond("POST", "/rest/v1/clipboard_items", 500, R"({"message":"down"})"));
+    awaitTask(holder->syncItem(text("lost?")));
+    EXPECT_EQ(kinds(), (QStringList{"creatingItem", "error"}));
+    EXPECT_EQ(lastFailure().message(), "down");
+    EXPECT_EQ(lastItem().failure, lastFailure());
+    EXPECT_FALSE(lastItem().serverId);
+    EXPECT_EQ(requestsTo("POST", "/rest/v1/clipboard_items"), 1);
+}
+
+TEST_F(CloudPersistanceHolderTest, DownloadsOnceAndStoresThePathThroughAnUpdate) {
+    const QByteArray bytes = "%PDF-1.4 tiny";
+    ClipboardItem item = ClipboardItem::fromFile(QString(), ".pdf", "application/pdf", QStringLiteral("Report"), 13);
+    item.localPath = std::nullopt;
+    item.userId = userId;
+    item.driveFileId = drive.addFile(bytes, "application/pdf");
+    item.serverId = backend.insertRow("clipboard_items", item.toJson().toQJsonObject());
+    item.id = 11;
+
+    awaitTask(holder->downloadFile(item));
+    ASSERT_TRUE(
+        waitUntil([&] { return !states.isEmpty() && (states.last().is<S::Saved>() || states.last().is<S::Error>()); }));
+    EXPECT_EQ(kinds(), (QStringList{"downloadingFile", "updatingItem", "saved"}));
+    EXPECT_TRUE(states[0].as<S::DownloadingFile>()->item.downloading);
+    const ClipboardItem saved = lastItem();
+    EXPECT_TRUE(saved.modified.isAfter(item.modified)); // the update stamps it
+    ASSERT_TRUE(saved.localPath);
+    QFile file(*saved.localPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+    EXPECT_EQ(requestsTo("PATCH", "/rest/v1/clipboard_items"), 1);
+
+    // The file is there: nothing more.
+    states.clear();
+    awaitTask(holder->downloadFile(saved));
+    EXPECT_TRUE(states.isEmpty());
+}
+
+TEST_F(CloudPersistanceHolderTest, DeletesTheDriveFileAndTheRow) {
+    // Never synced, no drive file: no backend call.
+    awaitTask(holder->deleteItem(text("local only")));
+    EXPECT_EQ(kinds(), (QStringList{"deletingItem", "deletedItem"}));
+    EXPECT_FALSE(lastItem().lastSynced);
+    EXPECT_TRUE(backend.requests().isEmpty());
+
+    // A synced image: its drive file goes, its row is marked deleted.
+    states.clear();
+    awaitTask(holder->syncItem(image()));
+    const ClipboardItem synced = lastItem();
+    ASSERT_TRUE(synced.serverId);
+    states.clear();
+    awaitTask(holder->deleteItem(synced));
+    EXPECT_EQ(kinds(), (QStringList{"deletingItem", "deletedItem"}));
+    const ClipboardItem deleted = lastItem();
+    EXPECT_FALSE(deleted.serverId);
+    EXPECT_FALSE(deleted.lastSynced);
+    EXPECT_FALSE(deleted.driveFileId);
+    EXPECT_FALSE(drive.file(*synced.driveFileId));
+    const QJsonObject stored = row(*synced.serverId);
+    EXPECT_FALSE(stored.value("deletedAt").isNull());
+    EXPECT_EQ(stored.value("deviceId").toString(), "device-1");
+
+    // No drive token: neither the drive file nor the row is deleted.
+    const QString fileId = drive.addFile("x", "image/png");
+    ClipboardItem withFile = synced;
+    withFile.driveFileId = fileId;
+    CloudPersistanceHolder noDrive(auth, tokens(std::nullopt), repository, driveService, config, "device-1");
+    QList<S> seen;
+    Subscription l = noDrive.listen([&](const S &, const S &s) { seen << s; });
+    backend.clearRequests();
+    awaitTask(noDrive.deleteItem(withFile));
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[1].as<S::Error>()->failure, Failure::driveNotAvailable());
+    EXPECT_TRUE(drive.file(fileId));
+    EXPECT_TRUE(backend.requests().isEmpty());
+}
