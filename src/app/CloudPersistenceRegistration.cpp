@@ -4,6 +4,7 @@
 #include "base/registry/ServiceTags.h"
 #include "cloud/auth/AuthHolder.h"
 #include "cloud/drive/DriveService.h"
+#include "cloud/drive/DriveSetupHolder.h"
 #include "cloud/persistence/CloudPersistanceHolder.h"
 #include "store/DeploymentConfig.h"
 #include "store/Paths.h"
@@ -42,8 +43,10 @@ void registerCloudPersistence(AppRegistry &registry) {
         tags::cloud);
     l.registerLazySingleton<CloudPersistanceHolder>([&l] {
         return std::make_shared<CloudPersistanceHolder>(
-            l.get<AuthHolder>(), DriveTokenSource{}, l.get<ClipboardRepository>(tags::cloud),
-            l.get<DriveService>(tags::googleDrive), l.get<AppConfigHolder>(), *l.get<QString>(tags::deviceId));
+            l.get<AuthHolder>(),
+            l.isRegistered<DriveSetupHolder>() ? DriveTokenSource::of(l.get<DriveSetupHolder>()) : DriveTokenSource{},
+            l.get<ClipboardRepository>(tags::cloud), l.get<DriveService>(tags::googleDrive), l.get<AppConfigHolder>(),
+            *l.get<QString>(tags::deviceId));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "clipboard/blurhash/BlurHashWorker.h"
 #include "cloud/auth/AuthHolder.h"
 #include "cloud/drive/DriveService.h"
+#include "cloud/drive/DriveSetupHolder.h"
 #include "store/repository/ClipboardRepository.h"
 #include "store/settings/AppConfigHolder.h"
 
@@ -30,6 +31,13 @@ qint64 sizeForLimit(const ClipboardItem &item) {
 }
 
 } // namespace
+
+DriveTokenSource DriveTokenSource::of(std::shared_ptr<DriveSetupHolder> setup) {
+    DriveTokenSource source;
+    source.waitSettled = [setup]() -> QCoro::Task<void> { co_await setup->waitDriveSettled(); };
+    source.validToken = [setup]() -> QCoro::Task<Opt<QString>> { co_return co_await setup->getValidAccessToken(); };
+    return source;
+}
 
 CloudPersistanceHolder::CloudPersistanceHolder(std::shared_ptr<AuthHolder> auth, DriveTokenSource driveSetup,
                                                std::shared_ptr<ClipboardRepository> cloudRepository,

@@ -16,12 +16,16 @@ class AppConfigHolder;
 class AuthHolder;
 class ClipboardRepository;
 class DriveService;
+class DriveSetupHolder;
 
 // What the holder needs of the drive set-up: a wait while it settles (a load or a refresh
 // under way) and a valid access token, or none when the drive is not connected.
 struct DriveTokenSource {
     std::function<QCoro::Task<void>()> waitSettled;
     std::function<QCoro::Task<Opt<QString>>()> validToken;
+
+    // The drive set-up holder's wait and tokens.
+    static DriveTokenSource of(std::shared_ptr<DriveSetupHolder> setup);
 };
 
 // Mirrors one item at a time into the account: creates or updates its row in the backend

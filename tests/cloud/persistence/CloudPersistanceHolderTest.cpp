@@ -2,7 +2,9 @@
 #include "cloud/auth/AuthHolder.h"
 #include "cloud/auth/AuthRepository.h"
 #include "cloud/backend/BackendClient.h"
+#include "cloud/drive/DriveCredentialsRemoteDataSource.h"
 #include "cloud/drive/DriveService.h"
+#include "cloud/drive/DriveSetupHolder.h"
 #include "cloud/tables/ClipboardItemRemoteDataSource.h"
 #include "servers/backend/TestBackend.h"
 #include "servers/drive/TestDrive.h"
@@ -64,7 +66,12 @@ protected:
         repository = std::make_shared<CloudClipboardRepository>(
             std::make_shared<ClipboardItemRemoteDataSource>(*client), std::make_shared<NoVault>());
         driveService = std::make_shared<DriveService>(drive.url(), dir.filePath("offline"));
-        holder = std::make_shared<CloudPersistanceHolder>(auth, tokens(QStringLiteral("drive-token")), repository,
+        // The drive is connected: its stored token is the one the test drive takes.
+        const QJsonObject token = backend.seedDriveToken(userId, DateTime::nowUtc().toIso8601(), 3600);
+        drive.setAccessToken(token.value("access_token").toString());
+        driveSetup = newDriveSetup();
+        ASSERT_TRUE(awaitTask(driveSetup->loadDriveCredentials()));
+        holder = std::make_shared<CloudPersistanceHolder>(auth, DriveTokenSource::of(driveSetup), repository,
                                                           driveService, config, "device-1");
         listening = holder->listen([this](const S &, const S &state) { states << state; });
         backend.clearRequests();
@@ -73,15 +80,10 @@ protected:
         if (cache && !cache->isClosed()) awaitTask(cache->whenIdle());
     }
 
-    // The drive set-up as the holder sees it: settled, with `token` or without one.
-    DriveTokenSource tokens(Opt<QString> token) {
-        DriveTokenSource source;
-        source.waitSettled = [this]() -> QCoro::Task<void> {
-            ++settleWaits;
-            co_return;
-        };
-        source.validToken = [token]() -> QCoro::Task<Opt<QString>> { co_return token; };
-        return source;
+    // A drive set-up that has loaded nothing: no token.
+    std::shared_ptr<DriveSetupHolder> newDriveSetup() {
+        return std::make_shared<DriveSetupHolder>(
+            std::make_shared<DriveCredentialsRemoteDataSource>(*client, DriveConsentSettings{}, UrlOpener{}));
     }
     QStringList kinds() const {
         QStringList out;
@@ -133,7 +135,7 @@ protected:
     std::shared_ptr<AppConfigHolder> config;
     std::shared_ptr<CloudClipboardRepository> repository;
     std::shared_ptr<DriveService> driveService;
-    int settleWaits = 0;
+    std::shared_ptr<DriveSetupHolder> driveSetup;
     std::shared_ptr<CloudPersistanceHolder> holder;
     QList<S> states;
     Subscription listening;
@@ -237,7 +239,6 @@ TEST_F(CloudPersistanceHolderTest, AnImageIsUploadedThenItsRowCreated) {
     EXPECT_EQ(stored.value("driveFileId").toString(), *saved.driveFileId);
     EXPECT_EQ(stored.value("imgBlurHash").toString(), *saved.imgBlurHash);
     EXPECT_FALSE(driveService->pendingUploadOf(item));
-    EXPECT_EQ(settleWaits, 1);
 
     // Once it has a row, it is only updated.
     drive.clearRequests();
@@ -286,7 +287,8 @@ TEST_F(CloudPersistanceHolderTest, FileRulesBeforeAnUpload) {
 
 TEST_F(CloudPersistanceHolderTest, FailuresAreShownOnceAndLeaveTheItemLocal) {
     // No drive token: nothing is sent to the drive.
-    CloudPersistanceHolder noDrive(auth, tokens(std::nullopt), repository, driveService, config, "device-1");
+    CloudPersistanceHolder noDrive(auth, DriveTokenSource::of(newDriveSetup()), repository, driveService, config,
+                                   "device-1");
     QList<S> seen;
     Subscription l = noDrive.listen([&](const S &, const S &s) { seen << s; });
     awaitTask(noDrive.syncItem(image()));
@@ -374,7 +376,8 @@ TEST_F(CloudPersistanceHolderTest, DeletesTheDriveFileAndTheRow) {
     const QString fileId = drive.addFile("x", "image/png");
     ClipboardItem withFile = synced;
     withFile.driveFileId = fileId;
-    CloudPersistanceHolder noDrive(auth, tokens(std::nullopt), repository, driveService, config, "device-1");
+    CloudPersistanceHolder noDrive(auth, DriveTokenSource::of(newDriveSetup()), repository, driveService, config,
+                                   "device-1");
     QList<S> seen;
     Subscription l = noDrive.listen([&](const S &, const S &s) { seen << s; });
     backend.clearRequests();
@@ -383,4 +386,18 @@ TEST_F(CloudPersistanceHolderTest, DeletesTheDriveFileAndTheRow) {
     EXPECT_EQ(seen[1].as<S::Error>()->failure, Failure::driveNotAvailable());
     EXPECT_TRUE(drive.file(fileId));
     EXPECT_TRUE(backend.requests().isEmpty());
+}
+
+TEST_F(CloudPersistanceHolderTest, AnUploadWaitsForTheDriveSetUpToSettle) {
+    auto setup = newDriveSetup();
+    CloudPersistanceHolder waiting(auth, DriveTokenSource::of(setup), repository, driveService, config, "device-1");
+    QList<S> seen;
+    Subscription l = waiting.listen([&](const S &, const S &s) { seen << s; });
+    // The credentials are still being read when the upload asks for a token.
+    QCoro::Task<bool> loading = setup->loadDriveCredentials();
+    awaitTask(waiting.syncItem(image()));
+    EXPECT_TRUE(awaitTask(std::move(loading)));
+    ASSERT_FALSE(seen.isEmpty());
+    ASSERT_TRUE(seen.last().is<S::Saved>()) << seen.last().toString().toStdString();
+    EXPECT_TRUE(seen.last().as<S::Saved>()->item.driveFileId);
 }
