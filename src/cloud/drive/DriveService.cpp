@@ -42,6 +42,32 @@ qint64 confirmedEnd(const DriveAuthClient::Reply &reply) {
     return end + 1;
 }
 
+struct RangeAnswer {
+    qint64 first = 0;
+    qint64 last = -1;
+    qint64 total = 0;
+};
+
+// "bytes <first>-<last>/<total>" or "bytes */<total>".
+Opt<RangeAnswer> contentRange(const QByteArray &header) {
+    if (!header.startsWith("bytes ")) return std::nullopt;
+    const QList<QByteArray> parts = header.mid(6).split('/');
+    if (parts.size() != 2) return std::nullopt;
+    RangeAnswer answer;
+    bool ok = false;
+    answer.total = parts[1].toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    if (parts[0] == "*") return answer;
+    const QList<QByteArray> ends = parts[0].split('-');
+    if (ends.size() != 2) return std::nullopt;
+    bool firstOk = false;
+    bool lastOk = false;
+    answer.first = ends[0].toLongLong(&firstOk);
+    answer.last = ends[1].toLongLong(&lastOk);
+    if (!firstOk || !lastOk) return std::nullopt;
+    return answer;
+}
+
 std::chrono::milliseconds nominalWait(int failures) { return std::chrono::seconds(1LL << (failures - 1)); }
 
 // The path as a child of `folder`, or none when it would lie anywhere else.
@@ -221,13 +247,30 @@ QCoro::Task<ClipboardItem> DriveService::download(DriveAuthClient &client, Clipb
         if (file->write(bytes) != bytes.size()) return QStringLiteral("The downloaded file could not be written");
         return {};
     };
-    const DriveAuthClient::Reply reply = co_await client.send(get, "GET", {}, std::move(sink));
-    if (reply.status != 200) throw Error(replyMessage(reply));
+    // In ranges of one chunk: the network client buffers a body ahead of its reader, so a
+    // whole file asked for at once would be held in memory.
+    qint64 offset = 0;
+    QByteArray contentType;
+    for (;;) {
+        get.setRawHeader("Range",
+                         "bytes=" + QByteArray::number(offset) + '-' + QByteArray::number(offset + kChunkSize - 1));
+        DriveAuthClient::Sink writing = sink;
+        const DriveAuthClient::Reply reply = co_await client.send(get, "GET", {}, std::move(writing));
+        if (offset == 0) contentType = reply.header("content-type");
+        if (reply.status == 200) break; // the whole file came at once
+        const Opt<RangeAnswer> range = contentRange(reply.header("content-range"));
+        // An empty file has no first byte to ask for.
+        if (reply.status == 416 && offset == 0 && range && range->total == 0) break;
+        if (reply.status != 206) throw Error(replyMessage(reply));
+        if (!range || range->first != offset || range->last < range->first)
+            throw Error(QStringLiteral("The drive answered another part of the file than was asked for"));
+        offset = range->last + 1;
+        if (offset >= range->total) break;
+    }
     if (!file->flush()) throw Error(QStringLiteral("The downloaded file could not be written"));
     file->close();
 
-    const QString name =
-        downloadFileName(item.fileName, item.fileExtension, QString::fromLatin1(reply.header("content-type")));
+    const QString name = downloadFileName(item.fileName, item.fileExtension, QString::fromLatin1(contentType));
     const Opt<QString> target = inside(folder, name);
     if (!target) throw Error(QStringLiteral("The downloaded file's name is not usable"));
     if (!QFile::rename(partPath, *target)) throw Error(QStringLiteral("The downloaded file could not be stored"));

@@ -269,6 +269,32 @@ TEST_F(DriveServiceTest, DownloadsLandByteForByteInTheirFolder) {
     EXPECT_EQ(get.path, "/drive/v3/files/" + pdfId);
     EXPECT_EQ(get.query, "alt=media");
     EXPECT_FALSE(service->pendingDownloadOf(file.value()));
+
+    // A large file comes in parts of one chunk each, so no more than a chunk is held; an empty
+    // one has no part to ask for.
+    struct Case {
+        qint64 size;
+        QStringList ranges;
+    };
+    const QList<Case> cases = {
+        {2 * kChunk + 5, {"bytes=0-10485759", "bytes=10485760-20971519", "bytes=20971520-31457279"}},
+        {0, {"bytes=0-10485759"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.size);
+        const QByteArray bytes = patterned(c.size, 11);
+        const QString id = drive.addFile(bytes, "application/octet-stream");
+        drive.clearRequests();
+        const Result<ClipboardItem> big =
+            awaitTask(service->downloadDriveFile(onDrive(id, ClipItemType::file, "big", ".bin")), kLongTransfer);
+        ASSERT_TRUE(big.isValue()) << big.failure().message().toStdString();
+        QStringList ranges;
+        for (const DriveRequest &r : drive.requests()) ranges << QString::fromLatin1(r.header("Range"));
+        EXPECT_EQ(ranges, c.ranges);
+        QFile stored(*big.value().localPath);
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(stored.readAll() == bytes);
+    }
 }
 
 TEST_F(DriveServiceTest, HostileNamesStayInsideTheFolder) {

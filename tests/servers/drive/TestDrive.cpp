@@ -46,6 +46,8 @@ QByteArray reasonPhrase(int status) {
         return "Created";
     case 204:
         return "No Content";
+    case 206:
+        return "Partial Content";
     case 308:
         return "Resume Incomplete";
     case 400:
@@ -56,6 +58,8 @@ QByteArray reasonPhrase(int status) {
         return "Not Found";
     case 411:
         return "Length Required";
+    case 416:
+        return "Range Not Satisfiable";
     case 500:
         return "Internal Server Error";
     case 502:
@@ -235,8 +239,23 @@ std::optional<Response> TestDrive::State::process(const DriveRequest &request) {
     if (request.method == "GET") {
         if (QUrlQuery(request.query).queryItemValue("alt") != QLatin1String("media"))
             return error(400, "Only media downloads");
-        Response r{200, it->second.bytes, {}};
+        const QByteArray &bytes = it->second.bytes;
+        Response r{200, bytes, {}};
         r.contentType = it->second.contentType.toLatin1();
+        static const QRegularExpression asked(QStringLiteral("^bytes=(\\d+)-(\\d*)$"));
+        const auto range = asked.match(QString::fromLatin1(request.header("Range")));
+        if (range.hasMatch()) {
+            const qint64 first = range.captured(1).toLongLong();
+            const qint64 last = range.captured(2).isEmpty()
+                                    ? bytes.size() - 1
+                                    : std::min<qint64>(range.captured(2).toLongLong(), bytes.size() - 1);
+            const QByteArray total = QByteArray::number(bytes.size());
+            if (first >= bytes.size()) return Response{416, {}, {{"Content-Range", "bytes */" + total}}};
+            r.status = 206;
+            r.body = bytes.mid(first, last - first + 1);
+            r.headers = {
+                {"Content-Range", "bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) + '/' + total}};
+        }
         return r;
     }
     return error(404, "Not Found");
@@ -266,8 +285,8 @@ protected:
             m_state.log.append(logged);
         }
         if (!response) return true; // stalled: the client ends it
-        if (logged.method == "GET" && response->status == 200) {
-            socket->write(head(200, response->body.size(), response->contentType, {}));
+        if (logged.method == "GET" && (response->status == 200 || response->status == 206)) {
+            socket->write(head(response->status, response->body.size(), response->contentType, response->headers));
             streamBody(socket, response->body, stallAfter);
         } else {
             writeResponse(socket, *response);

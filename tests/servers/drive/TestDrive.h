@@ -3,7 +3,8 @@
 // A stand-in for the cloud drive's files API that the transfer tests run against: resumable
 // uploads opened by POST /resumable/upload/drive/v3/files?uploadType=resumable and fed by PUT
 // chunks to the session address it answers, media downloads (GET /drive/v3/files/<id>?alt=media)
-// and deletes (DELETE /drive/v3/files/<id>). Every request must carry "Authorization: Bearer
+// (a "Range: bytes=<first>-<last>" is answered 206 with that part) and deletes
+// (DELETE /drive/v3/files/<id>). Every request must carry "Authorization: Bearer
 // <token>" with the token set here. It listens on 127.0.0.1 on a free port and serves from a
 // thread of its own. Every public member may be called from any thread.
 

@@ -29,6 +29,9 @@ void SearchListeners::onCloudState(const CloudPersistanceState &state) {
         m_search->updateItem(s->item);
     else if (const auto *s = state.as<CloudPersistanceState::DownloadingFile>())
         m_search->updateItem(s->item);
+    else if (const auto *s = state.as<CloudPersistanceState::Error>();
+             s && s->item) // a failed transfer's card stops showing it
+        m_search->updateItem(*s->item);
 }
 
 } // namespace quillet

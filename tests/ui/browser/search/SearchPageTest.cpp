@@ -207,6 +207,11 @@ TEST_F(SearchPageTest, ListenersKeepTheResultsCurrent) {
     downloading.title = QStringLiteral("downloading");
     listeners.onCloudState(CloudPersistanceState::DownloadingFile{.item = downloading});
     EXPECT_EQ(results()->results.first().title, "downloading");
+    ClipboardItem failed = stored[2];
+    failed.title = QStringLiteral("failed");
+    listeners.onCloudState(
+        CloudPersistanceState::Error{.failure = Failure(QStringLiteral("drive gone")), .item = failed});
+    EXPECT_EQ(results()->results.first().title, "failed") << "a failed transfer's card is brought up to date";
     listeners.onCloudState(CloudPersistanceState::DeletedItem{.item = stored[2]});
     EXPECT_EQ(results()->results.size(), 2) << "other cloud states leave the results alone";
 }
