@@ -104,6 +104,10 @@ protected:
         services.offline = offline;
         services.cloud = cloud;
         root = std::make_unique<RootListeners>(std::move(services));
+        cloudStates = cloud->listen([this](const CloudPersistanceState &, const CloudPersistanceState &state) {
+            pushes +=
+                state.is<CloudPersistanceState::CreatingItem>() || state.is<CloudPersistanceState::UpdatingItem>();
+        });
         backend.clearRequests();
     }
     void TearDown() override {
@@ -150,6 +154,8 @@ protected:
     std::shared_ptr<OfflinePersistanceHolder> offline;
     std::shared_ptr<CloudPersistanceHolder> cloud;
     std::unique_ptr<RootListeners> root;
+    Subscription cloudStates;
+    int pushes = 0; // rows created or updated, counted as each starts
 };
 
 } // namespace
@@ -173,6 +179,7 @@ TEST_F(CloudPushTest, ACapturedTextIsInsertedOnceAndStoredAsSynced) {
     EXPECT_EQ(synced.userId, userId);
     // Storing the answer locally sends nothing more.
     ASSERT_TRUE(runQueuedWork());
+    EXPECT_EQ(pushes, 1);
     EXPECT_EQ(itemRequests().size(), 1);
 }
 
@@ -191,6 +198,7 @@ TEST_F(CloudPushTest, EditsCopiesBackAndDeletesReachTheRow) {
     // Nine copies back send nothing; the tenth sends the item.
     ASSERT_TRUE(waitUntil([&] { return local(item.id)->lastSynced != item.lastSynced; }));
     backend.clearRequests();
+    pushes = 0;
     for (int count = 1; count <= 10; ++count) {
         ClipboardItem copied = *local(item.id);
         copied.copiedCount = count;
@@ -198,6 +206,7 @@ TEST_F(CloudPushTest, EditsCopiesBackAndDeletesReachTheRow) {
         ASSERT_TRUE(runQueuedWork());
         if (count < 10) {
             EXPECT_TRUE(itemRequests().isEmpty()) << count;
+            EXPECT_EQ(pushes, 0) << count;
         }
     }
     ASSERT_TRUE(waitUntil([&] { return row(*item.serverId).value("copiedCount").toInteger() == 10; }));
@@ -215,5 +224,6 @@ TEST_F(CloudPushTest, TheLocalModeSendsNothing) {
     awaitTask(offline->saveItem(ClipboardItem::fromText("mine only")));
     ASSERT_TRUE(runQueuedWork());
     EXPECT_TRUE(itemRequests().isEmpty());
+    EXPECT_EQ(pushes, 0);
     EXPECT_FALSE(local(lastLocalId())->serverId);
 }

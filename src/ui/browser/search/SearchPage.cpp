@@ -2,6 +2,7 @@
 
 #include "ClipSearchBar.h"
 #include "SearchHolder.h"
+#include "SearchListeners.h"
 #include "SearchResultsView.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"

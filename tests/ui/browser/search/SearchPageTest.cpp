@@ -66,7 +66,7 @@ protected:
 
     // The page in a shown window of `width`.
     SearchPage *showPage(int width = 1000) {
-        page = std::make_unique<SearchPage>(SearchPage::Services{search, offline, auth.holder, config});
+        page = std::make_unique<SearchPage>(SearchPage::Services{search, offline, auth.holder, config, nullptr});
         page->resize(width, 700);
         page->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get()));
