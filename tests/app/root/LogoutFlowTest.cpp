@@ -76,7 +76,9 @@ protected:
         collection.emoji = QStringLiteral("💼");
         ASSERT_EQ(awaitTask(locator.get<ClipCollectionHolder>()->saveCollection(collection)), std::nullopt);
         ObjectDatabase &db = *locator.get<ObjectDatabase>();
+        // The one sync-status row, which the sign-in's first pass may have written already.
         SyncStatus status;
+        status.id = 1;
         status.lastSync = DateTime::now();
         db.syncStatuses().put(status);
         QFile file(QDir(Paths::subFolder(QStringLiteral("offline/files"))).filePath("report.txt"));
