@@ -8,6 +8,7 @@
 #include "cloud/auth/AuthRepository.h"
 #include "cloud/backend/BackendClient.h"
 #include "cloud/sync/SyncManagerHolder.h"
+#include "cloud/sync/SyncWorker.h"
 #include "cloud/tables/BackendTables.h"
 #include "cloud/tables/SyncRemoteDataSource.h"
 #include "servers/backend/TestBackend.h"

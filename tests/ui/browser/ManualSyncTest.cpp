@@ -79,7 +79,7 @@ TEST_F(ManualSyncTest, PullingTheHomeListDownSyncsAndThePulledItemIsListed) {
         std::make_shared<OfflineClipboardRepository>(std::make_shared<ClipboardItemLocalDataSource>(database));
     auto monitor = std::make_shared<ClipboardMonitorService>(std::make_shared<FakeClipboardPort>());
     auto offline = std::make_shared<OfflinePersistanceHolder>(auth, repository, monitor, config, kThisDevice);
-    HomePage::Services services{std::make_shared<ClipboardHolder>(repository), offline, auth, config, holder};
+    HomePage::Services services{std::make_shared<ClipboardHolder>(repository), offline, auth, config, holder, nullptr};
     auto *page = new HomePage(services, &window);
     window.show();
     ASSERT_TRUE(waitUntil([&] { return !page->list().current().loading; }));
