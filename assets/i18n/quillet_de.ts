@@ -987,6 +987,8 @@
     <message>
         <source>100 MB</source>
         <translation>100 MB</translation>
+    </message>
+    <message>
         <source>Enable Sync</source>
         <translation>Synchronisierung aktivieren</translation>
     </message>

@@ -987,6 +987,8 @@
     <message>
         <source>100 MB</source>
         <translation>100 Mo</translation>
+    </message>
+    <message>
         <source>Enable Sync</source>
         <translation>Activer la synchronisation</translation>
     </message>
