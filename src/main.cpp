@@ -6,7 +6,7 @@
 #include "app/view/AppWindow.h"
 #include "base/i18n/AppFonts.h"
 #include "base/locator/ServiceLocator.h"
-#include "desktop/DeepLinkText.h"
+#include "desktop/AppLinkChannel.h"
 #include "desktop/QuitOnSignals.h"
 #include "desktop/SingleInstance.h"
 #include "store/Paths.h"
@@ -32,7 +32,7 @@ MessageBoxRequest startFailureNotice(const QString &failure) {
 
 // Runs the start-up, then the root view; a failed step ends the program after a window that
 // says what went wrong, and a quit chosen during the start-up ends it plainly.
-QCoro::Task<void> startAndRun(AppWindow *window, std::unique_ptr<AppRoot> *root, bool *running) {
+QCoro::Task<void> startAndRun(AppWindow *window, AppLinkChannel *links, std::unique_ptr<AppRoot> *root, bool *running) {
     QString failure;
     try {
         const bool started = co_await startApp(window);
@@ -42,7 +42,7 @@ QCoro::Task<void> startAndRun(AppWindow *window, std::unique_ptr<AppRoot> *root,
             co_return;
         }
         *running = true;
-        *root = std::make_unique<AppRoot>(serviceLocator(), window);
+        *root = std::make_unique<AppRoot>(serviceLocator(), window, links);
         qCInfo(appLogger) << "Started";
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
@@ -82,14 +82,15 @@ int main(int argc, char *argv[]) {
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, [guardedWindow] {
         if (guardedWindow) guardedWindow->showAndFocus();
     });
-    QObject::connect(&instance, &SingleInstance::deepLinkReceived, &window, [](const QUrl &link) {
-        qCInfo(appLogger).noquote() << "🔗 NEW APP LINK: " + deepLinkLogText(link);
-    });
-    if (!argument.isEmpty()) qCInfo(appLogger).noquote() << "🔗 NEW APP LINK: " + deepLinkLogText(QUrl(argument));
+    // The links of this start and of later ones wait in the channel until the views exist.
+    AppLinkChannel links;
+    QObject::connect(&instance, &SingleInstance::deepLinkReceived, &links, &AppLinkChannel::deliver);
+    if (!argument.isEmpty()) links.deliver(QUrl(argument, QUrl::StrictMode));
 
     WidgetProbe::startWhenAsked(&window);
     bool running = false;
-    QTimer::singleShot(0, &window, [&window, &root, &running] { startAndRun(&window, &root, &running); });
+    QTimer::singleShot(0, &window,
+                       [&window, &links, &root, &running] { startAndRun(&window, &links, &root, &running); });
     const int status = app.exec();
     // Holders and listeners go first, then the services they were built from, newest first.
     root.reset();

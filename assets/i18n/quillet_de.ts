@@ -1614,4 +1614,65 @@ Bitte warten...</translation>
         <translation>Fertig</translation>
     </message>
 </context>
+<context>
+    <name>quillet::AppLinkListener</name>
+    <message>
+        <source>Please Wait...</source>
+        <translation>Bitte warten...</translation>
+    </message>
+    <message>
+        <source>This drive link was not asked for by this app, so it was ignored.</source>
+        <translation>Dieser Drive-Link wurde nicht von dieser App angefordert und daher ignoriert.</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::DriveConnectPage</name>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Please wait while we setup
+syncing</source>
+        <translation>Bitte warten, während wir die
+Synchronisierung einrichten</translation>
+    </message>
+    <message>
+        <source>This might take about a minute to complete.
+( Please do not close the app )</source>
+        <translation>Das kann etwa eine Minute dauern.
+( Bitte schließen Sie die App nicht )</translation>
+    </message>
+    <message>
+        <source>Drive Setup Done 🥳</source>
+        <translation>Drive eingerichtet 🥳</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::UpdatePromptPanel</name>
+    <message>
+        <source>Update App?</source>
+        <translation>App aktualisieren?</translation>
+    </message>
+    <message>
+        <source>A new version of %1 is available! Version %2 is now available - you have %3.</source>
+        <translation>Eine neue Version von %1 ist verfügbar! Version %2 ist jetzt verfügbar – Sie haben %3.</translation>
+    </message>
+    <message>
+        <source>Release Notes</source>
+        <translation>Versionshinweise</translation>
+    </message>
+    <message>
+        <source>Would you like to update it now?</source>
+        <translation>Möchten Sie jetzt aktualisieren?</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Später</translation>
+    </message>
+    <message>
+        <source>Update Now</source>
+        <translation>Jetzt aktualisieren</translation>
+    </message>
+</context>
 </TS>

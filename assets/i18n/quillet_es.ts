@@ -1614,4 +1614,65 @@ Por favor espera...</translation>
         <translation>Hecho</translation>
     </message>
 </context>
+<context>
+    <name>quillet::AppLinkListener</name>
+    <message>
+        <source>Please Wait...</source>
+        <translation>Espere, por favor...</translation>
+    </message>
+    <message>
+        <source>This drive link was not asked for by this app, so it was ignored.</source>
+        <translation>Esta aplicación no solicitó este enlace de Drive, así que se ha ignorado.</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::DriveConnectPage</name>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Please wait while we setup
+syncing</source>
+        <translation>Espere mientras configuramos
+la sincronización</translation>
+    </message>
+    <message>
+        <source>This might take about a minute to complete.
+( Please do not close the app )</source>
+        <translation>Esto puede tardar alrededor de un minuto.
+( Por favor, no cierre la aplicación )</translation>
+    </message>
+    <message>
+        <source>Drive Setup Done 🥳</source>
+        <translation>Drive configurado 🥳</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::UpdatePromptPanel</name>
+    <message>
+        <source>Update App?</source>
+        <translation>¿Actualizar la aplicación?</translation>
+    </message>
+    <message>
+        <source>A new version of %1 is available! Version %2 is now available - you have %3.</source>
+        <translation>¡Hay una nueva versión de %1! La versión %2 ya está disponible; usted tiene la %3.</translation>
+    </message>
+    <message>
+        <source>Release Notes</source>
+        <translation>Notas de la versión</translation>
+    </message>
+    <message>
+        <source>Would you like to update it now?</source>
+        <translation>¿Desea actualizarla ahora?</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Más tarde</translation>
+    </message>
+    <message>
+        <source>Update Now</source>
+        <translation>Actualizar ahora</translation>
+    </message>
+</context>
 </TS>

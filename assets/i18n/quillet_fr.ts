@@ -1614,4 +1614,65 @@ Veuillez patienter...</translation>
         <translation>Terminé</translation>
     </message>
 </context>
+<context>
+    <name>quillet::AppLinkListener</name>
+    <message>
+        <source>Please Wait...</source>
+        <translation>Veuillez patienter...</translation>
+    </message>
+    <message>
+        <source>This drive link was not asked for by this app, so it was ignored.</source>
+        <translation>Ce lien Drive n’a pas été demandé par cette application, il a donc été ignoré.</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::DriveConnectPage</name>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Please wait while we setup
+syncing</source>
+        <translation>Veuillez patienter pendant que nous configurons
+la synchronisation</translation>
+    </message>
+    <message>
+        <source>This might take about a minute to complete.
+( Please do not close the app )</source>
+        <translation>Cela peut prendre environ une minute.
+( Veuillez ne pas fermer l’application )</translation>
+    </message>
+    <message>
+        <source>Drive Setup Done 🥳</source>
+        <translation>Drive configuré 🥳</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::UpdatePromptPanel</name>
+    <message>
+        <source>Update App?</source>
+        <translation>Mettre à jour l’application ?</translation>
+    </message>
+    <message>
+        <source>A new version of %1 is available! Version %2 is now available - you have %3.</source>
+        <translation>Une nouvelle version de %1 est disponible ! La version %2 est maintenant disponible – vous avez la %3.</translation>
+    </message>
+    <message>
+        <source>Release Notes</source>
+        <translation>Notes de version</translation>
+    </message>
+    <message>
+        <source>Would you like to update it now?</source>
+        <translation>Voulez-vous la mettre à jour maintenant ?</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Plus tard</translation>
+    </message>
+    <message>
+        <source>Update Now</source>
+        <translation>Mettre à jour</translation>
+    </message>
+</context>
 </TS>

@@ -10,6 +10,7 @@
 #include "ui/browser/home/HomeRegistration.h"
 #include "ui/browser/preview/PreviewRegistration.h"
 #include "ui/browser/search/SearchRegistration.h"
+#include "ui/drive/DriveRegistration.h"
 #include "ui/settings/SettingsRegistration.h"
 #include "ui/vault/VaultRegistration.h"
 #include "ui/window/WindowRegistration.h"
@@ -21,6 +22,7 @@ void registerFeatures(AppRegistry &registry) {
     // After the account: the sync manager is built at once, over the auth holder.
     registerSync(registry);
     registerEncryption(registry);
+    registerDrive(registry);
     registerWindowModes(registry);
     registerHome(registry);
     registerPreview(registry);

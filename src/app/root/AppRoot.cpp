@@ -1,5 +1,6 @@
 #include "AppRoot.h"
 
+#include "AppLinkListener.h"
 #include "AuthRedirect.h"
 #include "HotkeyListener.h"
 #include "TrayHost.h"
@@ -9,6 +10,7 @@
 #include "base/registry/AppRegistry.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
+#include "cloud/drive/DriveSetupHolder.h"
 #include "cloud/sync/Reachability.h"
 #include "cloud/sync/SyncManagerHolder.h"
 #include "desktop/DesktopWindow.h"
@@ -27,7 +29,8 @@
 
 namespace quillet {
 
-AppRoot::AppRoot(ServiceLocator &locator, AppWindow *window, QObject *parent) : QObject(parent), m_window(window) {
+AppRoot::AppRoot(ServiceLocator &locator, AppWindow *window, AppLinkChannel *links, QObject *parent)
+    : QObject(parent), m_window(window) {
     auto auth = locator.get<AuthHolder>();
     auto config = locator.get<AppConfigHolder>();
     auto offline = locator.get<OfflinePersistanceHolder>();
@@ -74,6 +77,9 @@ AppRoot::AppRoot(ServiceLocator &locator, AppWindow *window, QObject *parent) : 
     redirect.offline = offline;
     redirect.collections = locator.get<ClipCollectionHolder>();
     if (locator.isRegistered<SyncManagerHolder>()) redirect.sync = locator.get<SyncManagerHolder>();
+    std::shared_ptr<DriveSetupHolder> driveSetup;
+    if (locator.isRegistered<DriveSetupHolder>()) driveSetup = locator.get<DriveSetupHolder>();
+    redirect.driveSetup = driveSetup;
     redirect.showWindow = [guardedWindow] {
         if (guardedWindow) guardedWindow->showAndFocus();
     };
@@ -98,6 +104,15 @@ AppRoot::AppRoot(ServiceLocator &locator, AppWindow *window, QObject *parent) : 
         services.connectivity.reachability = locator.get<ReachabilitySource>();
     m_view = new AppView(std::move(services), window);
     window->setContent(m_view);
+
+    // Last: the links that waited for the router reach it now.
+    AppLinkListener::Services linkServices;
+    linkServices.auth = auth;
+    linkServices.driveSetup = driveSetup;
+    linkServices.showWindow = [guardedWindow] {
+        if (guardedWindow) guardedWindow->showAndFocus();
+    };
+    m_appLinks = std::make_unique<AppLinkListener>(std::move(linkServices), links);
 }
 
 AppRoot::~AppRoot() {

@@ -7,6 +7,8 @@
 
 namespace quillet {
 
+class AppLinkChannel;
+class AppLinkListener;
 class AppView;
 class AppWindow;
 class AuthRedirect;
@@ -19,11 +21,12 @@ class WindowFrameState;
 
 // The top of the running program: the long-lived holders from the locator, the listeners
 // that wire them together, the window frame with the tray and the show/hide hotkey, and the
-// app view in the main window. It lives for the whole run.
+// app view in the main window, and the listener of the app links that `links` brings. It
+// lives for the whole run.
 class AppRoot : public QObject {
     Q_OBJECT
 public:
-    AppRoot(ServiceLocator &locator, AppWindow *window, QObject *parent = nullptr);
+    AppRoot(ServiceLocator &locator, AppWindow *window, AppLinkChannel *links = nullptr, QObject *parent = nullptr);
     ~AppRoot() override;
 
     AppView *view() const { return m_view; }
@@ -31,6 +34,7 @@ public:
     WindowFrameState *windowFrame() const { return m_frame; }
     TrayHost *trayHost() const { return m_tray.get(); }
     HotkeyListener *hotkeyListener() const { return m_hotkeys.get(); }
+    AppLinkListener *appLinkListener() const { return m_appLinks.get(); }
     std::shared_ptr<WindowActionHolder> windowActions() const { return m_windowActions; }
 
 private:
@@ -43,6 +47,7 @@ private:
     std::shared_ptr<GlobalHotkeyRegistry> m_hotkeyRegistry;
     std::unique_ptr<HotkeyListener> m_hotkeys;
     AppView *m_view = nullptr;
+    std::unique_ptr<AppLinkListener> m_appLinks;
 };
 
 } // namespace quillet

@@ -6,6 +6,7 @@
 #include "base/router/Router.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
+#include "cloud/drive/DriveSetupHolder.h"
 #include "cloud/sync/SyncManagerHolder.h"
 #include "store/settings/AppConfigHolder.h"
 #include "ui/common/Snackbars.h"
@@ -44,11 +45,14 @@ QCoro::Task<void> AuthRedirect::onAuthStateChanged(AuthState state) {
     QCoro::Task<void> loading = config->loadConfig();
     QCoro::Task<void> watching = offline->startWatchingClipboard();
     if (m_services.collections) m_services.collections->load(true);
+    std::optional<QCoro::Task<bool>> drive;
+    if (signedIn && m_services.driveSetup) drive.emplace(m_services.driveSetup->loadDriveCredentials());
     co_await loading;
     // After the settings: a user who switched sync off gets no pass.
     std::optional<QCoro::Task<Opt<Failure>>> syncing;
     if (signedIn && self && m_services.sync) syncing.emplace(m_services.sync->syncNow());
     co_await watching;
+    if (drive) co_await std::move(*drive);
     if (syncing) {
         try {
             co_await std::move(*syncing);

@@ -13,6 +13,7 @@ namespace quillet {
 
 class AppConfigHolder;
 class ClipCollectionHolder;
+class DriveSetupHolder;
 class AuthHolder;
 class OfflinePersistanceHolder;
 class Router;
@@ -20,8 +21,8 @@ class SyncManagerHolder;
 
 // Turns every new sign-in state into a page and into the start of the services: signed out
 // shows the window on the sign-in page; local mode and a signed-in account open the home page,
-// load the settings and start watching the clipboard; a signed-in account also runs a pull
-// sync pass.
+// load the settings and start watching the clipboard; a signed-in account also loads its
+// drive connection and runs a pull sync pass.
 class AuthRedirect : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +34,8 @@ public:
         std::shared_ptr<ClipCollectionHolder> collections;
         // The pull sync, run once for a signed-in account.
         std::shared_ptr<SyncManagerHolder> sync;
+        // The drive connection, loaded after a sign-in with an account.
+        std::shared_ptr<DriveSetupHolder> driveSetup;
         // Shows and focuses the main window.
         std::function<void()> showWindow;
         // Where the window cannot be reached any other way (no tray), it is shown in the

@@ -12,8 +12,13 @@
 #include "base/router/Router.h"
 #include "base/theme/ColorScheme.h"
 #include "cloud/auth/AuthHolder.h"
+#include "cloud/backend/BackendClient.h"
+#include "cloud/drive/DriveSetupHolder.h"
+#include "cloud/drive/DriveToken.h"
+#include "cloud/update/Appcast.h"
 #include "desktop/PackageInfo.h"
 #include "desktop/x11/XdgLaunchAtStartup.h"
+#include "servers/backend/TestBackend.h"
 #include "store/db/Collection.h"
 #include "store/db/ObjectDatabase.h"
 #include "store/settings/AppConfigHolder.h"
@@ -26,6 +31,7 @@
 #include "ui/browser/dnd/DropZoneOverlay.h"
 #include "ui/browser/frame/AppScaffold.h"
 #include "ui/browser/frame/DestinationButton.h"
+#include "ui/browser/home/UpdatePrompt.h"
 #include "ui/browser/list/ClipListModel.h"
 #include "ui/browser/list/ClipboardListView.h"
 #include "ui/browser/preview/PreviewPage.h"
@@ -34,11 +40,13 @@
 #include "ui/browser/search/SearchFilterDialog.h"
 #include "ui/browser/search/SearchPage.h"
 #include "ui/browser/search/SearchResultsView.h"
+#include "ui/common/AppMessenger.h"
 #include "ui/common/DialogHost.h"
 #include "ui/common/EmptyPlaceholder.h"
 #include "ui/common/Snackbars.h"
 #include "ui/common/TimeSyncWarningDialog.h"
 #include "ui/common/WhatsNewDialog.h"
+#include "ui/drive/DriveConnectPage.h"
 #include "ui/settings/AppearanceTiles.h"
 #include "ui/settings/SettingsPage.h"
 
@@ -538,6 +546,80 @@ TEST_F(ScreenshotsTest_CardKinds, CollectionsTheEditorThePickerAndTheChooserWide
         ASSERT_NE(dialog, nullptr);
         DialogHost::closeDialogOf(dialog);
         awaitTask(std::move(chooser));
+    }
+}
+
+// The drive-connect page while the code is checked and after a refused answer, and the
+// update prompt, in a wide and in a compact window. The app is signed in to the test backend,
+// whose exchange of the code is held back.
+class ScreenshotsTest_Drive : public ScreenshotsTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(backend.start());
+        backend.addUser(QStringLiteral("ann@example.org"), QStringLiteral("pw"));
+        qputenv("SUPABASE_URL", backend.url().toString().toUtf8());
+        qputenv("SUPABASE_KEY", backend.apiKey().toUtf8());
+        ScreenshotsTest::SetUp();
+    }
+    void TearDown() override {
+        ScreenshotsTest::TearDown();
+        qunsetenv("SUPABASE_URL");
+        qunsetenv("SUPABASE_KEY");
+    }
+    testbackend::TestBackend backend;
+};
+
+TEST_F(ScreenshotsTest_Drive, TheDriveConnectPageAndTheUpdatePromptWideAndCompact) {
+    QList<ClipboardItem> none;
+    ASSERT_TRUE(showHome(none));
+    awaitTask(locator.get<BackendClient>()->signInWithPassword("ann@example.org", "pw"));
+    backend.injectFault(
+        testbackend::BackendFault::delayed("POST", "/functions/v1/get_gaccess_token", std::chrono::milliseconds(5000)));
+    Router *router = root->view()->router();
+    const QString folder = QStringLiteral(QUILLET_SCREENSHOTS_DIR);
+    QDir().mkpath(folder);
+    const auto shoot = [&](const QString &name, QSize size) {
+        window->resize(size);
+        waitUntil([] { return false; }, std::chrono::milliseconds(400)); // layouts settle
+        const QString form = size.width() > 576 ? QStringLiteral("-wide.png") : QStringLiteral("-compact.png");
+        EXPECT_TRUE(window->grab().toImage().save(QDir(folder).filePath(name + form)));
+    };
+    const QSize sizes[] = {QSize(1280, 720), QSize(400, 720)};
+    auto drive = locator.get<DriveSetupHolder>();
+
+    router->pushLocation(QStringLiteral("/drive-connect/refused?scopes=openid"));
+    ASSERT_TRUE(waitUntil([&] {
+        auto *page = window->findChild<DriveConnectPage *>();
+        return page && page->isVisible() && page->body() == DriveConnectPage::Body::failure;
+    }));
+    for (const QSize size : sizes) shoot(QStringLiteral("drive-connect-failed"), size);
+    router->pop();
+
+    router->pushLocation(QStringLiteral("/drive-connect/held?scopes=") + QUrl::toPercentEncoding(kDriveAppDataScope));
+    ASSERT_TRUE(waitUntil([&] { return drive->state().is<DriveSetupState::VerifyingCode>(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        auto *page = window->findChild<DriveConnectPage *>();
+        return page && page->body() == DriveConnectPage::Body::verifying;
+    }));
+    for (const QSize size : sizes) shoot(QStringLiteral("drive-connect-verifying"), size);
+    // The held exchange answers before the services go.
+    EXPECT_TRUE(waitUntil([&] { return drive->state().is<DriveSetupState::SetupDone>(); }, std::chrono::seconds(20)));
+
+    // The page closed itself.
+    EXPECT_TRUE(waitUntil([&] { return router->current().name == routes::home; }));
+    hideCurrentSnackbar();
+    AppcastItem release;
+    release.version = QStringLiteral("1.5.0");
+    release.description = QStringLiteral("<ul><li>Connect your cloud drive from the settings</li>"
+                                         "<li>Links from the browser open the right page</li></ul>");
+    for (const QSize size : sizes) {
+        window->resize(size);
+        auto *panel = new UpdatePromptPanel(release, QStringLiteral("Quillet Clipboard"), QStringLiteral("1.4.0"));
+        DialogOptions options;
+        options.barrierDismissible = false;
+        DialogHost::forWindow(window.get())->open(panel, options);
+        shoot(QStringLiteral("update-prompt"), size);
+        DialogHost::closeDialogOf(panel);
     }
 }
 

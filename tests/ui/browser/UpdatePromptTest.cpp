@@ -1,0 +1,117 @@
+// The home page's update prompt over a real checker and a feed on 127.0.0.1.
+
+#include "ui/browser/home/UpdatePrompt.h"
+#include "cloud/update/UpdateChecker.h"
+#include "store/cache/LocalCache.h"
+#include "support/AwaitTask.h"
+#include "ui/common/DialogHost.h"
+
+#include <gtest/gtest.h>
+
+#include <QHttpServer>
+#include <QHttpServerResponse>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quillet;
+using namespace quillet::testsupport;
+
+namespace {
+
+QByteArray feedWith(const QString &extra) {
+    return QStringLiteral(R"(<?xml version="1.0"?>
+<rss version="2.0" xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle"><channel>
+<item><title>2.0</title><description><![CDATA[<p>New <b>tiles</b></p>]]></description>
+<link>https://quillet.example.test/releases/2.0</link>%1
+<enclosure url="https://quillet.example.test/download/2.0" sparkle:version="2.0.0" sparkle:os="linux"/></item>
+</channel></rss>)")
+        .arg(extra)
+        .toUtf8();
+}
+
+class UpdatePromptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        server.route("/feed.xml", [this] { return QHttpServerResponse(QByteArrayLiteral("application/xml"), body); });
+        const quint16 port = server.listen(QHostAddress::LocalHost, 0);
+        ASSERT_NE(port, 0);
+        cache = awaitTask(createLocalCache(dir.filePath("cache")));
+        UpdateChecker::Options options;
+        options.feed = QUrl(QStringLiteral("http://127.0.0.1:%1/feed.xml").arg(port));
+        options.currentVersion = QStringLiteral("1.0.0");
+        checker = std::make_shared<UpdateChecker>(options, cache);
+        window.resize(900, 700);
+        window.show();
+    }
+    void TearDown() override {
+        if (cache && !cache->isClosed()) awaitTask(cache->whenIdle());
+    }
+
+    UpdatePromptPanel *openPrompt(QCoro::Task<void> &prompting) {
+        prompting = promptForUpdate(checker, "Quillet Clipboard", "1.0.0", &window, [this](const QString &page) {
+            opened << page;
+            return true;
+        });
+        DialogHost *host = DialogHost::forWindow(&window);
+        if (!waitUntil([&] { return host->topPanel() != nullptr; })) return nullptr;
+        return dynamic_cast<UpdatePromptPanel *>(host->topPanel());
+    }
+
+    QTemporaryDir dir;
+    QHttpServer server;
+    QByteArray body = feedWith({});
+    std::shared_ptr<LocalCache> cache;
+    std::shared_ptr<UpdateChecker> checker;
+    QWidget window;
+    QStringList opened;
+};
+
+TEST_F(UpdatePromptTest, UpdateNowOpensTheReleasePageAndTheAlertIsRemembered) {
+    QCoro::Task<void> prompting = []() -> QCoro::Task<void> { co_return; }();
+    UpdatePromptPanel *panel = openPrompt(prompting);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->messageLabel()->text().contains("Version 2.0.0 is now available - you have 1.0.0"));
+    ASSERT_NE(panel->notesLabel(), nullptr);
+    EXPECT_EQ(panel->notesLabel()->text(), "New tiles");
+    EXPECT_EQ(panel->notesLabel()->textFormat(), Qt::PlainText);
+    // "Later" and "Update Now", no button to ignore the release.
+    ASSERT_NE(panel->laterButton(), nullptr);
+    EXPECT_EQ(panel->findChildren<QPushButton *>().size(), 2);
+    EXPECT_TRUE(cache->contains(UpdateChecker::lastAlertedKey));
+
+    // A click outside does not close it.
+    DialogHost *host = DialogHost::forWindow(&window);
+    QTest::mouseClick(host->barrierOf(panel), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(host->isOpen(panel));
+
+    QTest::mouseClick(panel->updateButton(), Qt::LeftButton);
+    awaitTask(std::move(prompting));
+    EXPECT_EQ(opened, QStringList{"https://quillet.example.test/releases/2.0"});
+
+    // Within three days the next check shows nothing.
+    EXPECT_EQ(awaitTask(checker->checkForUpdate()), std::nullopt);
+}
+
+TEST_F(UpdatePromptTest, LaterClosesWithoutOpeningAndACriticalReleaseHasNoLater) {
+    QCoro::Task<void> prompting = []() -> QCoro::Task<void> { co_return; }();
+    UpdatePromptPanel *panel = openPrompt(prompting);
+    ASSERT_NE(panel, nullptr);
+    QTest::mouseClick(panel->laterButton(), Qt::LeftButton);
+    awaitTask(std::move(prompting));
+    EXPECT_TRUE(opened.isEmpty());
+
+    body = feedWith("<sparkle:criticalUpdate/>");
+    panel = openPrompt(prompting);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->laterButton(), nullptr);
+    QTest::keyClick(panel->updateButton(), Qt::Key_Escape);
+    EXPECT_TRUE(DialogHost::forWindow(&window)->isOpen(panel));
+    QTest::mouseClick(panel->updateButton(), Qt::LeftButton);
+    awaitTask(std::move(prompting));
+    EXPECT_EQ(opened.size(), 1);
+}
+
+} // namespace
