@@ -9,6 +9,7 @@
 #include "ui/browser/home/HomeRegistration.h"
 #include "ui/browser/preview/PreviewRoute.h"
 #include "ui/browser/search/SearchRegistration.h"
+#include "ui/drive/DriveRegistration.h"
 #include "ui/settings/SettingsRegistration.h"
 
 namespace quillet {

@@ -29,6 +29,13 @@
 
 namespace quillet {
 
+namespace {
+// The connection back: the drive's stored credentials are loaded again.
+QCoro::Task<void> reloadDrive(std::shared_ptr<DriveSetupHolder> driveSetup) {
+    co_await driveSetup->loadDriveCredentials();
+}
+} // namespace
+
 AppRoot::AppRoot(ServiceLocator &locator, AppWindow *window, AppLinkChannel *links, QObject *parent)
     : QObject(parent), m_window(window) {
     auto auth = locator.get<AuthHolder>();
@@ -102,6 +109,7 @@ AppRoot::AppRoot(ServiceLocator &locator, AppWindow *window, AppLinkChannel *lin
     if (locator.isRegistered<DeviceTimeCheck>()) services.connectivity.timeCheck = locator.get<DeviceTimeCheck>();
     if (locator.isRegistered<ReachabilitySource>())
         services.connectivity.reachability = locator.get<ReachabilitySource>();
+    if (driveSetup) services.connectivity.reconnectTasks << [driveSetup] { return reloadDrive(driveSetup); };
     m_view = new AppView(std::move(services), window);
     window->setContent(m_view);
 

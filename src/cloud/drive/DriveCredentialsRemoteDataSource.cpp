@@ -105,14 +105,19 @@ QUrl DriveCredentialsRemoteDataSource::consentAddress(const QString &state) cons
     return address;
 }
 
-Result<Unit> DriveCredentialsRemoteDataSource::openConsentPage(const QString &state) {
+QCoro::Task<Result<Unit>> DriveCredentialsRemoteDataSource::openConsentPage(QString state) {
+    QUrl address;
     try {
-        const QUrl address = consentAddress(state);
-        if (!m_opener || !m_opener(address)) throw Error(QStringLiteral("No browser took the drive's consent page"));
-        return Unit{};
+        address = consentAddress(state);
     } catch (...) {
-        return Failure::fromCurrentException();
+        co_return Failure::fromCurrentException();
     }
+    // A copy: the data source may be gone by the time the desktop answers.
+    const UrlOpener opener = m_opener;
+    if (!opener || !co_await opener(address))
+        co_return Failure::fromError(
+            std::make_exception_ptr(Error(QStringLiteral("No browser took the drive's consent page"))));
+    co_return Unit{};
 }
 
 } // namespace quillet

@@ -28,7 +28,7 @@ struct DriveConsentSettings {
 };
 
 // Hands an address to the desktop (the browser for web pages); false when nothing took it.
-using UrlOpener = std::function<bool(const QUrl &address)>;
+using UrlOpener = std::function<QCoro::Task<bool>(QUrl address)>;
 
 // The backend side of the drive connection: the stored credentials of the signed-in user (the
 // table "drive_credentials", only read here), the server function "get_gaccess_token" that
@@ -57,7 +57,7 @@ public:
     // Throws when the settings are missing, or the host is neither https nor this machine.
     QUrl consentAddress(const QString &state) const;
     // Opens the consent address in the browser; a failure when it cannot be built or opened.
-    Result<Unit> openConsentPage(const QString &state);
+    QCoro::Task<Result<Unit>> openConsentPage(QString state);
 
     // Where the consent page goes instead of the opener given at construction.
     void setOpener(UrlOpener opener) { m_opener = std::move(opener); }

@@ -127,7 +127,8 @@ QCoro::Task<void> DriveSetupHolder::startDriveConsent() {
     const bool loaded = co_await loadDriveCredentials();
     if (!self || loaded) co_return;
     const QString consentState = m_options.newConsentState();
-    const Result<Unit> opened = m_credentials->openConsentPage(consentState);
+    const Result<Unit> opened = co_await m_credentials->openConsentPage(consentState);
+    if (!self) co_return;
     if (opened.isFailure()) {
         qCWarning(driveLog).noquote() << "The drive's consent page did not open:" << opened.failure().message();
         emitError(opened.failure());

@@ -15,21 +15,9 @@ namespace quillet {
 
 RouteDefinition settingsRoute() { return tabRoute(QStringLiteral("/settings"), routes::settings); }
 
-RouteDefinition driveConnectRoute() {
-    RouteDefinition route = pageRoute(QStringLiteral("/drive-connect/:code"), routes::driveConnect);
-    route.requiredQuery = {QStringLiteral("scopes")};
-    route.secretParameters = true;
-    return route;
-}
-
-QStringList driveConnectScopes(const RouteMatch &match) {
-    return match.queryParams.value(QStringLiteral("scopes")).split(u' ');
-}
-
 void registerSettings(AppRegistry &registry) {
     ServiceLocator &l = registry.locator();
     registry.addTab(ShellTab::settings, settingsRoute());
-    registry.addRoute(driveConnectRoute());
     registry.addSignOutStep(SignOutStage::reset, QStringLiteral("settings"),
                             [&l] { return l.get<AppConfigHolder>()->resetConfigOnLogout(); });
     registry.addPage(routes::settings, [&l, steps = registry.signOutSteps()](const RouteMatch &, const PageContext &) {

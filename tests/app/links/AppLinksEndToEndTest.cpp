@@ -53,9 +53,9 @@ protected:
         app.registerServices();
         client = app.locator.get<BackendClient>();
         awaitTask(client->signInWithPassword(kEmail, kPassword));
-        app.locator.get<DriveCredentialsRemoteDataSource>()->setOpener([this](const QUrl &address) {
+        app.locator.get<DriveCredentialsRemoteDataSource>()->setOpener([this](QUrl address) -> QCoro::Task<bool> {
             consentPages << address;
-            return true;
+            co_return true;
         });
         drive = app.locator.get<DriveSetupHolder>();
         driveListening =

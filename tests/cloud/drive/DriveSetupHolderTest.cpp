@@ -84,10 +84,11 @@ protected:
         consent.authorizationHost = QUrl("https://accounts.example.test");
         consent.clientId = "123456789012-abcdefghijklmnopqrstuvwxyz012345.apps.example.test";
         consent.redirectPage = QUrl("https://quillet.example.test/drive-connect?from=app");
-        source = std::make_shared<DriveCredentialsRemoteDataSource>(*client, consent, [this](const QUrl &address) {
-            opened.push_back(address);
-            return openerWorks;
-        });
+        source = std::make_shared<DriveCredentialsRemoteDataSource>(*client, consent,
+                                                                    [this](QUrl address) -> QCoro::Task<bool> {
+                                                                        opened.push_back(address);
+                                                                        co_return openerWorks;
+                                                                    });
         DriveSetupHolder::Options options;
         options.clock = [this] { return now; };
         options.timers = timers.factory();
@@ -266,20 +267,20 @@ TEST_F(DriveSetupTest, AConsentPageThatCannotOpenIsAnError) {
     EXPECT_FALSE(holder->isConsentOutstanding());
 
     // Without the installation's consent settings nothing is opened at all.
-    DriveCredentialsRemoteDataSource unset(*client, DriveConsentSettings{}, [this](const QUrl &u) {
+    DriveCredentialsRemoteDataSource unset(*client, DriveConsentSettings{}, [this](QUrl u) -> QCoro::Task<bool> {
         opened.push_back(u);
-        return true;
+        co_return true;
     });
     opened.clear();
-    EXPECT_TRUE(unset.openConsentPage("s").isFailure());
+    EXPECT_TRUE(awaitTask(unset.openConsentPage("s")).isFailure());
     EXPECT_TRUE(opened.empty());
     // Nor over plain http to another machine.
     DriveConsentSettings plain{QUrl("http://accounts.example.test"), "id", QUrl("https://r.example.test")};
-    DriveCredentialsRemoteDataSource insecure(*client, plain, [this](const QUrl &u) {
+    DriveCredentialsRemoteDataSource insecure(*client, plain, [this](QUrl u) -> QCoro::Task<bool> {
         opened.push_back(u);
-        return true;
+        co_return true;
     });
-    EXPECT_TRUE(insecure.openConsentPage("s").isFailure());
+    EXPECT_TRUE(awaitTask(insecure.openConsentPage("s")).isFailure());
     EXPECT_TRUE(opened.empty());
 }
 

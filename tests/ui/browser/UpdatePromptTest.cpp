@@ -2,6 +2,7 @@
 
 #include "ui/browser/home/UpdatePrompt.h"
 #include "cloud/update/UpdateChecker.h"
+#include "desktop/AddressOpener.h"
 #include "store/cache/LocalCache.h"
 #include "support/AwaitTask.h"
 #include "ui/common/DialogHost.h"
@@ -19,6 +20,16 @@ using namespace quillet;
 using namespace quillet::testsupport;
 
 namespace {
+
+// Stands in for the browser: keeps the addresses it is handed.
+class RecordingOpener : public AddressOpener {
+public:
+    QCoro::Task<bool> open(QUrl url) override {
+        opened << url.toString();
+        co_return true;
+    }
+    QStringList opened;
+};
 
 QByteArray feedWith(const QString &extra) {
     return QStringLiteral(R"(<?xml version="1.0"?>
@@ -51,10 +62,7 @@ protected:
     }
 
     UpdatePromptPanel *openPrompt(QCoro::Task<void> &prompting) {
-        prompting = promptForUpdate(checker, "Quillet Clipboard", "1.0.0", &window, [this](const QString &page) {
-            opened << page;
-            return true;
-        });
+        prompting = promptForUpdate(checker, "Quillet Clipboard", "1.0.0", &window, opener);
         DialogHost *host = DialogHost::forWindow(&window);
         if (!waitUntil([&] { return host->topPanel() != nullptr; })) return nullptr;
         return dynamic_cast<UpdatePromptPanel *>(host->topPanel());
@@ -66,7 +74,8 @@ protected:
     std::shared_ptr<LocalCache> cache;
     std::shared_ptr<UpdateChecker> checker;
     QWidget window;
-    QStringList opened;
+    std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
+    QStringList &opened = opener->opened;
 };
 
 TEST_F(UpdatePromptTest, UpdateNowOpensTheReleasePageAndTheAlertIsRemembered) {

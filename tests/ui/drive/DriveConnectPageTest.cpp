@@ -37,10 +37,11 @@ protected:
                                                  dir.filePath("s.json"));
         awaitTask(client->signInWithPassword("ann@example.org", "pw"));
         DriveConsentSettings consent{QUrl("https://accounts.example.test"), "client", QUrl("https://r.example.test")};
-        source = std::make_shared<DriveCredentialsRemoteDataSource>(*client, consent, [this](const QUrl &address) {
-            opened << address;
-            return true;
-        });
+        source = std::make_shared<DriveCredentialsRemoteDataSource>(*client, consent,
+                                                                    [this](QUrl address) -> QCoro::Task<bool> {
+                                                                        opened << address;
+                                                                        co_return true;
+                                                                    });
         holder = std::make_shared<DriveSetupHolder>(source);
         window = std::make_unique<QWidget>();
         window->resize(800, 600);

@@ -10,6 +10,7 @@
 #include "cloud/auth/AuthHolder.h"
 #include "cloud/sync/SyncManagerHolder.h"
 #include "cloud/update/UpdateChecker.h"
+#include "desktop/AddressOpener.h"
 #include "desktop/PackageInfo.h"
 #include "store/cache/LocalCache.h"
 #include "store/repository/ClipboardRepository.h"
@@ -17,7 +18,6 @@
 #include "ui/browser/actions/CardRoutes.h"
 #include "ui/browser/dnd/DraggableClip.h"
 #include "ui/browser/dnd/DropTargetWrapper.h"
-#include "ui/common/WebLinks.h"
 
 namespace quillet {
 
@@ -57,7 +57,7 @@ void registerHome(AppRegistry &registry) {
         auto updates = l.get<UpdateChecker>();
         if (updates->isEnabled())
             promptForUpdate(updates, runningPackage(l).appName, runningPackage(l).version, page,
-                            [](const QString &address) { return openUrl(address); });
+                            l.isRegistered<AddressOpener>() ? l.get<AddressOpener>() : nullptr);
         return new DropTargetWrapper(page, config, offline);
     });
 }

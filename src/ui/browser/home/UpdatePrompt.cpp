@@ -1,9 +1,11 @@
 #include "UpdatePrompt.h"
 
 #include "cloud/update/UpdateChecker.h"
+#include "desktop/AddressOpener.h"
 #include "ui/common/DialogHost.h"
 #include "ui/common/PlainLabel.h"
 #include "ui/common/TextStyles.h"
+#include "ui/common/UiCommonLog.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextDocumentFragment>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace quillet {
@@ -99,7 +102,7 @@ void UpdatePromptPanel::keyPressEvent(QKeyEvent *event) {
 }
 
 QCoro::Task<void> promptForUpdate(std::shared_ptr<UpdateChecker> checker, QString appName, QString currentVersion,
-                                  QWidget *context, std::function<bool(const QString &)> openPage) {
+                                  QWidget *context, std::shared_ptr<AddressOpener> opener) {
     QPointer<QWidget> guardedContext(context);
     const Opt<AppcastItem> release = co_await checker->checkForUpdate();
     if (!release || !guardedContext) co_return;
@@ -111,7 +114,9 @@ QCoro::Task<void> promptForUpdate(std::shared_ptr<UpdateChecker> checker, QStrin
     options.barrierDismissible = false;
     options.initialFocus = panel->updateButton();
     const QVariant choice = co_await host->exec(panel, options);
-    if (choice.toString() == kUpdateChoice && openPage) openPage(release->releasePage());
+    if (choice.toString() != kUpdateChoice || !opener) co_return;
+    if (!co_await opener->open(QUrl(release->releasePage(), QUrl::StrictMode)))
+        qCWarning(uiCommonLog) << "No program opened the release page";
 }
 
 } // namespace quillet

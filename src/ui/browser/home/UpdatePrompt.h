@@ -5,7 +5,6 @@
 
 #include <QCoro/QCoroTask>
 
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -13,6 +12,7 @@ class QPushButton;
 
 namespace quillet {
 
+class AddressOpener;
 class UpdateChecker;
 
 // The panel that tells of a newer release: "Update App?", the versions, the release notes
@@ -48,8 +48,8 @@ QString releaseNotesText(const AppcastItem &release);
 
 // Asks the checker; when it names a release, remembers the alert and shows the prompt over
 // the window of `context`. A click outside does not close it. "Update Now" hands the release
-// page to `openPage`.
+// page to `opener` (the browser); none opens nothing.
 QCoro::Task<void> promptForUpdate(std::shared_ptr<UpdateChecker> checker, QString appName, QString currentVersion,
-                                  QWidget *context, std::function<bool(const QString &)> openPage);
+                                  QWidget *context, std::shared_ptr<AddressOpener> opener);
 
 } // namespace quillet
