@@ -48,6 +48,10 @@ void registerCloudPersistence(AppRegistry &registry) {
             l.get<ClipboardRepository>(tags::cloud), l.get<DriveService>(tags::googleDrive), l.get<AppConfigHolder>(),
             *l.get<QString>(tags::deviceId));
     });
+    // A logout stops every transfer, and drops what the pushes in flight would still answer,
+    // before the local data goes.
+    registry.addSignOutStep(SignOutStage::stop, QStringLiteral("item transfers"),
+                            [&l] { l.get<CloudPersistanceHolder>()->forgetItemTransfers(); });
 }
 
 } // namespace quillet

@@ -116,6 +116,12 @@ void DriveService::forgetItemTransfers(const ClipboardItem &item) {
     }
 }
 
+void DriveService::forgetAllTransfers() {
+    for (auto *map : {&m_uploads, &m_downloads})
+        for (const QPointer<DriveAuthClient> &client : std::exchange(*map, {}))
+            if (client) client->close();
+}
+
 QCoro::Task<Result<ClipboardItem>> DriveService::uploadDriveFile(ClipboardItem item,
                                                                  std::function<void(qint64, qint64)> progress) {
     std::unique_ptr<DriveAuthClient> client(makeClient());

@@ -53,6 +53,8 @@ public:
     bool pendingUploadOf(const ClipboardItem &item) const { return m_uploads.contains(item.id); }
     // Stops the item's running upload and download at once; each ends with "Already stopped".
     void forgetItemTransfers(const ClipboardItem &item);
+    // Stops every running upload and download at once, as forgetItemTransfers does.
+    void forgetAllTransfers();
 
     // How long to wait before sending a chunk again after the `failures`-th server error
     // (1, 2, 4, 8, 16 s); tests shorten the waits and see which were asked for.

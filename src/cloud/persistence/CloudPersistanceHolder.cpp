@@ -77,10 +77,11 @@ QCoro::Task<void> CloudPersistanceHolder::syncItem(ClipboardItem item) {
 
 QCoro::Task<void> CloudPersistanceHolder::updateItemInCloud(ClipboardItem item) {
     QPointer<CloudPersistanceHolder> self(this);
+    const quint64 generation = m_generation;
     auto repository = m_cloudRepository;
     emitState(S::UpdatingItem{item});
     const Result<ClipboardItem> updated = co_await repository->update(item);
-    if (!self) co_return;
+    if (!self || !isCurrent(generation)) co_return;
     if (updated.isFailure()) {
         qCWarning(cloudPersistenceLog).noquote()
             << "The item's row could not be updated:" << updated.failure().message();
@@ -92,10 +93,11 @@ QCoro::Task<void> CloudPersistanceHolder::updateItemInCloud(ClipboardItem item) 
 
 QCoro::Task<void> CloudPersistanceHolder::createItemInCloud(ClipboardItem item) {
     QPointer<CloudPersistanceHolder> self(this);
+    const quint64 generation = m_generation;
     auto repository = m_cloudRepository;
     emitState(S::CreatingItem{item});
     const Result<ClipboardItem> created = co_await repository->create(item);
-    if (!self) co_return;
+    if (!self || !isCurrent(generation)) co_return;
     if (created.isFailure()) {
         qCWarning(cloudPersistenceLog).noquote()
             << "The item's row could not be created:" << created.failure().message();
@@ -112,6 +114,7 @@ QCoro::Task<void> CloudPersistanceHolder::uploadFileItem(ClipboardItem item) {
         co_return;
     }
     QPointer<CloudPersistanceHolder> self(this);
+    const quint64 generation = m_generation;
     ClipboardItem uploading = keepingId(item.copyWith({.uploading = true}), item);
     emitState(S::UploadingFile{uploading});
     if (!m_auth->repository().currentUserId()) {
@@ -121,10 +124,10 @@ QCoro::Task<void> CloudPersistanceHolder::uploadFileItem(ClipboardItem item) {
     const DriveTokenSource driveSetup = m_driveSetup;
     QCoro::Task<void> settling = driveSetup.waitSettled();
     co_await std::move(settling);
-    if (!self) co_return;
+    if (!self || !isCurrent(generation)) co_return;
     QCoro::Task<Opt<QString>> asking = driveSetup.validToken();
     const Opt<QString> token = co_await std::move(asking);
-    if (!self) co_return;
+    if (!self || !isCurrent(generation)) co_return;
     if (!token) {
         emitState(S::Error{Failure::driveNotAvailable(), item.finishTransfer(Failure::driveNotAvailable())});
         co_return;
@@ -133,8 +136,8 @@ QCoro::Task<void> CloudPersistanceHolder::uploadFileItem(ClipboardItem item) {
     drive->setAccessToken(token);
 
     // Both run at once; the row waits for both.
-    std::function<void(qint64, qint64)> progress = [self, item](qint64 sent, qint64 total) {
-        if (self) self->onUploadProgress(item, sent, total);
+    std::function<void(qint64, qint64)> progress = [self, item, generation](qint64 sent, qint64 total) {
+        if (self && self->isCurrent(generation)) self->onUploadProgress(item, sent, total);
     };
     QCoro::Task<Opt<QString>> hashing = blurHashForItem(item);
     Opt<Result<ClipboardItem>> uploaded;
@@ -151,7 +154,7 @@ QCoro::Task<void> CloudPersistanceHolder::uploadFileItem(ClipboardItem item) {
     } catch (...) {
         qCWarning(cloudPersistenceLog) << "The blur hash of the uploaded item could not be made";
     }
-    if (!self) co_return;
+    if (!self || !isCurrent(generation)) co_return;
     if (thrown) uploaded = Result<ClipboardItem>(*thrown);
     if (uploaded->isFailure()) {
         ClipboardItem failed = keepingId(item.copyWith({.imgBlurHash = blurHash}), item);
@@ -172,6 +175,7 @@ QCoro::Task<void> CloudPersistanceHolder::downloadFile(ClipboardItem item) {
     if (m_drive->pendingDownloadOf(item)) co_return;
     if (item.localPath && !item.localPath->isEmpty() && QFileInfo::exists(*item.localPath)) co_return;
     QPointer<CloudPersistanceHolder> self(this);
+    const quint64 generation = m_generation;
     emitState(S::DownloadingFile{keepingId(item.copyWith({.downloading = true}), item)});
     const Opt<QString> userId = m_auth->repository().currentUserId();
     if (!userId) {
@@ -181,7 +185,7 @@ QCoro::Task<void> CloudPersistanceHolder::downloadFile(ClipboardItem item) {
     const DriveTokenSource driveSetup = m_driveSetup;
     QCoro::Task<Opt<QString>> asking = driveSetup.validToken();
     const Opt<QString> token = co_await std::move(asking);
-    if (!self) co_return;
+    if (!self || !isCurrent(generation)) co_return;
     if (!token) {
         emitState(S::Error{Failure::driveNotAvailable(), item.finishTransfer(Failure::driveNotAvailable())});
         co_return;
@@ -195,7 +199,7 @@ QCoro::Task<void> CloudPersistanceHolder::downloadFile(ClipboardItem item) {
     } catch (...) {
         downloaded = Failure::fromCurrentException();
     }
-    if (!self) co_return;
+    if (!self || !isCurrent(generation)) co_return;
     if (downloaded.isFailure()) {
         emitState(S::Error{downloaded.failure(), item});
         co_return;
@@ -206,6 +210,7 @@ QCoro::Task<void> CloudPersistanceHolder::downloadFile(ClipboardItem item) {
 
 QCoro::Task<void> CloudPersistanceHolder::deleteItem(ClipboardItem item) {
     QPointer<CloudPersistanceHolder> self(this);
+    const quint64 generation = m_generation;
     emitState(S::DeletingItem{item});
     auto drive = m_drive;
     drive->forgetItemTransfers(item);
@@ -214,7 +219,7 @@ QCoro::Task<void> CloudPersistanceHolder::deleteItem(ClipboardItem item) {
         const DriveTokenSource driveSetup = m_driveSetup;
         QCoro::Task<Opt<QString>> asking = driveSetup.validToken();
         const Opt<QString> token = co_await std::move(asking);
-        if (!self) co_return;
+        if (!self || !isCurrent(generation)) co_return;
         if (!token) {
             emitState(S::Error{Failure::driveNotAvailable(), item.finishTransfer(Failure::driveNotAvailable())});
             co_return;
@@ -227,7 +232,7 @@ QCoro::Task<void> CloudPersistanceHolder::deleteItem(ClipboardItem item) {
             qCWarning(cloudPersistenceLog).noquote()
                 << "The drive file could not be deleted:" << Failure::fromCurrentException().message();
         }
-        if (!self) co_return;
+        if (!self || !isCurrent(generation)) co_return;
         current = keepingId(item.copyWith({.driveFileId = Opt<QString>()}), item);
     }
     if (!current.serverId) {
@@ -237,13 +242,18 @@ QCoro::Task<void> CloudPersistanceHolder::deleteItem(ClipboardItem item) {
     current = keepingId(current.copyWith({.deviceId = m_deviceId}), current);
     auto repository = m_cloudRepository;
     const Result<bool> removed = co_await repository->remove(current);
-    if (!self) co_return;
+    if (!self || !isCurrent(generation)) co_return;
     if (removed.isFailure()) {
         emitState(S::Error{removed.failure(), current});
         co_return;
     }
     emitState(S::DeletedItem{
         keepingId(current.copyWith({.serverId = Opt<qint64>(), .lastSynced = Opt<DateTime>()}), current)});
+}
+
+void CloudPersistanceHolder::forgetItemTransfers() {
+    ++m_generation;
+    m_drive->forgetAllTransfers();
 }
 
 } // namespace quillet

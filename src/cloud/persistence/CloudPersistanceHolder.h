@@ -57,8 +57,14 @@ public:
     // synced item is only reported deleted.
     QCoro::Task<void> deleteItem(ClipboardItem item);
 
+    // For the logout: stops every upload and download at once, and every operation begun
+    // before it ends without a state, so none of their outcomes reaches the local database.
+    void forgetItemTransfers();
+
 private:
     QCoro::Task<void> updateItemInCloud(ClipboardItem item);
+    // Whether an operation begun in `generation` may still emit its outcome.
+    bool isCurrent(quint64 generation) const { return generation == m_generation; }
 
     std::shared_ptr<AuthHolder> m_auth;
     DriveTokenSource m_driveSetup;
@@ -66,6 +72,8 @@ private:
     std::shared_ptr<DriveService> m_drive;
     std::shared_ptr<AppConfigHolder> m_config;
     QString m_deviceId;
+    // Counts the stops: an operation keeps the count it began with.
+    quint64 m_generation = 0;
 };
 
 } // namespace quillet

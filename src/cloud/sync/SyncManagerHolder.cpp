@@ -7,8 +7,10 @@
 #include "cloud/tables/SyncRemoteDataSource.h"
 #include "store/db/Collection.h"
 #include "store/db/ObjectDatabase.h"
+#include "store/worker/Completion.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 namespace quillet {
 
@@ -68,6 +70,10 @@ struct SyncManagerHolder::Pass {
     bool clipboardShown = false;
     bool collectionsShown = false;
     Opt<Failure> mergeFailure;
+    // Set by stopSyncing: from then on the pass writes and emits nothing.
+    bool dropped = false;
+    // Settled when the page the worker is merging is written.
+    Opt<Completion<>> merging;
 
     Opt<DateTime> lastSync() const { return status ? status->lastSync : std::nullopt; }
 };
@@ -91,7 +97,7 @@ Opt<SyncStatus> SyncManagerHolder::readSyncStatus() {
 }
 
 QCoro::Task<Opt<Failure>> SyncManagerHolder::syncNow(SyncFlags flags) {
-    if (m_isSyncing) co_return std::nullopt;
+    if (m_pass) co_return std::nullopt;
     const bool enabled = !m_options.isEnabled || m_options.isEnabled();
     if (!enabled || !m_auth->state().is<AuthState::Authenticated>()) {
         emitState(S::Unknown{});
@@ -112,18 +118,20 @@ QCoro::Task<Opt<Failure>> SyncManagerHolder::syncNow(SyncFlags flags) {
     }
 
     const QPointer<SyncManagerHolder> self(this);
-    m_isSyncing = true;
-    // Whatever way the pass ends (an answer, an error, the holder going), the flags clear.
+    auto pass = std::make_shared<Pass>();
+    m_pass = pass;
+    // Whatever way the pass ends (an answer, an error, the holder going), the flags clear,
+    // unless a stop has let a later pass begin.
     struct ClearFlags {
         QPointer<SyncManagerHolder> holder;
+        std::shared_ptr<Pass> pass;
         ~ClearFlags() {
-            if (!holder) return;
-            holder->m_isSyncing = false;
+            if (!holder || holder->m_pass != pass) return;
+            holder->m_pass.reset();
             holder->m_firstSync = false;
         }
-    } clearFlags{self};
+    } clearFlags{self, pass};
 
-    auto pass = std::make_shared<Pass>();
     pass->status = readSyncStatus();
     // The saved time is the pass's start: rows written elsewhere while it runs are read by
     // the next one.
@@ -138,7 +146,7 @@ QCoro::Task<Opt<Failure>> SyncManagerHolder::syncNow(SyncFlags flags) {
     QCoro::Task<TablePassResult> collections = syncCollections(pass);
     const TablePassResult itemResult = co_await std::move(items);
     const TablePassResult collectionResult = co_await std::move(collections);
-    if (!self) co_return std::nullopt;
+    if (!self || pass->dropped) co_return std::nullopt;
     if (pass->mergeFailure) co_return pass->mergeFailure;
 
     relinkItemsToCollections();
@@ -179,7 +187,7 @@ QCoro::Task<TablePassResult> SyncManagerHolder::syncItems(std::shared_ptr<Pass> 
         SyncQuery query{deviceFilter, since, offset, *user};
         auto fetching = m_repository->fetchChangedItems(std::move(query));
         Result<PagedResult<ClipboardItem>> page = co_await std::move(fetching);
-        if (!self) co_return {};
+        if (!self || pass->dropped) co_return {};
         if (page.isFailure()) {
             failure = page.failure();
             onSyncPageFailure(*failure);
@@ -190,18 +198,21 @@ QCoro::Task<TablePassResult> SyncManagerHolder::syncItems(std::shared_ptr<Pass> 
         offset += size;
         if (size == 0) continue;
         qint64 matched = 0;
+        Completion<> merged;
+        pass->merging = merged;
+        auto settle = qScopeGuard([merged]() mutable { merged.complete(); });
         try {
             auto merging = m_worker->merge(std::move(page.value().items));
             matched = co_await std::move(merging);
         } catch (...) {
-            if (!self) co_return {};
+            if (!self || pass->dropped) co_return {};
             const Failure mergeFailure = Failure::fromCurrentException();
             qCCritical(syncLog).noquote() << "Merging a page of pulled items failed:" << mergeFailure.message();
             pass->mergeFailure = mergeFailure;
             onSyncPageFailure(mergeFailure);
             co_return TablePassResult{false, mergeFailure};
         }
-        if (!self) co_return {};
+        if (!self || pass->dropped) co_return {};
         added += size - matched;
         updated += matched;
         if (!pass->silent && !pass->clipboardShown) {
@@ -212,7 +223,7 @@ QCoro::Task<TablePassResult> SyncManagerHolder::syncItems(std::shared_ptr<Pass> 
 
     auto deleting = syncItemDeletions(pass);
     const auto [deleted, deletionFailure] = co_await std::move(deleting);
-    if (!self) co_return {};
+    if (!self || pass->dropped) co_return {};
     const Opt<Failure> passFailure = failure ? failure : deletionFailure;
     if (added == 0 && updated == 0 && deleted <= 0) co_return TablePassResult{false, passFailure};
     emitState(S::ClipboardSynced{added, updated, deleted, pass->silent});
@@ -237,7 +248,7 @@ QCoro::Task<std::pair<qint64, Opt<Failure>>> SyncManagerHolder::syncItemDeletion
         SyncQuery query{m_deviceId, pass->lastSync(), offset, *user};
         auto fetching = m_repository->fetchDeletedItems(std::move(query));
         const Result<PagedResult<ClipboardItem>> page = co_await std::move(fetching);
-        if (!self) co_return std::pair<qint64, Opt<Failure>>{0, std::nullopt};
+        if (!self || pass->dropped) co_return std::pair<qint64, Opt<Failure>>{0, std::nullopt};
         if (page.isFailure()) {
             failure = page.failure();
             onSyncPageFailure(*failure);
@@ -287,7 +298,7 @@ QCoro::Task<TablePassResult> SyncManagerHolder::syncCollections(std::shared_ptr<
         SyncQuery query{deviceFilter, lastSync, offset, *user};
         auto fetching = m_repository->fetchChangedCollections(std::move(query));
         Result<PagedResult<ClipCollection>> page = co_await std::move(fetching);
-        if (!self) co_return {};
+        if (!self || pass->dropped) co_return {};
         if (page.isFailure()) {
             failure = page.failure();
             onSyncPageFailure(*failure);
@@ -310,7 +321,7 @@ QCoro::Task<TablePassResult> SyncManagerHolder::syncCollections(std::shared_ptr<
     if (!pass->fullCollections) {
         auto deleting = syncCollectionDeletions(pass);
         deletions = co_await std::move(deleting);
-        if (!self) co_return {};
+        if (!self || pass->dropped) co_return {};
     }
     const Opt<Failure> passFailure = failure ? failure : deletions.second;
     if (added == 0 && updated == 0 && deletions.first <= 0) co_return TablePassResult{false, passFailure};
@@ -355,7 +366,7 @@ QCoro::Task<std::pair<qint64, Opt<Failure>>> SyncManagerHolder::syncCollectionDe
         SyncQuery query{m_deviceId, pass->lastSync(), offset, *user};
         auto fetching = m_repository->fetchDeletedCollections(std::move(query));
         const Result<PagedResult<ClipCollection>> page = co_await std::move(fetching);
-        if (!self) co_return std::pair<qint64, Opt<Failure>>{0, std::nullopt};
+        if (!self || pass->dropped) co_return std::pair<qint64, Opt<Failure>>{0, std::nullopt};
         if (page.isFailure()) {
             failure = page.failure();
             onSyncPageFailure(*failure);
@@ -438,6 +449,19 @@ void SyncManagerHolder::stopAutoSync() {
         m_autoSyncTimer->deleteLater();
     }
     m_autoSyncTimer = nullptr;
+}
+
+QCoro::Task<void> SyncManagerHolder::stopSyncing() {
+    stopAutoSync();
+    const std::shared_ptr<Pass> pass = std::exchange(m_pass, nullptr);
+    if (!pass) co_return;
+    m_firstSync = false;
+    pass->dropped = true;
+    qCInfo(syncLog) << "The sync pass in flight was stopped; what it still fetches is dropped.";
+    if (pass->merging && !pass->merging->isSettled()) {
+        const Completion<> merging = *pass->merging;
+        co_await merging;
+    }
 }
 
 void SyncManagerHolder::resetSyncManager() {

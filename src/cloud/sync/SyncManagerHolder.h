@@ -86,7 +86,13 @@ public:
     // unknown.
     void resetSyncManager();
 
-    bool isSyncing() const { return m_isSyncing; }
+    // For the logout, before the local data goes: stops the timer and drops the pass in flight.
+    // Whatever that pass still fetches is written nowhere and emits no state; it ends on its
+    // own when its request does. Completes once a page the pass had already handed to the
+    // worker is written, so nothing of the pass reaches the database after this.
+    QCoro::Task<void> stopSyncing();
+
+    bool isSyncing() const { return m_pass != nullptr; }
     // The start of the last pass that was not forced.
     const Opt<DateTime> &lastSyncAttempt() const { return m_lastSyncAttempt; }
     SyncWorker &worker() const { return *m_worker; }
@@ -113,7 +119,8 @@ private:
     std::shared_ptr<SyncRepository> m_repository;
     QString m_deviceId;
     Options m_options;
-    bool m_isSyncing = false;
+    // The pass in flight, if any.
+    std::shared_ptr<Pass> m_pass;
     QPointer<QTimer> m_autoSyncTimer;
     Opt<DateTime> m_lastSyncAttempt;
     bool m_firstSync = false;

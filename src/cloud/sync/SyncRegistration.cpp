@@ -56,10 +56,11 @@ void registerSync(AppRegistry &registry) {
         std::make_shared<SyncManagerHolder>(l.get<ObjectDatabase>(), l.get<AuthHolder>(), l.get<SyncRepository>(),
                                             *l.get<QString>(tags::deviceId), std::move(options)));
 
-    // A logout stops the timer first and forgets the last sync with the other holders.
-    registry.addSignOutStep(SignOutStage::stop, QStringLiteral("sync manager timer"),
-                            [&l] { l.get<SyncManagerHolder>()->stopAutoSync(); });
-    registry.addSignOutStep(SignOutStage::reset, QStringLiteral("sync manager"),
+    // A logout stops the timer and the pass in flight first, and forgets the last sync with the
+    // other holders.
+    registry.addSignOutStep(SignOutStage::stop, QStringLiteral("sync manager"),
+                            [&l] { return l.get<SyncManagerHolder>()->stopSyncing(); });
+    registry.addSignOutStep(SignOutStage::reset, QStringLiteral("sync status"),
                             [&l] { l.get<SyncManagerHolder>()->resetSyncManager(); });
 
     auto sntp = std::make_shared<SntpClient>(SntpServer::fromDeployment());

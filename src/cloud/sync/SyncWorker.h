@@ -56,6 +56,8 @@ public:
     // the merge's error again (its type name and message kept), WorkerEndedError when the
     // worker ended before it answered.
     QCoro::Task<qint64> merge(QList<ClipboardItem> items);
+    // Pages sent to the worker and not answered yet.
+    int pendingCount() const { return m_worker ? m_worker->pendingCount() : 0; }
 
 private:
     QPointer<RequestWorker> m_worker;

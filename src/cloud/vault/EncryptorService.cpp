@@ -76,6 +76,11 @@ void EncryptorService::stopEncryptor() {
     if (m_startSignal) m_startSignal->complete();
 }
 
+void EncryptorService::forgetEncryptor() {
+    stopEncryptor();
+    m_secret.reset();
+}
+
 QCoro::Task<void> EncryptorService::waitEncryptorStarted() {
     if (!m_startSignal || m_startSignal->isSettled()) co_return;
     Completion<> started = *m_startSignal;

@@ -40,6 +40,9 @@ public:
     // Stops the worker; every request still waiting fails with "Encryptor is not running". The
     // secret is kept.
     void stopEncryptor();
+    // For the logout: stops the worker as stopEncryptor does and forgets the data secret, so
+    // that nothing is encrypted or decrypted until the next start.
+    void forgetEncryptor();
     // Completes when a start in progress is done (at once when none is).
     QCoro::Task<void> waitEncryptorStarted();
 

@@ -8,6 +8,10 @@
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
 #include "cloud/backend/BackendClient.h"
+#include "cloud/persistence/CloudPersistanceHolder.h"
+#include "cloud/sync/SyncManagerHolder.h"
+#include "cloud/tables/BackendTables.h"
+#include "cloud/vault/EncryptorService.h"
 #include "servers/backend/TestBackend.h"
 #include "store/Paths.h"
 #include "store/cache/LocalCache.h"
@@ -45,7 +49,7 @@ class LogoutFlowTest : public ::testing::Test, protected RunningApp {
 protected:
     void SetUp() override {
         ASSERT_TRUE(backend.start());
-        backend.addUser(kEmail, kPassword, QJsonObject{{"display_name", "Ann"}});
+        userId = backend.addUser(kEmail, kPassword, QJsonObject{{"display_name", "Ann"}});
         qputenv("SUPABASE_URL", backend.url().toString().toUtf8());
         qputenv("SUPABASE_KEY", backend.apiKey().toUtf8());
         registerServices();
@@ -120,6 +124,7 @@ protected:
     }
 
     testbackend::TestBackend backend;
+    QString userId;
 };
 
 TEST_F(LogoutFlowTest, ASignedInLogoutLeavesNothingOfTheAccountAndTheNextStartSignsIn) {
@@ -155,6 +160,53 @@ TEST_F(LogoutFlowTest, ASignedInLogoutLeavesNothingOfTheAccountAndTheNextStartSi
     restart();
     EXPECT_TRUE(waitForRoute(routes::login));
     EXPECT_EQ(locator.get<LocalCache>()->value(LocalCache::userLocalSignedInKey), QJsonValue(false));
+}
+
+// What is under way at the logout: a sync pass and a push whose answers the backend holds back
+// until the logout is over, and a running encryptor. None of it writes after the logout.
+TEST_F(LogoutFlowTest, WhatRunsAtTheLogoutIsStoppedBeforeTheDataGoes) {
+    awaitTask(locator.get<BackendClient>()->signInWithPassword(kEmail, kPassword));
+    startAtHome();
+    auto sync = locator.get<SyncManagerHolder>();
+    // The sign-in's own first pass is over once it has recorded itself.
+    ASSERT_TRUE(waitUntil([&] { return sync->readSyncStatus() && !sync->isSyncing(); }));
+    for (const QString &text : {QStringLiteral("from elsewhere 1"), QStringLiteral("from elsewhere 2")}) {
+        ClipboardItem row = ClipboardItem::fromText(text, std::nullopt, userId);
+        row.deviceId = QStringLiteral("other-device");
+        row.modified = DateTime::nowUtc();
+        backend.insertRow(kItemsTable, row.toJson().toQJsonObject());
+    }
+    backend.injectFault(testbackend::BackendFault::hold("GET", "/rest/v1/clip"));
+    backend.injectFault(testbackend::BackendFault::hold("POST", "/rest/v1/clipboard_items"));
+    QCoro::Task<Opt<Failure>> passing = sync->syncNow(SyncFlags{.force = true});
+    auto cloud = locator.get<CloudPersistanceHolder>();
+    QCoro::Task<void> pushing = cloud->syncItem(ClipboardItem::fromText("pushed"));
+    // Both tables' pages and the insert wait.
+    ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 3; }));
+    auto encryptor = locator.get<EncryptorService>();
+    awaitTask(encryptor->startEncryptor(QStringLiteral("Zy0(aB1)cD2_eF3=gH4?iJ5:kL6;mN7~-+-//79/Pv6+fj39vX08/Lx8A==")));
+    ASSERT_TRUE(encryptor->isRunning());
+
+    ConfirmDialogPanel *dialog = openLogoutDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->confirmButton()->click();
+    ASSERT_TRUE(waitForRoute(routes::login));
+    ASSERT_TRUE(waitUntil([&] { return locator.get<AuthHolder>()->state().is<AuthState::Unauthenticated>(); }));
+    EXPECT_FALSE(sync->isSyncing());
+    EXPECT_FALSE(encryptor->isRunning());
+    EXPECT_THROW(awaitTask(encryptor->decryptText(QStringLiteral("YMrLlQB0NFc="))), EncryptorError)
+        << "the data secret is forgotten";
+
+    QList<CloudPersistanceState> afterLogout;
+    Subscription listening =
+        cloud->listen([&](const CloudPersistanceState &, const CloudPersistanceState &s) { afterLogout << s; });
+    backend.releaseHeld();
+    EXPECT_EQ(awaitTask(std::move(passing)), std::nullopt);
+    awaitTask(std::move(pushing));
+    EXPECT_TRUE(afterLogout.isEmpty()) << afterLogout.first().toString().toStdString();
+    ObjectDatabase &db = *locator.get<ObjectDatabase>();
+    EXPECT_EQ(db.clipboardItems().count(), 0);
+    EXPECT_EQ(db.syncStatuses().count(), 0);
 }
 
 TEST_F(LogoutFlowTest, ALocalLogoutEndsTheLocalModeAndAFailedStepStillSignsOut) {

@@ -401,3 +401,33 @@ TEST_F(CloudPersistanceHolderTest, AnUploadWaitsForTheDriveSetUpToSettle) {
     ASSERT_TRUE(seen.last().is<S::Saved>()) << seen.last().toString().toStdString();
     EXPECT_TRUE(seen.last().as<S::Saved>()->item.driveFileId);
 }
+
+// The logout's stop: an upload stalled on its chunk and a row insert whose answer is still on
+// its way end without a state, so the root listener writes nothing of them locally.
+TEST_F(CloudPersistanceHolderTest, AStopDropsWhatTheTransfersInFlightWouldAnswer) {
+    drive.stallChunk(1);
+    const ClipboardItem picture = image();
+    QCoro::Task<void> uploading = holder->syncItem(picture);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto &r : drive.requests())
+            if (r.method == "PUT" && r.status == 0) return true;
+        return false;
+    }));
+    backend.injectFault(BackendFault::hold("POST", "/rest/v1/clipboard_items"));
+    QCoro::Task<void> pushing = holder->syncItem(text("in flight"));
+    ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 1; }));
+    states.clear();
+
+    holder->forgetItemTransfers();
+    EXPECT_FALSE(driveService->pendingUploadOf(picture));
+    backend.releaseHeld();
+    awaitTask(std::move(uploading));
+    awaitTask(std::move(pushing));
+    EXPECT_EQ(kinds(), QStringList()) << "neither the stopped upload nor the answered insert is reported";
+    EXPECT_EQ(backend.rows("clipboard_items").size(), 1) << "only the insert reached the backend";
+
+    // What begins after the stop is pushed as before.
+    backend.clearFaults();
+    awaitTask(holder->syncItem(text("after the stop", 7)));
+    EXPECT_EQ(kinds(), (QStringList{"creatingItem", "saved"}));
+}

@@ -2,6 +2,8 @@
 
 #include "clipboard/ItemFiles.h"
 #include "cloud/sync/SyncWorker.h"
+#include "cloud/vault/EncryptorService.h"
+#include "cloud/vault/VaultSecret.h"
 
 #include <QFile>
 
@@ -223,6 +225,39 @@ TEST_F(SyncFixture, AnEncryptedRowStaysAnEncryptedCardWithoutAVault) {
     EXPECT_EQ(localItems().first().text, "c2VjcmV0");
 }
 
+TEST_F(SyncFixture, RowsEncryptedByAnotherDeviceArriveInTheClearWithTheVault) {
+    // The other device's encryptor and this one's share the account's data secret.
+    const QString dataSecret = serializeVaultSecret(generateVaultSecret());
+    EncryptorService elsewhere;
+    elsewhere.setActive(true);
+    awaitTask(elsewhere.startEncryptor(dataSecret));
+    QJsonObject text = textRow(awaitTask(elsewhere.encryptText("a text from the other device")));
+    text["encrypted"] = true;
+    ClipboardItem link = ClipboardItem::fromUrl("https://example.org/from/elsewhere", userId);
+    link.deviceId = kOtherDevice;
+    link.modified = clock.addSeconds(-30).toUtc();
+    QJsonObject linkRow = link.toJson().toQJsonObject();
+    linkRow["url"] = awaitTask(elsewhere.encryptText("https://example.org/from/elsewhere"));
+    linkRow["encrypted"] = true;
+    backend.insertRow(kItemsTable, text);
+    backend.insertRow(kItemsTable, linkRow);
+
+    auto here = std::make_shared<EncryptorService>();
+    awaitTask(here->startEncryptor(dataSecret));
+    sync.reset();
+    repository = makeRepository(here);
+    sync = makeHolder();
+    EXPECT_EQ(pass(), std::nullopt);
+
+    QStringList shown;
+    for (const ClipboardItem &item : localItems()) {
+        EXPECT_FALSE(item.encrypted);
+        shown << (item.type == ClipItemType::url ? item.url : item.text).value_or(QString());
+    }
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"a text from the other device", "https://example.org/from/elsewhere"}));
+}
+
 TEST_F(SyncFixture, TheAutoSyncTimerRunsSilentForcedPassesUntilStopped) {
     EXPECT_FALSE(pass());
     const Opt<DateTime> attempt = sync->lastSyncAttempt();
@@ -246,6 +281,68 @@ TEST_F(SyncFixture, ResettingForgetsTheLastSync) {
     sync->resetSyncManager();
     EXPECT_FALSE(sync->readSyncStatus());
     EXPECT_EQ(states.last(), S(S::Unknown{}));
+}
+
+TEST_F(SyncFixture, AStoppedPassWritesNothingOfWhatItStillFetches) {
+    seedTexts(3);
+    seedCollection("Work");
+    // Both tables' first pages are answered only once the stop is done.
+    backend.injectFault(BackendFault::hold("GET", "/rest/v1/clip"));
+    QCoro::Task<Opt<Failure>> passing = sync->syncNow();
+    ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 2; }));
+    sync->startAutoSync(std::chrono::minutes(1));
+
+    awaitTask(sync->stopSyncing());
+    EXPECT_FALSE(sync->isSyncing());
+    EXPECT_FALSE(sync->isAutoSyncRunning());
+    states.clear();
+    backend.releaseHeld();
+    EXPECT_EQ(awaitTask(std::move(passing)), std::nullopt);
+    EXPECT_TRUE(localItems().isEmpty());
+    EXPECT_TRUE(localCollections().isEmpty());
+    EXPECT_FALSE(sync->readSyncStatus());
+    EXPECT_TRUE(states.isEmpty()) << states.first().toString().toStdString();
+
+    // The next pass is a pass of its own.
+    backend.clearFaults();
+    advance(20);
+    EXPECT_EQ(pass(), std::nullopt);
+    EXPECT_EQ(localItems().size(), 3);
+    EXPECT_EQ(localCollections().size(), 1);
+}
+
+TEST_F(SyncFixture, AStopWaitsForThePageTheWorkerIsWriting) {
+    seedTexts(3);
+    // Another connection holds the database's write lock, so the worker's merge waits for it.
+    std::atomic<bool> locked{false};
+    std::atomic<bool> release{false};
+    std::thread holder([&] {
+        std::unique_ptr<ObjectDatabase> own = ObjectDatabase::open({&ClipboardItemSchema()}, dir.filePath("db"));
+        own->write([&] {
+            own->clipboardItems().count();
+            locked = true;
+            while (!release) std::this_thread::yield();
+        });
+    });
+    ASSERT_TRUE(waitUntil([&] { return locked.load(); }));
+    QCoro::Task<Opt<Failure>> passing = sync->syncNow();
+    ASSERT_TRUE(waitUntil([&] { return sync->worker().pendingCount() == 1; }));
+
+    bool stopped = false;
+    auto stop = [&]() -> QCoro::Task<void> {
+        co_await sync->stopSyncing();
+        stopped = true;
+    };
+    QCoro::Task<void> stopping = stop();
+    ASSERT_TRUE(runQueuedWork());
+    EXPECT_FALSE(stopped) << "the page on its way into the database is waited for";
+    EXPECT_FALSE(sync->isSyncing());
+    release = true;
+    awaitTask(std::move(stopping));
+    holder.join();
+    EXPECT_EQ(localItems().size(), 3) << "the page is written once the stop is done, so a wipe after it finds it";
+    EXPECT_EQ(awaitTask(std::move(passing)), std::nullopt);
+    EXPECT_FALSE(sync->readSyncStatus()) << "the stopped pass records nothing";
 }
 
 // ---- the merge itself ----

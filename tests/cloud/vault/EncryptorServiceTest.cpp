@@ -159,6 +159,22 @@ TEST_F(EncryptorServiceTest, AStopFailsEveryRequestStillWaiting) {
     EXPECT_EQ(service->pendingCount(), 0);
 }
 
+TEST_F(EncryptorServiceTest, ForgettingEndsTheWorkerItsRequestsAndTheSecret) {
+    start();
+    service->setActive(true);
+    QCoro::Task<QString> waiting = service->encryptText(QStringLiteral("waiting"));
+    service->forgetEncryptor();
+    EXPECT_FALSE(service->isRunning());
+    EXPECT_EQ(errorOf(std::move(waiting)), QStringLiteral("EncryptorError: Encryptor is not running"));
+    EXPECT_TRUE(waitUntil([] { return WorkerRegistry::instance().liveCount() == 0; }));
+    const QString noSecret = QStringLiteral("EncryptorError: Secret is not set");
+    EXPECT_EQ(errorOf(service->encryptText(QStringLiteral("abc"))), noSecret);
+    EXPECT_EQ(errorOf(service->decryptText(QStringLiteral("YMrLlQB0NFc="))), noSecret);
+    // Still active: a text is refused rather than sent in the clear.
+    EXPECT_EQ(errorOf(service->encryptItemForUpload(textItem(QStringLiteral("abc")))),
+              QStringLiteral("EncryptorError: Encryptor is not running"));
+}
+
 TEST_F(EncryptorServiceTest, ANewStartAfterAStopUsesTheNewSecret) {
     start(kOtherSecret);
     service->setActive(true);

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QThread>
@@ -173,6 +174,10 @@ BackendFault BackendFault::malformedJson(QByteArray method, QString pathPrefix) 
     return faultOn(Kind::MalformedJson, std::move(method), std::move(pathPrefix));
 }
 
+BackendFault BackendFault::hold(QByteArray method, QString pathPrefix) {
+    return faultOn(Kind::Hold, std::move(method), std::move(pathPrefix));
+}
+
 BackendFault BackendFault::dropTimes(QByteArray method, QString pathPrefix, int n) {
     BackendFault f = drop(std::move(method), std::move(pathPrefix));
     f.times = n;
@@ -227,6 +232,12 @@ struct TestBackend::State {
     BackendTables tables{kTables};
     QList<BackendFault> faults;
     QList<LoggedRequest> log;
+    // Answers a Hold fault keeps back, with the socket each one goes to (server thread only).
+    struct HeldAnswer {
+        QPointer<QTcpSocket> socket;
+        Response response;
+    };
+    QList<HeldAnswer> held;
 
     QThread thread;
     QObject *context = nullptr;
@@ -292,6 +303,11 @@ protected:
             // The socket is the timer's context: when the client gives up first, nothing is sent.
             QTimer::singleShot(fault->delay, socket, [this, socket, logged] { answer(socket, logged); });
             break;
+        case BackendFault::Kind::Hold: {
+            QMutexLocker locker(&m_state.lock);
+            m_state.held.append(State::HeldAnswer{socket, m_state.process(logged)});
+            break;
+        }
         }
         return true;
     }
@@ -714,6 +730,27 @@ void TestBackend::injectFault(const BackendFault &fault) {
 void TestBackend::clearFaults() {
     QMutexLocker locker(&m_state->lock);
     m_state->faults.clear();
+}
+
+int TestBackend::heldCount() const {
+    QMutexLocker locker(&m_state->lock);
+    return int(m_state->held.size());
+}
+
+void TestBackend::releaseHeld() {
+    if (!m_state->context) return;
+    QMetaObject::invokeMethod(
+        m_state->context,
+        [this] {
+            QList<State::HeldAnswer> answers;
+            {
+                QMutexLocker locker(&m_state->lock);
+                answers = std::exchange(m_state->held, {});
+            }
+            for (const State::HeldAnswer &held : answers)
+                if (held.socket) writeResponse(held.socket, held.response);
+        },
+        Qt::BlockingQueuedConnection);
 }
 
 QList<LoggedRequest> TestBackend::requests() const {

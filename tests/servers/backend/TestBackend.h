@@ -39,6 +39,7 @@ struct BackendFault {
         Delay,         // answer normally after `delay`
         Drop,          // close the connection without an answer
         MalformedJson, // answer 200 with a body that is not JSON
+        Hold,          // work out the answer at once, send it only at releaseHeld()
     };
     Kind kind = Kind::Respond;
     QByteArray method;  // empty: any method
@@ -55,6 +56,9 @@ struct BackendFault {
     static BackendFault delayed(QByteArray method, QString pathPrefix, std::chrono::milliseconds delay);
     static BackendFault drop(QByteArray method, QString pathPrefix);
     static BackendFault malformedJson(QByteArray method, QString pathPrefix);
+    // Holds the answers to matching requests until releaseHeld(): the answer is what the
+    // server would have sent when the request came, so a later sign-out does not change it.
+    static BackendFault hold(QByteArray method, QString pathPrefix);
     // Drops the connection of the first `n` matching requests, then the route answers normally.
     static BackendFault dropTimes(QByteArray method, QString pathPrefix, int n);
     // Fails the first `n` matching requests with `status`, then the route answers normally.
@@ -111,6 +115,10 @@ public:
 
     void injectFault(const BackendFault &fault);
     void clearFaults();
+    // How many answers a Hold fault keeps back now.
+    int heldCount() const;
+    // Sends every answer held so far, to the clients still waiting for them.
+    void releaseHeld();
 
     QList<LoggedRequest> requests() const;
     void clearRequests();

@@ -506,6 +506,28 @@ TEST_F(BackendTest, FaultsHitTheirRouteUntilCleared) {
     EXPECT_EQ(send("GET", items, {}, token).status, 200);
 }
 
+TEST_F(BackendTest, AHeldAnswerIsTheOneOfItsArrivalAndLeavesOnRelease) {
+    const QString token = aliceToken();
+    const QString path = QStringLiteral("/auth/v1/user");
+    backend.injectFault(BackendFault::hold("GET", path));
+    QNetworkRequest request(QUrl(backend.url().toString() + path));
+    request.setRawHeader("apikey", backend.apiKey().toLatin1());
+    request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+    QNetworkReply *reply = nam.get(request);
+    ASSERT_TRUE(quillet::testsupport::waitUntil([&] { return backend.heldCount() == 1; }));
+    // Signed out meanwhile: the held answer is still the signed-in one.
+    backend.clearFaults();
+    EXPECT_EQ(send("POST", QStringLiteral("/auth/v1/logout"), {}, token).status, 204);
+    EXPECT_FALSE(reply->isFinished());
+
+    backend.releaseHeld();
+    ASSERT_TRUE(quillet::testsupport::waitUntil([&] { return reply->isFinished(); }));
+    EXPECT_EQ(backend.heldCount(), 0);
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    EXPECT_EQ(QJsonDocument::fromJson(reply->readAll()).object().value("email").toString(), "alice@example.org");
+    reply->deleteLater();
+}
+
 TEST_F(BackendTest, TheServerAnswersWhileTheTestThreadIsBlocked) {
     // A blocking socket on this thread never runs its event loop; the answer still comes.
     QTcpSocket socket;

@@ -12,6 +12,9 @@ void registerEncryption(AppRegistry &registry) {
     l.registerLazySingleton<EncryptorService>([] { return std::make_shared<EncryptorService>(); });
     l.registerLazySingleton<ItemEncryption>(
         [&l]() -> std::shared_ptr<ItemEncryption> { return l.get<EncryptorService>(); });
+    // A logout ends the worker and its data secret before the account's data goes.
+    registry.addSignOutStep(SignOutStage::stop, QStringLiteral("encryptor"),
+                            [&l] { l.get<EncryptorService>()->forgetEncryptor(); });
     // The bulk decryption of stored rows goes through the same encryptor.
     if (l.isRegistered<ClipboardItemDataSource>(tags::local)) {
         auto local =
