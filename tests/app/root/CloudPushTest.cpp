@@ -10,6 +10,9 @@
 #include "cloud/drive/DriveService.h"
 #include "cloud/persistence/CloudPersistanceHolder.h"
 #include "cloud/tables/ClipboardItemRemoteDataSource.h"
+#include "cloud/vault/EncryptorService.h"
+#include "cloud/vault/TextCipher.h"
+#include "cloud/vault/VaultSecret.h"
 #include "servers/backend/TestBackend.h"
 #include "servers/drive/TestDrive.h"
 #include "store/EventHook.h"
@@ -39,11 +42,11 @@ using quillet::testdrive::TestDrive;
 
 namespace {
 
-class PlainItems : public ItemEncryption {
-public:
-    QCoro::Task<ClipboardItem> encryptItemForUpload(ClipboardItem item) override { co_return item; }
-    QCoro::Task<ClipboardItem> decryptItem(ClipboardItem item) override { co_return item; }
-};
+// The members of a row in the order the backend's peers read them.
+const QStringList kRowMembers = {
+    "created",   "modified",    "deviceId",  "type",         "userId",   "title",        "description",   "deletedAt",
+    "encrypted", "text",        "url",       "textCategory", "fileName", "fileMimeType", "fileExtension", "driveFileId",
+    "fileSize",  "imgBlurHash", "sourceUrl", "sourceApp",    "os",       "collectionId", "copiedCount",   "lastCopied"};
 
 // The top-level member names of a compact JSON object whose texts hold no quotes or braces.
 QStringList memberOrder(const QByteArray &json) {
@@ -89,6 +92,8 @@ protected:
         auth = std::make_shared<AuthHolder>(std::make_shared<AuthRepository>(*client), cache,
                                             std::make_shared<EventHook>());
         db = std::shared_ptr<ObjectDatabase>(ObjectDatabase::open(allSchemas(), dir.filePath("db")));
+        // The program's own encryption: until it is active, texts go out as they are.
+        encryptor = std::make_shared<EncryptorService>();
         config = std::make_shared<AppConfigHolder>(std::make_shared<LocalAppConfigRepository>(db), nullptr);
         awaitTask(config->loadConfig());
         offline = std::make_shared<OfflinePersistanceHolder>(
@@ -97,7 +102,7 @@ protected:
         cloud = std::make_shared<CloudPersistanceHolder>(
             auth, DriveTokenSource{},
             std::make_shared<CloudClipboardRepository>(std::make_shared<ClipboardItemRemoteDataSource>(*client),
-                                                       std::make_shared<PlainItems>()),
+                                                       encryptor),
             std::make_shared<DriveService>(drive.url(), dir.filePath("offline")), config, "device-1");
         RootListeners::Services services;
         services.config = config;
@@ -112,6 +117,8 @@ protected:
     }
     void TearDown() override {
         root.reset();
+        cloud.reset();
+        encryptor.reset();
         if (cache && !cache->isClosed()) awaitTask(cache->whenIdle());
     }
 
@@ -150,6 +157,7 @@ protected:
     std::shared_ptr<LocalCache> cache;
     std::shared_ptr<AuthHolder> auth;
     std::shared_ptr<ObjectDatabase> db;
+    std::shared_ptr<EncryptorService> encryptor;
     std::shared_ptr<AppConfigHolder> config;
     std::shared_ptr<OfflinePersistanceHolder> offline;
     std::shared_ptr<CloudPersistanceHolder> cloud;
@@ -167,12 +175,7 @@ TEST_F(CloudPushTest, ACapturedTextIsInsertedOnceAndStoredAsSynced) {
     EXPECT_EQ(sent[0].method, "POST");
     EXPECT_EQ(sent[0].header("Prefer"), "return=representation");
     EXPECT_EQ(sent[0].header("Authorization"), "Bearer " + client->session()->accessToken.toUtf8());
-    EXPECT_EQ(memberOrder(sent[0].body),
-              (QStringList{"created",     "modified",     "deviceId",    "type",         "userId",
-                           "title",       "description",  "deletedAt",   "encrypted",    "text",
-                           "url",         "textCategory", "fileName",    "fileMimeType", "fileExtension",
-                           "driveFileId", "fileSize",     "imgBlurHash", "sourceUrl",    "sourceApp",
-                           "os",          "collectionId", "copiedCount", "lastCopied"}));
+    EXPECT_EQ(memberOrder(sent[0].body), kRowMembers);
     const QJsonObject stored = row(*synced.serverId);
     EXPECT_EQ(stored.value("text").toString(), "captured");
     EXPECT_EQ(stored.value("userId").toString(), userId);
@@ -181,6 +184,26 @@ TEST_F(CloudPushTest, ACapturedTextIsInsertedOnceAndStoredAsSynced) {
     ASSERT_TRUE(runQueuedWork());
     EXPECT_EQ(pushes, 1);
     EXPECT_EQ(itemRequests().size(), 1);
+}
+
+TEST_F(CloudPushTest, WithEncryptionOnTheRowCarriesOnlyTheCipherText) {
+    const QString dataSecret = serializeVaultSecret(generateVaultSecret());
+    encryptor->setActive(true);
+    awaitTask(encryptor->startEncryptor(dataSecret));
+    const ClipboardItem synced = captureSynced("a note for my eyes only");
+
+    const QList<LoggedRequest> sent = itemRequests();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(memberOrder(sent[0].body), kRowMembers);
+    EXPECT_FALSE(sent[0].body.contains("a note for my eyes only"));
+    const QJsonObject stored = row(*synced.serverId);
+    EXPECT_TRUE(stored.value("encrypted").toBool());
+    TextCipher cipher(parseVaultSecret(dataSecret));
+    EXPECT_EQ(stored.value("text").toString(), cipher.encryptWithVault("a note for my eyes only"));
+    EXPECT_EQ(cipher.decryptWithVault(stored.value("text").toString()), "a note for my eyes only");
+    // Only the account's copy is encrypted.
+    EXPECT_EQ(synced.text, "a note for my eyes only");
+    EXPECT_FALSE(synced.encrypted);
 }
 
 TEST_F(CloudPushTest, EditsCopiesBackAndDeletesReachTheRow) {
