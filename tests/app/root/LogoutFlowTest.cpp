@@ -8,11 +8,13 @@
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
 #include "cloud/backend/BackendClient.h"
+#include "cloud/drive/DriveSetupHolder.h"
 #include "cloud/persistence/CloudPersistanceHolder.h"
 #include "cloud/sync/SyncManagerHolder.h"
 #include "cloud/tables/BackendTables.h"
 #include "cloud/vault/EncryptorService.h"
 #include "servers/backend/TestBackend.h"
+#include "servers/drive/TestDrive.h"
 #include "store/Paths.h"
 #include "store/cache/LocalCache.h"
 #include "store/db/Collection.h"
@@ -35,6 +37,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 
 using namespace quillet;
@@ -52,12 +55,15 @@ protected:
         userId = backend.addUser(kEmail, kPassword, QJsonObject{{"display_name", "Ann"}});
         qputenv("SUPABASE_URL", backend.url().toString().toUtf8());
         qputenv("SUPABASE_KEY", backend.apiKey().toUtf8());
+        ASSERT_TRUE(drive.start());
+        qputenv("QUILLET_DRIVE_API_ROOT", drive.url().toString().toUtf8());
         registerServices();
     }
     void TearDown() override {
         shutDown();
         qunsetenv("SUPABASE_URL");
         qunsetenv("SUPABASE_KEY");
+        qunsetenv("QUILLET_DRIVE_API_ROOT");
     }
 
     QString currentRoute() { return root ? root->view()->router()->current().name : QString(); }
@@ -124,6 +130,7 @@ protected:
     }
 
     testbackend::TestBackend backend;
+    testdrive::TestDrive drive;
     QString userId;
 };
 
@@ -163,13 +170,19 @@ TEST_F(LogoutFlowTest, ASignedInLogoutLeavesNothingOfTheAccountAndTheNextStartSi
 }
 
 // What is under way at the logout: a sync pass and a push whose answers the backend holds back
-// until the logout is over, and a running encryptor. None of it writes after the logout.
+// until the logout is over, a file upload whose chunk the drive never answers, and a running
+// encryptor. None of it writes after the logout.
 TEST_F(LogoutFlowTest, WhatRunsAtTheLogoutIsStoppedBeforeTheDataGoes) {
+    // The drive was connected earlier.
+    const QJsonObject token = backend.seedDriveToken(userId, DateTime::nowUtc().toIso8601(), 3600);
+    drive.setAccessToken(token.value("access_token").toString());
     awaitTask(locator.get<BackendClient>()->signInWithPassword(kEmail, kPassword));
     startAtHome();
     auto sync = locator.get<SyncManagerHolder>();
     // The sign-in's own first pass is over once it has recorded itself.
     ASSERT_TRUE(waitUntil([&] { return sync->readSyncStatus() && !sync->isSyncing(); }));
+    auto setup = locator.get<DriveSetupHolder>();
+    ASSERT_TRUE(waitUntil([&] { return setup->state().is<DriveSetupState::SetupDone>(); }));
     for (const QString &text : {QStringLiteral("from elsewhere 1"), QStringLiteral("from elsewhere 2")}) {
         ClipboardItem row = ClipboardItem::fromText(text, std::nullopt, userId);
         row.deviceId = QStringLiteral("other-device");
@@ -183,10 +196,29 @@ TEST_F(LogoutFlowTest, WhatRunsAtTheLogoutIsStoppedBeforeTheDataGoes) {
     QCoro::Task<void> pushing = cloud->syncItem(ClipboardItem::fromText("pushed"));
     // Both tables' pages and the insert wait.
     ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 3; }));
+    drive.stallChunk(1);
+    // A file, not an image: an image's blur hash would start a worker that lives for the process.
+    const QString path = data.filePath("notes.txt");
+    QFile notes(path);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("notes on their way to the drive");
+    notes.close();
+    ClipboardItem file =
+        ClipboardItem::fromFile(path, ".txt", "text/plain", QStringLiteral("notes"), QFileInfo(path).size());
+    file.id = 7;
+    QCoro::Task<void> uploading = cloud->syncItem(file);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto &r : drive.requests())
+            if (r.method == "PUT" && r.status == 0) return true;
+        return false;
+    }));
     auto encryptor = locator.get<EncryptorService>();
     awaitTask(encryptor->startEncryptor(QStringLiteral("Zy0(aB1)cD2_eF3=gH4?iJ5:kL6;mN7~-+-//79/Pv6+fj39vX08/Lx8A==")));
     ASSERT_TRUE(encryptor->isRunning());
 
+    QList<CloudPersistanceState> fromTheLogout;
+    Subscription listening =
+        cloud->listen([&](const CloudPersistanceState &, const CloudPersistanceState &s) { fromTheLogout << s; });
     ConfirmDialogPanel *dialog = openLogoutDialog();
     ASSERT_NE(dialog, nullptr);
     dialog->confirmButton()->click();
@@ -197,16 +229,15 @@ TEST_F(LogoutFlowTest, WhatRunsAtTheLogoutIsStoppedBeforeTheDataGoes) {
     EXPECT_THROW(awaitTask(encryptor->decryptText(QStringLiteral("YMrLlQB0NFc="))), EncryptorError)
         << "the data secret is forgotten";
 
-    QList<CloudPersistanceState> afterLogout;
-    Subscription listening =
-        cloud->listen([&](const CloudPersistanceState &, const CloudPersistanceState &s) { afterLogout << s; });
     backend.releaseHeld();
     EXPECT_EQ(awaitTask(std::move(passing)), std::nullopt);
     awaitTask(std::move(pushing));
-    EXPECT_TRUE(afterLogout.isEmpty()) << afterLogout.first().toString().toStdString();
+    awaitTask(std::move(uploading));
+    EXPECT_TRUE(fromTheLogout.isEmpty()) << fromTheLogout.first().toString().toStdString();
     ObjectDatabase &db = *locator.get<ObjectDatabase>();
     EXPECT_EQ(db.clipboardItems().count(), 0);
     EXPECT_EQ(db.syncStatuses().count(), 0);
+    EXPECT_FALSE(offlineFolderExists());
 }
 
 TEST_F(LogoutFlowTest, ALocalLogoutEndsTheLocalModeAndAFailedStepStillSignsOut) {
