@@ -1675,4 +1675,35 @@ Synchronisierung einrichten</translation>
         <translation>Jetzt aktualisieren</translation>
     </message>
 </context>
+<context>
+    <name>quillet::DriveConnectionTile</name>
+    <message>
+        <source>Authorizing...</source>
+        <translation>Autorisierung...</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Wird geladen...</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Verbunden</translation>
+    </message>
+    <message>
+        <source>Connect Now</source>
+        <translation>Jetzt verbinden</translation>
+    </message>
+    <message>
+        <source>Your files and media are synced securely across devices using Google Drive to protect your privacy.</source>
+        <translation>Ihre Dateien und Medien werden über Google Drive sicher zwischen Ihren Geräten synchronisiert, um Ihre Privatsphäre zu schützen.</translation>
+    </message>
+    <message>
+        <source>Google Drive not connected, File and media syncing is disabled.</source>
+        <translation>Google Drive ist nicht verbunden, die Synchronisierung von Dateien und Medien ist deaktiviert.</translation>
+    </message>
+    <message>
+        <source>ⓘ Tips</source>
+        <translation>ⓘ Tipps</translation>
+    </message>
+</context>
 </TS>

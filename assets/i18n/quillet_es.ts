@@ -1675,4 +1675,35 @@ la sincronización</translation>
         <translation>Actualizar ahora</translation>
     </message>
 </context>
+<context>
+    <name>quillet::DriveConnectionTile</name>
+    <message>
+        <source>Authorizing...</source>
+        <translation>Autorizando...</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Cargando...</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Conectado</translation>
+    </message>
+    <message>
+        <source>Connect Now</source>
+        <translation>Conectar ahora</translation>
+    </message>
+    <message>
+        <source>Your files and media are synced securely across devices using Google Drive to protect your privacy.</source>
+        <translation>Tus archivos y medios se sincronizan de forma segura entre dispositivos mediante Google Drive para proteger tu privacidad.</translation>
+    </message>
+    <message>
+        <source>Google Drive not connected, File and media syncing is disabled.</source>
+        <translation>Google Drive no está conectado, la sincronización de archivos y medios está desactivada.</translation>
+    </message>
+    <message>
+        <source>ⓘ Tips</source>
+        <translation>ⓘ Consejos</translation>
+    </message>
+</context>
 </TS>

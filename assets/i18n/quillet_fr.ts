@@ -1675,4 +1675,35 @@ la synchronisation</translation>
         <translation>Mettre à jour</translation>
     </message>
 </context>
+<context>
+    <name>quillet::DriveConnectionTile</name>
+    <message>
+        <source>Authorizing...</source>
+        <translation>Autorisation...</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Chargement...</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <source>Connect Now</source>
+        <translation>Se connecter</translation>
+    </message>
+    <message>
+        <source>Your files and media are synced securely across devices using Google Drive to protect your privacy.</source>
+        <translation>Vos fichiers et médias sont synchronisés en toute sécurité entre vos appareils via Google Drive afin de protéger votre vie privée.</translation>
+    </message>
+    <message>
+        <source>Google Drive not connected, File and media syncing is disabled.</source>
+        <translation>Google Drive n’est pas connecté, la synchronisation des fichiers et médias est désactivée.</translation>
+    </message>
+    <message>
+        <source>ⓘ Tips</source>
+        <translation>ⓘ Astuces</translation>
+    </message>
+</context>
 </TS>

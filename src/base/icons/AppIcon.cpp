@@ -71,6 +71,7 @@ constexpr IconFile kIconFiles[] = {
     {IconId::account, "account"},
     {IconId::logout, "logout"},
     {IconId::chevronRight, "chevron_right"},
+    {IconId::driveLogo, "drive_logo"},
 };
 
 const char *fileName(IconId id) {

@@ -72,10 +72,12 @@ enum class IconId {
     logout,    // an arrow leaving an open frame to the right
     // Settings rows that open more.
     chevronRight, // a chevron pointing right
+    // The drive connection row.
+    driveLogo, // a triangle of three bands in three shades
 };
 
 // One past the last id: the ids are 0 to kIconIdCount - 1.
-inline constexpr int kIconIdCount = int(IconId::chevronRight) + 1;
+inline constexpr int kIconIdCount = int(IconId::driveLogo) + 1;
 
 // The resource path of the icon's file, such as ":/assets/images/icons/sync.svg".
 QString iconFilePath(IconId id);

@@ -44,6 +44,13 @@ WarningCard::WarningCard(QColor color, QString text, std::optional<QString> titl
     column->addWidget(m_text);
 }
 
+void WarningCard::setContent(QColor color, const QString &text, std::optional<QString> title) {
+    m_color = color;
+    m_title->setText(title.value_or(defaultTitle()));
+    m_text->setText(text);
+    update();
+}
+
 QColor WarningCard::tintedColor() const { return tintWarningColor(m_color, isDarkPalette(palette())); }
 
 void WarningCard::paintEvent(QPaintEvent *) {

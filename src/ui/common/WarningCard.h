@@ -23,6 +23,9 @@ public:
 
     static QString defaultTitle();
 
+    // Shows another colour, text and title (none: the default title) in the same card.
+    void setContent(QColor color, const QString &text, std::optional<QString> title = std::nullopt);
+
     QColor color() const { return m_color; }
     // The fill for the current palette.
     QColor tintedColor() const;

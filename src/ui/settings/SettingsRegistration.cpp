@@ -1,10 +1,12 @@
 #include "SettingsRegistration.h"
 
+#include "DriveConnectionTile.h"
 #include "SettingsPage.h"
 #include "base/registry/AppRegistry.h"
 #include "base/router/AppRoutes.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
+#include "cloud/drive/DriveSetupHolder.h"
 #include "desktop/PackageInfo.h"
 #include "desktop/WindowFocusService.h"
 #include "store/settings/AppConfigHolder.h"
@@ -31,6 +33,8 @@ void registerSettings(AppRegistry &registry) {
         }
         if (l.isRegistered<PackageInfo>()) services.package = *l.get<PackageInfo>();
         services.signOutSteps = steps;
+        if (l.isRegistered<DriveSetupHolder>())
+            services.driveConnectionTile = [&l] { return new DriveConnectionTile(l.get<DriveSetupHolder>()); };
         if (l.isRegistered<VaultHolder>())
             services.openVault = [&l](QWidget *context) { openVaultDialog(context, l.get<VaultHolder>()); };
         return new SettingsPage(std::move(services));

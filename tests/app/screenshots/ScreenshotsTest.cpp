@@ -48,6 +48,7 @@
 #include "ui/common/WhatsNewDialog.h"
 #include "ui/drive/DriveConnectPage.h"
 #include "ui/settings/AppearanceTiles.h"
+#include "ui/settings/DriveConnectionTile.h"
 #include "ui/settings/SettingsPage.h"
 
 #include <gtest/gtest.h>
@@ -505,7 +506,8 @@ TEST_F(ScreenshotsTest_CardKinds, CollectionsTheEditorThePickerAndTheChooserWide
     QDir().mkpath(folder);
     const auto shoot = [&](const QString &name, QSize size) {
         window->resize(size);
-        waitUntil([] { return false; }, std::chrono::milliseconds(400)); // layouts settle
+        ASSERT_TRUE(waitUntil([&] { return window->width() == size.width(); }));
+        ASSERT_TRUE(runQueuedWork());
         const QString form = size.width() > 576 ? QStringLiteral("-wide.png") : QStringLiteral("-compact.png");
         EXPECT_TRUE(window->grab().toImage().save(QDir(folder).filePath(name + form)));
     };
@@ -580,7 +582,8 @@ TEST_F(ScreenshotsTest_Drive, TheDriveConnectPageAndTheUpdatePromptWideAndCompac
     QDir().mkpath(folder);
     const auto shoot = [&](const QString &name, QSize size) {
         window->resize(size);
-        waitUntil([] { return false; }, std::chrono::milliseconds(400)); // layouts settle
+        ASSERT_TRUE(waitUntil([&] { return window->width() == size.width(); }));
+        ASSERT_TRUE(runQueuedWork());
         const QString form = size.width() > 576 ? QStringLiteral("-wide.png") : QStringLiteral("-compact.png");
         EXPECT_TRUE(window->grab().toImage().save(QDir(folder).filePath(name + form)));
     };
@@ -621,6 +624,24 @@ TEST_F(ScreenshotsTest_Drive, TheDriveConnectPageAndTheUpdatePromptWideAndCompac
         shoot(QStringLiteral("update-prompt"), size);
         DialogHost::closeDialogOf(panel);
     }
+
+    // The drive row of the "Syncing" tab, connected and after a failed set-up. The account's
+    // sign-in loads the connection the exchange above stored.
+    auto auth = locator.get<AuthHolder>();
+    auth->setLocalSignedIn(false);
+    auth->checkSession();
+    ASSERT_TRUE(waitUntil([&] { return auth->state().is<AuthState::Authenticated>(); }));
+    ASSERT_TRUE(waitUntil([&] { return drive->state().is<DriveSetupState::SetupDone>(); }));
+    router->go(routes::settings);
+    SettingsPage *settings = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (settings = window->findChild<SettingsPage *>()) && settings->isVisible(); }));
+    settings->tabs()->setCurrentIndex(2);
+    DriveConnectionTile *tile = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tile = settings->findChild<DriveConnectionTile *>()) && tile->isVisible(); }));
+    for (const QSize size : sizes) shoot(QStringLiteral("settings-drive-connected"), size);
+    drive->failDriveSetup(QStringLiteral("access_denied"));
+    ASSERT_TRUE(tile->look().errorLook);
+    for (const QSize size : sizes) shoot(QStringLiteral("settings-drive-error"), size);
 }
 
 } // namespace
