@@ -89,8 +89,9 @@ void BM_DecryptBareCipher(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_EncryptThroughWorker)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecryptThroughWorker)->Unit(benchmark::kMillisecond);
+// Wall time: the work is on the worker's thread, which the main thread's CPU time does not count.
+BENCHMARK(BM_EncryptThroughWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecryptThroughWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EncryptBareCipher)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecryptBareCipher)->Unit(benchmark::kMillisecond);
 

@@ -358,11 +358,20 @@ QString backendUserAgent(const QString &version, const QString &buildNumber, con
            installer.value_or(QStringLiteral("Unknown Store")) + QLatin1Char(')');
 }
 
-QCoro::Task<QJsonArray> BackendClient::select(TableQuery query) {
-    Request r{"GET", "/rest/v1/" + query.table(), query.queryString(), {}, {}, true};
-    const QJsonDocument doc = QJsonDocument::fromJson(co_await send(r));
+QJsonArray BackendClient::parseRows(const QByteArray &body) {
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
     if (!doc.isArray()) throw FormatError(QStringLiteral("The backend's answer is not a list of rows"));
-    co_return doc.array();
+    return doc.array();
+}
+
+QCoro::Task<QByteArray> BackendClient::selectBody(TableQuery query) {
+    Request r{"GET", "/rest/v1/" + query.table(), query.queryString(), {}, {}, true};
+    co_return co_await send(r);
+}
+
+QCoro::Task<QJsonArray> BackendClient::select(TableQuery query) {
+    auto answering = selectBody(std::move(query));
+    co_return parseRows(co_await std::move(answering));
 }
 
 QCoro::Task<QJsonArray> BackendClient::insert(QString table, JsonObject row) {

@@ -80,6 +80,10 @@ public:
     QCoro::Task<Exchange> exchangeCodeForSession(QString authCode);
 
     QCoro::Task<QJsonArray> select(TableQuery query);
+    // The same rows as the unread answer, for callers that read large pages off the main thread.
+    QCoro::Task<QByteArray> selectBody(TableQuery query);
+    // The rows of a select's answer; throws FormatError when it is not a list of rows.
+    static QJsonArray parseRows(const QByteArray &body);
     // Inserts and answers the inserted rows. Rows are sent with their members in the order given.
     QCoro::Task<QJsonArray> insert(QString table, JsonObject row);
     QCoro::Task<void> updateById(QString table, qint64 id, JsonObject values);

@@ -4,8 +4,10 @@
 #include "model/DateTime.h"
 #include "model/Result.h"
 #include "model/json/JsonValue.h"
+#include "store/worker/Background.h"
 
 #include <QCoro/QCoroTask>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -24,14 +26,21 @@ inline TableQuery &newestFirst(TableQuery &query, qint64 offset, qint64 size) {
 }
 
 // The rows `query` selects, each read by `read`; more may follow when the page has `size` rows.
-// A row that cannot be read fails the page with the reader's error.
+// A row that cannot be read fails the page with the reader's error. A page of a thousand rows
+// takes tens of milliseconds to read, so it is read off the main thread: `read` must touch
+// nothing but its row.
 template <class T, class Read>
 QCoro::Task<PagedResult<T>> readPage(BackendClient &client, TableQuery query, qint64 size, Read read) {
-    const QJsonArray rows = co_await client.select(std::move(query));
-    PagedResult<T> page;
-    for (const QJsonValue &row : rows) page.items << read(row.toObject());
-    page.hasMore = page.items.size() == size;
-    co_return page;
+    auto answering = client.selectBody(std::move(query));
+    const QByteArray body = co_await std::move(answering);
+    auto job = [body, size, read] {
+        PagedResult<T> page;
+        for (const QJsonValue &row : BackendClient::parseRows(body)) page.items << read(row.toObject());
+        page.hasMore = page.items.size() == size;
+        return page;
+    };
+    auto reading = runInBackground(std::move(job));
+    co_return co_await std::move(reading);
 }
 
 } // namespace quillet

@@ -207,6 +207,26 @@ TEST_F(RemoteSourcesTest, SyncRepositoryTurnsErrorsIntoFailures) {
     EXPECT_EQ(result.failure().message(), "database down");
     backend.clearFaults();
     EXPECT_TRUE(awaitTask(repo.fetchChangedItems({.since = DateTime::now(), .userId = userId})).isValue());
+
+    // Answers that cannot be read are failures too, whichever thread reads them.
+    const struct {
+        QByteArray body;
+        QString message;
+    } unreadable[] = {
+        {R"({"rows":[]})", QStringLiteral("The backend's answer is not a list of rows")},
+        {R"([{"id":1,"type":"text"}])", QString()},
+    };
+    for (const auto &answer : unreadable) {
+        SCOPED_TRACE(answer.body.toStdString());
+        backend.injectFault(BackendFault::respond("GET", "/rest/v1/clipboard_items", 200, answer.body));
+        const auto unread = awaitTask(repo.fetchChangedItems({.since = DateTime::now(), .userId = userId}));
+        ASSERT_TRUE(unread.isFailure());
+        if (!answer.message.isEmpty())
+            EXPECT_EQ(unread.failure().message(), answer.message);
+        else
+            EXPECT_FALSE(unread.failure().message().isEmpty());
+        backend.clearFaults();
+    }
 }
 
 TEST_F(RemoteSourcesTest, CollectionsStayLocalWithoutAnAccount) {
