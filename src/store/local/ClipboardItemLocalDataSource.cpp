@@ -15,7 +15,8 @@ const QStringList &searchedTexts() { return ClipboardItemSchema().searchTexts; }
 
 constexpr qint64 kDecryptBatch = 50;
 
-// The value of the sort property on an item, for the sort keys every item has a value of.
+// The value of the sort property on an item; none for an item never copied back, which has no
+// "Last Copied".
 Opt<qint64> sortValue(ClipboardSortKey key, const ClipboardItem &item) {
     switch (key) {
     case ClipboardSortKey::created:
@@ -25,7 +26,7 @@ Opt<qint64> sortValue(ClipboardSortKey key, const ClipboardItem &item) {
     case ClipboardSortKey::copyCount:
         return item.copiedCount;
     case ClipboardSortKey::lastCopied:
-        // Items never copied back have none; their order among the rest is not a range.
+        if (item.lastCopied) return item.lastCopied->microsecondsSinceEpoch();
         return std::nullopt;
     }
     return std::nullopt;
@@ -39,6 +40,23 @@ Condition rowsAfter(const QString &property, qint64 value, qint64 id, bool ascen
     Condition laterId = Condition::compare(ascending ? Kind::Greater : Kind::Less, Condition::idProperty(), id);
     return Condition::allOf({Condition::compare(ascending ? Kind::GreaterOrEqual : Kind::LessOrEqual, property, value),
                              Condition{Kind::Or, {}, {}, {std::move(past), std::move(laterId)}}});
+}
+
+// The rest of the list after the row (`value`, `id`), as ranges read one after another. The
+// store orders rows without a value before every value when ascending and after them when
+// descending, each run of them by id; each range is one walk along the property's index.
+QList<Condition> rangesAfter(const QString &property, Opt<qint64> value, qint64 id, bool ascending) {
+    using Kind = Condition::Kind;
+    if (value) {
+        QList<Condition> ranges{rowsAfter(property, *value, id, ascending)};
+        if (!ascending) ranges << Condition::isNull(property);
+        return ranges;
+    }
+    QList<Condition> ranges{
+        Condition::allOf({Condition::isNull(property),
+                          Condition::compare(ascending ? Kind::Greater : Kind::Less, Condition::idProperty(), id)})};
+    if (ascending) ranges << Condition::notNull(property);
+    return ranges;
 }
 
 // One page of the item list, read through `database`.
@@ -64,18 +82,28 @@ PagedResult<ClipboardItem> readItemPage(ObjectDatabase &database, const ItemList
     const bool ascending = query.order != SortOrder::desc;
     q.sortBy(sortProperty(key), ascending);
     // A page after a listed row is read from that row on, so deep pages cost no more than
-    // the first; without one (or for a sort key some items lack) it is read from the offset.
-    const Opt<qint64> afterValue =
-        query.after && query.offset > 0 && query.after->id > 0 ? sortValue(key, *query.after) : std::nullopt;
-    if (afterValue)
-        q.where(rowsAfter(sortProperty(key), *afterValue, query.after->id, ascending));
-    else
-        q.offset(query.offset);
-    q.limit(kItemPageSize);
+    // the first and a listed row that moved since does not shift the page; without one it is
+    // read from the offset.
     PagedResult<ClipboardItem> page;
     // One damaged row does not hide the rest of the page.
     qint64 rowsRead = 0;
-    page.items = q.findAllDecodable(&rowsRead);
+    if (query.after && query.offset > 0 && query.after->id > 0) {
+        const QList<Condition> ranges =
+            rangesAfter(sortProperty(key), sortValue(key, *query.after), query.after->id, ascending);
+        for (const Condition &range : ranges) {
+            if (rowsRead == kItemPageSize) break;
+            auto part = q;
+            part.where(range);
+            part.limit(kItemPageSize - rowsRead);
+            qint64 partRows = 0;
+            page.items += part.findAllDecodable(&partRows);
+            rowsRead += partRows;
+        }
+    } else {
+        q.offset(query.offset);
+        q.limit(kItemPageSize);
+        page.items = q.findAllDecodable(&rowsRead);
+    }
     page.hasMore = rowsRead == kItemPageSize;
     return page;
 }

@@ -23,11 +23,13 @@ protected:
         QList<ClipboardItem> list;
         for (int i = 0; i < kItems; ++i) list << ClipboardItem::fromText(QStringLiteral("word %1").arg(i));
         list = store(list);
-        // Every sort key orders the rows differently, with long runs of equal copy counts.
+        // Every sort key orders the rows differently, with long runs of equal copy counts. Half
+        // the rows were never copied back and have no "Last Copied": more than a page of them,
+        // so pages start after such a row and run from them into the others in both orders.
         for (int i = 0; i < kItems; ++i) {
             list[i].modified = list[i].created.addSeconds(qint64((i * 37) % kItems) * 60);
             list[i].copiedCount = i % 4;
-            list[i].lastCopied = list[i].created.addSeconds(qint64((i * 53) % kItems) * 90);
+            if (i % 2 == 1) list[i].lastCopied = list[i].created.addSeconds(qint64((i * 53) % kItems) * 90);
         }
         db->clipboardItems().putAll(list);
     }
@@ -74,16 +76,11 @@ TEST_F(SearchPagingTest, LoadMoreAfterACardChangedGoesOnWhereThePageEnded) {
         for (const ClipboardSortKey key : {ClipboardSortKey::created, ClipboardSortKey::modified,
                                            ClipboardSortKey::copyCount, ClipboardSortKey::lastCopied}) {
             for (const SortOrder order : {SortOrder::desc, SortOrder::asc}) {
-                // "Last Copied" is paged by offset, since rows never copied have no value: a row
-                // copied back leaves its place before the offset for the end of the list.
-                if (key == ClipboardSortKey::lastCopied && order == SortOrder::asc &&
-                    std::string(change.what) == "copied back")
-                    continue;
                 const std::string what =
                     std::string(change.what) + ", " + enumName(key).toStdString() + " " + enumName(order).toStdString();
                 auto search =
                     std::make_shared<SearchHolder>(std::make_shared<OfflineClipboardRepository>(items), nullptr);
-                SearchListeners listeners(search, offline);
+                SearchListeners listeners(search, {offline, nullptr, nullptr});
                 const QList<qint64> before = storeOrder(key, order);
                 ASSERT_EQ(before.size(), kItems) << what;
 
