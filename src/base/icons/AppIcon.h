@@ -74,10 +74,18 @@ enum class IconId {
     chevronRight, // a chevron pointing right
     // The drive connection row.
     driveLogo, // a triangle of three bands in three shades
+    // The settings' drop-down entries: filled dots of 5 to 24 in a box of 24, growing with the
+    // size they stand for, and the swatch of the theme colour (a filled square).
+    dot5,
+    dot10,
+    dot15,
+    dot20,
+    dot24,
+    swatch,
 };
 
 // One past the last id: the ids are 0 to kIconIdCount - 1.
-inline constexpr int kIconIdCount = int(IconId::driveLogo) + 1;
+inline constexpr int kIconIdCount = int(IconId::swatch) + 1;
 
 // The resource path of the icon's file, such as ":/assets/images/icons/sync.svg".
 QString iconFilePath(IconId id);

@@ -1,5 +1,6 @@
 #include "AppearanceTiles.h"
 
+#include "base/icons/AppIcon.h"
 #include "base/theme/ThemeSelection.h"
 #include "store/settings/AppConfigHolder.h"
 #include "ui/common/AppMessenger.h"
@@ -99,10 +100,7 @@ ThemeColorTile::ThemeColorTile(const SettingsServices &services, QWidget *parent
 
 void ThemeColorTile::refresh(const AppConfig &config) {
     m_change->setText(QCoreApplication::translate("Settings", "Change"));
-    // The icon is a swatch of the shown colour.
-    QPixmap swatch(20, 20);
-    swatch.fill(shownThemeColor(config));
-    m_change->setIcon(QIcon(swatch));
+    m_change->setIcon(appIcon(IconId::swatch, shownThemeColor(config), 20));
 }
 
 QCoro::Task<void> ThemeColorTile::pickThemeColor() {

@@ -138,21 +138,6 @@ void SwitchTile::mouseReleaseEvent(QMouseEvent *event) {
     SettingsTile::mouseReleaseEvent(event);
 }
 
-namespace {
-QIcon dotIcon(int diameter, const QColor &colour) {
-    constexpr int kBox = 24;
-    QPixmap pixmap(kBox * 2, kBox * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawEllipse(QPointF(kBox / 2.0, kBox / 2.0), diameter / 2.0, diameter / 2.0);
-    return QIcon(pixmap);
-}
-} // namespace
-
 ChoiceTile::ChoiceTile(std::shared_ptr<AppConfigHolder> config, const char *title, const char *description,
                        QList<SettingChoice> choices, Read read, Choose choose, QWidget *parent)
     : SettingsTile(std::move(config), title, description, read, parent), m_choices(std::move(choices)),
@@ -177,10 +162,7 @@ void ChoiceTile::refreshLabels() {
         const SettingChoice &choice = m_choices[i];
         m_dropdown->setItemText(i, choice.translated ? QCoreApplication::translate("Settings", choice.label)
                                                      : QString::fromUtf8(choice.label));
-        if (choice.icon)
-            m_dropdown->setItemIcon(i, appIcon(*choice.icon, colour, 24));
-        else if (choice.dot > 0)
-            m_dropdown->setItemIcon(i, dotIcon(choice.dot, colour));
+        if (choice.icon) m_dropdown->setItemIcon(i, appIcon(*choice.icon, colour, 24));
     }
 }
 

@@ -123,9 +123,8 @@ struct SettingChoice {
     const char *label;
     QVariant value;
     bool translated = true;
-    // Shown before the label: an icon, or a filled dot of this diameter.
+    // Shown before the label, in the text colour.
     std::optional<IconId> icon = std::nullopt;
-    int dot = 0;
 };
 
 // A tile whose control is a drop-down; choosing an entry hands its value to `choose`,

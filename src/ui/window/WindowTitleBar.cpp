@@ -3,6 +3,7 @@
 #include "WindowModeButtons.h"
 #include "base/icons/AppIcon.h"
 #include "desktop/DesktopWindow.h"
+#include "ui/common/ThemeColors.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -36,10 +37,8 @@ WindowTitleBar::WindowTitleBar(std::shared_ptr<DesktopWindow> window, std::share
     m_close->setFocusPolicy(Qt::NoFocus);
     m_close->setFixedSize(kCloseButtonWidth, kHeight);
     m_close->setIconSize(QSize(16, 16));
-    // The caption style of the desktop: flat, red under the pointer with a white cross.
-    m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
-                                          "QToolButton:hover { background: #c42b1c; }"
-                                          "QToolButton:pressed { background: #b3271a; }"));
+    // The icon's active form is the one shown under the pointer.
+    m_close->setAutoRaise(true);
     layout->addWidget(m_close);
     connect(m_close, &QToolButton::clicked, this, [this] { m_window->hide(); });
     repaintCloseIcon();
@@ -84,9 +83,19 @@ void WindowTitleBar::changeEvent(QEvent *event) {
 }
 
 void WindowTitleBar::repaintCloseIcon() {
-    // The cross follows the theme's brightness.
-    const bool dark = palette().color(QPalette::Window).lightnessF() < 0.5;
-    m_close->setIcon(appIcon(IconId::close, dark ? QColor(Qt::white) : QColor(Qt::black), 16));
+    // The caption style of the desktop: flat, in the error colour under the pointer, where the
+    // cross takes the colour on it.
+    const QPalette p = palette();
+    const QColor error = schemeColor(ColorRole::error, p);
+    m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
+                                          "QToolButton:hover { background: %1; }"
+                                          "QToolButton:pressed { background: %2; }")
+                               .arg(error.name(QColor::HexArgb), error.darker(115).name(QColor::HexArgb)));
+    QIcon icon = appIcon(IconId::close, schemeColor(ColorRole::onSurface, p), 16);
+    const QColor onError = schemeColor(ColorRole::onError, p);
+    for (const qreal ratio : {1.0, 2.0})
+        icon.addPixmap(appIconPixmap(IconId::close, onError, 16, ratio), QIcon::Active);
+    m_close->setIcon(icon);
 }
 
 } // namespace quillet

@@ -121,3 +121,44 @@ TEST_F(WindowTitleBarTest, TheSystemMoveStartsOnlyWhenTheHeldPointerMoves) {
 }
 
 } // namespace
+
+namespace {
+
+// The dominant colour of an icon's pixmap: its most opaque pixel.
+QColor inkOf(const QPixmap &pixmap) {
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    QColor ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor c = image.pixelColor(x, y); c.alpha() > ink.alpha()) ink = c;
+    ink.setAlpha(255);
+    return ink;
+}
+
+TEST_F(WindowTitleBarTest, TheCloseButtonTakesItsColoursFromTheScheme) {
+    const struct {
+        QColor error, onError, onSurface;
+    } schemes[] = {
+        {QColor(0xFF8B0000), QColor(0xFFFFFFFF), QColor(0xFF101010)},
+        {QColor(0xFFF2B8B5), QColor(0xFF601410), QColor(0xFFE6E0E9)},
+    };
+    for (const auto &scheme : schemes) {
+        SCOPED_TRACE(scheme.error.name().toStdString());
+        qApp->setProperty("quillet.color.error", scheme.error);
+        qApp->setProperty("quillet.color.onError", scheme.onError);
+        qApp->setProperty("quillet.color.onSurface", scheme.onSurface);
+        // The theme sets the palette after the colours.
+        QPalette changed = bar->palette();
+        changed.setColor(QPalette::Window, scheme.onError);
+        bar->setPalette(changed);
+        QToolButton *close = bar->closeButton();
+        EXPECT_TRUE(close->styleSheet().contains(scheme.error.name(QColor::HexArgb)));
+        EXPECT_EQ(inkOf(close->icon().pixmap(QSize(16, 16), 1.0, QIcon::Normal)), scheme.onSurface);
+        EXPECT_EQ(inkOf(close->icon().pixmap(QSize(16, 16), 1.0, QIcon::Active)), scheme.onError)
+            << "under the pointer";
+    }
+    for (const char *role : {"quillet.color.error", "quillet.color.onError", "quillet.color.onSurface"})
+        qApp->setProperty(role, QVariant());
+}
+
+} // namespace

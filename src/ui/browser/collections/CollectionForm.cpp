@@ -8,7 +8,9 @@
 #include "ui/common/PageAppBar.h"
 #include "ui/common/PlainLabel.h"
 #include "ui/common/TextStyles.h"
+#include "ui/common/ThemeColors.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,9 +73,7 @@ CollectionForm::CollectionForm(Opt<ClipCollection> collection, Services services
     m_title->setAccessibleName(tr("Title"));
     m_titleMessage = plainLabel();
     m_titleMessage->setVisible(false);
-    QPalette errorPalette = m_titleMessage->palette();
-    errorPalette.setColor(QPalette::WindowText, QColor(0xB3, 0x26, 0x1E));
-    m_titleMessage->setPalette(errorPalette);
+    colourTitleMessage();
     connect(m_title, &QLineEdit::textEdited, this, [this] { showTitleMessage(); });
 
     m_description = new QPlainTextEdit(m_collection ? m_collection->description.value_or(QString()) : QString());
@@ -125,6 +125,17 @@ void CollectionForm::showTitleMessage() {
     const Opt<QString> message = collectionform::validateTitle(m_title->text());
     m_titleMessage->setText(message.value_or(QString()));
     m_titleMessage->setVisible(message.has_value());
+}
+
+void CollectionForm::colourTitleMessage() {
+    QPalette errorPalette = m_titleMessage->palette();
+    errorPalette.setColor(QPalette::WindowText, schemeColor(ColorRole::error, palette()));
+    m_titleMessage->setPalette(errorPalette);
+}
+
+void CollectionForm::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::PaletteChange && m_titleMessage) colourTitleMessage();
+    QWidget::changeEvent(event);
 }
 
 void CollectionForm::limitDescription() {

@@ -67,8 +67,12 @@ public:
     bool save();
     QCoro::Task<void> pickCollectionEmoji();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void showTitleMessage();
+    void colourTitleMessage();
     void limitDescription();
 
     Opt<ClipCollection> m_collection;
@@ -76,7 +80,7 @@ private:
     QString m_emoji;
     QPushButton *m_emojiButton;
     QLineEdit *m_title;
-    QLabel *m_titleMessage;
+    QLabel *m_titleMessage = nullptr;
     QPlainTextEdit *m_description;
     QLabel *m_counter;
     QPushButton *m_cancel;
