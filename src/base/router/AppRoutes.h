@@ -2,6 +2,7 @@
 
 #include "base/router/RouteMatch.h"
 #include "base/router/RouteTable.h"
+#include "base/router/ShellTab.h"
 
 #include <QList>
 #include <QString>
@@ -13,10 +14,6 @@ namespace quillet {
 // Where a redirect sends a location that must not be shown; no route lives there, so the
 // router shows its "Not Found" page.
 inline const QString kNotFoundLocation = QStringLiteral("/not-found");
-
-// The tabs of the shell, in the order of the navigation rail.
-enum class ShellTab { home = 0, search = 1, collections = 2, settings = 3 };
-inline constexpr int kShellTabCount = 4;
 
 // A page route: a path pattern and a unique name.
 RouteDefinition pageRoute(const QString &path, const QString &name);

@@ -145,7 +145,7 @@ SettingsPage::SettingsPage(SettingsServices services, QWidget *parent)
     actions.paste = pasteClipboardAction(s.offline);
     actions.auth = s.auth;
     AppScaffold::Fields fields;
-    fields.tab = 3;
+    fields.tab = ShellTab::settings;
     fields.appBar = buildHeader();
     fields.body = new ResponsiveCard(m_tabs, QMargins(0, 0, 12, 0));
     m_scaffold = new AppScaffold(std::move(fields), std::move(actions));

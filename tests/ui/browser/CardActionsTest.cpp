@@ -442,7 +442,7 @@ TEST_F(CardActionsTest, TheSyncStripPushesTheItemAsAskedFor) {
     QList<ClipboardItem> pushed;
     actions.syncItem = [&](ClipboardItem item) { pushed << item; };
     ClipboardListView grid;
-    connectCardGrid(&grid, {[this]() -> const CardActions & { return actions; }, [] { return false; }});
+    connectCardGrid(&grid, {[this]() -> const CardActions & { return actions; }, nullptr});
     const ClipboardItem item = stored(textItem());
     ASSERT_FALSE(item.userIntent);
     Q_EMIT grid.syncRequested(item);
@@ -457,3 +457,36 @@ TEST_F(CardActionsTest, TheSyncStripPushesTheItemAsAskedFor) {
     EXPECT_EQ(pushed.size(), 1);
     EXPECT_TRUE(log.joined().contains("needs the account"));
 }
+
+namespace {
+
+TEST_F(CardActionsTest, AGridPastesOnATapWhileTheSettingsAllowSmartPaste) {
+    ClipboardListView grid;
+    connectCardGrid(&grid, {[this]() -> const CardActions & { return actions; }, config});
+    const ClipboardItem item = stored(textItem());
+    const struct {
+        bool smartPaste;
+        Opt<qint64> window;
+        bool pastes;
+    } cases[] = {
+        {false, std::nullopt, false}, {true, std::nullopt, false}, // no window to paste into is known yet
+        {true, 4242, true},           {false, 4242, false},        {true, 4242, true},
+    };
+    int copies = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "Smart Paste " << c.smartPaste << ", window " << c.window.value_or(0));
+        run(config->setSmartPaste(c.smartPaste));
+        config->setLastFocusedWindow(c.window);
+        calls.clear();
+        Q_EMIT grid.cardActivated(item);
+        if (c.pastes) {
+            EXPECT_EQ(calls, QStringList{"paste:hello"});
+        } else {
+            ++copies;
+            EXPECT_TRUE(calls.isEmpty());
+            EXPECT_TRUE(waitUntil([&] { return row(item.id)->copiedCount == copies; }));
+        }
+    }
+}
+
+} // namespace

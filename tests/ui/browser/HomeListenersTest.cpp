@@ -33,7 +33,7 @@ protected:
         auto monitor = std::make_shared<ClipboardMonitorService>(std::make_shared<FakeClipboardPort>());
         offline = std::make_shared<OfflinePersistanceHolder>(nullptr, repository, monitor, config, "device-1");
         list = std::make_shared<ClipboardHolder>(repository);
-        listeners = std::make_unique<HomeListeners>(list, offline);
+        listeners = std::make_unique<HomeListeners>(list, ItemListSources{offline, nullptr, nullptr});
     }
     void TearDown() override { qunsetenv("QUILLET_DATA_DIR"); }
 
@@ -218,7 +218,7 @@ TEST_F(HomeListenersTest, TheCloudHoldersProgressReachesTheCard) {
     // Only its progress report is used here, which needs none of its services.
     auto cloud = std::make_shared<CloudPersistanceHolder>(nullptr, DriveTokenSource{}, nullptr, nullptr, nullptr,
                                                           QStringLiteral("device-1"));
-    listeners->listenToCloud(cloud);
+    listeners = std::make_unique<HomeListeners>(list, ItemListSources{offline, cloud, nullptr});
     cloud->onUploadProgress(item, 5242880, 10485760);
     const ClipboardItem shown = list->current().items.first();
     EXPECT_TRUE(shown.uploading);

@@ -3,15 +3,40 @@
 #include "ClipCardMenu.h"
 #include "DesktopOpener.h"
 #include "ItemFileActions.h"
+#include "store/settings/AppConfigHolder.h"
 #include "ui/browser/list/ClipboardListView.h"
 #include "ui/common/ContextMenu.h"
 
 namespace quillet {
 
+namespace {
+struct GridState {
+    std::function<const CardActions &()> actions;
+    bool smartPasteAvailable = false;
+    Subscription configListener;
+};
+
+bool smartPasteAvailable(const AppConfig &config) {
+    return config.smartPaste && config.lastFocusedWindowId.has_value();
+}
+} // namespace
+
 void connectCardGrid(ClipboardListView *grid, CardGridActions a) {
-    auto actions = std::make_shared<CardGridActions>(std::move(a));
+    // Held by the grid's connections only, so it goes with the grid.
+    auto actions = std::make_shared<GridState>();
+    actions->actions = std::move(a.actions);
+    if (a.config) {
+        GridState *shared = actions.get();
+        auto follow = [grid, shared](const AppConfig &config) {
+            shared->smartPasteAvailable = smartPasteAvailable(config);
+            grid->setSmartPasteAvailable(shared->smartPasteAvailable);
+        };
+        actions->configListener =
+            a.config->listen([follow](const AppConfigState &, const AppConfigState &now) { follow(now.config()); });
+        follow(a.config->state().config());
+    }
     QObject::connect(grid, &ClipboardListView::cardActivated, grid, [grid, actions](const ClipboardItem &item) {
-        onCardTap(item, actions->smartPasteAvailable(), grid, actions->actions());
+        onCardTap(item, actions->smartPasteAvailable, grid, actions->actions());
     });
     QObject::connect(grid, &ClipboardListView::contextMenuRequested, grid,
                      [grid, actions](const ClipboardItem &item, const QPoint &globalPosition) {

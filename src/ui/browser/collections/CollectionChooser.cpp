@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -93,22 +94,58 @@ void CollectionChooserDialog::showState() {
         m_stack->setCurrentWidget(m_error);
         return;
     }
-    m_shown = state.as<ClipCollectionState::Loaded>()->collections;
-    if (m_shown.isEmpty()) {
-        m_stack->setCurrentWidget(m_empty);
-        return;
+    const QList<ClipCollection> &collections = state.as<ClipCollectionState::Loaded>()->collections;
+    showRows(collections);
+    m_stack->setCurrentWidget(collections.isEmpty() ? static_cast<QWidget *>(m_empty) : m_list);
+}
+
+namespace {
+// Plain item texts: a list item never reads markup.
+QString rowText(const ClipCollection &c) {
+    QString text = c.emoji + QStringLiteral("  ") + c.title;
+    if (c.description && !c.description->isEmpty()) text += QLatin1Char('\n') + *c.description;
+    return text;
+}
+} // namespace
+
+void CollectionChooserDialog::showRows(const QList<ClipCollection> &collections) {
+    QSet<qint64> ids;
+    for (const ClipCollection &c : collections) ids.insert(c.id);
+    for (qsizetype row = m_shown.size() - 1; row >= 0; --row) {
+        if (ids.contains(m_shown[row].id)) continue;
+        delete m_list->takeItem(int(row));
+        m_shown.removeAt(row);
     }
-    m_list->clear();
-    for (const ClipCollection &c : m_shown) {
-        // Plain item texts: a list item never reads markup.
-        QString text = c.emoji + QStringLiteral("  ") + c.title;
-        if (c.description && !c.description->isEmpty()) text += QLatin1Char('\n') + *c.description;
-        auto *item = new QListWidgetItem(text);
-        item->setSizeHint(QSize(0, 56));
-        m_list->addItem(item);
-        if (m_currentId && c.id == *m_currentId) item->setSelected(true);
+    for (qsizetype row = 0; row < collections.size(); ++row) {
+        const ClipCollection &c = collections[row];
+        qsizetype found = row;
+        while (found < m_shown.size() && m_shown[found].id != c.id) ++found;
+        QListWidgetItem *item = nullptr;
+        if (found == m_shown.size()) {
+            item = new QListWidgetItem(rowText(c));
+            item->setSizeHint(QSize(0, 56));
+            m_list->insertItem(int(row), item);
+            m_shown.insert(row, c);
+        } else {
+            if (found != row) {
+                item = m_list->takeItem(int(found));
+                m_list->insertItem(int(row), item);
+                m_shown.move(found, row);
+            } else {
+                item = m_list->item(int(row));
+            }
+            if (!(m_shown[row] == c)) {
+                item->setText(rowText(c));
+                m_shown[row] = c;
+            }
+        }
+        item->setSelected(m_currentId && c.id == *m_currentId);
     }
-    m_stack->setCurrentWidget(m_list);
+    // Rows listed twice by the old list are left over at the end.
+    while (m_shown.size() > collections.size()) {
+        delete m_list->takeItem(int(m_shown.size() - 1));
+        m_shown.removeLast();
+    }
 }
 
 namespace {

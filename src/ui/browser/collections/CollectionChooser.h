@@ -50,6 +50,9 @@ Q_SIGNALS:
 
 private:
     void showState();
+    // Brings the rows to `collections`: a row per collection id is kept (changed in place when
+    // its collection changed), moved, made or removed.
+    void showRows(const QList<ClipCollection> &collections);
 
     std::shared_ptr<ClipCollectionHolder> m_collections;
     Opt<qint64> m_currentId;

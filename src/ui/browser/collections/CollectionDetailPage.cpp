@@ -1,12 +1,12 @@
 #include "CollectionDetailPage.h"
 
 #include "CollectionClipsHolder.h"
+#include "CollectionDetailListeners.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "store/settings/AppConfigHolder.h"
-#include "ui/browser/actions/ClipCardMenu.h"
+#include "ui/browser/actions/CardGridActions.h"
 #include "ui/browser/list/ClipboardListView.h"
 #include "ui/common/AppMessenger.h"
-#include "ui/common/ContextMenu.h"
 #include "ui/common/EmptyPlaceholder.h"
 #include "ui/common/PageAppBar.h"
 #include "ui/common/PlainLabel.h"
@@ -18,29 +18,6 @@
 #include <QVBoxLayout>
 
 namespace quillet {
-
-CollectionDetailListeners::CollectionDetailListeners(CollectionClipsHolder &holder,
-                                                     std::function<void(const Failure &)> showFailure)
-    : m_holder(holder), m_showFailure(std::move(showFailure)) {}
-
-void CollectionDetailListeners::onOfflineState(const OfflinePersistanceState &state) {
-    if (const auto *deleted = state.as<OfflinePersistanceState::DeletedItem>())
-        m_holder.removeItem(deleted->item);
-    else if (const auto *saved = state.as<OfflinePersistanceState::Saved>())
-        m_holder.updateItem(saved->item);
-}
-
-void CollectionDetailListeners::onCloudState(const CloudPersistanceState &state) {
-    using S = CloudPersistanceState;
-    if (const auto *s = state.as<S::UploadingFile>()) {
-        m_holder.updateItem(s->item);
-    } else if (const auto *s = state.as<S::DownloadingFile>()) {
-        m_holder.updateItem(s->item);
-    } else if (const auto *s = state.as<S::Error>()) {
-        if (m_showFailure) m_showFailure(s->failure);
-        if (s->item) m_holder.updateItem(*s->item);
-    }
-}
 
 QString CollectionDetailPage::titleFor(const ClipCollection &collection) {
     return collection.emoji + QStringLiteral(" • ") + collection.title;
@@ -70,40 +47,12 @@ CollectionDetailPage::CollectionDetailPage(Services services, QWidget *parent)
     layout->addWidget(new ResponsiveCard(m_stack, QMargins(12, 0, 12, 0)), 1);
 
     m_listeners = std::make_unique<CollectionDetailListeners>(
-        *m_services.clips, [](const Failure &failure) { showFailureSnackbar(failure); });
+        m_services.clips, ItemListSources{m_services.offline, m_services.cloud, nullptr},
+        [](const Failure &failure) { showFailureSnackbar(failure); });
     m_clipsListener = m_services.clips->listen(
         [this](const CollectionClipsState &, const CollectionClipsState &now) { showState(now); });
-    if (m_services.offline) {
-        m_offlineListener =
-            m_services.offline->listen([this](const OfflinePersistanceState &, const OfflinePersistanceState &now) {
-                m_listeners->onOfflineState(now);
-            });
-    }
-    if (m_services.cloud) {
-        m_cloudListener =
-            m_services.cloud->listen([this](const CloudPersistanceState &, const CloudPersistanceState &now) {
-                m_listeners->onCloudState(now);
-            });
-    }
-    if (m_services.config) {
-        auto follow = [this] {
-            const AppConfig &config = m_services.config->state().config();
-            m_smartPasteAvailable = config.smartPaste && config.lastFocusedWindowId.has_value();
-            m_view->setSmartPasteAvailable(m_smartPasteAvailable);
-        };
-        m_configListener =
-            m_services.config->listen([follow](const AppConfigState &, const AppConfigState &) { follow(); });
-        follow();
-    }
-
     connect(m_view, &ClipboardListView::loadMoreRequested, this, [this] { m_services.clips->load(); });
-    connect(m_view, &ClipboardListView::cardActivated, this,
-            [this](const ClipboardItem &item) { onCardTap(item, m_smartPasteAvailable, m_view, m_cardActions); });
-    connect(m_view, &ClipboardListView::contextMenuRequested, this, &CollectionDetailPage::openCardMenu);
-    connect(m_view, &ClipboardListView::downloadRequested, this,
-            [this](const ClipboardItem &item) { downloadItemFile(item, m_view, m_cardActions); });
-    connect(m_view, &ClipboardListView::syncRequested, this,
-            [this](const ClipboardItem &item) { syncItemToCloud(item, m_cardActions); });
+    connectCardGrid(m_view, {[this]() -> const CardActions & { return m_cardActions; }, m_services.config});
 
     showState(m_services.clips->state());
     m_services.clips->load();
@@ -134,11 +83,6 @@ void CollectionDetailPage::showState(const CollectionClipsState &state) {
         m_view->showItems({}, false, true);
         m_stack->setCurrentWidget(m_view);
     }
-}
-
-void CollectionDetailPage::openCardMenu(const ClipboardItem &item, const QPoint &globalPosition) {
-    ContextMenuEntries entries = makeContextMenuEntries(clipCardMenuEntries(item, m_view, m_cardActions));
-    showContextMenu(std::move(entries), m_view, globalPosition);
 }
 
 } // namespace quillet

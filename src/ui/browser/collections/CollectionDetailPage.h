@@ -20,24 +20,10 @@ namespace quillet {
 class AppConfigHolder;
 class ClipboardListView;
 class CollectionClipsHolder;
+class CollectionDetailListeners;
 class EmptyPlaceholder;
 class OfflinePersistanceHolder;
 class PageAppBar;
-
-// What keeps a collection's item list current while its page is open: deletions and saves
-// of the local store, and file transfers and failures of the cloud (a failure is also shown
-// as a snackbar through `showFailure`).
-class CollectionDetailListeners {
-public:
-    explicit CollectionDetailListeners(CollectionClipsHolder &holder, std::function<void(const Failure &)> showFailure);
-
-    void onOfflineState(const OfflinePersistanceState &state);
-    void onCloudState(const CloudPersistanceState &state);
-
-private:
-    CollectionClipsHolder &m_holder;
-    std::function<void(const Failure &)> m_showFailure;
-};
 
 // One collection's items: an app bar with the emoji, " • " and the title as the collection was
 // when the page opened, over the home grid's cards of the collection, newest first. The grid
@@ -72,7 +58,6 @@ public:
 
 private:
     void showState(const CollectionClipsState &state);
-    void openCardMenu(const ClipboardItem &item, const QPoint &globalPosition);
 
     Services m_services;
     PageAppBar *m_appBar;
@@ -82,11 +67,7 @@ private:
     EmptyPlaceholder *m_empty;
     std::unique_ptr<CollectionDetailListeners> m_listeners;
     CardActions m_cardActions;
-    bool m_smartPasteAvailable = false;
     Subscription m_clipsListener;
-    Subscription m_offlineListener;
-    Subscription m_cloudListener;
-    Subscription m_configListener;
 };
 
 } // namespace quillet

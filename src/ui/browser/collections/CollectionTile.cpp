@@ -67,6 +67,13 @@ CollectionTile::CollectionTile(ClipCollection collection, Actions actions, int c
 
 QString CollectionTile::noDescriptionText() { return tr("No description"); }
 
+void CollectionTile::setCollection(ClipCollection collection) {
+    m_collection = std::move(collection);
+    setAccessibleName(m_collection.title);
+    m_cutForWidth = -1;
+    update();
+}
+
 void CollectionTile::setCornerRadius(int radius) {
     m_cornerRadius = radius;
     update();

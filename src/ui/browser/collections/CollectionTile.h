@@ -43,6 +43,8 @@ public:
     CollectionTile(ClipCollection collection, Actions actions, int cornerRadius, QWidget *parent = nullptr);
 
     const ClipCollection &collection() const { return m_collection; }
+    // Shows the collection as it is now (the same one, changed).
+    void setCollection(ClipCollection collection);
     // The texts as painted: the title and the subtitle cut to the tile's width.
     QString shownTitle() const;
     QString shownSubtitle() const;

@@ -17,6 +17,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QHash>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -94,12 +95,22 @@ CollectionsPage::CollectionsPage(Services services, QWidget *parent)
     column->addWidget(new ResponsiveCard(m_stack), 1);
 
     AppScaffold::Fields fields;
-    fields.tab = int(ShellTab::collections);
+    fields.tab = ShellTab::collections;
     fields.body = body;
     m_scaffold = new AppScaffold(std::move(fields), m_services.frame);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scaffold);
+
+    m_tileActions.open = [this](const ClipCollection &c) { m_services.openCollection(c.id); };
+    m_tileActions.edit = [this](const ClipCollection &c) { m_services.editCollection(c.id); };
+    auto holder = m_services.collections;
+    m_tileActions.remove = [holder](const ClipCollection &c) {
+        [](std::shared_ptr<ClipCollectionHolder> holder, ClipCollection c) -> QCoro::Task<void> {
+            const Opt<Failure> failure = co_await holder->deleteCollection(std::move(c));
+            if (failure) showFailureSnackbar(*failure);
+        }(holder, c);
+    };
 
     m_listListener = m_services.collections->listen(
         [this](const ClipCollectionState &, const ClipCollectionState &now) { showState(now); });
@@ -138,37 +149,46 @@ void CollectionsPage::showState(const ClipCollectionState &state) {
         m_error->setText(state.as<ClipCollectionState::Error>()->failure.message());
         m_stack->setCurrentIndex(1);
     } else if (state.as<ClipCollectionState::Loaded>()->collections.isEmpty()) {
-        rebuildTiles({});
+        showTiles({});
         m_stack->setCurrentIndex(2);
     } else {
-        rebuildTiles(state.as<ClipCollectionState::Loaded>()->collections);
+        showTiles(state.as<ClipCollectionState::Loaded>()->collections);
         m_stack->setCurrentIndex(3);
     }
 }
 
-void CollectionsPage::rebuildTiles(const QList<ClipCollection> &collections) {
+void CollectionsPage::showTiles(const QList<ClipCollection> &collections) {
     if (collections == m_shown && collections.size() == m_tiles.size()) return;
     m_shown = collections;
-    qDeleteAll(m_tiles);
-    m_tiles.clear();
-    const CollectionGridLayout layout = collectionGridLayout(window()->width());
-    CollectionTile::Actions actions;
-    actions.open = [this](const ClipCollection &c) { m_services.openCollection(c.id); };
-    actions.edit = [this](const ClipCollection &c) { m_services.editCollection(c.id); };
-    auto holder = m_services.collections;
-    actions.remove = [holder](const ClipCollection &c) {
-        [](std::shared_ptr<ClipCollectionHolder> holder, ClipCollection c) -> QCoro::Task<void> {
-            const Opt<Failure> failure = co_await holder->deleteCollection(std::move(c));
-            if (failure) showFailureSnackbar(*failure);
-        }(holder, c);
-    };
-    m_tiles.reserve(collections.size());
-    for (const ClipCollection &c : collections) {
-        auto *tile = new CollectionTile(c, actions, layout.cornerRadius, m_gridHost);
-        tile->setFixedHeight(layout.rowHeight);
-        m_tiles << tile;
+    QHash<qint64, CollectionTile *> kept;
+    for (CollectionTile *tile : std::as_const(m_tiles)) {
+        if (kept.contains(tile->collection().id)) {
+            m_grid->removeWidget(tile);
+            delete tile;
+        } else {
+            kept.insert(tile->collection().id, tile);
+        }
     }
-    m_columns = 0;
+    const CollectionGridLayout layout = collectionGridLayout(window()->width());
+    QList<CollectionTile *> next;
+    next.reserve(collections.size());
+    for (const ClipCollection &c : collections) {
+        CollectionTile *tile = kept.take(c.id);
+        if (!tile) {
+            tile = new CollectionTile(c, m_tileActions, layout.cornerRadius, m_gridHost);
+            tile->setFixedHeight(layout.rowHeight);
+        } else if (!(tile->collection() == c)) {
+            tile->setCollection(c);
+        }
+        next << tile;
+    }
+    for (CollectionTile *gone : std::as_const(kept)) {
+        m_grid->removeWidget(gone);
+        delete gone;
+    }
+    const bool moved = next != m_tiles;
+    m_tiles = std::move(next);
+    if (moved) placeTiles();
     relayout();
     if (!m_autofocusDone && !m_tiles.isEmpty() && isVisible()) {
         m_autofocusDone = true;
@@ -182,8 +202,13 @@ void CollectionsPage::relayout() {
     for (CollectionTile *tile : m_tiles) tile->setCornerRadius(layout.cornerRadius);
     if (layout.columns == m_columns) return;
     m_columns = layout.columns;
-    for (CollectionTile *tile : m_tiles) m_grid->removeWidget(tile);
     for (int column = 0; column < 3; ++column) m_grid->setColumnStretch(column, column < m_columns ? 1 : 0);
+    placeTiles();
+}
+
+void CollectionsPage::placeTiles() {
+    if (m_columns <= 0) return;
+    for (CollectionTile *tile : std::as_const(m_tiles)) m_grid->removeWidget(tile);
     for (qsizetype i = 0; i < m_tiles.size(); ++i)
         m_grid->addWidget(m_tiles[i], int(i / m_columns), int(i % m_columns));
 }

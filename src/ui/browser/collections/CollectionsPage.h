@@ -2,6 +2,7 @@
 
 #include "model/state/Subscription.h"
 
+#include "CollectionTile.h"
 #include "model/state/CollectionStates.h"
 #include "model/state/SyncManagerState.h"
 #include "ui/browser/frame/FrameActions.h"
@@ -20,7 +21,6 @@ namespace quillet {
 class AppScaffold;
 class AuthHolder;
 class ClipCollectionHolder;
-class CollectionTile;
 class NoCollectionsView;
 class ProTipCard;
 class ProgressSpinner;
@@ -68,8 +68,12 @@ protected:
 
 private:
     void showState(const ClipCollectionState &state);
-    void rebuildTiles(const QList<ClipCollection> &collections);
+    // Brings the tiles to `collections`: a tile per collection id is kept and shown changed,
+    // made for a new one and removed for one that went; the grid is laid out again only when
+    // the order changed.
+    void showTiles(const QList<ClipCollection> &collections);
     void relayout();
+    void placeTiles();
     void followAccount();
 
     Services m_services;
@@ -84,6 +88,7 @@ private:
     QGridLayout *m_grid;
     ProgressSpinner *m_refreshIndicator;
     QList<CollectionTile *> m_tiles;
+    CollectionTile::Actions m_tileActions;
     QList<ClipCollection> m_shown;
     int m_columns = 0;
     int m_width = -1;

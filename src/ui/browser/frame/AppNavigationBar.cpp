@@ -7,7 +7,7 @@
 
 namespace quillet {
 
-AppNavigationBar::AppNavigationBar(int tab, QWidget *parent) : QWidget(parent), m_tab(tab) {
+AppNavigationBar::AppNavigationBar(ShellTab tab, QWidget *parent) : QWidget(parent), m_tab(tab) {
     setObjectName(QStringLiteral("navigationBar"));
     setAttribute(Qt::WA_StyledBackground);
     setFixedHeight(kHeight);
@@ -17,11 +17,11 @@ AppNavigationBar::AppNavigationBar(int tab, QWidget *parent) : QWidget(parent), 
     const QList<NavigationDestination> destinations = barDestinations();
     for (int index = 0; index < destinations.size(); ++index) {
         auto *button = new DestinationButton(index, destinations[index]);
-        button->setSelected(index == tab);
+        button->setSelected(ShellTab(index) == tab);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         connect(button, &QToolButton::clicked, this, [this, index] {
             Q_EMIT destinationSelected(index);
-            goToTab(index);
+            goToTab(ShellTab(index));
         });
         m_destinations << button;
         row->addWidget(button);

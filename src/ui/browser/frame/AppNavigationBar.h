@@ -3,6 +3,8 @@
 #include <QList>
 #include <QWidget>
 
+#include "base/router/ShellTab.h"
+
 namespace quillet {
 
 class DestinationButton;
@@ -14,9 +16,9 @@ class AppNavigationBar : public QWidget {
 public:
     static constexpr int kHeight = 70;
 
-    explicit AppNavigationBar(int tab, QWidget *parent = nullptr);
+    explicit AppNavigationBar(ShellTab tab, QWidget *parent = nullptr);
 
-    int tab() const { return m_tab; }
+    ShellTab tab() const { return m_tab; }
     const QList<DestinationButton *> &destinations() const { return m_destinations; }
 
 Q_SIGNALS:
@@ -26,7 +28,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    int m_tab;
+    ShellTab m_tab;
     QList<DestinationButton *> m_destinations;
 };
 

@@ -19,7 +19,7 @@ constexpr int kBottomMargin = 16;
 constexpr int kDestinationWidth = 72;
 } // namespace
 
-AppNavigationRail::AppNavigationRail(int tab, MainActionButtons *actions, QWidget *parent)
+AppNavigationRail::AppNavigationRail(ShellTab tab, MainActionButtons *actions, QWidget *parent)
     : QWidget(parent), m_tab(tab), m_actions(actions) {
     setObjectName(QStringLiteral("navigationRail"));
     setAttribute(Qt::WA_StyledBackground);
@@ -40,11 +40,11 @@ AppNavigationRail::AppNavigationRail(int tab, MainActionButtons *actions, QWidge
     const QList<NavigationDestination> destinations = railDestinations();
     for (int index = 0; index < destinations.size(); ++index) {
         auto *button = new DestinationButton(index, destinations[index]);
-        button->setSelected(index == tab);
+        button->setSelected(ShellTab(index) == tab);
         button->setFixedWidth(kDestinationWidth);
         connect(button, &QToolButton::clicked, this, [this, index] {
             Q_EMIT destinationSelected(index);
-            goToTab(index);
+            goToTab(ShellTab(index));
         });
         m_destinations << button;
         if (index > 0) column->addSpacing(kDestinationSpacing);

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QWidget>
 
+#include "base/router/ShellTab.h"
+
 namespace quillet {
 
 class DestinationButton;
@@ -19,9 +21,9 @@ public:
     static constexpr int kActionBoxHeight = 155;
 
     // Takes `actions` (may be null).
-    AppNavigationRail(int tab, MainActionButtons *actions, QWidget *parent = nullptr);
+    AppNavigationRail(ShellTab tab, MainActionButtons *actions, QWidget *parent = nullptr);
 
-    int tab() const { return m_tab; }
+    ShellTab tab() const { return m_tab; }
     MainActionButtons *mainActionButtons() const { return m_actions; }
     const QList<DestinationButton *> &destinations() const { return m_destinations; }
     // Where the feature-tour button goes.
@@ -39,7 +41,7 @@ protected:
 private:
     void keepFocusOut();
 
-    int m_tab;
+    ShellTab m_tab;
     MainActionButtons *m_actions;
     QList<DestinationButton *> m_destinations;
     QWidget *m_bottom;

@@ -67,7 +67,7 @@ void AppScaffold::build(bool compact) {
         m_actionButtons->raise();
         placeFloatingButtons();
     } else {
-        const bool logoShown = m_tab == 0 || m_tab == 2;
+        const bool logoShown = m_tab == ShellTab::home || m_tab == ShellTab::collections;
         m_actionButtons = new MainActionButtons(m_tab, false, logoShown, m_actions);
         m_railLayout = new RailLayout(m_tab, m_actionButtons, m_content);
         root->addWidget(m_railLayout);

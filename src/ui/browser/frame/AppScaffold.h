@@ -27,7 +27,7 @@ class AppScaffold : public QWidget {
 public:
     struct Fields {
         // 0 clipboard, 1 search, 2 collections, 3 settings.
-        int tab = 0;
+        ShellTab tab = ShellTab::home;
         // The tab's header, or none.
         QWidget *appBar = nullptr;
         // The tab's content.
@@ -45,7 +45,7 @@ public:
     // Takes the app bar and the body.
     AppScaffold(Fields fields, FrameActions actions, QWidget *parent = nullptr);
 
-    int tab() const { return m_tab; }
+    ShellTab tab() const { return m_tab; }
     bool isCompactLayout() const;
     QWidget *appBar() const { return m_appBar; }
     QWidget *body() const { return m_body; }
@@ -77,7 +77,7 @@ private:
     void placeFloatingButtons();
     void applyBodySurface();
 
-    int m_tab;
+    ShellTab m_tab;
     FrameActions m_actions;
     QPointer<QWidget> m_appBar;
     QPointer<QWidget> m_body;

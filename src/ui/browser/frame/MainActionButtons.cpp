@@ -24,7 +24,7 @@ QWidget *fixedGap(int height) {
 
 } // namespace
 
-MainActionButtons::MainActionButtons(int tab, bool reversed, bool logoShown, const FrameActions &actions,
+MainActionButtons::MainActionButtons(ShellTab tab, bool reversed, bool logoShown, const FrameActions &actions,
                                      QWidget *parent)
     : QWidget(parent), m_tab(tab), m_reversed(reversed) {
     setObjectName(QStringLiteral("mainActionButtons"));
@@ -32,14 +32,14 @@ MainActionButtons::MainActionButtons(int tab, bool reversed, bool logoShown, con
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->setSizeConstraint(QLayout::SetFixedSize);
-    if (tab != 0 && tab != 2) return;
+    if (tab != ShellTab::home && tab != ShellTab::collections) return;
 
     QList<QWidget *> order;
     if (logoShown) {
         m_logo = new AppLogo(kLogoSize);
         order << m_logo;
     }
-    if (tab == 0) {
+    if (tab == ShellTab::home) {
         m_paste = new PasteFab(actions.paste);
         order << m_paste;
     } else {

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QWidget>
 
+#include "base/router/ShellTab.h"
+
 namespace quillet {
 
 class AccountModeSwitch;
@@ -23,9 +25,10 @@ public:
     static constexpr int kGap = 8;
     static constexpr int kLogoSize = 40;
 
-    MainActionButtons(int tab, bool reversed, bool logoShown, const FrameActions &actions, QWidget *parent = nullptr);
+    MainActionButtons(ShellTab tab, bool reversed, bool logoShown, const FrameActions &actions,
+                      QWidget *parent = nullptr);
 
-    int tab() const { return m_tab; }
+    ShellTab tab() const { return m_tab; }
     bool isReversed() const { return m_reversed; }
     bool isLogoShown() const { return m_logo != nullptr; }
 
@@ -40,7 +43,7 @@ public:
     QList<QWidget *> shownColumn() const;
 
 private:
-    int m_tab;
+    ShellTab m_tab;
     bool m_reversed;
     QWidget *m_logo = nullptr;
     PasteFab *m_paste = nullptr;

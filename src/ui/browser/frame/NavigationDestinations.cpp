@@ -41,10 +41,10 @@ QList<NavigationDestination> barDestinations() {
     };
 }
 
-void goToTab(int tab) {
+void goToTab(ShellTab tab) {
     Router *router = appRouter();
     if (!router) return;
-    const QString route = router->routes().tabRouteName(tab);
+    const QString route = router->routes().tabRouteName(int(tab));
     if (!route.isEmpty()) router->go(route);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/icons/AppIcon.h"
+#include "base/router/ShellTab.h"
 
 #include <QList>
 #include <QString>
@@ -27,7 +28,7 @@ QList<NavigationDestination> barDestinations();
 // A shortcut hint such as "ctrl + D" for `key` "D".
 QString ctrlShortcutHint(const QString &key);
 
-// Goes to the tab's route through the app router; nothing without a router or for no tab.
-void goToTab(int tab);
+// Goes to the tab's route through the app router; nothing without a router.
+void goToTab(ShellTab tab);
 
 } // namespace quillet

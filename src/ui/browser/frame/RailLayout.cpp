@@ -6,7 +6,7 @@
 
 namespace quillet {
 
-RailLayout::RailLayout(int tab, MainActionButtons *actions, QWidget *page, QWidget *parent)
+RailLayout::RailLayout(ShellTab tab, MainActionButtons *actions, QWidget *page, QWidget *parent)
     : QWidget(parent), m_rail(new AppNavigationRail(tab, actions)), m_page(page) {
     setObjectName(QStringLiteral("railLayout"));
     auto *row = new QHBoxLayout(this);

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "base/router/ShellTab.h"
+
 namespace quillet {
 
 class AppNavigationRail;
@@ -13,7 +15,7 @@ class RailLayout : public QWidget {
     Q_OBJECT
 public:
     // Takes `actions` (may be null) and `page`.
-    RailLayout(int tab, MainActionButtons *actions, QWidget *page, QWidget *parent = nullptr);
+    RailLayout(ShellTab tab, MainActionButtons *actions, QWidget *page, QWidget *parent = nullptr);
 
     AppNavigationRail *rail() const { return m_rail; }
     QWidget *page() const { return m_page; }

@@ -1,37 +1,28 @@
 #include "HomeListeners.h"
 
 #include "ClipboardHolder.h"
-#include "clipboard/OfflinePersistanceHolder.h"
 #include "ui/common/Snackbars.h"
 
 #include <QPointer>
 
 namespace quillet {
 
-HomeListeners::HomeListeners(std::shared_ptr<ClipboardHolder> list, std::shared_ptr<OfflinePersistanceHolder> offline,
-                             std::shared_ptr<StateHolder<SyncManagerState>> sync, QObject *parent)
-    : QObject(parent), m_list(std::move(list)), m_offline(std::move(offline)) {
-    if (sync)
-        m_syncListener =
-            sync->listen([this](const SyncManagerState &, const SyncManagerState &state) { onSyncState(state); });
-    m_offlineListener =
-        m_offline->listen([this](const OfflinePersistanceState &, const OfflinePersistanceState &state) {
-            if (const auto *deleted = state.as<OfflinePersistanceState::DeletedItem>()) {
-                m_list->removeItem(deleted->item);
-                SnackbarOptions options;
-                options.hideCurrent = true;
-                showAppSnackbar(tr("Item Deleted"), options);
-            } else if (const auto *saved = state.as<OfflinePersistanceState::Saved>()) {
-                m_list->upsertItem(saved->item, saved->created);
-            }
-        });
+HomeListeners::HomeListeners(std::shared_ptr<ClipboardHolder> list, const ItemListSources &sources)
+    : m_list(std::move(list)) {
+    listen(sources);
 }
 
 HomeListeners::~HomeListeners() = default;
 
-void HomeListeners::listenToCloud(const std::shared_ptr<StateHolder<CloudPersistanceState>> &cloud) {
-    m_cloudListener = cloud->listen(
-        [this](const CloudPersistanceState &, const CloudPersistanceState &state) { onCloudState(state); });
+void HomeListeners::onOfflineState(const OfflinePersistanceState &state) {
+    if (const auto *deleted = state.as<OfflinePersistanceState::DeletedItem>()) {
+        m_list->removeItem(deleted->item);
+        SnackbarOptions options;
+        options.hideCurrent = true;
+        showAppSnackbar(tr("Item Deleted"), options);
+    } else if (const auto *saved = state.as<OfflinePersistanceState::Saved>()) {
+        m_list->upsertItem(saved->item, saved->created);
+    }
 }
 
 void HomeListeners::onCloudState(const CloudPersistanceState &state) {

@@ -31,7 +31,7 @@ HomePage::HomePage(Services services, QWidget *parent) : QWidget(parent), m_serv
     actions.syncState = m_services.sync;
     actions.sync = manualSyncAction(m_services.sync, this);
     AppScaffold::Fields fields;
-    fields.tab = 0;
+    fields.tab = ShellTab::home;
     fields.body = m_view;
     m_scaffold = new AppScaffold(std::move(fields), std::move(actions));
     auto *layout = new QVBoxLayout(this);
@@ -40,8 +40,8 @@ HomePage::HomePage(Services services, QWidget *parent) : QWidget(parent), m_serv
     connect(m_scaffold, &AppScaffold::layoutChanged, this, &HomePage::followLayout);
     followLayout(m_scaffold->isCompactLayout());
 
-    m_listeners = std::make_unique<HomeListeners>(m_services.list, m_services.offline, m_services.sync);
-    if (m_services.cloud) m_listeners->listenToCloud(m_services.cloud);
+    m_listeners = std::make_unique<HomeListeners>(
+        m_services.list, ItemListSources{m_services.offline, m_services.cloud, m_services.sync});
     connect(m_view, &ClipboardListView::refreshRequested, this, &HomePage::pullToRefresh);
     m_listListener = m_services.list->listen(
         [this](const ClipboardState &, const ClipboardState &now) { m_view->showState(now.loaded()); });
@@ -49,14 +49,10 @@ HomePage::HomePage(Services services, QWidget *parent) : QWidget(parent), m_serv
     if (m_services.offline && m_services.offline->recordsNothing())
         m_view->setNotice(tr("The history file is read-only: it is shown, but nothing new is recorded."));
     connect(m_view, &ClipboardListView::loadMoreRequested, this, [this] { m_services.list->load(); });
-    connectCardGrid(
-        m_view, {[this]() -> const CardActions & { return m_cardActions; }, [this] { return m_smartPasteAvailable; }});
+    connectCardGrid(m_view, {[this]() -> const CardActions & { return m_cardActions; }, m_services.config});
 
     m_authListener = m_services.auth->listen([this](const AuthState &, const AuthState &) { followAccount(); });
     followAccount();
-    m_configListener =
-        m_services.config->listen([this](const AppConfigState &, const AppConfigState &) { followSettings(); });
-    followSettings();
 
     m_services.list->load();
 }
@@ -105,12 +101,6 @@ void HomePage::pullToRefresh() {
 }
 
 void HomePage::followAccount() { m_view->setSignedIn(m_services.auth->state().is<AuthState::Authenticated>()); }
-
-void HomePage::followSettings() {
-    const AppConfig &config = m_services.config->state().config();
-    m_smartPasteAvailable = config.smartPaste && config.lastFocusedWindowId.has_value();
-    m_view->setSmartPasteAvailable(m_smartPasteAvailable);
-}
 
 void HomePage::setCardActions(CardActions actions) {
     m_cardActions = withDefaultCardActions(std::move(actions), m_services.offline);

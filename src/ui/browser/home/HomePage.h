@@ -65,20 +65,17 @@ protected:
 private:
     void followLayout(bool compact);
     void followAccount();
-    void followSettings();
 
     Services m_services;
     ClipboardListView *m_view;
     AppScaffold *m_scaffold;
     std::unique_ptr<HomeListeners> m_listeners;
     CardActions m_cardActions;
-    bool m_smartPasteAvailable = false;
     std::shared_ptr<bool> m_pulling = std::make_shared<bool>(false);
     // The window the page is shown in, watched for being shown again.
     QPointer<QWidget> m_window;
     Subscription m_listListener;
     Subscription m_authListener;
-    Subscription m_configListener;
 };
 
 } // namespace quillet

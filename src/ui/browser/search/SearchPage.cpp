@@ -2,7 +2,6 @@
 
 #include "ClipSearchBar.h"
 #include "SearchHolder.h"
-#include "SearchListeners.h"
 #include "SearchResultsView.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
@@ -22,8 +21,7 @@ SearchPage::SearchPage(Services services, QWidget *parent) : QWidget(parent), m_
     setObjectName(QStringLiteral("SearchPage"));
     setCardActions({});
 
-    m_results = new SearchResultsView(m_services.search, m_services.offline);
-    if (m_services.cloud) m_results->listeners().listenToCloud(m_services.cloud);
+    m_results = new SearchResultsView(m_services.search, {m_services.offline, m_services.cloud, nullptr});
     auto *header = new QWidget;
     header->setObjectName(QStringLiteral("searchHeader"));
     header->setFixedHeight(kHeaderHeight);
@@ -36,7 +34,7 @@ SearchPage::SearchPage(Services services, QWidget *parent) : QWidget(parent), m_
     actions.paste = pasteClipboardAction(m_services.offline);
     actions.auth = m_services.auth;
     AppScaffold::Fields fields;
-    fields.tab = 1;
+    fields.tab = ShellTab::search;
     fields.appBar = header;
     fields.body = m_results;
     m_scaffold = new AppScaffold(std::move(fields), std::move(actions));
@@ -47,23 +45,13 @@ SearchPage::SearchPage(Services services, QWidget *parent) : QWidget(parent), m_
     setTabOrder(m_bar->field(), m_results->grid());
 
     ClipboardListView *grid = m_results->grid();
-    connectCardGrid(
-        grid, {[this]() -> const CardActions & { return m_cardActions; }, [this] { return m_smartPasteAvailable; }});
+    connectCardGrid(grid, {[this]() -> const CardActions & { return m_cardActions; }, m_services.config});
     m_authListener = m_services.auth->listen(
         [grid](const AuthState &, const AuthState &now) { grid->setSignedIn(now.is<AuthState::Authenticated>()); });
     grid->setSignedIn(m_services.auth->state().is<AuthState::Authenticated>());
-    m_configListener =
-        m_services.config->listen([this](const AppConfigState &, const AppConfigState &) { followSettings(); });
-    followSettings();
 }
 
 SearchPage::~SearchPage() = default;
-
-void SearchPage::followSettings() {
-    const AppConfig &config = m_services.config->state().config();
-    m_smartPasteAvailable = config.smartPaste && config.lastFocusedWindowId.has_value();
-    m_results->grid()->setSmartPasteAvailable(m_smartPasteAvailable);
-}
 
 void SearchPage::setCardActions(CardActions actions) {
     m_cardActions = withDefaultCardActions(std::move(actions), m_services.offline);

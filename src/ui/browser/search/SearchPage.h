@@ -47,16 +47,12 @@ public:
     void setCardActions(CardActions actions);
 
 private:
-    void followSettings();
-
     Services m_services;
     ClipSearchBar *m_bar;
     SearchResultsView *m_results;
     AppScaffold *m_scaffold;
     CardActions m_cardActions;
-    bool m_smartPasteAvailable = false;
     Subscription m_authListener;
-    Subscription m_configListener;
 };
 
 } // namespace quillet

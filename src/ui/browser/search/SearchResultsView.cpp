@@ -13,10 +13,10 @@ QString SearchResultsView::noResultsText() {
     return QCoreApplication::translate("SearchResultsView", "No Results were found");
 }
 
-SearchResultsView::SearchResultsView(std::shared_ptr<SearchHolder> search,
-                                     std::shared_ptr<OfflinePersistanceHolder> offline, QWidget *parent)
+SearchResultsView::SearchResultsView(std::shared_ptr<SearchHolder> search, const ItemListSources &sources,
+                                     QWidget *parent)
     : QWidget(parent), m_search(std::move(search)), m_grid(new ClipboardListView),
-      m_listeners(std::make_unique<SearchListeners>(m_search, std::move(offline))) {
+      m_listeners(std::make_unique<SearchListeners>(m_search, sources)) {
     setObjectName(QStringLiteral("SearchResultsView"));
     m_grid->setObjectName(QStringLiteral("searchResultsGrid"));
     m_grid->setMaxCellWidth(kMaxCellWidth);

@@ -4,6 +4,7 @@
 
 #include "model/state/SearchState.h"
 #include "model/state/StateHolder.h"
+#include "ui/browser/list/ItemListListeners.h"
 
 #include <QWidget>
 
@@ -12,7 +13,6 @@
 namespace quillet {
 
 class ClipboardListView;
-class OfflinePersistanceHolder;
 class SearchHolder;
 class SearchListeners;
 
@@ -26,8 +26,7 @@ class SearchResultsView : public QWidget {
 public:
     static constexpr int kMaxCellWidth = 250;
 
-    SearchResultsView(std::shared_ptr<SearchHolder> search, std::shared_ptr<OfflinePersistanceHolder> offline,
-                      QWidget *parent = nullptr);
+    SearchResultsView(std::shared_ptr<SearchHolder> search, const ItemListSources &sources, QWidget *parent = nullptr);
     ~SearchResultsView() override;
 
     ClipboardListView *grid() const { return m_grid; }

@@ -121,6 +121,21 @@ TEST_F(CollectionEditorTest, TitleRulesAndWhatASaveStores) {
     }
 }
 
+TEST_F(CollectionEditorTest, TheTitleMessageIsInTheSchemesErrorColour) {
+    CollectionForm form(std::nullopt, formServices());
+    for (const QColor error : {QColor(0xFF8B0000), QColor(0xFFF2B8B5)}) {
+        qApp->setProperty("quillet.color.error", error);
+        // The theme sets the palette after the colours.
+        QPalette changed = form.palette();
+        changed.setColor(QPalette::Base, error);
+        form.setPalette(changed);
+        form.titleField()->clear();
+        EXPECT_FALSE(form.save());
+        EXPECT_EQ(form.titleMessage()->palette().color(QPalette::WindowText), error);
+    }
+    qApp->setProperty("quillet.color.error", QVariant());
+}
+
 TEST_F(CollectionEditorTest, TheDescriptionStopsAt255) {
     CollectionForm form(std::nullopt, formServices());
     form.descriptionField()->setPlainText(QString(300, u'd'));
@@ -158,6 +173,70 @@ TEST_F(CollectionEditorTest, TheChooserListsTheCollectionsWithTheCurrentOneSelec
     emit chooser.list()->itemClicked(chooser.list()->item(2));
     EXPECT_EQ(chosen, QList<qint64>{work.id});
     (void)home;
+}
+
+// The chooser's rows follow the list: a row is made only for a new collection and changed in
+// place for a changed one; each row keeps a mark the test gives it while it lives.
+TEST_F(CollectionEditorTest, TheChooserChangesOnlyTheRowsThatChanged) {
+    const ClipCollection work = storeCollection("Work", QStringLiteral("Things"));
+    storeCollection("Home");
+    run(holder->load());
+    CollectionChooserDialog chooser(holder, work.id, {});
+    constexpr int kMark = Qt::UserRole + 7;
+    const auto mark = [&] {
+        for (int row = 0; row < chooser.list()->count(); ++row)
+            chooser.list()->item(row)->setData(kMark, chooser.list()->item(row)->text());
+    };
+    const auto rowsNow = [&] {
+        QStringList rows;
+        for (int row = 0; row < chooser.list()->count(); ++row) {
+            const QListWidgetItem *item = chooser.list()->item(row);
+            rows << (item->data(kMark).isValid() ? QStringLiteral("kept ") : QStringLiteral("new ")) + item->text();
+        }
+        return rows;
+    };
+    const auto byTitle = [&](const QString &title) {
+        for (const ClipCollection &c : rows())
+            if (c.title == title) return c;
+        return ClipCollection();
+    };
+    const struct {
+        const char *what;
+        std::function<void()> change;
+        QStringList rows;
+    } steps[] = {
+        {"read again", [&] { run(holder->load(true)); }, {"kept 📁  Home", "kept 📁  Work\nThings"}},
+        {"renamed",
+         [&] {
+             ClipCollection home = byTitle("Home");
+             home.title = QStringLiteral("House");
+             ASSERT_FALSE(run(holder->saveCollection(home)));
+         },
+         {"kept 📁  House", "kept 📁  Work\nThings"}},
+        {"created",
+         [&] {
+             ClipCollection books;
+             books.title = QStringLiteral("Books");
+             books.emoji = QStringLiteral("📚");
+             books.created = DateTime::now();
+             ASSERT_FALSE(run(holder->saveCollection(books)));
+         },
+         {"new 📚  Books", "kept 📁  House", "kept 📁  Work\nThings"}},
+        {"deleted",
+         [&] { ASSERT_FALSE(run(holder->deleteCollection(byTitle("House")))); },
+         {"kept 📚  Books", "kept 📁  Work\nThings"}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        mark();
+        step.change();
+        ASSERT_TRUE(waitUntil([&] { return chooser.list()->count() == step.rows.size(); }));
+        EXPECT_EQ(rowsNow(), step.rows);
+        EXPECT_EQ(chooser.shownCollections().size(), step.rows.size());
+        EXPECT_TRUE(chooser.list()->item(chooser.list()->count() - 1)->isSelected()) << "the current one";
+        for (int row = 0; row + 1 < chooser.list()->count(); ++row)
+            EXPECT_FALSE(chooser.list()->item(row)->isSelected());
+    }
 }
 
 TEST_F(CollectionEditorTest, TheTileShowsTheCurrentCollectionAndChangesItOnlyThroughItsCallback) {

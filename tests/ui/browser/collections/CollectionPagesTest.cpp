@@ -8,6 +8,7 @@
 #include "store/repository/OfflineClipboardRepository.h"
 #include "ui/browser/collections/ClipCollectionHolder.h"
 #include "ui/browser/collections/CollectionClipsHolder.h"
+#include "ui/browser/collections/CollectionDetailListeners.h"
 #include "ui/browser/collections/CollectionDetailPage.h"
 #include "ui/browser/collections/CollectionGrid.h"
 #include "ui/browser/collections/CollectionTile.h"
@@ -20,7 +21,9 @@
 #include "ui/common/ProTipCard.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -163,6 +166,93 @@ TEST_F(CollectionPagesTest, ATileOpensAndItsMenuEditsAndDeletesWithoutAQuestion)
     EXPECT_EQ(db->clipCollections().query().findAll().size(), 1);
 }
 
+// Each change of the list changes only its own tile: the other tiles are the same widgets,
+// a changed collection is shown changed on its tile, and the order stays the list's.
+TEST_F(CollectionPagesTest, TilesFollowEveryChangeAndOnlyTheChangedOnesAreTouched) {
+    storeCollection("Work", std::nullopt);
+    storeCollection("Home", QStringLiteral("At home"));
+    storeCollection("Trips", std::nullopt);
+    run(holder->load());
+    auto page = makePage(1000);
+    QHash<qint64, QPointer<CollectionTile>> before;
+    const auto remember = [&] {
+        before.clear();
+        for (CollectionTile *tile : page->tiles()) before.insert(tile->collection().id, tile);
+    };
+    const auto byTitle = [&](const QString &title) {
+        for (const ClipCollection &c : db->clipCollections().query().findAll())
+            if (c.title == title) return c;
+        return ClipCollection();
+    };
+    const struct Step {
+        const char *what;
+        std::function<void()> change;
+        QStringList shown;  // the tiles' titles in order
+        QStringList remade; // titles whose tile is new
+    } steps[] = {
+        {"nothing changed, read again", [&] { run(holder->load(true)); }, {"Trips", "Home", "Work"}, {}},
+        {"renamed",
+         [&] {
+             ClipCollection home = byTitle("Home");
+             home.title = QStringLiteral("House");
+             ASSERT_FALSE(run(holder->saveCollection(home)));
+         },
+         {"Trips", "House", "Work"},
+         {}},
+        {"created",
+         [&] {
+             ClipCollection books;
+             books.title = QStringLiteral("Books");
+             books.emoji = QStringLiteral("📚");
+             books.created = DateTime::now();
+             ASSERT_FALSE(run(holder->saveCollection(books)));
+         },
+         {"Books", "Trips", "House", "Work"},
+         {"Books"}},
+        {"deleted",
+         [&] { ASSERT_FALSE(run(holder->deleteCollection(byTitle("Trips")))); },
+         {"Books", "House", "Work"},
+         {}},
+        {"changed by another writer, read again",
+         [&] {
+             ClipCollection work = byTitle("Work");
+             work.description = QStringLiteral("Desk");
+             db->clipCollections().put(work);
+             run(holder->load(true));
+         },
+         {"Books", "House", "Work"},
+         {}},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        remember();
+        step.change();
+        ASSERT_TRUE(waitUntil([&] { return page->tiles().size() == step.shown.size(); }));
+        QApplication::processEvents();
+        QStringList shown;
+        for (CollectionTile *tile : page->tiles()) {
+            shown << tile->collection().title;
+            const QPointer<CollectionTile> earlier = before.value(tile->collection().id);
+            if (step.remade.contains(tile->collection().title))
+                EXPECT_TRUE(earlier.isNull()) << tile->collection().title.toStdString();
+            else
+                EXPECT_EQ(earlier.data(), tile) << tile->collection().title.toStdString() << " was made again";
+            EXPECT_EQ(tile->shownTitle(), tile->collection().title);
+        }
+        EXPECT_EQ(shown, step.shown);
+        for (qsizetype i = 1; i < page->tiles().size(); ++i) {
+            const CollectionTile *previous = page->tiles()[i - 1];
+            const CollectionTile *tile = page->tiles()[i];
+            EXPECT_TRUE(previous->y() < tile->y() || (previous->y() == tile->y() && previous->x() < tile->x()))
+                << "tile " << i << " is out of order";
+        }
+        for (const QPointer<CollectionTile> &earlier : before)
+            if (earlier && !page->tiles().contains(earlier.data())) ADD_FAILURE() << "a tile that went is still there";
+    }
+    const QList<CollectionTile *> tiles = page->tiles();
+    EXPECT_EQ(tiles.last()->shownSubtitle(), "Desk") << "the other writer's change is shown";
+}
+
 TEST_F(CollectionPagesTest, TheListAreaFollowsTheStateAndTheProTipTheAccount) {
     auto page = makePage(800);
     EXPECT_TRUE(page->proTip()->isVisible()) << "signed out";
@@ -209,7 +299,7 @@ TEST_F(CollectionDetailPageTest, ShowsTheCollectionsCardsAndLetsMovedOrDeletedOn
     ASSERT_EQ(page.listView()->clipModel()->itemCount(), 2);
     EXPECT_EQ(page.listView()->clipModel()->itemAt(0)->text, "b");
 
-    CollectionDetailListeners listeners(*clips, [&](const Failure &f) { failures << f.message(); });
+    CollectionDetailListeners listeners(clips, {}, [&](const Failure &f) { failures << f.message(); });
     ClipboardItem moved = stored[2];
     moved.collectionId = std::nullopt;
     listeners.onOfflineState(OfflinePersistanceState::Saved{.item = moved});

@@ -40,23 +40,23 @@ QStringList columnNames(const MainActionButtons &buttons) {
 
 TEST(MainActionButtonsColumn, OrderPerTabAndLayout) {
     struct Case {
-        int tab;
+        ShellTab tab;
         bool reversed;
         bool logoShown;
         QStringList column;
     };
     const QList<Case> cases = {
-        {0, false, true, {"logo", "paste", "gap", "sync"}},
-        {0, true, false, {"sync", "gap", "paste"}},
-        {2, false, true, {"logo", "create", "gap", "sync"}},
-        {2, true, false, {"sync", "gap", "create"}},
-        {1, false, false, {}},
-        {1, true, false, {}},
-        {3, false, false, {}},
-        {3, true, false, {}},
+        {ShellTab::home, false, true, {"logo", "paste", "gap", "sync"}},
+        {ShellTab::home, true, false, {"sync", "gap", "paste"}},
+        {ShellTab::collections, false, true, {"logo", "create", "gap", "sync"}},
+        {ShellTab::collections, true, false, {"sync", "gap", "create"}},
+        {ShellTab::search, false, false, {}},
+        {ShellTab::search, true, false, {}},
+        {ShellTab::settings, false, false, {}},
+        {ShellTab::settings, true, false, {}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "tab " << c.tab << (c.reversed ? " reversed" : ""));
+        SCOPED_TRACE(testing::Message() << "tab " << int(c.tab) << (c.reversed ? " reversed" : ""));
         MainActionButtons buttons(c.tab, c.reversed, c.logoShown, FrameActions{});
         EXPECT_EQ(columnNames(buttons), c.column);
         EXPECT_EQ(buttons.sizeHint().isEmpty() || buttons.sizeHint().height() == 0, c.column.isEmpty());
@@ -68,8 +68,8 @@ TEST(MainActionButtonsColumn, LocalModeLeavesThePasteButtonAlone) {
     auth.signInWithAccount();
     FrameActions actions;
     actions.auth = auth.holder;
-    MainActionButtons wide(0, false, true, actions);
-    MainActionButtons compact(0, true, false, actions);
+    MainActionButtons wide(ShellTab::home, false, true, actions);
+    MainActionButtons compact(ShellTab::home, true, false, actions);
     EXPECT_EQ(columnNames(wide), QStringList({"logo", "paste", "gap", "sync"}));
 
     auth.holder->continueWithoutAccount();

@@ -29,7 +29,7 @@ namespace {
 
 // A window holding one scaffold, shown so that the layout follows the window's width.
 struct ScaffoldWindow {
-    explicit ScaffoldWindow(int tab, int width, FrameActions actions = {}) {
+    explicit ScaffoldWindow(ShellTab tab, int width, FrameActions actions = {}) {
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         AppScaffold::Fields fields;
@@ -59,7 +59,7 @@ TEST(ScaffoldLayout, WidthDecidesBetweenBottomBarAndRail) {
     };
     for (const Case c : {Case{400, true}, Case{576, true}, Case{577, false}, Case{1200, false}}) {
         SCOPED_TRACE(c.width);
-        ScaffoldWindow shown(0, c.width);
+        ScaffoldWindow shown(ShellTab::home, c.width);
         EXPECT_EQ(shown.scaffold->isCompactLayout(), c.compact);
         EXPECT_EQ(shown.scaffold->navigationBar() != nullptr, c.compact);
         EXPECT_EQ(shown.scaffold->navigationRail() != nullptr, !c.compact);
@@ -71,7 +71,7 @@ TEST(ScaffoldLayout, WidthDecidesBetweenBottomBarAndRail) {
 }
 
 TEST(ScaffoldLayout, ResizingAcrossTheLimitSwitchesAndKeepsAppBarAndBody) {
-    ScaffoldWindow shown(0, 577);
+    ScaffoldWindow shown(ShellTab::home, 577);
     QSignalSpy switched(shown.scaffold, &AppScaffold::layoutChanged);
     ASSERT_FALSE(shown.scaffold->isCompactLayout());
 
@@ -107,7 +107,7 @@ TEST(ScaffoldLayout, ResizingAcrossTheLimitSwitchesAndKeepsAppBarAndBody) {
 }
 
 TEST(ScaffoldLayout, RailHasFixedWidthActionBoxAndNeverTakesFocus) {
-    ScaffoldWindow shown(0, 1000);
+    ScaffoldWindow shown(ShellTab::home, 1000);
     AppNavigationRail *rail = shown.scaffold->navigationRail();
     ASSERT_NE(rail, nullptr);
     EXPECT_EQ(rail->width(), AppNavigationRail::kWidth);
@@ -128,7 +128,7 @@ TEST(ScaffoldLayout, DestinationsCarryTheirLabelsAndTooltips) {
         QString label;
         QString tooltip;
     };
-    ScaffoldWindow wide(2, 1000);
+    ScaffoldWindow wide(ShellTab::collections, 1000);
     const QList<Expected> rail = {
         {"Clipboard", "ctrl + D"}, {"Search", "ctrl + F"}, {"Collection", "ctrl + C"}, {"Settings", "ctrl + X"}};
     const auto &railButtons = wide.scaffold->navigationRail()->destinations();
@@ -140,7 +140,7 @@ TEST(ScaffoldLayout, DestinationsCarryTheirLabelsAndTooltips) {
         EXPECT_EQ(railButtons[i]->property("selected").toBool(), i == 2);
     }
 
-    ScaffoldWindow compact(3, 400);
+    ScaffoldWindow compact(ShellTab::settings, 400);
     const QList<Expected> bar = {{"Clipboard", "Clipboard"},
                                  {"Search", "Search Clipboard"},
                                  {"Collections", "Collections"},
@@ -165,8 +165,8 @@ TEST(ScaffoldLayout, LongTranslatedLabelsFitWholeInTheRailAndTheBar) {
         {"Presse-papiers", "Recherche", "Collection", "Paramètres", "Collections"},
         {"Zwischenablage durchsuchen", "Suche", "Sammlung", "Einstellungen", "Sammlungen"},
     };
-    ScaffoldWindow wide(0, 1000);
-    ScaffoldWindow compact(0, 365);
+    ScaffoldWindow wide(ShellTab::home, 1000);
+    ScaffoldWindow compact(ShellTab::home, 365);
     const auto &rail = wide.scaffold->navigationRail()->destinations();
     const auto &bar = compact.scaffold->navigationBar()->destinations();
     for (const QStringList &labels : languages) {
@@ -249,7 +249,7 @@ TEST_F(ScaffoldNavigation, RailAndBarGoToTheTabRoutes) {
     const QStringList expectedRoutes = {routes::home, routes::search, routes::collections, routes::settings};
     for (const int width : {1000, 400}) {
         SCOPED_TRACE(width);
-        ScaffoldWindow shown(0, width);
+        ScaffoldWindow shown(ShellTab::home, width);
         const QList<DestinationButton *> buttons = width > 576 ? shown.scaffold->navigationRail()->destinations()
                                                                : shown.scaffold->navigationBar()->destinations();
         ASSERT_EQ(buttons.size(), 4);
@@ -263,7 +263,7 @@ TEST_F(ScaffoldNavigation, RailAndBarGoToTheTabRoutes) {
 }
 
 TEST_F(ScaffoldNavigation, CreateCollectionButtonOpensTheEditorForANewCollectionByDefault) {
-    ScaffoldWindow shown(2, 1000);
+    ScaffoldWindow shown(ShellTab::collections, 1000);
     CreateCollectionFab *create = shown.scaffold->mainActionButtons()->createCollectionFab();
     ASSERT_NE(create, nullptr);
     EXPECT_EQ(create->toolTip(), QStringLiteral("Create a new collection"));

@@ -181,7 +181,7 @@ TEST_F(SearchPageTest, NoResultsAreSaid) {
 TEST_F(SearchPageTest, ListenersKeepTheResultsCurrent) {
     const QList<ClipboardItem> stored =
         store({ClipboardItem::fromText("one"), ClipboardItem::fromText("two"), ClipboardItem::fromText("three")});
-    SearchListeners listeners(search, offline);
+    SearchListeners listeners(search, {offline, nullptr, nullptr});
     run(search->search(QString()));
     ASSERT_TRUE(answered());
     ASSERT_EQ(texts(results()->results), (QStringList{"three", "two", "one"}));
@@ -225,7 +225,7 @@ protected:
           offline(std::make_shared<OfflinePersistanceHolder>(
               nullptr, repository, std::make_shared<ClipboardMonitorService>(std::make_shared<FakeClipboardPort>()),
               nullptr, "device-1")),
-          view(search, offline) {
+          view(search, {offline, nullptr, nullptr}) {
         view.resize(800, 600);
         view.show();
     }
