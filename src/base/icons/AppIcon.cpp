@@ -72,7 +72,7 @@ constexpr IconFile kIconFiles[] = {
     {IconId::logout, "logout"},
     {IconId::chevronRight, "chevron_right"},
     {IconId::driveLogo, "drive_logo"},
-    {IconId::dot5, "dot_5"},
+    {IconId::dot7, "dot_7"},
     {IconId::dot10, "dot_10"},
     {IconId::dot15, "dot_15"},
     {IconId::dot20, "dot_20"},

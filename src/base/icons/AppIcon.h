@@ -74,9 +74,9 @@ enum class IconId {
     chevronRight, // a chevron pointing right
     // The drive connection row.
     driveLogo, // a triangle of three bands in three shades
-    // The settings' drop-down entries: filled dots of 5 to 24 in a box of 24, growing with the
-    // size they stand for, and the swatch of the theme colour (a filled square).
-    dot5,
+    // The settings' drop-down entries: filled dots of 7 to 24 in a box of 24, growing with the
+    // size they stand for, and the swatch of the theme colour (a filled rounded square).
+    dot7,
     dot10,
     dot15,
     dot20,

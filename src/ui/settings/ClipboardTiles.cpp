@@ -81,7 +81,7 @@ ChoiceTile *makeAutoCopyLimitTile(const SettingsServices &services) {
     const char *labels[] = {QT_TRANSLATE_NOOP("Settings", "5 MB"), QT_TRANSLATE_NOOP("Settings", "10 MB"),
                             QT_TRANSLATE_NOOP("Settings", "20 MB"), QT_TRANSLATE_NOOP("Settings", "50 MB"),
                             QT_TRANSLATE_NOOP("Settings", "100 MB")};
-    const IconId dots[] = {IconId::dot5, IconId::dot10, IconId::dot15, IconId::dot20, IconId::dot24};
+    const IconId dots[] = {IconId::dot7, IconId::dot10, IconId::dot15, IconId::dot20, IconId::dot24};
     const QList<qint64> limits = copyLimitChoices();
     for (int i = 0; i < limits.size(); ++i) choices << SettingChoice{labels[i], QVariant(limits[i]), true, dots[i]};
     auto config = services.config;

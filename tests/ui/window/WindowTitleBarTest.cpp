@@ -127,12 +127,11 @@ namespace {
 // The dominant colour of an icon's pixmap: its most opaque pixel.
 QColor inkOf(const QPixmap &pixmap) {
     const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
-    QColor ink;
+    QColor ink(Qt::transparent);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (const QColor c = image.pixelColor(x, y); c.alpha() > ink.alpha()) ink = c;
-    ink.setAlpha(255);
-    return ink;
+    return QColor(ink.rgb());
 }
 
 TEST_F(WindowTitleBarTest, TheCloseButtonTakesItsColoursFromTheScheme) {

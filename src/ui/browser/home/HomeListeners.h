@@ -15,7 +15,7 @@ class ClipboardHolder;
 // transfers and failures show on their cards, and a sync pass that changed the history reloads
 // the list or offers to. The page never watches the database itself.
 class HomeListeners : public ItemListListeners {
-    Q_DECLARE_TR_FUNCTIONS(HomeListeners)
+    Q_DECLARE_TR_FUNCTIONS(quillet::HomeListeners)
 
 public:
     HomeListeners(std::shared_ptr<ClipboardHolder> list, const ItemListSources &sources);
