@@ -1510,7 +1510,7 @@ Beim Abmelden werden nicht synchronisierte Änderungen in der lokalen Datenbank 
     </message>
     <message>
         <source>Generate E2EE Vault Key</source>
-        <translation>E2EE-Tresorschlüssel erzeugen</translation>
+        <translation>E2EE-Schlüssel erzeugen</translation>
     </message>
     <message>
         <source>Generating...</source>
@@ -1518,7 +1518,7 @@ Beim Abmelden werden nicht synchronisierte Änderungen in der lokalen Datenbank 
     </message>
     <message>
         <source>Import E2EE Vault Key</source>
-        <translation>E2EE-Tresorschlüssel importieren</translation>
+        <translation>E2EE-Schlüssel importieren</translation>
     </message>
     <message>
         <source>⚠️ The imported key is invalid!</source>
@@ -1548,7 +1548,7 @@ Speichern Sie den Schlüssel an einem sicheren Ort, damit Sie andere Geräte fü
     </message>
     <message>
         <source>Export E2EE Vault Key</source>
-        <translation>E2EE-Tresorschlüssel exportieren</translation>
+        <translation>E2EE-Schlüssel exportieren</translation>
     </message>
     <message>
         <source>⏱️ Rebuilding Database

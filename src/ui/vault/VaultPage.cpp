@@ -9,11 +9,14 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cstdlib>
 
 namespace quillet {
 
@@ -143,7 +146,13 @@ void VaultPage::rebuild() {
     m_title = plainLabel(vaultText(texts.title));
     m_title->setObjectName(QStringLiteral("vaultTitle"));
     m_title->setFont(textstyle::headlineSmall(font()));
+    // A narrow window has no room for a title of this size on one line.
+    m_title->setWordWrap(true);
     titleRow->addWidget(m_title, 1);
+    // The icon and the close button stay beside the title's first line.
+    icon->setFixedHeight(QFontMetrics(m_title->font()).height());
+    icon->setAlignment(Qt::AlignCenter);
+    titleRow->setAlignment(icon, Qt::AlignTop);
     m_close = new QToolButton;
     m_close->setObjectName(QStringLiteral("vaultClose"));
     m_close->setAutoRaise(true);
@@ -155,7 +164,7 @@ void VaultPage::rebuild() {
     connect(m_close, &QToolButton::clicked, this, [this] {
         if (m_closeDialog) m_closeDialog();
     });
-    titleRow->addWidget(m_close);
+    titleRow->addWidget(m_close, 0, Qt::AlignTop);
     column->addLayout(titleRow);
 
     const bool showBanner = texts.banner != Banner::error || m_holder->importInvalid();
@@ -171,20 +180,45 @@ void VaultPage::rebuild() {
         m_banner->setProperty("banner", texts.banner == Banner::error     ? "error"
                                         : texts.banner == Banner::warning ? "warning"
                                                                           : "success");
-        column->addWidget(m_banner, 0, Qt::AlignHCenter);
+        // Not aligned in the column: an aligned item is laid out narrower than the width its
+        // wrapped height was worked out for, which cut the text's last lines off.
+        column->addWidget(m_banner);
     }
     m_text = centredText(vaultText(texts.text));
     m_text->setObjectName(QStringLiteral("vaultText"));
     m_text->setMaximumWidth(kContentWidth);
-    column->addWidget(m_text, 0, Qt::AlignHCenter);
+    column->addWidget(m_text);
 
-    m_action =
-        new QPushButton(appIcon(texts.buttonIcon, iconColour, 18), vaultText(busy ? texts.busyButton : texts.button));
+    m_actionText = vaultText(busy ? texts.busyButton : texts.button);
+    m_action = new QPushButton(appIcon(texts.buttonIcon, iconColour, 18), m_actionText);
     m_action->setObjectName(QStringLiteral("vaultAction"));
     m_action->setProperty("buttonStyle", "tonal");
     m_action->setEnabled(!busy);
     connect(m_action, &QPushButton::clicked, this, &VaultPage::act);
     column->addWidget(m_action, 0, Qt::AlignHCenter);
+    fitActionText();
+}
+
+void VaultPage::fitActionText() {
+    if (!m_action) return;
+    const QMargins margins = m_layout->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    QString text = m_actionText;
+    m_action->setText(text);
+    if (room <= 0 || m_action->sizeHint().width() <= room) return;
+    // Broken at the space nearest the middle.
+    const qsizetype middle = text.size() / 2;
+    qsizetype best = -1;
+    for (qsizetype i = text.indexOf(QLatin1Char(' ')); i >= 0; i = text.indexOf(QLatin1Char(' '), i + 1))
+        if (best < 0 || std::abs(i - middle) < std::abs(best - middle)) best = i;
+    if (best < 0) return;
+    text[best] = QLatin1Char('\n');
+    m_action->setText(text);
+}
+
+void VaultPage::resizeEvent(QResizeEvent *event) {
+    DialogFrame::resizeEvent(event);
+    fitActionText();
 }
 
 void VaultPage::act() {

@@ -40,10 +40,13 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void rebuild();
     void act();
+    // The button's text on one line, or on two where the page is too narrow for one.
+    void fitActionText();
 
     std::shared_ptr<VaultHolder> m_holder;
     std::function<void()> m_closeDialog;
@@ -53,6 +56,7 @@ private:
     QLabel *m_banner = nullptr;
     QLabel *m_text = nullptr;
     QPushButton *m_action = nullptr;
+    QString m_actionText;
     QToolButton *m_close = nullptr;
     QVBoxLayout *m_layout;
 };

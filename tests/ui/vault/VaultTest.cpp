@@ -2,6 +2,7 @@
 // key file goes out and comes back in on a second device of the same account, a wrong file
 // is refused, and the dialog shows the view of each state.
 
+#include "base/i18n/AppFonts.h"
 #include "cloud/auth/AuthTestFixture.h"
 #include "cloud/vault/TextCipher.h"
 #include "cloud/vault/VaultKeys.h"
@@ -10,6 +11,7 @@
 #include "store/db/ObjectDatabase.h"
 #include "store/repository/AppConfigRepository.h"
 #include "store/settings/AppConfigHolder.h"
+#include "ui/common/DialogHost.h"
 #include "ui/common/SnackbarHost.h"
 #include "ui/common/SnackbarQueue.h"
 #include "ui/vault/VaultHolder.h"
@@ -22,6 +24,9 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
+
+#include <memory>
+#include <vector>
 
 using namespace quillet;
 using namespace quillet::authtest;
@@ -266,6 +271,58 @@ TEST_F(VaultTest, TheDialogShowsTheViewOfEachState) {
     EXPECT_EQ(page->bannerLabel()->text(), "⚠️ The imported key is invalid!");
     page->closeButton()->click();
     EXPECT_EQ(closed, 2);
+}
+
+// In narrow windows each view of the dialog still shows its title, its text and its button
+// whole, in the program's font: the title wraps, and a button too wide for one line shows its
+// text on two.
+TEST_F(VaultTest, EveryViewFitsANarrowWindow) {
+    loadAppFonts(appFontsFolder());
+    setUpDevice(a);
+    std::vector<std::unique_ptr<QWidget>> windows;
+    std::vector<VaultPage *> pages;
+    for (const int width : {400, 340}) {
+        windows.push_back(std::make_unique<QWidget>());
+        windows.back()->resize(width, 720);
+        windows.back()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.back().get()));
+        openVaultDialog(windows.back().get(), a.vault);
+        pages.push_back(windows.back()->findChild<VaultPage *>());
+        ASSERT_NE(pages.back(), nullptr);
+    }
+    const auto whole = [](VaultPage *page, QWidget *widget) {
+        const QRect area(widget->mapTo(page, QPoint(0, 0)), widget->size());
+        if (!page->rect().contains(area)) return false;
+        if (auto *label = qobject_cast<QLabel *>(widget); label && label->wordWrap())
+            return label->heightForWidth(label->width()) <= area.height();
+        return widget->sizeHint().width() <= area.width();
+    };
+    const auto expectWhole = [&](VaultHolder::View view, const QString &button) {
+        for (VaultPage *page : pages) {
+            SCOPED_TRACE(page->window()->width());
+            ASSERT_TRUE(waitUntil([&] { return page->isVisible() && page->shownView() == view; }));
+            const auto parts = [&] {
+                return std::vector<QWidget *>{page->titleLabel(), page->textLabel(), page->actionButton()};
+            };
+            // The dialog is placed again once the new view is laid out.
+            waitUntil([&] {
+                for (QWidget *part : parts())
+                    if (!whole(page, part)) return false;
+                return true;
+            });
+            for (QWidget *part : parts()) {
+                const QString text = qobject_cast<QLabel *>(part) ? qobject_cast<QLabel *>(part)->text()
+                                                                  : qobject_cast<QPushButton *>(part)->text();
+                EXPECT_TRUE(whole(page, part)) << text.toStdString();
+            }
+            EXPECT_EQ(page->actionButton()->text().replace(QLatin1Char('\n'), QLatin1Char(' ')), button);
+        }
+    };
+    expectWhole(VaultHolder::View::setUp, QStringLiteral("Generate E2EE Vault Key"));
+    pages.front()->actionButton()->click();
+    expectWhole(VaultHolder::View::done, QStringLiteral("Export E2EE Vault Key"));
+    awaitTask(a.config->setVaultKey(std::nullopt));
+    expectWhole(VaultHolder::View::import, QStringLiteral("Import E2EE Vault Key"));
 }
 
 } // namespace
