@@ -1706,4 +1706,29 @@ Synchronisierung einrichten</translation>
         <translation>ⓘ Tipps</translation>
     </message>
 </context>
+<context>
+    <name>WebLinks</name>
+    <message>
+        <source>No application could open this address.</source>
+        <translation>Keine Anwendung konnte diese Adresse öffnen.</translation>
+    </message>
+</context>
+<context>
+    <name>WindowFrameState</name>
+    <message>
+        <source>There is no notification area: the window was minimized instead of hidden.</source>
+        <translation>Es gibt keinen Infobereich: Das Fenster wurde minimiert statt ausgeblendet.</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::DialogHost</name>
+    <message>
+        <source>Discard changes?</source>
+        <translation>Änderungen verwerfen?</translation>
+    </message>
+    <message>
+        <source>Your changes have not been saved. Close without saving them?</source>
+        <translation>Ihre Änderungen wurden nicht gespeichert. Ohne Speichern schließen?</translation>
+    </message>
+</context>
 </TS>

@@ -1706,4 +1706,29 @@ la sincronización</translation>
         <translation>ⓘ Consejos</translation>
     </message>
 </context>
+<context>
+    <name>WebLinks</name>
+    <message>
+        <source>No application could open this address.</source>
+        <translation>Ninguna aplicación pudo abrir esta dirección.</translation>
+    </message>
+</context>
+<context>
+    <name>WindowFrameState</name>
+    <message>
+        <source>There is no notification area: the window was minimized instead of hidden.</source>
+        <translation>No hay área de notificación: la ventana se minimizó en lugar de ocultarse.</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::DialogHost</name>
+    <message>
+        <source>Discard changes?</source>
+        <translation>¿Descartar los cambios?</translation>
+    </message>
+    <message>
+        <source>Your changes have not been saved. Close without saving them?</source>
+        <translation>Tus cambios no se han guardado. ¿Cerrar sin guardarlos?</translation>
+    </message>
+</context>
 </TS>

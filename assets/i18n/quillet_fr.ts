@@ -1706,4 +1706,29 @@ la synchronisation</translation>
         <translation>ⓘ Astuces</translation>
     </message>
 </context>
+<context>
+    <name>WebLinks</name>
+    <message>
+        <source>No application could open this address.</source>
+        <translation>Aucune application n’a pu ouvrir cette adresse.</translation>
+    </message>
+</context>
+<context>
+    <name>WindowFrameState</name>
+    <message>
+        <source>There is no notification area: the window was minimized instead of hidden.</source>
+        <translation>Il n’y a pas de zone de notification : la fenêtre a été réduite au lieu d’être masquée.</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::DialogHost</name>
+    <message>
+        <source>Discard changes?</source>
+        <translation>Abandonner les modifications ?</translation>
+    </message>
+    <message>
+        <source>Your changes have not been saved. Close without saving them?</source>
+        <translation>Vos modifications n’ont pas été enregistrées. Fermer sans les enregistrer ?</translation>
+    </message>
+</context>
 </TS>

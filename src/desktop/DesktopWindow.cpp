@@ -60,6 +60,17 @@ void DesktopWindow::hide() {
     if (m_window) m_window->hide();
 }
 
+void DesktopWindow::requestClose() {
+    if (m_preventClose)
+        Q_EMIT closeRequested();
+    else
+        hide();
+}
+
+void DesktopWindow::minimize() {
+    if (m_window) m_window->showMinimized();
+}
+
 void DesktopWindow::focus() {
     if (!m_window) return;
     m_window->raise();

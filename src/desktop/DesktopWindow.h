@@ -37,6 +37,11 @@ public:
     // Shows the window active, restoring it first when it is minimised.
     void show();
     void hide();
+    // The close of the window's own caption button: asks as the window manager's close does
+    // (closeRequested while interception is on), and hides the window otherwise.
+    void requestClose();
+    // Puts the window away into the task bar, where a click brings it back.
+    void minimize();
     // Raises the window and asks for the keyboard focus. Window managers that keep an
     // application from taking the focus by itself are asked the way a task switcher asks.
     void focus();

@@ -3,13 +3,20 @@
 #include "DesktopLog.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace quillet {
 
-SystemTray::SystemTray(QObject *parent)
-    : QObject(parent), m_menu(std::make_unique<QMenu>()), m_icon(new QSystemTrayIcon(this)) {
+SystemTray::SystemTray(QObject *parent, std::chrono::milliseconds lookAgain)
+    : QObject(parent), m_menu(std::make_unique<QMenu>()), m_icon(new QSystemTrayIcon(this)),
+      m_lookAgain(new QTimer(this)) {
+    m_lookAgain->setInterval(lookAgain);
+    connect(m_lookAgain, &QTimer::timeout, this, [this] {
+        if (isAvailable()) followNotificationArea();
+    });
     m_menu->setObjectName(QStringLiteral("TrayMenu"));
     m_icon->setContextMenu(m_menu.get());
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -19,6 +26,15 @@ SystemTray::SystemTray(QObject *parent)
         else if (reason == QSystemTrayIcon::Context)
             Q_EMIT rightButtonPressed();
     });
+    // The X11 platform tells when a notification area takes or leaves the display (it watches
+    // the tray selection once asked whether there is one); the toolkit's icon does not come
+    // back by itself when there was none as it was shown.
+    isAvailable();
+    // The native interface is a QObject (its only base) whose class is not in the public
+    // headers.
+    if (auto *platform = reinterpret_cast<QObject *>(QGuiApplication::platformNativeInterface());
+        platform && platform->metaObject()->indexOfSignal("systemTrayWindowChanged(QScreen*)") >= 0)
+        connect(platform, SIGNAL(systemTrayWindowChanged(QScreen *)), this, SLOT(followNotificationArea()));
 }
 
 SystemTray::~SystemTray() {
@@ -31,11 +47,33 @@ bool SystemTray::isAvailable() { return QSystemTrayIcon::isSystemTrayAvailable()
 void SystemTray::setIcon(const QIcon &icon) {
     if (icon.isNull()) qCWarning(desktopLog) << "The tray icon could not be loaded";
     m_icon->setIcon(icon);
+    m_iconSet = true;
     if (!isAvailable()) {
-        qCInfo(desktopLog) << "The desktop has no notification area: there is no tray icon";
+        qCInfo(desktopLog) << "The desktop has no notification area: there is no tray icon until one appears";
+        m_lookAgain->start();
         return;
     }
     m_icon->show();
+    m_shown = true;
+}
+
+void SystemTray::followNotificationArea() {
+    const bool available = isAvailable();
+    if (m_iconSet) {
+        // Shown anew, the icon embeds itself into the area that is there now.
+        m_icon->hide();
+        if (available) m_icon->show();
+    }
+    const bool shown = m_iconSet && available;
+    if (shown || !m_iconSet)
+        m_lookAgain->stop();
+    else
+        m_lookAgain->start();
+    if (shown == m_shown) return;
+    m_shown = shown;
+    qCInfo(desktopLog) << (shown ? "A notification area appeared: the tray icon is shown"
+                                 : "The notification area went away: there is no tray icon");
+    Q_EMIT shownChanged();
 }
 
 QList<TrayMenuEntry> SystemTray::setContextMenu(QList<TrayMenuEntry> entries) {
@@ -56,7 +94,7 @@ QList<TrayMenuEntry> SystemTray::setContextMenu(QList<TrayMenuEntry> entries) {
     return entries;
 }
 
-bool SystemTray::isShown() const { return m_icon->isVisible(); }
+bool SystemTray::isShown() const { return m_shown && m_icon->isVisible(); }
 
 void SystemTray::popUpContextMenu() { m_menu->popup(QCursor::pos()); }
 

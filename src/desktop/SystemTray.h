@@ -5,10 +5,12 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 class QMenu;
 class QSystemTrayIcon;
+class QTimer;
 
 namespace quillet {
 
@@ -26,11 +28,14 @@ struct TrayMenuEntry {
 // The icon in the desktop's notification area with its context menu. A press of the left
 // button reports leftButtonPressed; the right button pops the context menu up; choosing an
 // entry reports its id. Where the desktop has no notification area the icon is not shown and
-// the log says so; everything else still works.
+// the log says so; everything else still works. A notification area that appears later (a
+// panel started after the program, or started again) gets the icon then.
 class SystemTray : public QObject {
     Q_OBJECT
 public:
-    explicit SystemTray(QObject *parent = nullptr);
+    // `lookAgain`: how often the tray looks for a notification area while it has none, in case
+    // the platform does not tell.
+    explicit SystemTray(QObject *parent = nullptr, std::chrono::milliseconds lookAgain = std::chrono::seconds(5));
     ~SystemTray() override;
 
     // Whether the desktop offers a notification area now.
@@ -41,6 +46,7 @@ public:
     QList<TrayMenuEntry> setContextMenu(QList<TrayMenuEntry> entries);
     const QList<TrayMenuEntry> &contextMenu() const { return m_entries; }
     QMenu *menu() const { return m_menu.get(); }
+    // The icon is in a notification area now.
     bool isShown() const;
     // Shows the menu at the pointer.
     void popUpContextMenu();
@@ -49,12 +55,20 @@ Q_SIGNALS:
     void leftButtonPressed();
     void rightButtonPressed();
     void menuItemClicked(int id);
+    // The notification area came or went; isShown tells which.
+    void shownChanged();
+
+private Q_SLOTS:
+    void followNotificationArea();
 
 private:
     std::unique_ptr<QMenu> m_menu;
     QSystemTrayIcon *m_icon;
     QList<TrayMenuEntry> m_entries;
     int m_nextId = 1;
+    QTimer *m_lookAgain;
+    bool m_iconSet = false;
+    bool m_shown = false;
 };
 
 } // namespace quillet

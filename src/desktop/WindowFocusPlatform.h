@@ -24,8 +24,9 @@ public:
     // refusal is not reported.
     virtual void setForegroundWindow(WindowHandle window) = 0;
 
-    // Types Ctrl+V into the foreground window: Control down, V down, V up, Control up, back to
-    // back. Nothing else about the keyboard state is changed.
+    // Types the paste keys the focused window expects (Ctrl+V; in terminals Shift+Insert or
+    // Ctrl+Shift+V) into it: each key down, then up in reverse, back to back. Nothing else about
+    // the keyboard state is changed.
     virtual void sendPasteKeys() = 0;
 
     // Whether the keys typed by sendPasteKeys reach other applications' windows.

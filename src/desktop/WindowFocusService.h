@@ -14,8 +14,8 @@ class WindowFocusService {
 public:
     explicit WindowFocusService(std::unique_ptr<WindowFocusPlatform> platform = createWindowFocusPlatform());
 
-    // Types Ctrl+V into the foreground window; done once the keys are sent (they reach the
-    // window later).
+    // Types the paste keys of the focused window (Ctrl+V; Shift+Insert or Ctrl+Shift+V in
+    // terminals); done once the keys are sent (they reach the window later).
     QCoro::Task<void> sendPaste();
     // The window that has the focus now, or none.
     QCoro::Task<Opt<WindowHandle>> getForegroundWindow();

@@ -114,6 +114,38 @@ TEST(SystemTrayTest, ClicksOnTheIconInANotificationArea) {
     tray.menu()->hide();
 }
 
+// The usual start with "Launch at startup": the program is up before the panel. The icon goes
+// into the notification area once there is one, and again after the panel started anew.
+TEST(SystemTrayTest, TheIconGoesIntoANotificationAreaThatAppearsLater) {
+    if (!onX11()) GTEST_SKIP() << "needs X11";
+    if (SystemTray::isAvailable()) GTEST_SKIP() << "the display has a notification area already";
+    if (QStandardPaths::findExecutable(QStringLiteral("trayer")).isEmpty()) GTEST_SKIP() << "trayer is not installed";
+    SystemTray tray;
+    int changes = 0;
+    QObject::connect(&tray, &SystemTray::shownChanged, [&] { ++changes; });
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::darkCyan);
+    tray.setIcon(QIcon(pixmap));
+    ASSERT_FALSE(tray.isShown());
+
+    const auto embedded = [&] {
+        QWidget *icon = trayIconWindow();
+        return tray.isShown() && icon && icon->width() > 0;
+    };
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start == 1 ? "the first panel" : "the panel started again");
+        {
+            TrayerProcess trayer([] { return SystemTray::isAvailable(); });
+            ASSERT_TRUE(trayer.start()) << "trayer did not start";
+            EXPECT_TRUE(waitUntil(embedded, std::chrono::milliseconds(20000)));
+            EXPECT_EQ(changes, 2 * start - 1);
+        }
+        // The panel is gone.
+        EXPECT_TRUE(waitUntil([&] { return !tray.isShown(); }, std::chrono::milliseconds(20000)));
+        EXPECT_EQ(changes, 2 * start);
+    }
+}
+
 TEST(MessageBoxTest, AnswersTheButtonThatClosedIt) {
     struct Case {
         QString press; // a button text, or empty to close it otherwise

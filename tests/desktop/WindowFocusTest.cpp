@@ -3,17 +3,24 @@
 // between two paste target windows (under openbox, started where no window manager runs, or
 // under no window manager at all) and types Ctrl+V into the active one.
 
+#include "desktop/PasteKeys.h"
 #include "desktop/WindowFocusService.h"
 #include "support/AwaitTask.h"
+#include "support/ChildProcess.h"
 #include "support/LogCapture.h"
 #include "support/PasteTargetProcess.h"
 #include "support/WindowManagerProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
@@ -268,6 +275,80 @@ TEST_F(WindowFocusX11, PasteTypesTheClipboardIntoTheActiveWindowAndReleasesContr
 
     m_second.poll();
     EXPECT_TRUE(m_second.text().isEmpty()) << "the other window got: " << m_second.text().toStdString();
+}
+
+// A terminal reads a synthetic Ctrl+V as a raw ^V: into xterm the paste is Shift+Insert, and
+// the primary selection it pastes holds the clipboard's text. The terminal runs a program that
+// writes what it reads, byte for byte, into a file.
+TEST_F(WindowFocusX11, PasteIntoXtermTypesShiftInsertWithTheClipboardInThePrimarySelection) {
+    const QString xterm = QStandardPaths::findExecutable(QStringLiteral("xterm"));
+    ASSERT_FALSE(xterm.isEmpty()) << "xterm is not installed (./dev installs it)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("typed"));
+    const QString ready = dir.filePath(QStringLiteral("ready"));
+    // ASCII, so the terminal's locale does not matter.
+    const QString text = QStringLiteral("pasted into xterm 42");
+    const QByteArray expected = text.toUtf8();
+    QProcess terminal;
+    testsupport::endWithTest(terminal);
+    terminal.start(xterm, {QStringLiteral("-title"), QStringLiteral("Paste Terminal"), QStringLiteral("-e"),
+                           QStringLiteral("sh"), QStringLiteral("-c"),
+                           QStringLiteral("stty raw -echo; echo \"$WINDOWID\" > '%1'; head -c %2 > '%3.part' && mv "
+                                          "'%3.part' '%3'; sleep 30")
+                               .arg(ready)
+                               .arg(expected.size())
+                               .arg(out)});
+    ASSERT_TRUE(terminal.waitForStarted(5000));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(ready).size() > 0; }, std::chrono::milliseconds(30000)))
+        << "xterm did not start its shell";
+    QFile readyFile(ready);
+    ASSERT_TRUE(readyFile.open(QIODevice::ReadOnly));
+    const qint64 textArea = readyFile.readAll().trimmed().toLongLong();
+    ASSERT_GT(textArea, 0);
+
+    ClipboardText clipboard;
+    ASSERT_TRUE(clipboard.serve(text));
+    // The text area's top-level window is the one the window manager activates.
+    const std::optional<QString> found =
+        runTool(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Paste Terminal$")});
+    ASSERT_TRUE(found.has_value());
+    const qint64 window = found->split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0).toLongLong();
+    ASSERT_GT(window, 0);
+    awaitTask(m_service.setForegroundWindow(window));
+    ASSERT_TRUE(waitUntil([&] { return m_probe.inputFocus() == window || m_probe.inputFocus() == textArea; }))
+        << "xterm did not get the keyboard";
+
+    awaitTask(m_service.sendPaste());
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(out); }, std::chrono::milliseconds(20000)))
+        << "nothing was pasted into the terminal";
+    QFile typed(out);
+    ASSERT_TRUE(typed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(typed.readAll(), expected);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(QClipboard::Selection), text);
+    EXPECT_TRUE(waitUntil([&] { return !m_probe.keyDown(XK_Shift_L) && !m_probe.keyDown(XK_Insert); }))
+        << "Shift or Insert is still held";
+    terminal.kill();
+    terminal.waitForFinished(3000);
+}
+
+TEST(PasteKeys, TerminalsGetTheirOwnPasteKeys) {
+    struct Case {
+        const char *instance;
+        const char *className;
+        PasteKeys keys;
+    };
+    for (const Case &c :
+         {Case{"xterm", "XTerm", PasteKeys::shiftInsert}, Case{"urxvt", "URxvt", PasteKeys::shiftInsert},
+          Case{"gnome-terminal-server", "Gnome-terminal", PasteKeys::controlShiftV},
+          Case{"konsole", "konsole", PasteKeys::controlShiftV},
+          Case{"Alacritty", "Alacritty", PasteKeys::controlShiftV}, Case{"kitty", "kitty", PasteKeys::controlShiftV},
+          Case{"quillet-test-paste-target", "Quillet-test-paste-target", PasteKeys::controlV},
+          Case{"", "", PasteKeys::controlV}, Case{"navigator", "firefox", PasteKeys::controlV}}) {
+        SCOPED_TRACE(c.instance);
+        EXPECT_EQ(pasteKeysForWindowClass(QString::fromLatin1(c.instance), QString::fromLatin1(c.className)), c.keys);
+    }
 }
 
 // ---- X11, without a window manager --------------------------------------------------------

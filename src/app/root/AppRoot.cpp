@@ -62,10 +62,16 @@ AppRoot::AppRoot(ServiceLocator &locator, AppWindow *window, AppLinkChannel *lin
             options.silent = true;
             return copyItemWithFeedback(offline, std::move(item), QPointer<QWidget>(guardedWindow.data()), options);
         };
+        auto systemTray = std::make_shared<SystemTray>();
+        std::weak_ptr<SystemTray> weakTray = systemTray;
+        frame.trayIconShown = [weakTray] {
+            const std::shared_ptr<SystemTray> tray = weakTray.lock();
+            return tray && tray->isShown();
+        };
         m_frame = new WindowFrameState(std::move(frame), window);
 
         TrayHost::Services tray;
-        tray.tray = std::make_shared<SystemTray>();
+        tray.tray = systemTray;
         tray.window = desktopWindow;
         ServiceLocator *services = &locator;
         tray.quit = [services] { shutDownInOrder(services, 0); };

@@ -1,9 +1,12 @@
 #include "X11WindowFocus.h"
 
 #include "desktop/DesktopLog.h"
+#include "desktop/PasteKeys.h"
 #include "x11/X11Atoms.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QList>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <X11/keysym.h>
@@ -163,26 +166,73 @@ void X11WindowFocus::sendPasteKeys() {
         qCWarning(desktopLog) << "No paste keys are typed: the keyboard mapping could not be read";
         return;
     }
-    const xcb_keycode_t control = keycodeFor(m_keySymbols, XK_Control_L);
-    const xcb_keycode_t v = keycodeFor(m_keySymbols, XK_v);
-    if (control == XCB_NO_SYMBOL || v == XCB_NO_SYMBOL) {
-        qCWarning(desktopLog) << "No paste keys are typed: the keyboard has no key for"
-                              << (control == XCB_NO_SYMBOL ? "Control_L" : "v");
-        return;
+    const PasteKeys kind = pasteKeysOfFocusedWindow();
+    QList<xcb_keysym_t> keysyms;
+    switch (kind) {
+    case PasteKeys::controlV:
+        keysyms = {XK_Control_L, XK_v};
+        break;
+    case PasteKeys::shiftInsert:
+        keysyms = {XK_Shift_L, XK_Insert};
+        break;
+    case PasteKeys::controlShiftV:
+        keysyms = {XK_Control_L, XK_Shift_L, XK_v};
+        break;
     }
+    QList<xcb_keycode_t> keys;
+    for (const xcb_keysym_t keysym : keysyms) {
+        const xcb_keycode_t key = keycodeFor(m_keySymbols, keysym);
+        if (key == XCB_NO_SYMBOL) {
+            qCWarning(desktopLog) << "No paste keys are typed: the keyboard has no key for keysym" << Qt::hex << keysym;
+            return;
+        }
+        keys << key;
+    }
+    // Shift+Insert pastes the primary selection there: it gets what the clipboard holds.
+    if (kind == PasteKeys::shiftInsert) copyClipboardToPrimary();
 
-    const struct {
-        uint8_t type;
-        xcb_keycode_t key;
-    } events[] = {
-        {XCB_KEY_PRESS, control},
-        {XCB_KEY_PRESS, v},
-        {XCB_KEY_RELEASE, v},
-        {XCB_KEY_RELEASE, control},
-    };
-    for (const auto &event : events)
-        xcb_test_fake_input(m_connection, event.type, event.key, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    for (const xcb_keycode_t key : keys)
+        xcb_test_fake_input(m_connection, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    for (auto key = keys.crbegin(); key != keys.crend(); ++key)
+        xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, *key, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
     xcb_flush(m_connection);
+}
+
+// The window with the keyboard focus, else the active one; its class hint sits on the
+// top-level window, above the inner window that takes the keys (xterm's text area).
+PasteKeys X11WindowFocus::pasteKeysOfFocusedWindow() {
+    xcb_window_t window = XCB_WINDOW_NONE;
+    const ReplyPtr<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    // 0 and 1 are None and PointerRoot.
+    if (focus && focus->focus > 1) window = focus->focus;
+    if (window == XCB_WINDOW_NONE) window = static_cast<xcb_window_t>(foregroundWindow().value_or(XCB_WINDOW_NONE));
+    for (int depth = 0; depth < 16 && window != XCB_WINDOW_NONE && window != m_root; ++depth) {
+        xcb_generic_error_t *error = nullptr;
+        const ReplyPtr<xcb_get_property_reply_t> hint(xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256),
+            &error));
+        std::free(error);
+        if (hint && hint->type == XCB_ATOM_STRING && hint->format == 8 &&
+            xcb_get_property_value_length(hint.get()) > 0) {
+            const QByteArray value(static_cast<const char *>(xcb_get_property_value(hint.get())),
+                                   xcb_get_property_value_length(hint.get()));
+            const QList<QByteArray> names = value.split('\0');
+            return pasteKeysForWindowClass(QString::fromLocal8Bit(names.value(0)),
+                                           QString::fromLocal8Bit(names.value(1)));
+        }
+        const ReplyPtr<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
+        window = tree ? tree->parent : xcb_window_t(XCB_WINDOW_NONE);
+    }
+    return PasteKeys::controlV;
+}
+
+void X11WindowFocus::copyClipboardToPrimary() {
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard || !clipboard->supportsSelection()) return;
+    const QString text = clipboard->text(QClipboard::Clipboard);
+    if (!text.isEmpty()) clipboard->setText(text, QClipboard::Selection);
 }
 
 void X11WindowFocus::dispose() {

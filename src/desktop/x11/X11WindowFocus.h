@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/PasteKeys.h"
 #include "desktop/WindowFocusPlatform.h"
 
 #include <cstdint>
@@ -16,7 +17,9 @@ namespace quillet {
 // window manager with a _NET_ACTIVE_WINDOW client message that says it comes from a pager (window
 // managers honour those, as the user asked for them); where no running window manager supports
 // the message, the window gets the input focus directly and is raised. The paste keys are fake
-// key events of the XTEST extension, with the key codes the keyboard mapping gives Control_L and v.
+// key events of the XTEST extension, chosen by the class hint of the focused window: Ctrl+V,
+// Shift+Insert for the xterm family (with the clipboard's text copied to the primary selection,
+// which they paste) or Ctrl+Shift+V for other terminals.
 class X11WindowFocus : public WindowFocusPlatform {
 public:
     // Uses Qt's own connection to the X server, so the requests keep their order with Qt's.
@@ -38,6 +41,8 @@ private:
     std::uint32_t atom(const char *name);
     bool windowManagerActivates();
     void focusDirectly(std::uint32_t window);
+    PasteKeys pasteKeysOfFocusedWindow();
+    void copyClipboardToPrimary();
 
     xcb_connection_t *m_connection;
     std::uint32_t m_root = 0;

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
+
 namespace quillet {
 
 namespace {
@@ -58,10 +60,10 @@ void AppLogo::paintEvent(QPaintEvent *) {
     if (!renderer.isValid()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal scale = width() / kDrawingWidth;
-    const QSizeF drawn(width(), kDrawingHeight * scale);
-    // Scaled to the width, aligned to the top centre, clipped to the square.
-    painter.setClipRect(rect());
+    // The whole figure at its own proportions, as large as the box allows, aligned to the top
+    // centre: scaled to the width alone it is taller than the box and loses its lower half.
+    const qreal scale = std::min(width() / kDrawingWidth, height() / kDrawingHeight);
+    const QSizeF drawn(kDrawingWidth * scale, kDrawingHeight * scale);
     renderer.render(&painter, QRectF(QPointF((width() - drawn.width()) / 2, 0), drawn));
 }
 

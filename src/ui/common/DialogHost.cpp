@@ -1,5 +1,6 @@
 #include "DialogHost.h"
 
+#include "ConfirmDialog.h"
 #include "UiCommonLog.h"
 #include "store/worker/Completion.h"
 
@@ -30,11 +31,16 @@ public:
         const QRect available = rect().marginsRemoved(options.insetPadding);
         const int maxWidth = std::max(1, std::min(available.width(), panel->maximumWidth()));
         const int minWidth = std::min(maxWidth, std::max(panel->minimumSizeHint().width(), panel->minimumWidth()));
-        const int width = std::clamp(panel->sizeHint().width(), minWidth, maxWidth);
+        // While open the panel never gets smaller than it has been (only a smaller window makes
+        // it so): a line of the panel that comes and goes must not move its buttons under the
+        // pointer.
+        const int width = std::clamp(std::max(panel->sizeHint().width(), m_heldSize.width()), minWidth, maxWidth);
         int height = panel->hasHeightForWidth() ? panel->heightForWidth(width) : -1;
         if (height < 0) height = panel->sizeHint().height();
         const int maxHeight = std::max(1, std::min(available.height(), panel->maximumHeight()));
-        height = std::clamp(height, std::min(maxHeight, panel->minimumHeight()), maxHeight);
+        height =
+            std::clamp(std::max(height, m_heldSize.height()), std::min(maxHeight, panel->minimumHeight()), maxHeight);
+        m_heldSize = m_heldSize.expandedTo(QSize(width, height));
         // Centred in the room the insets leave, so uneven insets (a sheet along the bottom
         // edge) place the panel where they say.
         const QRect area(available.left() + (available.width() - width) / 2,
@@ -72,6 +78,9 @@ public:
     DialogOptions options;
     std::function<void(QVariant)> onClosed;
     QPointer<QWidget> previousFocus;
+    // The widgets around the previous focus, innermost first: where the focus goes back to
+    // when the widget that had it is gone (a menu that opened the dialog, a rebuilt card).
+    QList<QPointer<QWidget>> focusFallbacks;
 
 protected:
     void paintEvent(QPaintEvent *) override {
@@ -131,6 +140,7 @@ private:
     bool onPanel(QPoint point) const { return panel && panel->geometry().contains(point); }
 
     bool m_pressedOnBarrier = false;
+    QSize m_heldSize;
 };
 
 } // namespace detail
@@ -218,6 +228,8 @@ void DialogHost::open(QWidget *panel, DialogOptions options, std::function<void(
 
     auto *layer = new DialogLayer(this, panel, std::move(options), std::move(onClosed));
     layer->previousFocus = focusBefore;
+    for (QWidget *w = focusBefore ? focusBefore->parentWidget() : nullptr; w && w != window(); w = w->parentWidget())
+        if (w->focusPolicy() != Qt::NoFocus) layer->focusFallbacks.append(w);
     m_layers.append(layer);
     connect(panel, &QObject::destroyed, this, [this, layer] {
         // Deleted from outside while open: the dialog ends without a result.
@@ -252,18 +264,25 @@ void DialogHost::closeLayer(DialogLayer *layer, QVariant result) {
     QWidget *panel = layer->panel;
     if (panel) disconnect(panel, nullptr, this, nullptr);
 
+    // The focus goes back when it was in the dialog, and also when it has gone from the window
+    // (the panel's content was taken out before the dialog closed): a window without a
+    // focused widget gets no keys at all.
     QWidget *focused = window()->focusWidget();
-    if (focused && layer->isAncestorOf(focused)) {
-        QWidget *previous = layer->previousFocus;
-        const bool previousUsable =
-            previous && !layer->isAncestorOf(previous) && previous->isVisibleTo(window()) && previous->isEnabled();
-        if (previousUsable) {
-            previous->setFocus(Qt::OtherFocusReason);
-        } else if (!m_layers.isEmpty()) {
-            DialogLayer *top = m_layers.last();
+    if (!focused || layer->isAncestorOf(focused) || !focused->isVisibleTo(window())) {
+        auto usable = [this, layer](QWidget *w) {
+            return w && !layer->isAncestorOf(w) && w->window() == window() && w->isVisibleTo(window()) &&
+                   w->isEnabled();
+        };
+        QWidget *back = usable(layer->previousFocus) ? layer->previousFocus.data() : nullptr;
+        for (const QPointer<QWidget> &fallback : layer->focusFallbacks)
+            if (!back && usable(fallback)) back = fallback;
+        DialogLayer *top = m_layers.isEmpty() ? nullptr : m_layers.last();
+        if (back && (!top || top->isAncestorOf(back))) {
+            back->setFocus(Qt::OtherFocusReason);
+        } else if (top) {
             QWidget *target = top->focusTarget();
             (target ? target : top)->setFocus(Qt::OtherFocusReason);
-        } else {
+        } else if (focused) {
             focused->clearFocus();
         }
     }
@@ -278,14 +297,46 @@ void DialogHost::closeLayer(DialogLayer *layer, QVariant result) {
 
 void DialogHost::barrierTapped(DialogLayer *layer) {
     if (m_layers.isEmpty() || m_layers.last() != layer || !layer->options.barrierDismissible) return;
-    closeLayer(layer, QVariant());
+    dismiss(layer);
 }
 
 bool DialogHost::escapePressed() {
     if (m_layers.isEmpty()) return false;
     DialogLayer *top = m_layers.last();
-    if (top->options.barrierDismissible) closeLayer(top, QVariant());
+    if (top->options.barrierDismissible) dismiss(top);
     return true;
+}
+
+namespace {
+bool holdsUnsavedEdits(QWidget *panel) {
+    if (!panel) return false;
+    auto holds = [](QWidget *w) {
+        const auto *edits = dynamic_cast<const UnsavedEdits *>(w);
+        return edits && edits->hasUnsavedEdits();
+    };
+    if (holds(panel)) return true;
+    const QList<QWidget *> inside = panel->findChildren<QWidget *>();
+    return std::any_of(inside.begin(), inside.end(), holds);
+}
+} // namespace
+
+void DialogHost::dismiss(DialogLayer *layer) {
+    if (!holdsUnsavedEdits(layer->panel)) {
+        closeLayer(layer, QVariant());
+        return;
+    }
+    // The question covers the dialog while it is open: no second tap reaches it.
+    dismissAfterAsking(layer);
+}
+
+QCoro::Task<void> DialogHost::dismissAfterAsking(QPointer<DialogLayer> layer) {
+    QPointer<DialogHost> self(this);
+    // Built before the co_await: temporaries inside an awaited expression are not safe with
+    // this compiler.
+    ConfirmDialog question{tr("Discard changes?"), tr("Your changes have not been saved. Close without saving them?")};
+    QWidget *context = layer->panel;
+    const bool discard = co_await showConfirmDialog(std::move(question), context);
+    if (self && layer && discard) closeLayer(layer, QVariant());
 }
 
 DialogLayer *DialogHost::layerOf(const QWidget *panel) const {

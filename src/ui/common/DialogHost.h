@@ -25,6 +25,14 @@ struct DialogOptions {
     QWidget *initialFocus = nullptr;
 };
 
+// A widget of a dialog's panel that may hold edits not saved yet. While it does, a tap on the
+// barrier or Escape first asks whether to discard them; "Cancel" keeps the dialog open.
+class UnsavedEdits {
+public:
+    virtual ~UnsavedEdits() = default;
+    virtual bool hasUnsavedEdits() const = 0;
+};
+
 // The dialogs of one window, drawn inside it: each open dialog lies on its own layer that
 // covers the window with a barrier (black at 54 % opacity) and holds the panel in its
 // centre. Dialogs stack; the top one gets all input, and Tab stays within its panel. The
@@ -79,6 +87,9 @@ private:
     void closeLayer(detail::DialogLayer *layer, QVariant result);
     void barrierTapped(detail::DialogLayer *layer);
     bool escapePressed();
+    // Closes the layer without a result, asking first while its panel holds unsaved edits.
+    void dismiss(detail::DialogLayer *layer);
+    QCoro::Task<void> dismissAfterAsking(QPointer<detail::DialogLayer> layer);
 
     QPointer<QWidget> m_window;
     QList<detail::DialogLayer *> m_layers; // bottom first

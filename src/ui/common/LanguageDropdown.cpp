@@ -2,7 +2,6 @@
 
 #include "store/settings/AppConfigHolder.h"
 
-#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -20,7 +19,7 @@ QString languageLabel(const QString &code) {
 }
 
 LanguageDropdown::LanguageDropdown(std::shared_ptr<AppConfigHolder> config, QWidget *parent)
-    : QComboBox(parent), m_config(std::move(config)) {
+    : Dropdown(parent), m_config(std::move(config)) {
     setObjectName(QStringLiteral("LanguageDropdown"));
     for (const QString &code : languageChoices()) addItem(languageLabel(code), code);
     showStored();
@@ -36,24 +35,13 @@ void LanguageDropdown::showStored() {
     setCurrentIndex(index);
 }
 
-void LanguageDropdown::showPopup() {
-    // The list's height as the combo box works it out can come short of its rows once the
-    // style sheet is applied: its scroll arrows then show and cover the last language. The
-    // list is never shorter than its rows.
-    QAbstractItemView *list = view();
-    int rows = 0;
-    for (int i = 0; i < count(); ++i) rows += list->sizeHintForRow(i);
-    list->setMinimumHeight(rows + 2 * list->frameWidth());
-    QComboBox::showPopup();
-}
-
 void LanguageDropdown::retranslate() {
     for (int i = 0; i < count(); ++i) setItemText(i, languageLabel(itemData(i).toString()));
 }
 
 void LanguageDropdown::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LanguageChange) retranslate();
-    QComboBox::changeEvent(event);
+    Dropdown::changeEvent(event);
 }
 
 } // namespace quillet

@@ -2,7 +2,7 @@
 
 #include "model/state/Subscription.h"
 
-#include <QComboBox>
+#include "Dropdown.h"
 
 #include <memory>
 
@@ -17,13 +17,10 @@ QString languageLabel(const QString &code);
 
 // A drop-down of the four languages, labelled in the current language, showing the stored
 // one ("en" when the stored text is empty); choosing one stores it.
-class LanguageDropdown : public QComboBox {
+class LanguageDropdown : public Dropdown {
     Q_OBJECT
 public:
     explicit LanguageDropdown(std::shared_ptr<AppConfigHolder> config, QWidget *parent = nullptr);
-
-    // The list opens tall enough for every language: none behind a scroll arrow.
-    void showPopup() override;
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -1,36 +1,40 @@
 #include "WebLinks.h"
 
+#include "Snackbars.h"
 #include "UiCommonLog.h"
+#include "desktop/x11/XdgUrlOpener.h"
 #include "store/DeploymentConfig.h"
 
-#include <QProcess>
+#include <QCoreApplication>
 #include <QUrl>
 
 namespace quillet {
 
 namespace {
-void openSetting(const char *key, const char *page) {
+QCoro::Task<void> openSetting(const char *key, const char *page) {
     const QString address = deploymentSetting(QString::fromLatin1(key));
     if (address.isEmpty()) {
         qCWarning(uiCommonLog).nospace() << "The address of the " << page << " is not set (" << key << ")";
-        return;
+        co_return;
     }
-    if (!openUrl(address)) qCWarning(uiCommonLog).nospace() << "No program opened the " << page;
+    if (!co_await openUrl(address)) qCWarning(uiCommonLog).nospace() << "No program opened the " << page;
 }
 } // namespace
 
-bool openUrl(const QString &address) {
+QString noApplicationForAddressText() {
+    return QCoreApplication::translate("WebLinks", "No application could open this address.");
+}
+
+QCoro::Task<bool> openUrl(QString address, std::shared_ptr<AddressOpener> opener) {
     const QUrl url(address, QUrl::StrictMode);
     if (address.isEmpty() || !url.isValid() || url.scheme().isEmpty()) {
         qCWarning(uiCommonLog) << "Not an address that can be opened";
-        return false;
+        co_return false;
     }
-    // The desktop's opener, given the address as its one argument: no shell reads it.
-    if (!QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)})) {
-        qCWarning(uiCommonLog) << "No program to open the address with (xdg-open was not found)";
-        return false;
-    }
-    return true;
+    if (!opener) opener = std::make_shared<XdgUrlOpener>();
+    const bool taken = co_await opener->open(url);
+    if (!taken) showAppSnackbar(noApplicationForAddressText());
+    co_return taken;
 }
 
 void openPrivacyPage() { openSetting("privacy_url", "privacy policy"); }

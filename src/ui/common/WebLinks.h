@@ -1,13 +1,22 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QString>
+
+#include <memory>
 
 namespace quillet {
 
-// Hands an address to the desktop's default handler through xdg-open (the browser for web
-// pages, the registered program for other schemes); answers false when there is no opener
-// to take it. An empty or malformed address is refused without asking the desktop.
-bool openUrl(const QString &address);
+class AddressOpener;
+
+// Told in a snackbar when no application took an address (a page, a link, a phone number).
+QString noApplicationForAddressText();
+
+// Hands an address to `opener` (the desktop's XDG opener when null): the browser for web
+// pages, the registered program for other schemes. Answers whether a program took it; when
+// none did, noApplicationForAddressText is shown. An empty or malformed address is refused
+// without asking the desktop.
+QCoro::Task<bool> openUrl(QString address, std::shared_ptr<AddressOpener> opener = nullptr);
 
 // The web pages the program links to. Their addresses are settings of the deployment
 // ("privacy_url", "terms_url", "account_delete_url"); one that is not set is logged and

@@ -121,9 +121,17 @@ LanguageTile::LanguageTile(const SettingsServices &services, QWidget *parent)
     showAgain();
 }
 
-QSize ThemeColorPickerDialog::boxSize(int windowWidth) { return windowWidth > 650 ? QSize(650, 200) : QSize(250, 510); }
+namespace {
+// The dialog's margins around the box and what lies below it (the gap and the buttons).
+constexpr QMargins kPickerFrame(24, 24, 24, 16 + 12 + 48);
+} // namespace
 
-ThemeColorPickerDialog::ThemeColorPickerDialog(QColor initial, int windowWidth, QWidget *parent) : DialogFrame(parent) {
+QSize ThemeColorPickerDialog::boxSize(QSize room, QSize picker) {
+    const QSize inside = room.shrunkBy(kPickerFrame).expandedTo(QSize(120, 120));
+    return picker.boundedTo(inside);
+}
+
+ThemeColorPickerDialog::ThemeColorPickerDialog(QColor initial, QSize room, QWidget *parent) : DialogFrame(parent) {
     setObjectName(QStringLiteral("ThemeColorPickerDialog"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 16);
@@ -138,7 +146,8 @@ ThemeColorPickerDialog::ThemeColorPickerDialog(QColor initial, int windowWidth, 
     m_box->setWidget(m_picker);
     m_box->setWidgetResizable(false);
     m_box->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_box->setFixedSize(boxSize(windowWidth));
+    m_picker->adjustSize();
+    m_box->setFixedSize(boxSize(room, m_picker->size()));
     column->addWidget(m_box);
     column->addSpacing(12);
     column->addLayout(buttonRow(m_cancel, m_done, QCoreApplication::translate("Settings", "Done")));
@@ -155,7 +164,8 @@ QCoro::Task<std::optional<QColor>> showThemeColorPicker(QWidget *context, QColor
     DialogOptions options;
     // Wide windows keep 40 to the sides and 24 above and below, compact ones 8 all round.
     options.insetPadding = width > 576 ? QMargins(40, 24, 40, 24) : QMargins(8, 8, 8, 8);
-    const QVariant answer = co_await host->exec(new ThemeColorPickerDialog(initial, width), options);
+    const QSize room = window->window()->size().shrunkBy(options.insetPadding);
+    const QVariant answer = co_await host->exec(new ThemeColorPickerDialog(initial, room), options);
     if (!answer.isValid()) co_return std::nullopt;
     co_return answer.value<QColor>();
 }

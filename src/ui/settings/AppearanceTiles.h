@@ -56,15 +56,18 @@ private:
 };
 
 // The colour picker: the toolkit's colour dialog embedded without its own buttons, in a box
-// of 650 x 200 on windows wider than 650 and 250 x 510 otherwise (scrolling when it does not
-// fit), over "Cancel" and "Done". "Done" answers the last colour picked, none when the
-// picker was never moved; "Cancel" answers none.
+// as large as the colour dialog wants where the window has the room (scrolling only in a
+// window too small for it), over "Cancel" and "Done". "Done" answers the last colour picked,
+// none when the picker was never moved; "Cancel" answers none.
 class ThemeColorPickerDialog : public DialogFrame {
     Q_OBJECT
 public:
-    ThemeColorPickerDialog(QColor initial, int windowWidth, QWidget *parent = nullptr);
+    // `room`: the size the dialog may take up in its window.
+    ThemeColorPickerDialog(QColor initial, QSize room, QWidget *parent = nullptr);
 
-    static QSize boxSize(int windowWidth);
+    // The box for a picker that wants `picker` within a dialog that may take up `room`: the
+    // picker's own size, bounded by what the dialog's margins and buttons leave of the room.
+    static QSize boxSize(QSize room, QSize picker);
 
     QColorDialog *picker() const { return m_picker; }
     QScrollArea *box() const { return m_box; }

@@ -1,6 +1,7 @@
 #include "SettingsTile.h"
 
 #include "store/settings/AppConfigHolder.h"
+#include "ui/common/Dropdown.h"
 #include "ui/common/PlainLabel.h"
 #include "ui/common/TextStyles.h"
 #include "ui/common/ThemeColors.h"
@@ -142,7 +143,7 @@ ChoiceTile::ChoiceTile(std::shared_ptr<AppConfigHolder> config, const char *titl
                        QList<SettingChoice> choices, Read read, Choose choose, QWidget *parent)
     : SettingsTile(std::move(config), title, description, read, parent), m_choices(std::move(choices)),
       m_read(std::move(read)), m_choose(std::move(choose)) {
-    m_dropdown = new QComboBox;
+    m_dropdown = new Dropdown;
     m_dropdown->setObjectName(QStringLiteral("tileDropdown"));
     m_dropdown->setIconSize(QSize(24, 24));
     for (const SettingChoice &choice : m_choices) m_dropdown->addItem(QString(), choice.value);

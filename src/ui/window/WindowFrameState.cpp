@@ -3,7 +3,9 @@
 #include "desktop/DesktopWindow.h"
 #include "desktop/WindowFocusService.h"
 #include "store/settings/AppConfigHolder.h"
+#include "ui/common/Snackbars.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTimer>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -28,10 +30,19 @@ WindowFrameState::WindowFrameState(Services services, QWidget *frame)
     : QObject(frame), m_services(std::move(services)) {
     setObjectName(QStringLiteral("WindowFrameState"));
     DesktopWindow *window = m_services.window.get();
-    // Closing hides the window: only the tray's "Quit" ends the program.
+    // Closing hides the window: only the tray's "Quit" ends the program. Hidden without a tray
+    // icon, only the hotkey could bring it back: it is minimised then.
     window->setPreventClose(true);
     connect(window, &DesktopWindow::closeRequested, this, [this] {
-        if (!m_disposed) m_services.window->hide();
+        if (m_disposed) return;
+        if (!m_services.trayIconShown || m_services.trayIconShown()) {
+            m_services.window->hide();
+            return;
+        }
+        m_services.window->minimize();
+        if (m_toldMinimized) return;
+        m_toldMinimized = true;
+        showAppSnackbar(minimizedInsteadText());
     });
     connect(window, &DesktopWindow::blurred, this, [this] {
         // A focus loss that the toolkit reports while the window is being summoned happened
@@ -42,6 +53,11 @@ WindowFrameState::WindowFrameState(Services services, QWidget *frame)
 }
 
 WindowFrameState::~WindowFrameState() { dispose(); }
+
+QString WindowFrameState::minimizedInsteadText() {
+    return QCoreApplication::translate("WindowFrameState",
+                                       "There is no notification area: the window was minimized instead of hidden.");
+}
 
 void WindowFrameState::dispose() {
     if (m_disposed) return;

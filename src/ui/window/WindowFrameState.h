@@ -20,7 +20,9 @@ class DesktopWindow;
 class WindowFocusService;
 
 // The frame around the whole view tree of the main window. It listens to the window's events
-// (a close request hides the window; losing the focus forgets the remembered window), keeps
+// (a close request hides the window, or minimises it while there is no tray icon to bring a
+// hidden window back, saying so the first time; losing the focus forgets the remembered
+// window), keeps
 // the window that had the focus before the app was summoned, and shows or hides the app
 // window. The remembered window is mirrored into the settings as the Smart Paste target.
 //
@@ -38,7 +40,12 @@ public:
         std::shared_ptr<DesktopWindow> window;
         // The silent copy of an item to the system clipboard, used before pasting.
         std::function<QCoro::Task<void>(ClipboardItem)> copySilently;
+        // Whether the tray icon is in a notification area now; none: the window is hidden.
+        std::function<bool()> trayIconShown;
     };
+
+    // Told once when a close minimised the window for want of a notification area.
+    static QString minimizedInsteadText();
 
     WindowFrameState(Services services, QWidget *frame);
     ~WindowFrameState() override;
@@ -66,6 +73,7 @@ private:
     Services m_services;
     Opt<WindowHandle> m_lastFocusedWindow;
     bool m_disposed = false;
+    bool m_toldMinimized = false;
     bool m_summoning = false;
     std::shared_ptr<char> m_alive = std::make_shared<char>();
 };

@@ -40,7 +40,7 @@ WindowTitleBar::WindowTitleBar(std::shared_ptr<DesktopWindow> window, std::share
     // The icon's active form is the one shown under the pointer.
     m_close->setAutoRaise(true);
     layout->addWidget(m_close);
-    connect(m_close, &QToolButton::clicked, this, [this] { m_window->hide(); });
+    connect(m_close, &QToolButton::clicked, this, [this] { m_window->requestClose(); });
     repaintCloseIcon();
 }
 

@@ -17,7 +17,8 @@ class WindowModeButton;
 // a double click maximises the window or restores it. The window manager takes over the
 // pointer only once a pressed pointer has moved past the drag distance, so a click or a
 // double click stays the strip's own. At its right end: the compact mode
-// and pin-to-top buttons, then the close button, which hides the window.
+// and pin-to-top buttons, then the close button, which closes it as the window manager would
+// (the frame hides it, or minimises it where there is no tray icon).
 class WindowTitleBar : public QWidget {
     Q_OBJECT
 public:

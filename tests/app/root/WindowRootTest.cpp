@@ -23,6 +23,9 @@
 #include "ui/browser/list/ClipListModel.h"
 #include "ui/browser/list/ClipboardListView.h"
 #include "ui/browser/list/LoadMoreButton.h"
+#include "ui/common/AppMessenger.h"
+#include "ui/common/SnackbarHost.h"
+#include "ui/common/SnackbarQueue.h"
 #include "ui/window/WindowActionHolder.h"
 #include "ui/window/WindowFrameState.h"
 #include "ui/window/WindowTitleBar.h"
@@ -130,18 +133,35 @@ TEST_F(WindowRootTest, QuitAsksFirstAndNoKeepsTheProgramRunning) {
     EXPECT_FALSE(log.joined().contains("Shutting down")) << log.joined().toStdString();
 }
 
-TEST_F(WindowRootTest, ClosingTheWindowOnlyHidesIt) {
+// This display has no notification area: hidden, the window could come back only by the
+// hotkey, so closing minimises it, and says why the first time.
+TEST_F(WindowRootTest, WithoutATrayIconClosingMinimisesTheWindowAndSaysSoOnce) {
+    ASSERT_FALSE(root->trayHost()->tray().isShown());
+    SnackbarHost *messenger = appMessengerKey.messenger();
+    ASSERT_NE(messenger, nullptr);
+    QStringList shown;
+    QObject::connect(&messenger->queue(), &SnackbarQueue::currentChanged, messenger, [&] {
+        if (const Snackbar *current = messenger->queue().current()) shown << current->text;
+    });
+    // What came up and what waits.
+    const auto told = [&] {
+        return shown.count(WindowFrameState::minimizedInsteadText()) + messenger->queue().waitingCount();
+    };
     window->show();
     EXPECT_FALSE(window->close());
-    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isMinimized());
+    EXPECT_EQ(told(), 1);
     ASSERT_NE(root->view(), nullptr) << "the views stay";
 
     auto *shellFrame = qobject_cast<AppShellFrame *>(root->view()->routerView()->shellFrame());
     ASSERT_NE(shellFrame, nullptr);
     ASSERT_NE(shellFrame->titleBar(), nullptr) << "the shell puts the title bar above the tab pages";
-    window->show();
+    window->showNormal();
+    ASSERT_FALSE(window->isMinimized());
     QTest::mouseClick(shellFrame->titleBar()->closeButton(), Qt::LeftButton);
-    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(window->isMinimized());
+    EXPECT_EQ(told(), 1) << "said once";
 }
 
 TEST_F(WindowRootTest, TheWindowModesAreReadBackAtStart) {

@@ -53,6 +53,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
@@ -426,6 +428,44 @@ TEST_F(ScreenshotsTest_Settings, EveryTabThePickerAndTheTourWideAndCompactLightA
             awaitTask(std::move(tour));
         }
     }
+
+    // In German, light: the tabs with drop-downs and the colour picker, wide and compact.
+    awaitTask(config->setThemeMode(ThemeMode::light));
+    awaitTask(config->setLocale(QStringLiteral("de")));
+    for (const QSize size : {QSize(1280, 720), QSize(480, 800)}) {
+        window->resize(size);
+        ASSERT_TRUE(waitUntil([&] { return page->width() == size.width(); }));
+        const QString suffix = QStringLiteral("-%1-de").arg(size.width() > 576 ? "wide" : "compact");
+        for (int tab : {0, 1}) {
+            page->tabs()->setCurrentIndex(tab);
+            ASSERT_TRUE(waitUntil([&] { return page->tabPage(tab)->isVisible(); }));
+            QCoreApplication::processEvents();
+            save(QStringLiteral("settings-%1").arg(tabNames[tab]) + suffix);
+        }
+        auto *colour = page->findChild<ThemeColorTile *>();
+        ASSERT_TRUE(waitUntil([&] { return colour->isVisible(); }));
+        QTest::mouseClick(colour->changeButton(), Qt::LeftButton);
+        DialogHost *host = DialogHost::forWindow(window.get());
+        ASSERT_TRUE(waitUntil([&] { return dynamic_cast<ThemeColorPickerDialog *>(host->topPanel()) != nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return host->topPanel()->isVisible(); }));
+        save(QStringLiteral("settings-color-picker") + suffix);
+        host->close(host->topPanel());
+        ASSERT_TRUE(waitUntil([&] { return host->topPanel() == nullptr; }));
+        // An open drop-down: every entry in full.
+        auto *dropdown = page->tabPage(1)->findChild<QComboBox *>(QStringLiteral("tileDropdown"));
+        ASSERT_NE(dropdown, nullptr);
+        dropdown->showPopup();
+        ASSERT_TRUE(waitUntil([&] { return dropdown->view()->isVisible(); }));
+        QCoreApplication::processEvents();
+        const QRect popup(dropdown->view()->window()->mapToGlobal(QPoint()), dropdown->view()->window()->size());
+        QImage shot = window->grab().toImage();
+        QPainter painter(&shot);
+        painter.drawImage(window->mapFromGlobal(popup.topLeft()), dropdown->view()->window()->grab().toImage());
+        painter.end();
+        EXPECT_TRUE(shot.save(QDir(folder).filePath(QStringLiteral("settings-dropdown") + suffix + ".png")));
+        dropdown->hidePopup();
+    }
+    awaitTask(config->setLocale(QStringLiteral("en")));
 }
 
 } // namespace

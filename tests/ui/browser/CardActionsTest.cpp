@@ -69,7 +69,7 @@ protected:
                               [this](QWidget *, const QString &, const QString &) { return exportPath; });
 
         actions.offline = offline;
-        actions.opener = &opener;
+        actions.opener = recording;
         actions.pasteIntoLastWindow = recorder("paste");
         actions.downloadItemFile = recorder("download");
         actions.decryptItemChecked = recorder("decrypt");
@@ -170,7 +170,8 @@ protected:
     std::shared_ptr<AppConfigHolder> config;
     std::shared_ptr<FakeClipboardPort> port;
     std::shared_ptr<OfflinePersistanceHolder> offline;
-    RecordingOpener opener;
+    std::shared_ptr<RecordingOpener> recording = std::make_shared<RecordingOpener>();
+    RecordingOpener &opener = *recording;
     CardActions actions;
     QStringList calls;
     QList<QWidget *> contexts;

@@ -12,6 +12,7 @@
 #include "ui/browser/actions/ItemFileActions.h"
 #include "ui/browser/support/RecordingOpener.h"
 #include "ui/common/SnackbarHost.h"
+#include "ui/common/WebLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QWidget>
+
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,7 +56,8 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<QWidget> window;
     SnackbarHost *host = nullptr;
-    RecordingOpener opener;
+    std::shared_ptr<RecordingOpener> recording = std::make_shared<RecordingOpener>();
+    RecordingOpener &opener = *recording;
 };
 
 } // namespace
@@ -72,7 +76,7 @@ TEST_F(ItemActionsTest, TextsAreSharedByMailWithTheirDelimitersEncoded) {
         ClipboardItem item = ClipboardItem::fromText(c.text);
         if (!c.title.isEmpty()) item = item.copyWith({.title = c.title});
         opener.urls.clear();
-        ASSERT_TRUE(shareItem(item, opener));
+        ASSERT_TRUE(awaitTask(shareItem(item, recording)));
         ASSERT_EQ(opener.urls.size(), 1);
         const QUrl sent = opener.urls.first();
 
@@ -97,7 +101,7 @@ TEST_F(ItemActionsTest, TextsAreSharedByMailWithTheirDelimitersEncoded) {
     // A link is the body of its mail, escapes and all.
     const ClipboardItem link = ClipboardItem::fromUrl("https://example.org/a?x=1&y=2");
     opener.urls.clear();
-    ASSERT_TRUE(shareItem(link, opener));
+    ASSERT_TRUE(awaitTask(shareItem(link, recording)));
     ASSERT_EQ(opener.urls.size(), 1);
     EXPECT_EQ(QUrlQuery(opener.urls.first()).queryItemValue("body", QUrl::FullyDecoded),
               "https://example.org/a?x=1&y=2");
@@ -105,14 +109,14 @@ TEST_F(ItemActionsTest, TextsAreSharedByMailWithTheirDelimitersEncoded) {
 
 TEST_F(ItemActionsTest, SharingFilesShowsThemAndFailuresAreTold) {
     const QString path = writeTestFile(dir, "notes.txt", "notes");
-    ASSERT_TRUE(shareItem(fileItem(path), opener));
+    ASSERT_TRUE(awaitTask(shareItem(fileItem(path), recording)));
     EXPECT_EQ(opener.shownFiles, QStringList{path});
     EXPECT_TRUE(opener.urls.isEmpty());
 
     // Without a file on this device nothing is shared, and that is no failure.
     ClipboardItem remote = fileItem(path).copyWith({.localPath = Opt<QString>()});
     EXPECT_FALSE(isAvailableLocally(remote));
-    shareItemWithFeedback(remote, opener);
+    awaitTask(shareItemWithFeedback(remote, recording));
     EXPECT_EQ(opener.shownFiles.size(), 1);
     EXPECT_EQ(snackbar(), std::nullopt);
 
@@ -121,7 +125,7 @@ TEST_F(ItemActionsTest, SharingFilesShowsThemAndFailuresAreTold) {
     ClipboardItem noText = ClipboardItem::fromText("x").copyWith({.text = Opt<QString>()});
     for (const ClipboardItem &item : {badLink, noText}) {
         host->queue().clear();
-        shareItemWithFeedback(item, opener);
+        awaitTask(shareItemWithFeedback(item, recording));
         EXPECT_EQ(snackbar(), "Failed");
     }
     EXPECT_TRUE(opener.urls.isEmpty());
@@ -131,7 +135,7 @@ TEST_F(ItemActionsTest, APhoneCallStaysATelUrlWhateverTheText) {
     for (const QString text : {"+49 30 1234567", "123?x=1#y", "javascript:alert(1)", "tel:123", "https://evil.example/",
                                "1%0A2", "//host/path"}) {
         opener.urls.clear();
-        ASSERT_TRUE(makePhoneCall(text, opener));
+        ASSERT_TRUE(awaitTask(makePhoneCall(text, recording)));
         ASSERT_EQ(opener.urls.size(), 1);
         const QUrl sent = opener.urls.first();
         // As the handler sees it after parsing the text it is given.
@@ -143,7 +147,7 @@ TEST_F(ItemActionsTest, APhoneCallStaysATelUrlWhateverTheText) {
         EXPECT_EQ(reparsed.path(QUrl::FullyDecoded), text) << sent.toEncoded().toStdString();
         EXPECT_TRUE(sent.toEncoded().startsWith("tel:")) << sent.toEncoded().toStdString();
     }
-    EXPECT_FALSE(makePhoneCall("   ", opener));
+    EXPECT_FALSE(awaitTask(makePhoneCall("   ", recording)));
 }
 
 TEST_F(ItemActionsTest, OnlyWebLinksOpenInTheBrowser) {
@@ -164,7 +168,7 @@ TEST_F(ItemActionsTest, OnlyWebLinksOpenInTheBrowser) {
         host->queue().clear();
         opener.urls.clear();
         ClipboardItem item = ClipboardItem::fromUrl("https://example.org").copyWith({.url = c.link});
-        EXPECT_EQ(openItemInBrowser(item, opener), c.opens) << c.link.toStdString();
+        EXPECT_EQ(awaitTask(openItemInBrowser(item, recording)), c.opens) << c.link.toStdString();
         if (c.opens) {
             ASSERT_EQ(opener.urls.size(), 1);
             EXPECT_TRUE(opener.urls.first().scheme() == "http" || opener.urls.first().scheme() == "https");
@@ -176,21 +180,40 @@ TEST_F(ItemActionsTest, OnlyWebLinksOpenInTheBrowser) {
     }
 }
 
+// Whatever the address, when no application takes it the user is told.
+TEST_F(ItemActionsTest, AnAddressNoApplicationTookIsTold) {
+    const ClipboardItem link = ClipboardItem::fromUrl("https://example.org/page");
+    const std::function<bool()> actions[] = {
+        [&] { return awaitTask(openItemInBrowser(link, recording)); },
+        [&] { return awaitTask(makePhoneCall("+49 30 1234567", recording)); },
+    };
+    for (const auto &act : actions) {
+        host->queue().clear();
+        opener.answer = true;
+        EXPECT_TRUE(act());
+        EXPECT_EQ(snackbar(), std::nullopt);
+        opener.answer = false;
+        EXPECT_FALSE(act());
+        EXPECT_EQ(snackbar(), noApplicationForAddressText());
+    }
+    EXPECT_EQ(opener.urls.size(), 4);
+}
+
 TEST_F(ItemActionsTest, OpeningAndDeletingTheLocalFile) {
     const QString path = writeTestFile(dir, "notes.txt", "notes");
     const ClipboardItem item = fileItem(path);
-    openWithSystemApp(item, opener);
+    awaitTask(openWithSystemApp(item, recording));
     EXPECT_EQ(opener.urls, QList<QUrl>{QUrl::fromLocalFile(path)});
     EXPECT_EQ(snackbar(), std::nullopt);
 
     opener.answer = false;
-    openWithSystemApp(item, opener);
+    awaitTask(openWithSystemApp(item, recording));
     EXPECT_EQ(snackbar(), "No application knows how to open this file.");
 
     if (geteuid() != 0) {
         host->queue().clear();
         QFile::setPermissions(path, QFileDevice::WriteOwner);
-        openWithSystemApp(item, opener);
+        awaitTask(openWithSystemApp(item, recording));
         EXPECT_EQ(snackbar(), "You don't have permission to open this file.");
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
@@ -202,7 +225,7 @@ TEST_F(ItemActionsTest, OpeningAndDeletingTheLocalFile) {
     host->queue().clear();
     opener.urls.clear();
     deleteLocalFile(item);
-    openWithSystemApp(item, opener);
+    awaitTask(openWithSystemApp(item, recording));
     deleteLocalFile(ClipboardItem::fromText("text"));
     EXPECT_TRUE(opener.urls.isEmpty());
     EXPECT_EQ(snackbar(), std::nullopt);

@@ -225,4 +225,113 @@ TEST_F(DialogFixture, DialogsEndWithoutResultWhenTheirPanelOrWindowGoes) {
     EXPECT_FALSE(awaitTask(showConfirmDialog({"t", "m"}, nullptr)));
 }
 
+// A route's page is taken out of its frame before the frame closes (the focus has left the
+// panel by then), and a menu that opened a dialog is gone when it closes: the keyboard still
+// comes back, to where it was or else to the page around it.
+TEST_F(DialogFixture, TheFocusComesBackWhenItLeftThePanelFirstOrItsWidgetIsGone) {
+    auto *frame = new QWidget;
+    auto *frameLayout = new QVBoxLayout(frame);
+    QWidget *content = buttonsPanel("content");
+    frameLayout->addWidget(content);
+    host()->open(frame);
+    ASSERT_TRUE(frame->isAncestorOf(QApplication::focusWidget()));
+    content->hide();
+    content->setParent(nullptr);
+    host()->close(frame);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    delete content;
+
+    auto *page = new QWidget(window.get());
+    page->setObjectName(QStringLiteral("page"));
+    page->setFocusPolicy(Qt::StrongFocus);
+    auto *pageLayout = new QVBoxLayout(page);
+    auto *opener = new QPushButton(QStringLiteral("Opener"), page);
+    pageLayout->addWidget(opener);
+    window->layout()->addWidget(page);
+    page->show();
+    opener->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), opener);
+    QWidget *dialog = buttonsPanel("from the opener");
+    host()->open(dialog);
+    delete opener;
+    host()->close(dialog);
+    EXPECT_EQ(QApplication::focusWidget(), page);
+}
+
+// A panel whose content gets shorter while it is open (a message line that goes) keeps its
+// size, so its buttons stay under the pointer.
+TEST_F(DialogFixture, APanelKeepsItsSizeWhileOpen) {
+    auto *panel = new QWidget;
+    auto *layout = new QVBoxLayout(panel);
+    auto *message = new QLabel(QStringLiteral("A message of several lines\nthat comes and goes\nwith the input"));
+    layout->addWidget(message);
+    auto *button = new QPushButton(QStringLiteral("Save"));
+    layout->addWidget(button);
+    host()->open(panel);
+    QApplication::processEvents();
+    const QRect placed = panel->geometry();
+    message->hide();
+    QApplication::processEvents();
+    ASSERT_LT(panel->sizeHint().height(), placed.height()) << "the content did get shorter";
+    EXPECT_EQ(panel->geometry(), placed);
+    message->show();
+    message->setText(message->text() + QStringLiteral("\nand one more line"));
+    QApplication::processEvents();
+    EXPECT_GE(panel->geometry().height(), placed.height()) << "it grows when it needs to";
+    host()->close(panel);
+}
+
+// Unsaved edits are not dropped by a tap outside or Escape without asking; "Cancel" keeps the
+// dialog and its edits, "Confirm" lets them go.
+class EditsPanel : public QWidget, public UnsavedEdits {
+public:
+    EditsPanel() {
+        auto *layout = new QVBoxLayout(this);
+        edit = new QLineEdit(this);
+        layout->addWidget(edit);
+    }
+    bool hasUnsavedEdits() const override { return !edit->text().isEmpty(); }
+    QLineEdit *edit;
+};
+
+TEST_F(DialogFixture, UnsavedEditsAreNotDroppedWithoutAsking) {
+    auto *panel = new EditsPanel;
+    std::optional<QVariant> closed;
+    host()->open(panel, {}, [&](QVariant r) { closed = r; });
+    QWidget *barrier = host()->barrierOf(panel);
+    // Nothing typed: a tap outside closes at once.
+    QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(closed.has_value());
+
+    for (const bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "a tap outside");
+        closed.reset();
+        panel = new EditsPanel;
+        host()->open(panel, {}, [&](QVariant r) { closed = r; });
+        QTest::keyClicks(panel->edit, QStringLiteral("typed"));
+        const auto dismiss = [&] {
+            if (byEscape)
+                QTest::keyClick(panel->edit, Qt::Key_Escape);
+            else
+                QTest::mouseClick(host()->barrierOf(panel), Qt::LeftButton, {}, QPoint(5, 5));
+        };
+        dismiss();
+        auto *question = dynamic_cast<ConfirmDialogPanel *>(host()->topPanel());
+        ASSERT_NE(question, nullptr) << "it asks";
+        EXPECT_EQ(question->titleLabel()->text(), QStringLiteral("Discard changes?"));
+        QTest::mouseClick(question->cancelButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return host()->topPanel() == panel; }));
+        EXPECT_FALSE(closed.has_value());
+        EXPECT_EQ(panel->edit->text(), QStringLiteral("typed"));
+
+        dismiss();
+        question = dynamic_cast<ConfirmDialogPanel *>(host()->topPanel());
+        ASSERT_NE(question, nullptr);
+        QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return closed.has_value(); }));
+        EXPECT_FALSE(closed->isValid());
+        EXPECT_TRUE(host()->panels().isEmpty());
+    }
+}
+
 } // namespace

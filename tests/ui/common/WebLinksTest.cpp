@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 using namespace quillet;
+using quillet::testsupport::awaitTask;
 using quillet::testsupport::waitUntil;
 
 namespace {
@@ -45,7 +46,7 @@ TEST(OpenUrl, AnswersFalseWhenNoProgramTakesTheAddress) {
     QTemporaryDir empty;
     ASSERT_TRUE(empty.isValid());
     PathOnly path(empty.path());
-    EXPECT_FALSE(openUrl(QStringLiteral("https://example.org/start")));
+    EXPECT_FALSE(awaitTask(openUrl(QStringLiteral("https://example.org/start"))));
 }
 
 TEST(OpenUrl, RefusesWhatIsNotAnAddressWithoutAskingTheDesktop) {
@@ -56,7 +57,7 @@ TEST(OpenUrl, RefusesWhatIsNotAnAddressWithoutAskingTheDesktop) {
     writeOpener(folder.path(), seen);
     PathOnly path(folder.path() + QStringLiteral(":/usr/bin:/bin"));
     for (const char *address : {"", "no scheme at all", "http://exa mple.org/a b"})
-        EXPECT_FALSE(openUrl(QString::fromUtf8(address))) << address;
+        EXPECT_FALSE(awaitTask(openUrl(QString::fromUtf8(address)))) << address;
     EXPECT_FALSE(QFile::exists(seen));
 }
 
@@ -68,7 +69,7 @@ TEST(OpenUrl, HandsTheAddressToTheOpenerAsItsOneArgument) {
     PathOnly path(folder.path() + QStringLiteral(":/usr/bin:/bin"));
 
     const QString address = QStringLiteral("https://example.org/find?q=$(touch%20x);a=1&b='2'");
-    ASSERT_TRUE(openUrl(address));
+    ASSERT_TRUE(awaitTask(openUrl(address)));
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(seen); }));
     QFile written(seen);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));

@@ -329,7 +329,9 @@ TEST_F(SettingsTilesTest, TheColourPickerAnswersTheLastPickedColourOnDoneAndNoth
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->picker()->currentColor().rgba(), 0xFF7469B6u) << "a negative colour starts at the default";
     EXPECT_TRUE(picker->picker()->testOption(QColorDialog::NoButtons));
-    EXPECT_EQ(picker->box()->size(), QSize(650, 200));
+    // The whole colour dialog shows, without scrolling.
+    EXPECT_EQ(picker->box()->viewport()->size(), picker->picker()->size());
+    EXPECT_EQ(picker->picker()->size(), picker->picker()->sizeHint());
     QTest::mouseClick(picker->doneButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return topDialog() == nullptr; }));
     settle();
@@ -350,8 +352,11 @@ TEST_F(SettingsTilesTest, TheColourPickerAnswersTheLastPickedColourOnDoneAndNoth
     QTest::mouseClick(picker->doneButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return stored().themeColor == 0xFF4285F4; }));
 
-    EXPECT_EQ(ThemeColorPickerDialog::boxSize(651), QSize(650, 200));
-    EXPECT_EQ(ThemeColorPickerDialog::boxSize(650), QSize(250, 510));
+    // Only a window too small for the picker makes it scroll: the box keeps to what the
+    // dialog's margins and buttons leave of the room.
+    EXPECT_EQ(ThemeColorPickerDialog::boxSize(QSize(900, 700), QSize(520, 400)), QSize(520, 400));
+    EXPECT_EQ(ThemeColorPickerDialog::boxSize(QSize(400, 700), QSize(520, 400)), QSize(352, 400));
+    EXPECT_EQ(ThemeColorPickerDialog::boxSize(QSize(900, 300), QSize(520, 400)), QSize(520, 200));
 }
 
 TEST_F(SettingsTilesTest, TheShortcutIsRecordedStoredAndRemoved) {

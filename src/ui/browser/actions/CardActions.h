@@ -27,7 +27,7 @@ struct CardActions {
     std::function<QCoro::Task<void>(ClipboardItem item)> deleteItem;
     // The "Sync" strip of a card that did not reach the account: pushes the item as asked for.
     std::function<void(ClipboardItem item)> syncItem;
-    DesktopOpener *opener = nullptr; // SystemDesktopOpener when null
+    std::shared_ptr<DesktopOpener> opener; // SystemDesktopOpener when null
 };
 
 // `actions` with what is not given filled in: the offline holder and the paste into the last

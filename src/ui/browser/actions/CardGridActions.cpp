@@ -49,13 +49,11 @@ void connectCardGrid(ClipboardListView *grid, CardGridActions a) {
                      [grid, actions](const ClipboardItem &item) { downloadItemFile(item, grid, actions->actions()); });
     QObject::connect(grid, &ClipboardListView::syncRequested, grid,
                      [actions](const ClipboardItem &item) { syncItemToCloud(item, actions->actions()); });
-    QObject::connect(grid, &ClipboardListView::openUrlRequested, grid, [](const ClipboardItem &item) {
-        SystemDesktopOpener opener;
-        openItemInBrowser(item, opener);
+    QObject::connect(grid, &ClipboardListView::openUrlRequested, grid, [actions](const ClipboardItem &item) {
+        openItemInBrowser(item, desktopOpener(actions->actions().opener));
     });
-    QObject::connect(grid, &ClipboardListView::callPhoneRequested, grid, [](const ClipboardItem &item) {
-        SystemDesktopOpener opener;
-        makePhoneCall(item.text.value_or(QString()), opener);
+    QObject::connect(grid, &ClipboardListView::callPhoneRequested, grid, [actions](const ClipboardItem &item) {
+        makePhoneCall(item.text.value_or(QString()), desktopOpener(actions->actions().opener));
     });
 }
 

@@ -32,9 +32,8 @@ QList<ContextMenuEntry> clipCardMenuEntries(const ClipboardItem &item, QWidget *
         add(QCoreApplication::translate("ClipCardMenu", "Copy to Clipboard"), IconId::copy, [item, card, actions] {
             if (actions.offline) copyItemWithFeedback(actions.offline, item, actionContext(card));
         });
-        add(QCoreApplication::translate("ClipCardMenu", "Share"), IconId::share, [item, actions] {
-            withOpener(actions.opener, [&](DesktopOpener &opener) { shareItemWithFeedback(item, opener); });
-        });
+        add(QCoreApplication::translate("ClipCardMenu", "Share"), IconId::share,
+            [item, actions] { shareItemWithFeedback(item, desktopOpener(actions.opener)); });
     }
     // The preview and the collection chooser come with their own pages; until a page is
     // there its entry is left out.
@@ -43,9 +42,8 @@ QList<ContextMenuEntry> clipCardMenuEntries(const ClipboardItem &item, QWidget *
             [item, card, actions] { actions.openPreview(actionContext(card), item); });
     }
     if (item.type == ClipItemType::url) {
-        add(QCoreApplication::translate("ClipCardMenu", "Open in browser"), IconId::openInBrowser, [item, actions] {
-            withOpener(actions.opener, [&](DesktopOpener &opener) { openItemInBrowser(item, opener); });
-        });
+        add(QCoreApplication::translate("ClipCardMenu", "Open in browser"), IconId::openInBrowser,
+            [item, actions] { openItemInBrowser(item, desktopOpener(actions.opener)); });
     }
     if (fileLike && available) {
         add(QCoreApplication::translate("ClipCardMenu", "Export"), IconId::exportFile, [item, card, actions] {
@@ -53,9 +51,8 @@ QList<ContextMenuEntry> clipCardMenuEntries(const ClipboardItem &item, QWidget *
             exportOptions.asFile = true;
             if (actions.offline) copyItemWithFeedback(actions.offline, item, actionContext(card), exportOptions);
         });
-        add(QCoreApplication::translate("ClipCardMenu", "Open"), IconId::openInBrowser, [item, actions] {
-            withOpener(actions.opener, [&](DesktopOpener &opener) { openWithSystemApp(item, opener); });
-        });
+        add(QCoreApplication::translate("ClipCardMenu", "Open"), IconId::openInBrowser,
+            [item, actions] { openWithSystemApp(item, desktopOpener(actions.opener)); });
     }
     if (actions.openCollectionChooserForItem) {
         add(QCoreApplication::translate("ClipCardMenu", "Change Collection"), IconId::folder,

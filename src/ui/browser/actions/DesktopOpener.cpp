@@ -1,11 +1,11 @@
 #include "DesktopOpener.h"
 
 #include "ItemActionsLog.h"
+#include "desktop/x11/XdgUrlOpener.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDesktopServices>
 #include <QFileInfo>
 
 namespace quillet {
@@ -15,7 +15,16 @@ const QString kFileManagerService = QStringLiteral("org.freedesktop.FileManager1
 const QString kFileManagerPath = QStringLiteral("/org/freedesktop/FileManager1");
 } // namespace
 
-bool SystemDesktopOpener::openUrl(const QUrl &url) { return QDesktopServices::openUrl(url); }
+SystemDesktopOpener::SystemDesktopOpener() : m_urls(std::make_unique<XdgUrlOpener>()) {}
+
+SystemDesktopOpener::~SystemDesktopOpener() = default;
+
+QCoro::Task<bool> SystemDesktopOpener::open(QUrl url) { return m_urls->open(std::move(url)); }
+
+std::shared_ptr<DesktopOpener> desktopOpener(std::shared_ptr<DesktopOpener> opener) {
+    if (opener) return opener;
+    return std::make_shared<SystemDesktopOpener>();
+}
 
 bool SystemDesktopOpener::showInFileManager(const QString &path) {
     const QFileInfo file(path);
@@ -29,7 +38,9 @@ bool SystemDesktopOpener::showInFileManager(const QString &path) {
         if (bus.send(call)) return true;
         qCWarning(itemActionsLog) << "The file manager did not take the file; opening its folder instead";
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(file.absolutePath()));
+    // Its answer comes later; the folder is the last resort and is not waited for.
+    m_urls->open(QUrl::fromLocalFile(file.absolutePath()));
+    return true;
 }
 
 } // namespace quillet

@@ -3,6 +3,7 @@
 #include "DesktopOpener.h"
 #include "ItemActionsLog.h"
 #include "ui/common/Snackbars.h"
+#include "ui/common/WebLinks.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,29 +29,31 @@ bool isAvailableLocally(const ClipboardItem &item) {
     return item.localPath.has_value();
 }
 
-void openWithSystemApp(const ClipboardItem &item, DesktopOpener &opener) {
-    if (!item.localPath) return;
+QCoro::Task<void> openWithSystemApp(ClipboardItem item, std::shared_ptr<DesktopOpener> opener) {
+    if (!item.localPath) co_return;
     const QFileInfo file(*item.localPath);
-    if (!file.exists()) return;
+    if (!file.exists()) co_return;
     // These two texts stay English in every language.
     if (!file.isReadable()) {
         showAppSnackbar(QStringLiteral("You don't have permission to open this file."));
-        return;
+        co_return;
     }
-    if (!opener.openUrl(QUrl::fromLocalFile(file.absoluteFilePath())))
+    if (!co_await opener->open(QUrl::fromLocalFile(file.absoluteFilePath())))
         showAppSnackbar(QStringLiteral("No application knows how to open this file."));
 }
 
-bool openItemInBrowser(const ClipboardItem &item, DesktopOpener &opener) {
-    if (!item.url) return false;
+QCoro::Task<bool> openItemInBrowser(ClipboardItem item, std::shared_ptr<DesktopOpener> opener) {
+    if (!item.url) co_return false;
     const QUrl url(*item.url, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
         url.host().isEmpty()) {
         showAppSnackbar(QCoreApplication::translate("ItemFileActions", "Only web links can be opened in the browser."));
-        return false;
+        co_return false;
     }
-    return opener.openUrl(url);
+    const bool taken = co_await opener->open(url);
+    if (!taken) showAppSnackbar(noApplicationForAddressText());
+    co_return taken;
 }
 
 QUrl phoneCallUrl(const QString &number) {
@@ -62,9 +65,11 @@ QUrl phoneCallUrl(const QString &number) {
     return url;
 }
 
-bool makePhoneCall(const QString &number, DesktopOpener &opener) {
-    if (number.trimmed().isEmpty()) return false;
-    return opener.openUrl(phoneCallUrl(number));
+QCoro::Task<bool> makePhoneCall(QString number, std::shared_ptr<DesktopOpener> opener) {
+    if (number.trimmed().isEmpty()) co_return false;
+    const bool taken = co_await opener->open(phoneCallUrl(number));
+    if (!taken) showAppSnackbar(noApplicationForAddressText());
+    co_return taken;
 }
 
 Opt<QUrl> shareMailUrl(const ClipboardItem &item) {
@@ -89,19 +94,20 @@ Opt<QUrl> shareMailUrl(const ClipboardItem &item) {
     return url;
 }
 
-bool shareItem(const ClipboardItem &item, DesktopOpener &opener) {
+QCoro::Task<bool> shareItem(ClipboardItem item, std::shared_ptr<DesktopOpener> opener) {
     if (hasLocalFile(item)) {
-        if (!item.localPath) return true; // nothing to share here
-        if (!QFileInfo::exists(*item.localPath)) return false;
-        return opener.showInFileManager(*item.localPath);
+        if (!item.localPath) co_return true; // nothing to share here
+        if (!QFileInfo::exists(*item.localPath)) co_return false;
+        co_return opener->showInFileManager(*item.localPath);
     }
     const Opt<QUrl> mail = shareMailUrl(item);
-    if (!mail) return false;
-    return opener.openUrl(*mail);
+    if (!mail) co_return false;
+    co_return co_await opener->open(*mail);
 }
 
-void shareItemWithFeedback(const ClipboardItem &item, DesktopOpener &opener) {
-    if (!shareItem(item, opener)) showAppSnackbar(QCoreApplication::translate("ItemFileActions", "Failed"));
+QCoro::Task<void> shareItemWithFeedback(ClipboardItem item, std::shared_ptr<DesktopOpener> opener) {
+    if (!co_await shareItem(std::move(item), std::move(opener)))
+        showAppSnackbar(QCoreApplication::translate("ItemFileActions", "Failed"));
 }
 
 } // namespace quillet

@@ -5,6 +5,7 @@
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "store/settings/AppConfigHolder.h"
 #include "ui/browser/actions/CardGridActions.h"
+#include "ui/browser/dnd/DraggableClip.h"
 #include "ui/browser/list/ClipboardListView.h"
 #include "ui/common/AppMessenger.h"
 #include "ui/common/EmptyPlaceholder.h"
@@ -31,6 +32,9 @@ CollectionDetailPage::CollectionDetailPage(Services services, QWidget *parent)
 
     m_stack = new QStackedWidget;
     m_view = new ClipboardListView;
+    // The collection's cards go out to other programs as the home grid's do while "Drag &
+    // Drop" is on.
+    if (m_services.config) new DraggableClip(m_view, m_services.config, this);
     m_error = plainLabel();
     m_error->setObjectName(QStringLiteral("collectionClipsError"));
     m_error->setAlignment(Qt::AlignCenter);

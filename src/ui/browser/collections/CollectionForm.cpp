@@ -7,6 +7,7 @@
 #include "ui/common/FormRules.h"
 #include "ui/common/PageAppBar.h"
 #include "ui/common/PlainLabel.h"
+#include "ui/common/TextLengthLimit.h"
 #include "ui/common/TextStyles.h"
 #include "ui/common/ThemeColors.h"
 
@@ -85,8 +86,9 @@ CollectionForm::CollectionForm(Opt<ClipCollection> collection, Services services
     m_description->setMaximumHeight(6 * line + 16);
     m_counter = new QLabel;
     m_counter->setAlignment(Qt::AlignRight);
-    connect(m_description, &QPlainTextEdit::textChanged, this, &CollectionForm::limitDescription);
-    limitDescription();
+    limitTextLength(m_description, collectionform::kDescriptionLimit);
+    connect(m_description, &QPlainTextEdit::textChanged, this, &CollectionForm::showDescriptionLength);
+    showDescriptionLength();
 
     m_cancel = new QPushButton(tr("Cancel"));
     m_cancel->setFlat(true);
@@ -138,15 +140,9 @@ void CollectionForm::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
 }
 
-void CollectionForm::limitDescription() {
-    QString text = m_description->toPlainText();
-    if (text.size() > collectionform::kDescriptionLimit) {
-        text.truncate(collectionform::kDescriptionLimit);
-        const QSignalBlocker blocker(m_description);
-        m_description->setPlainText(text);
-        m_description->moveCursor(QTextCursor::End);
-    }
-    m_counter->setText(QStringLiteral("%1/%2").arg(text.size()).arg(collectionform::kDescriptionLimit));
+void CollectionForm::showDescriptionLength() {
+    m_counter->setText(
+        QStringLiteral("%1/%2").arg(m_description->toPlainText().size()).arg(collectionform::kDescriptionLimit));
 }
 
 bool CollectionForm::save() {

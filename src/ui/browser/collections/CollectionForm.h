@@ -73,7 +73,7 @@ protected:
 private:
     void showTitleMessage();
     void colourTitleMessage();
-    void limitDescription();
+    void showDescriptionLength();
 
     Opt<ClipCollection> m_collection;
     Services m_services;

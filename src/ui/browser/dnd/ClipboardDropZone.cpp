@@ -54,12 +54,22 @@ QCoro::Task<void> ClipboardDropZoneState::onPerformDrop(const QMimeData &data) {
     if (m_processing) return []() -> QCoro::Task<void> { co_return; }();
     setProcessing(true);
     DropPairs pairs;
-    // A card of ours is not stored again.
-    if (acceptsDrop(data)) {
-        // Copied out of the drop's data now: it is gone once the drop's event ends.
-        const QList<std::shared_ptr<ClipboardReader>> readers = dropItemReaders(data);
-        pairs = chooseDropFormats(readers);
-        if (readers.size() > kMaxDropItems) showAppSnackbar(tooManyItemsText());
+    // Reading belongs to the drop as much as storing: whatever fails here ends this drop, and
+    // the zone takes the next one.
+    try {
+        // A card of ours is not stored again.
+        if (acceptsDrop(data)) {
+            // Copied out of the drop's data now: it is gone once the drop's event ends.
+            const QList<std::shared_ptr<ClipboardReader>> readers = dropItemReaders(data);
+            pairs = chooseDropFormats(readers);
+            if (readers.size() > kMaxDropItems) showAppSnackbar(tooManyItemsText());
+        }
+    } catch (const std::exception &error) {
+        qCCritical(clipboardLog) << "The drop could not be read:" << error.what();
+        pairs.clear();
+    } catch (...) {
+        qCCritical(clipboardLog) << "The drop could not be read";
+        pairs.clear();
     }
     return storeDrop(std::move(pairs));
 }

@@ -241,7 +241,14 @@ void ClipboardListView::keyPressEvent(QKeyEvent *event) {
 
 void ClipboardListView::mousePressEvent(QMouseEvent *event) {
     m_pressedIndex = indexAt(event->position().toPoint());
+    // A press makes the card under the pointer current without moving the grid: scrolled, the
+    // grid would carry another card under the pointer before the button comes up.
+    const bool autoScrolls = hasAutoScroll();
+    setAutoScroll(false);
+    m_pointerSelecting = true;
     QListView::mousePressEvent(event);
+    m_pointerSelecting = false;
+    setAutoScroll(autoScrolls);
 }
 
 void ClipboardListView::mouseDoubleClickEvent(QMouseEvent *event) {
@@ -299,12 +306,12 @@ void ClipboardListView::handleCardClick(const QModelIndex &index, const QPoint &
 
 void ClipboardListView::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
     QListView::currentChanged(current, previous);
-    if (current.isValid() && hasFocus()) scrollToCentred(current);
+    if (current.isValid() && hasFocus() && !m_pointerSelecting) scrollToCentred(current);
 }
 
 void ClipboardListView::focusInEvent(QFocusEvent *event) {
     QListView::focusInEvent(event);
-    if (currentIndex().isValid()) scrollToCentred(currentIndex());
+    if (currentIndex().isValid() && event->reason() != Qt::MouseFocusReason) scrollToCentred(currentIndex());
 }
 
 void ClipboardListView::changeEvent(QEvent *event) {

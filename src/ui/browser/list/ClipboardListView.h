@@ -129,6 +129,8 @@ private:
     bool m_loading = true;
     bool m_autofocusDone = false;
     QPersistentModelIndex m_pressedIndex;
+    // A mouse press is choosing the current card: it is not scrolled into view.
+    bool m_pointerSelecting = false;
 };
 
 } // namespace quillet

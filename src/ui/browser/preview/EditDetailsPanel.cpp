@@ -114,6 +114,12 @@ ItemDetailsEdit EditDetailsPanel::edit() const {
     return edit;
 }
 
+bool EditDetailsPanel::hasUnsavedEdits() const {
+    return m_title->text() != m_item.title.value_or(QString()) ||
+           m_description->toPlainText() != m_item.description.value_or(QString()) ||
+           m_collectionId != m_item.collectionId || m_serverCollectionId != m_item.serverCollectionId;
+}
+
 bool EditDetailsPanel::validate() {
     const ItemDetailsEdit typed = edit();
     showMessage(m_titleError, validateMaxLength(typed.title, kTitleMaxLength));

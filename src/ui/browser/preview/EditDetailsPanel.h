@@ -2,6 +2,7 @@
 
 #include "ItemDetails.h"
 #include "model/ClipboardItem.h"
+#include "ui/common/DialogHost.h"
 
 #include <QWidget>
 
@@ -17,8 +18,9 @@ namespace quillet {
 // "Edit Details": the item's title and description in two fields checked while the user
 // types (at most 100 and 255 characters), the item's collection, and "Save" and "Cancel".
 // "Save" with an invalid field only shows the messages; with valid fields it hands the edit
-// to `onSave`. Nothing is saved by this view itself.
-class EditDetailsPanel : public QWidget {
+// to `onSave`. Nothing is saved by this view itself. A tap outside the dialog asks before it
+// drops what was typed.
+class EditDetailsPanel : public QWidget, public UnsavedEdits {
     Q_OBJECT
 public:
     struct Actions {
@@ -30,6 +32,8 @@ public:
 
     // The fields as typed, with the collection kept as the item has it.
     ItemDetailsEdit edit() const;
+    // A field or the collection differs from the item as it was shown.
+    bool hasUnsavedEdits() const override;
     // Checks both fields and shows their messages; true when both are valid.
     bool validate();
     // Names the item's collection in its row once it was read.

@@ -135,13 +135,13 @@ void PreviewActionsBar::run(PreviewAction action) {
         if (actions.offline) copyItemWithFeedback(actions.offline, item, actionContext(this));
         return;
     case PreviewAction::share:
-        withOpener(actions.opener, [&](DesktopOpener &opener) { shareItemWithFeedback(item, opener); });
+        shareItemWithFeedback(item, desktopOpener(actions.opener));
         return;
     case PreviewAction::openInBrowser:
-        withOpener(actions.opener, [&](DesktopOpener &opener) { openItemInBrowser(item, opener); });
+        openItemInBrowser(item, desktopOpener(actions.opener));
         return;
     case PreviewAction::open:
-        withOpener(actions.opener, [&](DesktopOpener &opener) { openWithSystemApp(item, opener); });
+        openWithSystemApp(item, desktopOpener(actions.opener));
         return;
     case PreviewAction::exportFile: {
         CopyFeedbackOptions options;

@@ -38,10 +38,8 @@ PreviewPage::PreviewPage(ClipboardItem item, bool compact, PreviewServices servi
     setObjectName(QStringLiteral("PreviewPage"));
     PreviewCallbacks callbacks;
     const ClipboardItem shown = m_item;
-    DesktopOpener *opener = m_services.actions.opener;
-    callbacks.openItem = [shown, opener] {
-        withOpener(opener, [&](DesktopOpener &desktop) { openWithSystemApp(shown, desktop); });
-    };
+    std::shared_ptr<DesktopOpener> opener = m_services.actions.opener;
+    callbacks.openItem = [shown, opener] { openWithSystemApp(shown, desktopOpener(opener)); };
     m_content = previewContentFor(m_item, m_compact, callbacks);
     m_bar = new PreviewActionsBar(m_item, m_services.actions, [this] { closePreview(); });
 

@@ -1,6 +1,7 @@
 #include "SearchFilterDialog.h"
 
 #include "ui/common/DialogHost.h"
+#include "ui/common/Dropdown.h"
 #include "ui/common/PlainLabel.h"
 #include "ui/common/TextStyles.h"
 
@@ -150,7 +151,7 @@ SearchFilterDialog::SearchFilterDialog(const SearchFilter &initial, std::shared_
     divider->setForegroundRole(QPalette::PlaceholderText);
     rows->addWidget(divider);
 
-    m_sortBy = new QComboBox(content);
+    m_sortBy = new Dropdown(content);
     m_sortBy->setObjectName(QStringLiteral("searchFilterSortBy"));
     m_sortBy->setPlaceholderText(QCoreApplication::translate("SearchFilterDialog", "Select"));
     for (const SortEntry &e : kSortEntries) m_sortBy->addItem(translated(e.text), int(e.key));

@@ -8,6 +8,7 @@
 #include "store/settings/AppConfigHolder.h"
 #include "ui/browser/PasteClipboard.h"
 #include "ui/browser/actions/CardGridActions.h"
+#include "ui/browser/dnd/DraggableClip.h"
 #include "ui/browser/frame/AppScaffold.h"
 #include "ui/browser/frame/FrameActions.h"
 #include "ui/browser/list/ClipboardListView.h"
@@ -45,6 +46,8 @@ SearchPage::SearchPage(Services services, QWidget *parent) : QWidget(parent), m_
     setTabOrder(m_bar->field(), m_results->grid());
 
     ClipboardListView *grid = m_results->grid();
+    // Found cards go out to other programs as the home grid's do while "Drag & Drop" is on.
+    new DraggableClip(grid, m_services.config, this);
     connectCardGrid(grid, {[this]() -> const CardActions & { return m_cardActions; }, m_services.config});
     m_authListener = m_services.auth->listen(
         [grid](const AuthState &, const AuthState &now) { grid->setSignedIn(now.is<AuthState::Authenticated>()); });

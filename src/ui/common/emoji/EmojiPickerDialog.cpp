@@ -5,6 +5,7 @@
 #include "base/icons/AppIcon.h"
 #include "ui/common/DialogHost.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,6 +74,7 @@ EmojiPickerDialog::EmojiPickerDialog(const EmojiCatalog &catalog, std::shared_pt
     m_grid->setFrameShape(QFrame::NoFrame);
     m_grid->setFont(emojiFont(font(), kEmojiSize));
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->viewport()->installEventFilter(this);
     connect(m_grid, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { choose(item->text()); });
     connect(m_grid, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { choose(item->text()); });
     m_noRecents = new QLabel(tr("No Recents"));
@@ -136,10 +138,22 @@ void EmojiPickerDialog::showCategory(int category) {
     m_indicatorMove->start();
 }
 
+void EmojiPickerDialog::fitColumns() {
+    // Worked out from the grid's width as it is now, again at every resize: before the sheet is
+    // laid out the grid has a default width, and a scroll bar that comes or goes narrows it.
+    const int cell = qMax(kEmojiSize + 8, m_grid->viewport()->width() / kColumns);
+    const QSize size(cell, kEmojiSize + 12);
+    if (m_grid->gridSize() != size) m_grid->setGridSize(size);
+}
+
+bool EmojiPickerDialog::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_grid->viewport() && event->type() == QEvent::Resize) fitColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
 void EmojiPickerDialog::fill(const QStringList &emojis) {
     m_grid->clear();
-    const int cell = qMax(kEmojiSize + 8, m_grid->viewport()->width() / kColumns);
-    m_grid->setGridSize(QSize(cell, kEmojiSize + 12));
+    fitColumns();
     for (const QString &emoji : emojis) {
         auto *item = new QListWidgetItem(emoji);
         item->setTextAlignment(Qt::AlignCenter);

@@ -50,10 +50,13 @@ Q_SIGNALS:
     void emojiChosen(const QString &emoji);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void fill(const QStringList &emojis);
+    // Cells of a tenth of the grid's width, so a row holds 10 emojis.
+    void fitColumns();
 
     const EmojiCatalog &m_catalog;
     std::shared_ptr<EmojiRecents> m_recents;

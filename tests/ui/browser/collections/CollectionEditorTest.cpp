@@ -8,6 +8,7 @@
 #include "ui/browser/collections/CollectionChooser.h"
 #include "ui/browser/collections/CollectionForm.h"
 #include "ui/browser/collections/NoCollectionsView.h"
+#include "ui/common/TextLengthLimit.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -141,6 +142,57 @@ TEST_F(CollectionEditorTest, TheDescriptionStopsAt255) {
     form.descriptionField()->setPlainText(QString(300, u'd'));
     EXPECT_EQ(form.descriptionField()->toPlainText().size(), 255);
     EXPECT_EQ(form.descriptionCounter()->text(), "255/255");
+}
+
+// At the limit, what is typed or pasted anywhere in the description keeps only the part that
+// fits at that place: the text after it stays, the cursor stays after what was kept, and an
+// emoji goes in whole or not at all.
+TEST_F(CollectionEditorTest, TheDescriptionRefusesWhatDoesNotFitWhereItIsInserted) {
+    const QString emoji = QStringLiteral("😀");
+    struct Case {
+        const char *what;
+        QString start;
+        int at;
+        QString inserted;
+        QString expected;
+        int cursor;
+    };
+    const QString full = QString(100, u'a') + QString(155, u'z');
+    const QString nearly = QString(100, u'a') + QString(150, u'z');
+    const QList<Case> cases = {
+        {"typed in the middle of a full text", full, 100, QStringLiteral("x"), full, 100},
+        {"pasted in the middle, five of ten fit", nearly, 100, QStringLiteral("0123456789"),
+         QString(100, u'a') + QStringLiteral("01234") + QString(150, u'z'), 105},
+        {"an emoji with room for half of it", QString(254, u'd'), 254, emoji, QString(254, u'd'), 254},
+        {"two emojis with room for one and a half", QString(252, u'd'), 0, emoji + emoji, emoji + QString(252, u'd'),
+         2},
+        {"text that fits", QString(10, u'd'), 5, emoji, QString(5, u'd') + emoji + QString(5, u'd'), 7},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CollectionForm form(std::nullopt, formServices());
+        QPlainTextEdit *field = form.descriptionField();
+        field->setPlainText(c.start);
+        QTextCursor cursor = field->textCursor();
+        cursor.setPosition(c.at);
+        field->setTextCursor(cursor);
+        field->insertPlainText(c.inserted);
+        const QString kept = field->toPlainText();
+        EXPECT_EQ(kept, c.expected);
+        EXPECT_EQ(field->textCursor().position(), c.cursor);
+        EXPECT_FALSE(kept.isEmpty() ? false : kept.back().isHighSurrogate()) << "no half of a pair at the end";
+        EXPECT_EQ(form.descriptionCounter()->text(), QStringLiteral("%1/255").arg(kept.size()));
+    }
+}
+
+TEST(TextLengthLimit, KeepsTheStartThatFitsWithoutSplittingAPair) {
+    const QString pair = QStringLiteral("😀");
+    EXPECT_EQ(fittingInsertion(u"abc", 5), 3);
+    EXPECT_EQ(fittingInsertion(u"abc", 2), 2);
+    EXPECT_EQ(fittingInsertion(u"abc", -1), 0);
+    EXPECT_EQ(fittingInsertion(pair, 1), 0);
+    EXPECT_EQ(fittingInsertion(pair, 2), 2);
+    EXPECT_EQ(fittingInsertion(QStringLiteral("a") + pair, 2), 1);
 }
 
 TEST_F(CollectionEditorTest, TheChooserListsTheCollectionsWithTheCurrentOneSelected) {

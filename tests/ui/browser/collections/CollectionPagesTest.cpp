@@ -4,8 +4,10 @@
 
 #include "../frame/FrameTestSupport.h"
 #include "store/local/LocalStoreFixture.h"
+#include "store/repository/AppConfigRepository.h"
 #include "store/repository/ClipCollectionRepository.h"
 #include "store/repository/OfflineClipboardRepository.h"
+#include "store/settings/AppConfigHolder.h"
 #include "ui/browser/collections/ClipCollectionHolder.h"
 #include "ui/browser/collections/CollectionClipsHolder.h"
 #include "ui/browser/collections/CollectionDetailListeners.h"
@@ -14,6 +16,7 @@
 #include "ui/browser/collections/CollectionTile.h"
 #include "ui/browser/collections/CollectionsPage.h"
 #include "ui/browser/collections/NoCollectionsView.h"
+#include "ui/browser/dnd/DraggableClip.h"
 #include "ui/browser/list/ClipListModel.h"
 #include "ui/browser/list/ClipboardListView.h"
 #include "ui/common/EmptyPlaceholder.h"
@@ -312,6 +315,32 @@ TEST_F(CollectionDetailPageTest, ShowsTheCollectionsCardsAndLetsMovedOrDeletedOn
     listeners.onOfflineState(OfflinePersistanceState::DeletedItem{.item = stored[0]});
     EXPECT_EQ(page.currentView(), page.emptyPlaceholder());
     EXPECT_EQ(page.emptyPlaceholder()->messageLabel()->text(), "No Results were found");
+}
+
+TEST_F(CollectionDetailPageTest, ItsCardsAreDraggedOutWhileDragAndDropIsOn) {
+    ClipCollection work;
+    work.title = "Work";
+    db->clipCollections().put(work);
+    store({with(ClipboardItem::fromText("a"), [&](ClipboardItem &i) { i.collectionId = work.id; })});
+    auto config = std::make_shared<AppConfigHolder>(std::make_shared<LocalAppConfigRepository>(db), nullptr);
+    run(config->loadConfig());
+    run(config->setEnableDragNDrop(true));
+    CollectionDetailPage::Services services;
+    services.clips = std::make_shared<CollectionClipsHolder>(std::make_shared<OfflineClipboardRepository>(items), work);
+    services.config = config;
+    CollectionDetailPage page(services);
+    page.resize(800, 600);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(waitUntil([&] { return page.listView()->clipModel()->itemCount() == 1; }));
+    auto *drag = page.findChild<DraggableClip *>();
+    ASSERT_NE(drag, nullptr);
+    EXPECT_TRUE(drag->isEnabled());
+    const QList<ClipboardItem> dragged = drag->dragItemsFrom(0);
+    ASSERT_EQ(dragged.size(), 1);
+    EXPECT_EQ(dragged[0].text, "a");
+    run(config->setEnableDragNDrop(false));
+    EXPECT_FALSE(drag->isEnabled());
 }
 
 } // namespace

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 using namespace quillet;
 using namespace quillet::testsupport;
 
@@ -160,6 +162,29 @@ TEST_F(DragAndDropTest, DropWhileProcessingIsIgnored) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !zone->state().isProcessing() && saved > before; }, 15000));
     QCoreApplication::processEvents();
     EXPECT_EQ(storedNames(), QStringList({"file-0"}));
+}
+
+// Data that fails while it is read, as a program's broken offer can.
+class UnreadableMimeData : public QMimeData {
+public:
+    QStringList formats() const override { return {QStringLiteral("text/plain"), QStringLiteral("image/png")}; }
+
+protected:
+    QVariant retrieveData(const QString &, QMetaType) const override {
+        throw std::runtime_error("the drag source went away");
+    }
+};
+
+TEST_F(DragAndDropTest, ADropThatCannotBeReadEndsAndTheNextOneIsStored) {
+    UnreadableMimeData broken;
+    const int before = saved;
+    drop(broken);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !zone->state().isProcessing(); }, 15000));
+    EXPECT_EQ(saved, before);
+    QMimeData text;
+    text.setText("dropped after the broken one");
+    dropAndWait(text, 1);
+    EXPECT_EQ(storedNames(), QStringList({"dropped after the broken one"}));
 }
 
 TEST_F(DragAndDropTest, FileOverTheCopyLimitIsStored) {

@@ -267,6 +267,51 @@ TEST(ClipboardListView, AFocusedCardIsScrolledToTheMiddle) {
     EXPECT_NEAR(card.center().y(), shown.view.viewport()->height() / 2, 2);
 }
 
+// Centring is for the keyboard: a click (left or right) on a card at the top or half hidden
+// at the bottom leaves the grid where it is, so the next click lands where the user aims.
+TEST(ClipboardListView, AClickNeverScrollsTheGrid) {
+    ShownView shown(800, 600);
+    shown.view.showItems(textItems(200), false, false);
+    shown.layOut();
+    auto *animation = shown.view.findChild<QPropertyAnimation *>();
+    ASSERT_NE(animation, nullptr);
+    QScrollBar *bar = shown.view.verticalScrollBar();
+    bar->setValue(bar->maximum() / 2 + 37);
+    const int scrolled = bar->value();
+    const int viewportHeight = shown.view.viewport()->height();
+    QSignalSpy menu(&shown.view, &ClipboardListView::contextMenuRequested);
+
+    auto firstRowWhere = [&](const std::function<bool(const QRect &)> &pick) {
+        for (int row = 0; row < 200; ++row)
+            if (pick(shown.view.cardRect(row))) return row;
+        return -1;
+    };
+    const int top = firstRowWhere([](const QRect &card) { return card.top() >= 0; });
+    const int cut = firstRowWhere(
+        [&](const QRect &card) { return card.top() < viewportHeight - 20 && card.bottom() >= viewportHeight; });
+    ASSERT_GE(top, 0);
+    ASSERT_GE(cut, 0);
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        for (const int row : {cut, top}) {
+            SCOPED_TRACE(testing::Message() << "button " << int(button) << ", row " << row);
+            const QRect card = shown.view.cardRect(row);
+            const QPoint at(card.center().x(), std::min(card.top() + 10, viewportHeight - 5));
+            QTest::mouseClick(shown.view.viewport(), button, {}, at);
+            EXPECT_EQ(shown.view.currentIndex().row(), row);
+            EXPECT_NE(animation->state(), QAbstractAnimation::Running);
+            EXPECT_EQ(bar->value(), scrolled);
+            if (button == Qt::RightButton) {
+                ASSERT_EQ(menu.count(), 1);
+                EXPECT_EQ(menu.takeFirst().at(1).toPoint(), shown.view.viewport()->mapToGlobal(at));
+            }
+        }
+    }
+    // The keyboard still brings the card it moves to into the middle.
+    QTest::keyClick(&shown.view, Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return animation->state() == QAbstractAnimation::Stopped; }));
+    EXPECT_NE(bar->value(), scrolled);
+}
+
 TEST(ClipboardListView, ModelChangesKeepTheFocusedCard) {
     ShownView shown;
     shown.view.showItems(textItems(20), false, false);

@@ -128,6 +128,23 @@ TEST_F(ItemDetailsTest, DeletedItemIsNotWrittenBack) {
     EXPECT_EQ(db->clipboardItems().count(), 0);
 }
 
+// What a tap outside the preview asks about: any field or the collection changed from the item.
+TEST_F(ItemDetailsTest, PanelKnowsWhenItHoldsUnsavedEdits) {
+    ClipboardItem item = ClipboardItem::fromText("body");
+    item.title = QStringLiteral("start");
+    EditDetailsPanel panel(item, false, {});
+    EXPECT_FALSE(panel.hasUnsavedEdits());
+    panel.titleField()->setText("started");
+    EXPECT_TRUE(panel.hasUnsavedEdits());
+    panel.titleField()->setText("start");
+    EXPECT_FALSE(panel.hasUnsavedEdits());
+    panel.descriptionField()->setPlainText("about it");
+    EXPECT_TRUE(panel.hasUnsavedEdits());
+    panel.descriptionField()->setPlainText(QString());
+    panel.setCollection(7, std::nullopt);
+    EXPECT_TRUE(panel.hasUnsavedEdits());
+}
+
 TEST_F(ItemDetailsTest, PanelChecksWhileTypingAndSavesOnlyValidFields) {
     ClipboardItem item = ClipboardItem::fromText("body");
     item.title = QStringLiteral("start");

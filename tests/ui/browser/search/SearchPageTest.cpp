@@ -11,6 +11,7 @@
 #include "store/repository/OfflineClipboardRepository.h"
 #include "store/settings/AppConfigHolder.h"
 #include "support/FakeClipboardPort.h"
+#include "ui/browser/dnd/DraggableClip.h"
 #include "ui/browser/list/ClipGridSkeleton.h"
 #include "ui/browser/list/ClipListModel.h"
 #include "ui/browser/list/ClipboardListView.h"
@@ -151,6 +152,20 @@ TEST_F(SearchPageTest, TheFilterButtonIsHighlightedByNarrowingFiltersOnly) {
     page->searchBar()->searchFromBar();
     ASSERT_TRUE(waitFor([&] { return answered() && results()->search == "one"; }));
     EXPECT_EQ(button->rebuilds(), rebuilds);
+}
+
+TEST_F(SearchPageTest, FoundCardsAreDraggedOutWhileDragAndDropIsOn) {
+    store({ClipboardItem::fromText("found")});
+    run(config->setEnableDragNDrop(true));
+    showPage();
+    auto *drag = page->findChild<DraggableClip *>();
+    ASSERT_NE(drag, nullptr);
+    EXPECT_TRUE(drag->isEnabled());
+    const QList<ClipboardItem> dragged = drag->dragItemsFrom(0);
+    ASSERT_EQ(dragged.size(), 1);
+    EXPECT_EQ(dragged[0].text, "found");
+    run(config->setEnableDragNDrop(false));
+    EXPECT_FALSE(drag->isEnabled());
 }
 
 TEST_F(SearchPageTest, LoadMoreReadsTheNextPage) {

@@ -17,9 +17,9 @@ public:
     QStringList shownFiles;
     // What the desktop answers: false as if no handler took the request.
     bool answer = true;
-    bool openUrl(const QUrl &url) override {
+    QCoro::Task<bool> open(QUrl url) override {
         urls << url;
-        return answer;
+        co_return answer;
     }
     bool showInFileManager(const QString &path) override {
         shownFiles << path;
