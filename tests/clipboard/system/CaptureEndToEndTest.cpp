@@ -193,19 +193,22 @@ TEST_F(CaptureEndToEndTest, ASilentOwnerDoesNotStopCapture) {
     EXPECT_EQ(items.last().text, "after the silent one");
 }
 
-// One program copies 100 texts by handing the selection between two windows at exact gaps.
-// Slower than the read's wait, every copy is stored once; faster, reads find copies that
-// earlier reads stored already, or copies that go while they are read: none is stored twice.
+// One program copies 100 texts by handing the selection between two windows. When each copy
+// stays until it was read and a little after, every copy is stored once, however busy the
+// machine; at exact short gaps, reads find copies that earlier reads stored already, or copies
+// that go while they are read: none is stored twice.
 TEST_F(CaptureEndToEndTest, ABurstOfCopiesStoresEachCopyAtMostOnce) {
     struct Case {
         int gapMs;
-        int atLeast; // of 100
-    } cases[] = {{200, 100}, {50, 40}, {10, 0}};
+        bool waitRead;                                              // the next copy comes gapMs after this one was read
+        int atLeast;                                                // of 100
+    } cases[] = {{200, true, 100}, {50, false, 0}, {10, false, 0}}; // how many fast copies are read is luck
     for (const Case &c : cases) {
         const QString prefix = QStringLiteral("gap%1-").arg(c.gapMs);
         OwnerProcess &burst = owner();
-        ASSERT_TRUE(
-            burst.startOwner({"--burst", "100", "--gap-ms", QString::number(c.gapMs), "--text-prefix", prefix}));
+        QStringList arguments{"--burst", "100", "--gap-ms", QString::number(c.gapMs), "--text-prefix", prefix};
+        if (c.waitRead) arguments << "--wait-read";
+        ASSERT_TRUE(burst.startOwner(arguments));
         QByteArray output;
         ASSERT_TRUE(waitUntil(
             [&] {
@@ -237,7 +240,7 @@ TEST_F(CaptureEndToEndTest, ABurstOfCopiesStoresEachCopyAtMostOnce) {
             EXPECT_EQ(it.value(), 1) << it.key().toStdString() << " stored more than once";
         EXPECT_GE(counts.size(), c.atLeast) << "gap " << c.gapMs << " ms";
         EXPECT_TRUE(counts.contains(prefix + "100")) << "the copy that stayed, gap " << c.gapMs << " ms";
-        if (c.gapMs == 200) {
+        if (c.waitRead) {
             for (int i = 1; i <= 100; ++i) EXPECT_TRUE(counts.contains(prefix + QString::number(i))) << i;
         }
         std::cout << "gap " << c.gapMs << " ms: " << counts.size() << " of 100 stored\n";

@@ -21,6 +21,9 @@
 //                    selection with two windows in turn, one every --gap-ms ms, starting at
 //                    once; a request to the window that no longer owns it is refused. Prints
 //                    "done" after the last copy and serves it until SIGTERM.
+// --wait-read        with --burst: each next copy is taken --gap-ms ms after the text of the
+//                    one before was first read, instead of at fixed gaps, so a slow reader
+//                    misses none
 //
 // Exit codes: 0 as above, 1 when the display cannot be used, 2 for bad arguments.
 
@@ -59,6 +62,7 @@ struct Options {
     long chunkDelayMs = 0;
     long burst = 0;
     long gapMs = 0;
+    bool waitRead = false;
     std::string textPrefix = "copy-";
 };
 
@@ -119,6 +123,8 @@ Options parse(int argc, char **argv) {
             options.targets.emplace_back(assignment.substr(0, equals), assignment.substr(equals + 1));
         } else if (option == "--silent") {
             options.silent = true;
+        } else if (option == "--wait-read") {
+            options.waitRead = true;
         } else if (option == "--serve-count") {
             options.serveCount = number(value(), "--serve-count");
         } else if (option == "--delay-ms") {
@@ -162,6 +168,7 @@ private:
     void served();
     xcb_window_t makeWindow();
     void takeNext(Clock::time_point due);
+    void planNext(Clock::time_point next);
 
     xcb_connection_t *m_connection;
     Options m_options;
@@ -182,6 +189,7 @@ private:
     xcb_window_t m_burstWindows[2] = {XCB_NONE, XCB_NONE};
     xcb_window_t m_burstOwner = XCB_NONE;
     long m_copied = 0;
+    bool m_nextPlanned = false; // --wait-read: the next copy is planned already
 };
 
 xcb_window_t Owner::makeWindow() {
@@ -205,7 +213,12 @@ void Owner::takeNext(Clock::time_point due) {
         std::fflush(stdout);
         return;
     }
-    const Clock::time_point next = due + std::chrono::milliseconds(m_options.gapMs);
+    m_nextPlanned = false;
+    if (!m_options.waitRead) planNext(due + std::chrono::milliseconds(m_options.gapMs));
+}
+
+void Owner::planNext(Clock::time_point next) {
+    m_nextPlanned = true;
     const auto position = std::upper_bound(m_delayed.begin(), m_delayed.end(), next,
                                            [](Clock::time_point time, const Delayed &item) { return time < item.due; });
     m_delayed.insert(position, Delayed{next, [this, next] { takeNext(next); }});
@@ -430,6 +443,8 @@ void Owner::answerBurst(const xcb_selection_request_event_t &request, xcb_atom_t
     xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, found->atom, 8,
                         static_cast<uint32_t>(text.size()), text.data());
     notify(request, property);
+    if (m_options.waitRead && !m_nextPlanned && m_copied < m_options.burst)
+        planNext(Clock::now() + std::chrono::milliseconds(m_options.gapMs));
 }
 
 void Owner::notify(const xcb_selection_request_event_t &request, xcb_atom_t property) {
