@@ -11,6 +11,7 @@
 #include "base/locator/ServiceLocator.h"
 #include "base/router/Router.h"
 #include "base/theme/ColorScheme.h"
+#include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
 #include "cloud/backend/BackendClient.h"
 #include "cloud/drive/DriveSetupHolder.h"
@@ -50,9 +51,14 @@
 #include "ui/settings/AppearanceTiles.h"
 #include "ui/settings/DriveConnectionTile.h"
 #include "ui/settings/SettingsPage.h"
+#include "ui/settings/SettingsTile.h"
+#include "ui/settings/SyncTiles.h"
+#include "ui/vault/VaultHolder.h"
+#include "ui/vault/VaultPage.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
@@ -60,6 +66,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -714,3 +721,235 @@ TEST_F(ScreenshotsTest_DeviceTime, TheTimeWarningAndTheConnectionSnackbar) {
     ASSERT_TRUE(runQueuedWork());
     EXPECT_TRUE(window->grab().toImage().save(QDir(folder).filePath("internet-disconnected.png")));
 }
+
+namespace {
+
+// Every visible label and button under `top` lies inside the window and shows its whole text:
+// a wrapped label is as high as its text needs, any other one and a button as wide.
+void expectTextsStandWhole(QWidget *window, QWidget *top, const QString &shot) {
+    const QRect frame = window->rect();
+    for (QLabel *label : top->findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(window) || label->text().isEmpty()) continue;
+        const std::string what = shot.toStdString() + ": " + label->text().left(40).toStdString();
+        EXPECT_TRUE(frame.contains(QRect(label->mapTo(window, QPoint(0, 0)), label->size()))) << what;
+        if (label->wordWrap()) {
+            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << what;
+        } else {
+            EXPECT_LE(label->sizeHint().width(), label->width()) << what;
+        }
+    }
+    for (QAbstractButton *button : top->findChildren<QAbstractButton *>()) {
+        if (!button->isVisibleTo(window)) continue;
+        const std::string what = shot.toStdString() + ": " + button->objectName().toStdString() + " " +
+                                 button->text().left(40).toStdString();
+        EXPECT_TRUE(frame.contains(QRect(button->mapTo(window, QPoint(0, 0)), button->size()))) << what;
+        if (!button->text().isEmpty()) {
+            EXPECT_LE(button->sizeHint().width(), button->width()) << what;
+        }
+    }
+}
+
+struct VaultShotTexts {
+    const char *locale;
+    const char *setUpTitle;
+    const char *importTitle;
+    const char *doneTitle;
+    const char *invalid;
+    const char *logoutTitle;
+};
+
+// The vault dialog in each of its views, the "Syncing" and "Encryption" tabs before and after
+// the set-up and the logout question, wide and compact, for an account of the test backend.
+class ScreenshotsTest_Vault : public ::testing::TestWithParam<VaultShotTexts>, protected RunningApp {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(backend.start());
+        backend.addUser(QStringLiteral("ann@example.org"), QStringLiteral("pw"), QJsonObject{{"display_name", "Ann"}});
+        qputenv("SUPABASE_URL", backend.url().toString().toUtf8());
+        qputenv("SUPABASE_KEY", backend.apiKey().toUtf8());
+        registerServices();
+    }
+    void TearDown() override {
+        shutDown();
+        qunsetenv("SUPABASE_URL");
+        qunsetenv("SUPABASE_KEY");
+    }
+    testbackend::TestBackend backend;
+};
+
+TEST_P(ScreenshotsTest_Vault, EveryViewOfTheVaultTheCloudTabsAndTheLogoutWideAndCompact) {
+    const VaultShotTexts texts = GetParam();
+    const QString locale = QString::fromLatin1(texts.locale);
+    awaitTask(locator.get<BackendClient>()->signInWithPassword("ann@example.org", "pw"));
+    auto auth = locator.get<AuthHolder>();
+    auth->checkSession();
+    ASSERT_TRUE(auth->state().is<AuthState::Authenticated>());
+    auto config = locator.get<AppConfigHolder>();
+    awaitTask(config->loadConfig());
+    awaitTask(config->setThemeMode(ThemeMode::light));
+    awaitTask(config->setLocale(locale));
+    window = std::make_unique<AppWindow>();
+    root = std::make_unique<AppRoot>(locator, window.get());
+    window->resize(1280, 720);
+    window->showAndFocus();
+    ASSERT_TRUE(waitUntil([&] { return root->view()->router()->current().name == routes::home; }));
+
+    const QString folder = QStringLiteral(QUILLET_SCREENSHOTS_DIR);
+    QDir().mkpath(folder);
+    const auto scheme = theme::ColorScheme::fromSeed(static_cast<quint32>(config->config().themeColor),
+                                                     SchemeVariant::tonalSpot, theme::Brightness::light);
+    const QSize sizes[] = {QSize(1280, 720), QSize(400, 720)};
+    const auto resize = [&](QSize size) {
+        window->resize(size);
+        EXPECT_TRUE(waitUntil([&] { return window->size() == size; }));
+        waitUntil([] { return false; }, std::chrono::milliseconds(300)); // layouts settle
+    };
+    const auto fileName = [&](const QString &name, QSize size) {
+        return QDir(folder).filePath(
+            QStringLiteral("%1-%2-%3.png").arg(name, size.width() > 576 ? "wide" : "compact", locale));
+    };
+    // The picture of `top` in the window, checked for its texts and for the surface it is painted in.
+    const auto shoot = [&](const QString &name, QWidget *top, theme::ColorRole role) {
+        for (const QSize size : sizes) {
+            resize(size);
+            const QString file = fileName(name, size);
+            const QImage image = window->grab().toImage();
+            EXPECT_TRUE(image.save(file)) << file.toStdString();
+            expectTextsStandWhole(window.get(), top, file);
+            // Just inside the top left corner of the part shown, beside its rounded corner.
+            const QPoint inside = top->mapTo(window.get(), QPoint(14, top->height() / 2));
+            EXPECT_EQ(image.pixelColor(inside).name().toStdString(), scheme.color(role).name().toStdString())
+                << file.toStdString();
+        }
+    };
+
+    // The cloud tabs of an account without a vault.
+    root->view()->router()->go(routes::settings);
+    SettingsPage *settings = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (settings = window->findChild<SettingsPage *>()) && settings->isVisible(); }));
+    const auto shootTab = [&](int tab, const QString &name) {
+        settings->tabs()->setCurrentIndex(tab);
+        ASSERT_TRUE(waitUntil([&] { return settings->tabPage(tab)->isVisible(); }));
+        for (const QSize size : sizes) {
+            resize(size);
+            const QString file = fileName(name, size);
+            EXPECT_TRUE(window->grab().toImage().save(file)) << file.toStdString();
+            expectTextsStandWhole(window.get(), settings->tabPage(tab), file);
+        }
+    };
+    shootTab(2, QStringLiteral("settings-syncing-account"));
+    shootTab(3, QStringLiteral("settings-encryption-no-vault"));
+    auto *tile = settings->findChild<EncryptionVaultTile *>();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_FALSE(tile->encryptTile()->isEnabled());
+
+    // The dialog over a holder whose save and open dialogs answer paths of the data folder.
+    Opt<QString> keyFile = data.filePath("vault.enc2");
+    VaultHolder::Services services;
+    services.auth = auth;
+    services.config = config;
+    services.offline = locator.get<OfflinePersistanceHolder>();
+    services.saveFile = [&keyFile](QString, QString) -> QCoro::Task<Opt<QString>> {
+        const Opt<QString> path = keyFile;
+        co_return path;
+    };
+    services.openFile = [&keyFile](QString) -> QCoro::Task<Opt<QString>> {
+        const Opt<QString> path = keyFile;
+        co_return path;
+    };
+    services.showWindow = [] {};
+    DialogHost *host = DialogHost::forWindow(window.get());
+    const auto openVault = [&] {
+        openVaultDialog(settings, std::make_shared<VaultHolder>(services));
+        VaultPage *page = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (page = window->findChild<VaultPage *>()) && page->isVisible(); }));
+        return page;
+    };
+    const auto pageOf = [&] { return window->findChild<VaultPage *>(); };
+
+    VaultPage *page = openVault();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->shownView(), VaultHolder::View::setUp);
+    EXPECT_EQ(page->titleLabel()->text(), QString::fromUtf8(texts.setUpTitle));
+    ASSERT_NE(page->bannerLabel(), nullptr);
+    shoot(QStringLiteral("vault-set-up"), page, theme::ColorRole::surfaceContainerHigh);
+
+    // While the metadata update is held back the keys are being made.
+    backend.injectFault(testbackend::BackendFault::hold("PUT", "/auth/v1/user"));
+    page->actionButton()->click();
+    ASSERT_TRUE(
+        waitUntil([&] { return pageOf() && pageOf()->actionButton() && !pageOf()->actionButton()->isEnabled(); }));
+    shoot(QStringLiteral("vault-generating"), pageOf(), theme::ColorRole::surfaceContainerHigh);
+    EXPECT_FALSE(pageOf()->closeButton()->isVisibleTo(pageOf()));
+    ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 1; }));
+    backend.clearFaults();
+    backend.releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return pageOf() && pageOf()->shownView() == VaultHolder::View::done; }));
+    page = pageOf();
+    EXPECT_EQ(page->titleLabel()->text(), QString::fromUtf8(texts.doneTitle));
+    shoot(QStringLiteral("vault-set-up-done"), page, theme::ColorRole::surfaceContainerHigh);
+
+    // The export closes the dialog and says so.
+    page->actionButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return pageOf() == nullptr && QFileInfo::exists(*keyFile); }));
+    ASSERT_TRUE(runQueuedWork());
+    for (const QSize size : sizes) {
+        resize(size);
+        EXPECT_TRUE(window->grab().toImage().save(fileName(QStringLiteral("vault-key-exported"), size)));
+    }
+    hideCurrentSnackbar();
+    shootTab(3, QStringLiteral("settings-encryption-vault"));
+    EXPECT_TRUE(tile->encryptTile()->isEnabled());
+
+    // This device forgets the key: the account's vault asks for its key file.
+    awaitTask(config->setVaultKey(std::nullopt));
+    const QString goodKey = *keyFile;
+    page = openVault();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->shownView(), VaultHolder::View::import);
+    EXPECT_EQ(page->titleLabel()->text(), QString::fromUtf8(texts.importTitle));
+    EXPECT_EQ(page->bannerLabel(), nullptr);
+    shoot(QStringLiteral("vault-import"), page, theme::ColorRole::surfaceContainerHigh);
+
+    QFile broken(data.filePath("broken.enc2"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(R"({"enc2Id":"00000000-0000-4000-8000-000000000000","enc2":"not a key"})");
+    broken.close();
+    keyFile = broken.fileName();
+    page->actionButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return pageOf() && pageOf()->bannerLabel(); }));
+    page = pageOf();
+    EXPECT_EQ(page->bannerLabel()->text(), QString::fromUtf8(texts.invalid));
+    shoot(QStringLiteral("vault-import-invalid"), page, theme::ColorRole::surfaceContainerHigh);
+
+    keyFile = goodKey;
+    page->actionButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return pageOf() && pageOf()->shownView() == VaultHolder::View::done; }));
+    DialogHost::closeDialogOf(pageOf());
+    ASSERT_TRUE(waitUntil([&] { return host->topPanel() == nullptr; }));
+
+    // The logout question; cancelling it keeps the account.
+    window->resize(1280, 720);
+    QTest::mouseClick(settings->logoutButton(), Qt::LeftButton);
+    QWidget *question = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        question = window->findChild<QWidget *>(QStringLiteral("confirmDialog"));
+        return question && question->isVisible();
+    }));
+    EXPECT_EQ(question->findChild<QLabel *>(QStringLiteral("confirmDialogTitle"))->text(),
+              QString::fromUtf8(texts.logoutTitle));
+    shoot(QStringLiteral("logout"), question, theme::ColorRole::surfaceContainerHigh);
+    question->findChild<QPushButton *>(QStringLiteral("confirmDialogCancel"))->click();
+    ASSERT_TRUE(waitUntil([&] { return host->topPanel() == nullptr; }));
+    EXPECT_TRUE(auth->state().is<AuthState::Authenticated>());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cloud, ScreenshotsTest_Vault,
+    ::testing::Values(VaultShotTexts{"en", "Setting Up E2EE Vault", "Import E2EE Vault Key", "E2EE Vault",
+                                     "⚠️ The imported key is invalid!", "Logout"},
+                      VaultShotTexts{"de", "E2EE-Tresor einrichten", "E2EE-Schlüssel importieren", "E2EE-Tresor",
+                                     "⚠️ Der importierte Schlüssel ist ungültig!", "Abmelden"}),
+    [](const ::testing::TestParamInfo<VaultShotTexts> &info) { return std::string(info.param.locale); });
+
+} // namespace
