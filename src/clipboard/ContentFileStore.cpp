@@ -169,7 +169,8 @@ QCoro::Task<Stored> storeContentFile(QString extension, Opt<QString> baseName, Q
         out.size = text->size();
     } else {
         const QString from = std::get<ExistingFile>(source).path;
-        if (!co_await copyFileInWorker(from, target)) co_return out;
+        const bool copied = co_await copyFileInWorker(from, target);
+        if (!copied) co_return out;
         out.file = target;
         out.mimeType = lookupMimeType(from);
         out.size = QFileInfo(from).size();

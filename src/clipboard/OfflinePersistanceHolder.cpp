@@ -266,7 +266,9 @@ QCoro::Task<void> OfflinePersistanceHolder::decryptAll() {
     co_await wait;
     if (!self) co_return;
     co_await m_repository->decryptAll();
-    if (self) emitState(OfflinePersistanceState::Decrypted{});
+    if (!self) co_return;
+    qCInfo(clipboardLog) << "The stored texts are decrypted";
+    emitState(OfflinePersistanceState::Decrypted{});
 }
 
 } // namespace quillet

@@ -75,6 +75,7 @@ QCoro::Task<void> AppLinkListener::onAppLink(QUrl link) {
         if (route && appRouter()) appRouter()->push(*route);
     }
     hideCurrentSnackbar();
+    qCInfo(appLogger) << "The app link was handled";
     Q_EMIT linkHandled();
 }
 

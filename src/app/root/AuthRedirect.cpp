@@ -15,9 +15,23 @@
 
 namespace quillet {
 
+namespace {
+
+// The same sign-in again: a new access token or new metadata of the same account, or the
+// local mode once more. The page the user is on and the running services stay as they are.
+bool sameSignIn(const AuthState &previous, const AuthState &current) {
+    if (previous.is<AuthState::LocalAuthenticated>() && current.is<AuthState::LocalAuthenticated>()) return true;
+    const auto *before = previous.as<AuthState::Authenticated>();
+    const auto *now = current.as<AuthState::Authenticated>();
+    return before && now && before->user.userId == now->user.userId;
+}
+
+} // namespace
+
 AuthRedirect::AuthRedirect(Services services, QObject *parent) : QObject(parent), m_services(std::move(services)) {
-    m_listener =
-        m_services.auth->listen([this](const AuthState &, const AuthState &current) { onAuthStateChanged(current); });
+    m_listener = m_services.auth->listen([this](const AuthState &previous, const AuthState &current) {
+        if (!sameSignIn(previous, current)) onAuthStateChanged(current);
+    });
 }
 
 AuthRedirect::~AuthRedirect() = default;

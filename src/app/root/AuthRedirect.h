@@ -22,7 +22,8 @@ class SyncManagerHolder;
 // Turns every new sign-in state into a page and into the start of the services: signed out
 // shows the window on the sign-in page; local mode and a signed-in account open the home page,
 // load the settings and start watching the clipboard; a signed-in account also loads its
-// drive connection and runs a pull sync pass.
+// drive connection and runs a pull sync pass. The same account signed in again (a refreshed
+// token, updated metadata) changes nothing.
 class AuthRedirect : public QObject {
     Q_OBJECT
 public:

@@ -27,7 +27,8 @@ void AppShellFrame::setTabPage(QWidget *page, int tabIndex) {
     if (!m_watcher && m_actions.connectivity.auth) {
         m_watcher = new ConnectivityWatcher(m_actions.connectivity, this);
         auto *column = static_cast<QVBoxLayout *>(layout());
-        column->replaceWidget(tabArea(), m_watcher);
+        // The layout's item for the tab area is handed back, and is ours to delete.
+        delete column->replaceWidget(tabArea(), m_watcher);
         m_watcher->setChild(tabArea());
     }
     ShellFrame::setTabPage(page, tabIndex);

@@ -4,7 +4,7 @@
 #include "model/Errors.h"
 
 #include <QCoro/QCoroNetworkReply>
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 #include <QNetworkAccessManager>
 #include <QTimer>
 
@@ -145,7 +145,7 @@ QCoro::Task<void> DriveAuthClient::pause(std::chrono::milliseconds duration) {
     timer.setSingleShot(true);
     connect(this, &DriveAuthClient::closed, &timer, [&timer] { timer.start(0); });
     timer.start(duration);
-    co_await qCoro(&timer, &QTimer::timeout);
+    co_await timer;
 }
 
 } // namespace quillet

@@ -114,7 +114,9 @@ QCoro::Task<Result<Unit>> DriveCredentialsRemoteDataSource::openConsentPage(QStr
     }
     // A copy: the data source may be gone by the time the desktop answers.
     const UrlOpener opener = m_opener;
-    if (!opener || !co_await opener(address))
+    bool opened = false;
+    if (opener) opened = co_await opener(address);
+    if (!opened)
         co_return Failure::fromError(
             std::make_exception_ptr(Error(QStringLiteral("No browser took the drive's consent page"))));
     co_return Unit{};

@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroFuture>
 #include <QProcess>
+#include <QSet>
 #include <QPromise>
 #include <QTimer>
 
@@ -23,6 +24,12 @@ struct Answer {
         promise.finish();
     }
 };
+// The opener processes until they are deleted. Never destroyed itself: an opener still running
+// when this program quits is left to the program it started.
+QSet<QProcess *> &openerProcesses() {
+    static auto *processes = new QSet<QProcess *>;
+    return *processes;
+}
 } // namespace
 
 XdgUrlOpener::XdgUrlOpener(std::chrono::milliseconds settle) : m_settle(settle) {}
@@ -38,6 +45,8 @@ QCoro::Task<bool> XdgUrlOpener::open(QUrl url) {
     // Without a parent: a program that xdg-open keeps running in the foreground stays open
     // when this program quits. The process object goes once it has ended.
     auto *process = new QProcess;
+    openerProcesses().insert(process);
+    QObject::connect(process, &QObject::destroyed, [process] { openerProcesses().remove(process); });
     process->setProgram(QStringLiteral("xdg-open"));
     process->setArguments({url.toString(QUrl::FullyEncoded)});
     process->setStandardInputFile(QProcess::nullDevice());

@@ -21,7 +21,8 @@ ClipCollection stampedModified(const ClipCollection &c) {
 } // namespace
 
 QCoro::Task<Opt<ClipCollection>> ClipCollectionRepository::findSteps(qint64 id) {
-    if (Opt<ClipCollection> local = co_await m_local->get(id)) co_return local;
+    Opt<ClipCollection> local = co_await m_local->get(id);
+    if (local) co_return local;
     if (!m_remote) co_return std::nullopt;
     co_return co_await m_remote->get(id);
 }
@@ -40,7 +41,8 @@ QCoro::Task<ClipCollection> ClipCollectionRepository::updateSteps(ClipCollection
 
 QCoro::Task<bool> ClipCollectionRepository::deleteSteps(ClipCollection collection) {
     // A collection never sent to the backend is removed there by nobody: the local row decides.
-    const bool remoteRemoved = m_remote && co_await m_remote->remove(collection);
+    bool remoteRemoved = false;
+    if (m_remote) remoteRemoved = co_await m_remote->remove(collection);
     const bool localRemoved = co_await m_local->remove(collection);
     co_return remoteRemoved || localRemoved;
 }

@@ -17,7 +17,8 @@ QCoro::Task<void> openSetting(const char *key, const char *page) {
         qCWarning(uiCommonLog).nospace() << "The address of the " << page << " is not set (" << key << ")";
         co_return;
     }
-    if (!co_await openUrl(address)) qCWarning(uiCommonLog).nospace() << "No program opened the " << page;
+    const bool opened = co_await openUrl(address);
+    if (!opened) qCWarning(uiCommonLog).nospace() << "No program opened the " << page;
 }
 } // namespace
 

@@ -68,7 +68,10 @@ SwitchTile *makeSmartPasteTile(const SettingsServices &services) {
     tile->setChange([config, permission](bool wanted) {
         [](auto config, auto permission, bool wanted) -> QCoro::Task<void> {
             // Where the desktop refuses, the switch stays as it was.
-            if (permission && !co_await permission()) co_return;
+            if (permission) {
+                const bool allowed = co_await permission();
+                if (!allowed) co_return;
+            }
             co_await config->setSmartPaste(wanted);
         }(config, permission, wanted);
     });

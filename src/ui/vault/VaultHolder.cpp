@@ -85,6 +85,7 @@ QCoro::Task<void> VaultHolder::generate() {
         }
     }
     co_await config->setVaultKey(keys.vaultSecret);
+    qCInfo(vaultLog) << "The vault is set up";
 }
 
 QCoro::Task<bool> VaultHolder::exportKey() {
@@ -105,6 +106,7 @@ QCoro::Task<bool> VaultHolder::exportKey() {
         if (self) Q_EMIT failed(failure);
         co_return false;
     }
+    qCInfo(vaultLog) << "The vault key was exported";
     co_return true;
 }
 
@@ -133,6 +135,7 @@ QCoro::Task<bool> VaultHolder::importKey() {
     m_importInvalid = false;
     Q_EMIT changed();
     co_await config->setVaultKey(secret);
+    qCInfo(vaultLog) << "The vault key was imported";
     co_return true;
 }
 

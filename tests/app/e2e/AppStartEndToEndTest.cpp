@@ -81,6 +81,7 @@ TEST_F(AppStartEndToEndTest, LocalModeRecordsCopiesAndIsRememberedAcrossStarts) 
         ASSERT_TRUE(second.process().waitForFinished(10000));
         EXPECT_EQ(second.process().exitCode(), 0);
         ASSERT_TRUE(app.waitForLog("NEW APP LINK: clipboard://auth?code=***")) << app.log().toStdString();
+        ASSERT_TRUE(app.waitForLog("The app link was handled")) << app.log().toStdString();
         EXPECT_FALSE(app.log().contains("the-secret-code"));
 
         EXPECT_EQ(app.stop(), 0) << app.log().toStdString();

@@ -112,6 +112,41 @@ TEST_F(AppRootTest, SignedOutStartShowsTheSignInPageAndLocalModeOpensTheShell) {
     ASSERT_NE(shell(), nullptr);
 }
 
+// A refreshed token or updated metadata of the signed-in account (the vault set-up re-emits
+// the account with its new keys) leaves the user where they are; another account starts over.
+TEST_F(AppRootTest, TheSameAccountSignedInAgainStaysOnItsPage) {
+    startRoot();
+    ASSERT_TRUE(waitForRoute(routes::login));
+    auto auth = locator.get<AuthHolder>();
+    AuthUser user;
+    user.userId = QStringLiteral("user-1");
+    user.email = QStringLiteral("ann@example.org");
+    auth->emitAuthenticated(user, QStringLiteral("token-1"));
+    ASSERT_TRUE(waitForRoute(routes::home));
+    router().go(routes::settings);
+    ASSERT_EQ(currentRoute(), routes::settings);
+
+    user.enc1 = QStringLiteral("enc1");
+    user.enc2KeyId = QStringLiteral("key-id");
+    auth->emitAuthenticated(user, QStringLiteral("token-1"));
+    auth->emitAuthenticated(user, QStringLiteral("token-2"));
+    ASSERT_TRUE(runQueuedWork());
+    EXPECT_EQ(currentRoute(), routes::settings);
+
+    AuthUser other;
+    other.userId = QStringLiteral("user-2");
+    auth->emitAuthenticated(other, QStringLiteral("token-3"));
+    EXPECT_TRUE(waitForRoute(routes::home));
+
+    router().go(routes::settings);
+    auth->continueWithoutAccount();
+    ASSERT_TRUE(waitForRoute(routes::home));
+    router().go(routes::settings);
+    auth->continueWithoutAccount();
+    ASSERT_TRUE(runQueuedWork());
+    EXPECT_EQ(currentRoute(), routes::settings);
+}
+
 TEST_F(AppRootTest, ViewsFollowTheLanguageSetting) {
     startRoot();
     ASSERT_TRUE(waitForRoute(routes::login));

@@ -10,6 +10,7 @@
 #include "desktop/DesktopWindow.h"
 #include "desktop/PackageInfo.h"
 #include "desktop/x11/XdgLaunchAtStartup.h"
+#include "store/db/ObjectDatabase.h"
 #include "support/AwaitTask.h"
 
 #include <gtest/gtest.h>
@@ -38,10 +39,15 @@ public:
     // The root view in a 1280 x 720 window.
     void startRoot() { root = std::make_unique<AppRoot>(locator, window.get()); }
     // The views go before the services they were built from.
+    // Work still on its way when the test ends (a sync pass, a closed dialog not yet deleted)
+    // holds the services a little longer: the next test opens the database only once it is shut.
     void shutDown() {
         root.reset();
         window.reset();
         locator.clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(waitUntil([] { return ObjectDatabase::findOpen() == nullptr; }))
+            << "the services were still held after the test";
     }
 
     QTemporaryDir data;

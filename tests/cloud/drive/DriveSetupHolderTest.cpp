@@ -155,7 +155,7 @@ TEST_F(DriveSetupTest, LoadingReadsTheUsersRowAndGoesThroughFetching) {
     states.clear();
     EXPECT_TRUE(awaitTask(holder->loadDriveCredentials()));
     EXPECT_EQ(states, (QStringList{"fetching", "setupDone"}));
-    const auto &request = backend.requests().first();
+    const testbackend::LoggedRequest request = backend.requests().first();
     EXPECT_EQ(request.path, "/rest/v1/drive_credentials");
     EXPECT_EQ(QUrlQuery(request.query).queryItemValue("select", QUrl::FullyDecoded),
               "access_token,issued_at,expires_in,scopes");

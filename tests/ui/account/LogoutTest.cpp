@@ -37,6 +37,9 @@ protected:
     }
     void TearDown() override {
         window.reset();
+        // A closed question resumes its logout from the event loop: the logout has ended once
+        // nothing but this fixture holds the account.
+        EXPECT_TRUE(waitUntil([&] { return auth.use_count() == 1; })) << "a logout never ended";
         AuthFixture::TearDown();
     }
 

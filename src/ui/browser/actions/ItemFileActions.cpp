@@ -38,8 +38,8 @@ QCoro::Task<void> openWithSystemApp(ClipboardItem item, std::shared_ptr<DesktopO
         showAppSnackbar(QStringLiteral("You don't have permission to open this file."));
         co_return;
     }
-    if (!co_await opener->open(QUrl::fromLocalFile(file.absoluteFilePath())))
-        showAppSnackbar(QStringLiteral("No application knows how to open this file."));
+    const bool opened = co_await opener->open(QUrl::fromLocalFile(file.absoluteFilePath()));
+    if (!opened) showAppSnackbar(QStringLiteral("No application knows how to open this file."));
 }
 
 QCoro::Task<bool> openItemInBrowser(ClipboardItem item, std::shared_ptr<DesktopOpener> opener) {
@@ -106,8 +106,8 @@ QCoro::Task<bool> shareItem(ClipboardItem item, std::shared_ptr<DesktopOpener> o
 }
 
 QCoro::Task<void> shareItemWithFeedback(ClipboardItem item, std::shared_ptr<DesktopOpener> opener) {
-    if (!co_await shareItem(std::move(item), std::move(opener)))
-        showAppSnackbar(QCoreApplication::translate("ItemFileActions", "Failed"));
+    const bool shared = co_await shareItem(std::move(item), std::move(opener));
+    if (!shared) showAppSnackbar(QCoreApplication::translate("ItemFileActions", "Failed"));
 }
 
 } // namespace quillet

@@ -115,8 +115,8 @@ QCoro::Task<void> promptForUpdate(std::shared_ptr<UpdateChecker> checker, QStrin
     options.initialFocus = panel->updateButton();
     const QVariant choice = co_await host->exec(panel, options);
     if (choice.toString() != kUpdateChoice || !opener) co_return;
-    if (!co_await opener->open(QUrl(release->releasePage(), QUrl::StrictMode)))
-        qCWarning(uiCommonLog) << "No program opened the release page";
+    const bool opened = co_await opener->open(QUrl(release->releasePage(), QUrl::StrictMode));
+    if (!opened) qCWarning(uiCommonLog) << "No program opened the release page";
 }
 
 } // namespace quillet
