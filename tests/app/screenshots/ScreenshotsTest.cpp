@@ -20,6 +20,7 @@
 #include "desktop/PackageInfo.h"
 #include "desktop/x11/XdgLaunchAtStartup.h"
 #include "servers/backend/TestBackend.h"
+#include "servers/ntp/TestNtpServer.h"
 #include "store/db/Collection.h"
 #include "store/db/ObjectDatabase.h"
 #include "store/settings/AppConfigHolder.h"
@@ -605,17 +606,19 @@ class ScreenshotsTest_Drive : public ScreenshotsTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(backend.start());
+        ASSERT_TRUE(ntp.start());
         backend.addUser(QStringLiteral("ann@example.org"), QStringLiteral("pw"));
         qputenv("SUPABASE_URL", backend.url().toString().toUtf8());
         qputenv("SUPABASE_KEY", backend.apiKey().toUtf8());
+        qputenv("QUILLET_NTP_HOST", ntp.hostSetting().toUtf8());
         ScreenshotsTest::SetUp();
     }
     void TearDown() override {
         ScreenshotsTest::TearDown();
-        qunsetenv("SUPABASE_URL");
-        qunsetenv("SUPABASE_KEY");
+        for (const char *name : {"SUPABASE_URL", "SUPABASE_KEY", "QUILLET_NTP_HOST"}) qunsetenv(name);
     }
     testbackend::TestBackend backend;
+    testntp::TestNtpServer ntp;
 };
 
 TEST_F(ScreenshotsTest_Drive, TheDriveConnectPageAndTheUpdatePromptWideAndCompact) {
@@ -764,17 +767,19 @@ class ScreenshotsTest_Vault : public ::testing::TestWithParam<VaultShotTexts>, p
 protected:
     void SetUp() override {
         ASSERT_TRUE(backend.start());
+        ASSERT_TRUE(ntp.start());
         backend.addUser(QStringLiteral("ann@example.org"), QStringLiteral("pw"), QJsonObject{{"display_name", "Ann"}});
         qputenv("SUPABASE_URL", backend.url().toString().toUtf8());
         qputenv("SUPABASE_KEY", backend.apiKey().toUtf8());
+        qputenv("QUILLET_NTP_HOST", ntp.hostSetting().toUtf8());
         registerServices();
     }
     void TearDown() override {
         shutDown();
-        qunsetenv("SUPABASE_URL");
-        qunsetenv("SUPABASE_KEY");
+        for (const char *name : {"SUPABASE_URL", "SUPABASE_KEY", "QUILLET_NTP_HOST"}) qunsetenv(name);
     }
     testbackend::TestBackend backend;
+    testntp::TestNtpServer ntp;
 };
 
 TEST_P(ScreenshotsTest_Vault, EveryViewOfTheVaultTheCloudTabsAndTheLogoutWideAndCompact) {
@@ -782,17 +787,17 @@ TEST_P(ScreenshotsTest_Vault, EveryViewOfTheVaultTheCloudTabsAndTheLogoutWideAnd
     const QString locale = QString::fromLatin1(texts.locale);
     awaitTask(locator.get<BackendClient>()->signInWithPassword("ann@example.org", "pw"));
     auto auth = locator.get<AuthHolder>();
-    auth->checkSession();
-    ASSERT_TRUE(auth->state().is<AuthState::Authenticated>());
     auto config = locator.get<AppConfigHolder>();
     awaitTask(config->loadConfig());
     awaitTask(config->setThemeMode(ThemeMode::light));
     awaitTask(config->setLocale(locale));
-    window = std::make_unique<AppWindow>();
-    root = std::make_unique<AppRoot>(locator, window.get());
-    window->resize(1280, 720);
+    startRoot();
     window->showAndFocus();
-    ASSERT_TRUE(waitUntil([&] { return root->view()->router()->current().name == routes::home; }));
+    // As at a start of the program: the stored session is checked once the window listens.
+    auth->checkSession();
+    ASSERT_TRUE(waitUntil([&] { return auth->state().is<AuthState::Authenticated>(); }));
+    ASSERT_TRUE(waitUntil([&] { return root->view()->router()->current().name == routes::home; }))
+        << root->view()->router()->current().name.toStdString();
 
     const QString folder = QStringLiteral(QUILLET_SCREENSHOTS_DIR);
     QDir().mkpath(folder);
@@ -859,13 +864,28 @@ TEST_P(ScreenshotsTest_Vault, EveryViewOfTheVaultTheCloudTabsAndTheLogoutWideAnd
     };
     services.showWindow = [] {};
     DialogHost *host = DialogHost::forWindow(window.get());
+    // The open dialog's page; a closed one may wait for its deletion a little longer.
+    const auto pageOf = [&]() -> VaultPage * {
+        for (VaultPage *open : window->findChildren<VaultPage *>())
+            if (open->isVisible()) return open;
+        return nullptr;
+    };
     const auto openVault = [&] {
         openVaultDialog(settings, std::make_shared<VaultHolder>(services));
-        VaultPage *page = nullptr;
-        EXPECT_TRUE(waitUntil([&] { return (page = window->findChild<VaultPage *>()) && page->isVisible(); }));
-        return page;
+        EXPECT_TRUE(waitUntil([&] { return pageOf() != nullptr; }));
+        return pageOf();
     };
-    const auto pageOf = [&] { return window->findChild<VaultPage *>(); };
+    // A stored vault key opens the stored texts again: the dialog shows its rebuilding view
+    // until that ends.
+    int rebuilt = 0;
+    auto rebuilds = locator.get<OfflinePersistanceHolder>()->listen(
+        [&rebuilt](const OfflinePersistanceState &, const OfflinePersistanceState &current) {
+            if (current.is<OfflinePersistanceState::Decrypted>()) ++rebuilt;
+        });
+    const auto shows = [&](VaultHolder::View view) {
+        VaultPage *shown = pageOf();
+        return shown && shown->shownView() == view && shown->actionButton();
+    };
 
     VaultPage *page = openVault();
     ASSERT_NE(page, nullptr);
@@ -884,14 +904,14 @@ TEST_P(ScreenshotsTest_Vault, EveryViewOfTheVaultTheCloudTabsAndTheLogoutWideAnd
     ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 1; }));
     backend.clearFaults();
     backend.releaseHeld();
-    ASSERT_TRUE(waitUntil([&] { return pageOf() && pageOf()->shownView() == VaultHolder::View::done; }));
+    ASSERT_TRUE(waitUntil([&] { return rebuilt == 1 && shows(VaultHolder::View::done); }));
     page = pageOf();
     EXPECT_EQ(page->titleLabel()->text(), QString::fromUtf8(texts.doneTitle));
     shoot(QStringLiteral("vault-set-up-done"), page, theme::ColorRole::surfaceContainerHigh);
 
     // The export closes the dialog and says so.
     page->actionButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return pageOf() == nullptr && QFileInfo::exists(*keyFile); }));
+    ASSERT_TRUE(waitUntil([&] { return host->topPanel() == nullptr && QFileInfo::exists(*keyFile); }));
     ASSERT_TRUE(runQueuedWork());
     for (const QSize size : sizes) {
         resize(size);
@@ -924,7 +944,7 @@ TEST_P(ScreenshotsTest_Vault, EveryViewOfTheVaultTheCloudTabsAndTheLogoutWideAnd
 
     keyFile = goodKey;
     page->actionButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return pageOf() && pageOf()->shownView() == VaultHolder::View::done; }));
+    ASSERT_TRUE(waitUntil([&] { return rebuilt == 2 && shows(VaultHolder::View::done); }));
     DialogHost::closeDialogOf(pageOf());
     ASSERT_TRUE(waitUntil([&] { return host->topPanel() == nullptr; }));
 
