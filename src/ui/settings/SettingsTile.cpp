@@ -64,6 +64,9 @@ SettingsTile::SettingsTile(std::shared_ptr<AppConfigHolder> config, const char *
     m_texts->setSpacing(2);
     m_title = plainLabel();
     m_title->setObjectName(QStringLiteral("tileTitle"));
+    // Long titles (German ones, say) take a second line in a narrow window instead of
+    // widening the page past it.
+    m_title->setWordWrap(true);
     m_title->setFont(textstyle::bodyLarge(font()));
     m_texts->addWidget(m_title);
     m_description = plainLabel();

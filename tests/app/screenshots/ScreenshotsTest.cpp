@@ -61,6 +61,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -727,14 +728,24 @@ TEST_F(ScreenshotsTest_DeviceTime, TheTimeWarningAndTheConnectionSnackbar) {
 
 namespace {
 
+// Whether `widget` lies inside the window: across always, and also down unless it is in a
+// scrolled page, whose lower part the user scrolls to.
+bool liesInside(QWidget *window, QWidget *widget) {
+    const QRect place(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    bool scrolled = false;
+    for (QWidget *up = widget->parentWidget(); up && up != window && !scrolled; up = up->parentWidget())
+        scrolled = qobject_cast<QAbstractScrollArea *>(up) != nullptr;
+    if (scrolled) return place.left() >= 0 && place.right() <= window->rect().right();
+    return window->rect().contains(place);
+}
+
 // Every visible label and button under `top` lies inside the window and shows its whole text:
 // a wrapped label is as high as its text needs, any other one and a button as wide.
 void expectTextsStandWhole(QWidget *window, QWidget *top, const QString &shot) {
-    const QRect frame = window->rect();
     for (QLabel *label : top->findChildren<QLabel *>()) {
         if (!label->isVisibleTo(window) || label->text().isEmpty()) continue;
         const std::string what = shot.toStdString() + ": " + label->text().left(40).toStdString();
-        EXPECT_TRUE(frame.contains(QRect(label->mapTo(window, QPoint(0, 0)), label->size()))) << what;
+        EXPECT_TRUE(liesInside(window, label)) << what;
         if (label->wordWrap()) {
             EXPECT_LE(label->heightForWidth(label->width()), label->height()) << what;
         } else {
@@ -745,7 +756,7 @@ void expectTextsStandWhole(QWidget *window, QWidget *top, const QString &shot) {
         if (!button->isVisibleTo(window)) continue;
         const std::string what = shot.toStdString() + ": " + button->objectName().toStdString() + " " +
                                  button->text().left(40).toStdString();
-        EXPECT_TRUE(frame.contains(QRect(button->mapTo(window, QPoint(0, 0)), button->size()))) << what;
+        EXPECT_TRUE(liesInside(window, button)) << what;
         if (!button->text().isEmpty()) {
             EXPECT_LE(button->sizeHint().width(), button->width()) << what;
         }
@@ -806,7 +817,12 @@ TEST_P(ScreenshotsTest_Vault, EveryViewOfTheVaultTheCloudTabsAndTheLogoutWideAnd
     const QSize sizes[] = {QSize(1280, 720), QSize(400, 720)};
     const auto resize = [&](QSize size) {
         window->resize(size);
-        EXPECT_TRUE(waitUntil([&] { return window->size() == size; }));
+        // The window's least width follows its texts, which wrap only once they are laid out
+        // in the narrower window: asked again, it gets the size.
+        EXPECT_TRUE(waitUntil([&] {
+            if (window->size() != size) window->resize(size);
+            return window->size() == size;
+        }));
         waitUntil([] { return false; }, std::chrono::milliseconds(300)); // layouts settle
     };
     const auto fileName = [&](const QString &name, QSize size) {
