@@ -155,11 +155,15 @@ TEST_F(VaultEndToEndTest, AKeyExportedOnOneDeviceOpensTheEncryptedTextOnTheOther
         EXPECT_FALSE(QFileInfo(keyFile).permissions().testAnyFlags(QFileDevice::ReadGroup | QFileDevice::ReadOther |
                                                                    QFileDevice::WriteGroup | QFileDevice::WriteOther))
             << "only the owner reads the key file";
-        ASSERT_TRUE(waitUntil([&] { return !app.waitForShown(QStringLiteral("VaultPage"), std::chrono::milliseconds(0)); },
-                              kLimit));
+        ASSERT_TRUE(waitUntil(
+            [&] { return !app.waitForShown(QStringLiteral("VaultPage"), std::chrono::milliseconds(0)); }, kLimit));
 
-        // "Encrypt Clipboard" on, then a copy.
+        // "Encrypt Clipboard" on, then a copy. The changed setting has the history read again
+        // first.
+        before = app.log().size();
         ASSERT_TRUE(clickShown(app, QStringLiteral("EncryptClipboardTile/tileSwitch")));
+        ASSERT_TRUE(waitUntil([&] { return app.log().mid(before).contains("The stored texts are decrypted"); }, kLimit))
+            << app.log().toStdString();
         ASSERT_TRUE(waitUntil(
             [&] {
                 const std::optional<AppConfig> stored = storedConfigIn(a.dataFolder());
@@ -184,8 +188,8 @@ TEST_F(VaultEndToEndTest, AKeyExportedOnOneDeviceOpensTheEncryptedTextOnTheOther
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
     const QJsonObject key = QJsonDocument::fromJson(exported.readAll()).object();
     const QString enc1 = backend.userMetadata(userId).value(QStringLiteral("enc1")).toString();
-    const QString dataSecret = TextCipher(parseVaultSecret(key.value(QStringLiteral("enc2")).toString()))
-                                   .decryptWithVault(enc1);
+    const QString dataSecret =
+        TextCipher(parseVaultSecret(key.value(QStringLiteral("enc2")).toString())).decryptWithVault(enc1);
     EXPECT_EQ(TextCipher(parseVaultSecret(dataSecret)).decryptWithVault(cipherText), text);
 
     // With device A's copier gone nothing is on the clipboard for device B to record as its own.
@@ -194,7 +198,8 @@ TEST_F(VaultEndToEndTest, AKeyExportedOnOneDeviceOpensTheEncryptedTextOnTheOther
     const QByteArray window = openVault(app);
     ASSERT_FALSE(window.isEmpty()) << app.log().toStdString();
     // The pull brought the row while the key was missing: it is stored as it came.
-    ASSERT_TRUE(waitUntil([&] { return storedItemsIn(b.dataFolder()).size() == 1; }, kLimit)) << app.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return storedItemsIn(b.dataFolder()).size() == 1; }, kLimit))
+        << app.log().toStdString();
 
     // Import: the open dialog gets the path, the key is checked and stored, and the history is
     // read again with it.

@@ -26,6 +26,10 @@ public:
     // Fills the locator; call from SetUp.
     void registerServices() {
         ASSERT_TRUE(data.isValid());
+        // Work still on its way when the last test ended (a sync pass, a closed dialog not yet
+        // deleted) holds its services a little longer: the database opens once they are gone.
+        ASSERT_TRUE(waitUntil([] { return ObjectDatabase::findOpen() == nullptr; }))
+            << "the services of an earlier test are still held";
         qputenv("QUILLET_DATA_DIR", data.path().toUtf8());
         window = std::make_unique<AppWindow>();
         window->resize(1280, 720);
@@ -39,15 +43,11 @@ public:
     // The root view in a 1280 x 720 window.
     void startRoot() { root = std::make_unique<AppRoot>(locator, window.get()); }
     // The views go before the services they were built from.
-    // Work still on its way when the test ends (a sync pass, a closed dialog not yet deleted)
-    // holds the services a little longer: the next test opens the database only once it is shut.
     void shutDown() {
         root.reset();
         window.reset();
         locator.clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(waitUntil([] { return ObjectDatabase::findOpen() == nullptr; }))
-            << "the services were still held after the test";
     }
 
     QTemporaryDir data;
