@@ -4,8 +4,8 @@
 
 #include <QCoro/QCoroFuture>
 #include <QProcess>
-#include <QSet>
 #include <QPromise>
+#include <QSet>
 #include <QTimer>
 
 #include <memory>
