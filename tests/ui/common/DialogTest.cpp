@@ -269,14 +269,20 @@ TEST_F(DialogFixture, APanelKeepsItsSizeWhileOpen) {
     layout->addWidget(button);
     host()->open(panel);
     QApplication::processEvents();
+    // A changed content asks its panel, and the panel its layer, to lay out again: every
+    // request that has come is handled before the panel is measured.
+    const auto layOut = [] {
+        for (int round = 0; round < 3; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    };
+    layOut();
     const QRect placed = panel->geometry();
     message->hide();
-    QApplication::processEvents();
+    layOut();
     ASSERT_LT(panel->sizeHint().height(), placed.height()) << "the content did get shorter";
     EXPECT_EQ(panel->geometry(), placed);
     message->show();
     message->setText(message->text() + QStringLiteral("\nand one more line"));
-    QApplication::processEvents();
+    layOut();
     EXPECT_GE(panel->geometry().height(), placed.height()) << "it grows when it needs to";
     host()->close(panel);
 }
