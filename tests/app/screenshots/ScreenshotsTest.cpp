@@ -787,6 +787,8 @@ protected:
     }
     void TearDown() override {
         shutDown();
+        // A sync pass on its way ends against the backend before the backend goes.
+        EXPECT_TRUE(waitUntil([] { return ObjectDatabase::findOpen() == nullptr; }));
         for (const char *name : {"SUPABASE_URL", "SUPABASE_KEY", "QUILLET_NTP_HOST"}) qunsetenv(name);
     }
     testbackend::TestBackend backend;

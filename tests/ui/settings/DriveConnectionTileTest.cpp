@@ -50,6 +50,14 @@ protected:
         window.show();
     }
 
+    // A load still on its way would be cut off with the backend: it ends first.
+    void TearDown() override {
+        EXPECT_TRUE(waitUntil([&] {
+            return !holder->state().is<DriveSetupState::Fetching>() &&
+                   !holder->state().is<DriveSetupState::VerifyingCode>();
+        }));
+    }
+
     void seedToken() { backend.seedDriveToken(userId, DateTime::nowUtc().toIso8601(), 3600); }
     QString label() const { return tile->connectButton()->text(); }
     bool dialogShown() { return DialogHost::forWindow(&window)->topPanel() != nullptr; }
