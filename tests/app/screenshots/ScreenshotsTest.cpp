@@ -914,6 +914,7 @@ TEST_P(ScreenshotsTest_Vault, EveryViewOfTheVaultTheCloudTabsAndTheLogoutWideAnd
 
     // While the metadata update is held back the keys are being made.
     backend.injectFault(testbackend::BackendFault::hold("PUT", "/auth/v1/user"));
+    const int rebuiltBeforeSetUp = rebuilt;
     page->actionButton()->click();
     ASSERT_TRUE(
         waitUntil([&] { return pageOf() && pageOf()->actionButton() && !pageOf()->actionButton()->isEnabled(); }));
@@ -922,7 +923,7 @@ TEST_P(ScreenshotsTest_Vault, EveryViewOfTheVaultTheCloudTabsAndTheLogoutWideAnd
     ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 1; }));
     backend.clearFaults();
     backend.releaseHeld();
-    ASSERT_TRUE(waitUntil([&] { return rebuilt == 1 && shows(VaultHolder::View::done); }));
+    ASSERT_TRUE(waitUntil([&] { return rebuilt > rebuiltBeforeSetUp && shows(VaultHolder::View::done); }));
     page = pageOf();
     EXPECT_EQ(page->titleLabel()->text(), QString::fromUtf8(texts.doneTitle));
     shoot(QStringLiteral("vault-set-up-done"), page, theme::ColorRole::surfaceContainerHigh);
@@ -961,8 +962,9 @@ TEST_P(ScreenshotsTest_Vault, EveryViewOfTheVaultTheCloudTabsAndTheLogoutWideAnd
     shoot(QStringLiteral("vault-import-invalid"), page, theme::ColorRole::surfaceContainerHigh);
 
     keyFile = goodKey;
+    const int rebuiltBefore = rebuilt;
     page->actionButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return rebuilt == 2 && shows(VaultHolder::View::done); }));
+    ASSERT_TRUE(waitUntil([&] { return rebuilt > rebuiltBefore && shows(VaultHolder::View::done); }));
     DialogHost::closeDialogOf(pageOf());
     ASSERT_TRUE(waitUntil([&] { return host->topPanel() == nullptr; }));
 

@@ -189,13 +189,17 @@ TEST_F(DriveConnectionTileTest, ConnectedAsksFirstAndTheSameLabelWhileLoadingDoe
     // While the credentials load the label still says "Connected", and a press goes on at once.
     backend.clearRequests();
     backend.injectFault(BackendFault::delayed("GET", "/rest/v1/drive_credentials", std::chrono::milliseconds(400)));
+    int loadsEnded = 0;
+    QObject::connect(holder.get(), &DriveSetupHolder::settled, tile, [&loadsEnded] { ++loadsEnded; });
     QCoro::Task<bool> loading = holder->loadDriveCredentials();
     ASSERT_TRUE(holder->state().is<DriveSetupState::Fetching>());
     EXPECT_EQ(label(), "Connected");
     QTest::mouseClick(tile->connectButton(), Qt::LeftButton);
     EXPECT_FALSE(dialogShown());
     EXPECT_TRUE(awaitTask(std::move(loading)));
-    ASSERT_TRUE(waitUntil([&] { return credentialReads() == 2 && holder->state().is<DriveSetupState::SetupDone>(); }));
+    // The press's own load ends too.
+    ASSERT_TRUE(waitUntil([&] { return loadsEnded == 2 && holder->state().is<DriveSetupState::SetupDone>(); }));
+    EXPECT_EQ(credentialReads(), 2);
     EXPECT_FALSE(dialogShown());
 }
 
