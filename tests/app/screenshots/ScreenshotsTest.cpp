@@ -981,6 +981,8 @@ TEST_P(ScreenshotsTest_Vault, EveryViewOfTheVaultTheCloudTabsAndTheLogoutWideAnd
     shoot(QStringLiteral("logout"), question, theme::ColorRole::surfaceContainerHigh);
     question->findChild<QPushButton *>(QStringLiteral("confirmDialogCancel"))->click();
     ASSERT_TRUE(waitUntil([&] { return host->topPanel() == nullptr; }));
+    // The answer reaches the logout from the event loop, which then ends without a step.
+    ASSERT_TRUE(runQueuedWork());
     EXPECT_TRUE(auth->state().is<AuthState::Authenticated>());
 }
 
