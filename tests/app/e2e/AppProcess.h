@@ -131,6 +131,45 @@ inline QByteArray visibleWindow(const QString &title = QStringLiteral("^Quillet 
     return id.split('\n').value(0);
 }
 
+// Clicks the middle of the widget `request` names (see WidgetProbe) once it is shown.
+inline bool clickShown(AppProcess &app, const QString &request,
+                       std::chrono::milliseconds limit = std::chrono::milliseconds(20000)) {
+    const std::optional<ShownWidget> shown = app.waitForShown(request, limit);
+    if (!shown) return false;
+    const QPoint at = shown->rect.center();
+    runTool("xdotool", {"mousemove", "--window", QString::fromLatin1(shown->window), QString::number(at.x()),
+                        QString::number(at.y()), "click", "1"});
+    return true;
+}
+
+// The text on the clipboard, as xclip reads it.
+inline QByteArray clipboardText() { return runTool("xclip", {"-o", "-selection", "clipboard"}); }
+
+// Presses Enter in `window`, whose focused card copies itself, until the clipboard holds
+// `text`; a key that did not arrive is pressed again. False when it never did.
+inline bool copyFocusedCard(const QByteArray &window, const QByteArray &text) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        runTool("xdotool", {"windowactivate", "--sync", QString::fromLatin1(window)});
+        runTool("xdotool", {"key", "Return"});
+        if (waitUntil([&] { return clipboardText() == text; }, std::chrono::milliseconds(3000))) return true;
+    }
+    return false;
+}
+
+// Starts `app`, waits for `ready` in its log, opens its settings tab with Ctrl+X and answers
+// its window; empty (with the failed step reported) when the window or the tab did not come.
+inline QByteArray openSettings(AppProcess &app, const QByteArray &ready) {
+    app.start();
+    if (!app.waitForLog(ready)) return {};
+    const QByteArray window = visibleWindow();
+    EXPECT_FALSE(window.isEmpty()) << "without a tray the window is shown";
+    if (window.isEmpty()) return {};
+    runTool("xdotool", {"windowactivate", "--sync", QString::fromLatin1(window)});
+    runTool("xdotool", {"key", "ctrl+x"});
+    if (!app.waitForLog("go /settings")) return {};
+    return window;
+}
+
 // The environment of the program under test: this one's, with a home of its own below
 // `home` and no backend, so it runs in the local mode only.
 inline QProcessEnvironment appTestEnvironment(const QString &home) {

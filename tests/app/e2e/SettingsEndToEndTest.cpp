@@ -61,16 +61,6 @@ QColor pixelOf(const QByteArray &window, QPoint at) {
     return colour;
 }
 
-// Clicks the middle of the widget `request` names (see WidgetProbe) once it is shown.
-bool clickShown(AppProcess &app, const QString &request) {
-    const std::optional<ShownWidget> shown = app.waitForShown(request, kShowLimit);
-    if (!shown) return false;
-    const QPoint at = shown->rect.center();
-    runTool("xdotool", {"mousemove", "--window", QString::fromLatin1(shown->window), QString::number(at.x()),
-                        QString::number(at.y()), "click", "1"});
-    return true;
-}
-
 // Clicks the drop-down `request` names, waits for its list, presses `keys` there and waits
 // for the list to close. The click gives the drop-down the focus; on a busy machine its
 // release can come late enough to close the list it opened, so then the list is opened from
@@ -99,20 +89,6 @@ bool isShown(const QByteArray &window) {
         .contains(window);
 }
 
-// Starts `app`, opens its settings tab with Ctrl+X and answers its window; empty (with the
-// failed step reported) when the window or the tab did not come.
-QByteArray openSettings(AppProcess &app) {
-    app.start();
-    if (!app.waitForLog("go /home")) return {};
-    const QByteArray window = visibleWindow();
-    EXPECT_FALSE(window.isEmpty()) << "without a tray the window is shown";
-    if (window.isEmpty()) return {};
-    runTool("xdotool", {"windowactivate", "--sync", QString::fromLatin1(window)});
-    runTool("xdotool", {"key", "ctrl+x"});
-    if (!app.waitForLog("go /settings")) return {};
-    return window;
-}
-
 // The show/hide hotkey as stored in `dataFolder`; none while there is none or it cannot be read.
 Opt<Hotkey> storedHotkeyIn(const QString &dataFolder) {
     const std::optional<AppConfig> stored = storedConfigIn(dataFolder);
@@ -127,7 +103,7 @@ TEST_F(SettingsEndToEndTest, LanguageThemeAndCopyLimitChosenOnThePageSurviveARes
     chooseLocalMode(environment);
     {
         AppProcess app(environment);
-        const QByteArray window = openSettings(app);
+        const QByteArray window = openSettings(app, "go /home");
         ASSERT_FALSE(window.isEmpty()) << app.log().toStdString();
 
         // "General": the language drop-down, then the copy limit.
@@ -176,7 +152,7 @@ TEST_F(SettingsEndToEndTest, LanguageThemeAndCopyLimitChosenOnThePageSurviveARes
 TEST_F(SettingsEndToEndTest, AHotkeyRecordedOnThePageHidesAndShowsTheWindow) {
     chooseLocalMode(environment);
     AppProcess app(environment);
-    const QByteArray window = openSettings(app);
+    const QByteArray window = openSettings(app, "go /home");
     ASSERT_FALSE(window.isEmpty()) << app.log().toStdString();
 
     // The language drop-down takes the focus: its list opens and closes without a choice.

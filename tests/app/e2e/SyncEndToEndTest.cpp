@@ -18,8 +18,6 @@ namespace {
 
 using SyncEndToEndTest = WindowManagedAppTest;
 
-QByteArray clipboardText() { return runTool("xclip", {"-o", "-selection", "clipboard"}); }
-
 TEST_F(SyncEndToEndTest, ATextOfAnotherDeviceArrivesWithinOneAutoSyncInterval) {
     testbackend::TestBackend backend;
     ASSERT_TRUE(backend.start());
@@ -69,12 +67,7 @@ TEST_F(SyncEndToEndTest, ATextOfAnotherDeviceArrivesWithinOneAutoSyncInterval) {
         << app.log().toStdString();
 
     // The newest card is the pulled text: Enter on it copies it.
-    bool copied = false;
-    for (int attempt = 0; attempt < 5 && !copied; ++attempt) {
-        runTool("xdotool", {"windowactivate", "--sync", QString::fromLatin1(window)});
-        runTool("xdotool", {"key", "Return"});
-        copied = waitUntil([&] { return clipboardText() == text.toUtf8(); }, std::chrono::milliseconds(3000));
-    }
+    const bool copied = copyFocusedCard(window, text.toUtf8());
     EXPECT_TRUE(copied) << "the clipboard holds \"" << clipboardText().toStdString() << "\"\n"
                         << app.log().toStdString();
     EXPECT_EQ(app.stop(), 0) << app.log().toStdString();

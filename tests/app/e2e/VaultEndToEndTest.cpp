@@ -28,18 +28,6 @@ namespace {
 
 constexpr std::chrono::milliseconds kLimit{30000};
 
-QByteArray clipboardText() { return runTool("xclip", {"-o", "-selection", "clipboard"}); }
-
-// Clicks the middle of the widget `request` names (see WidgetProbe) once it is shown.
-bool clickShown(AppProcess &app, const QString &request) {
-    const std::optional<ShownWidget> shown = app.waitForShown(request, kLimit);
-    if (!shown) return false;
-    const QPoint at = shown->rect.center();
-    runTool("xdotool", {"mousemove", "--window", QString::fromLatin1(shown->window), QString::number(at.x()),
-                        QString::number(at.y()), "click", "1"});
-    return true;
-}
-
 // Answers the file dialog the program shows with `path`, typed into its file name field. The
 // field completes a path that exists with a list of its own: a Return then takes the
 // completion, and the next one the path.
@@ -48,7 +36,7 @@ bool answerFileDialog(AppProcess &app, const QString &path) {
     if (!field) return false;
     const QString window = QString::fromLatin1(field->window);
     runTool("xdotool", {"windowactivate", "--sync", window});
-    if (!clickShown(app, QStringLiteral("fileNameEdit"))) return false;
+    if (!clickShown(app, QStringLiteral("fileNameEdit"), kLimit)) return false;
     runTool("xdotool", {"key", "--window", window, "ctrl+a", "BackSpace"});
     runTool("xdotool", {"type", "--window", window, "--delay", "5", path});
     const auto closed = [&](std::chrono::milliseconds limit) {
@@ -100,16 +88,10 @@ struct Device {
 // Starts `app` signed in and opens the vault dialog from the "Encryption" tab; answers the
 // main window, empty when a step did not come (it is reported).
 QByteArray openVault(AppProcess &app) {
-    app.start();
-    if (!app.waitForLog("Auth State Authenticated")) return {};
-    const QByteArray window = visibleWindow();
-    EXPECT_FALSE(window.isEmpty()) << "without a tray the window is shown";
+    const QByteArray window = openSettings(app, "Auth State Authenticated");
     if (window.isEmpty()) return {};
-    runTool("xdotool", {"windowactivate", "--sync", QString::fromLatin1(window)});
-    runTool("xdotool", {"key", "ctrl+x"});
-    if (!app.waitForLog("go /settings")) return {};
-    if (!clickShown(app, QStringLiteral("settingsTabs[3]"))) return {};
-    if (!clickShown(app, QStringLiteral("EncryptionVaultTile/EncryptionVaultRow"))) return {};
+    if (!clickShown(app, QStringLiteral("settingsTabs[3]"), kLimit)) return {};
+    if (!clickShown(app, QStringLiteral("EncryptionVaultTile/EncryptionVaultRow"), kLimit)) return {};
     if (!app.waitForShown(QStringLiteral("VaultPage/vaultAction"), kLimit)) return {};
     return window;
 }
@@ -230,12 +212,7 @@ TEST_F(VaultEndToEndTest, AKeyExportedOnOneDeviceOpensTheEncryptedTextOnTheOther
     runTool("xdotool", {"key", "ctrl+d"});
     ASSERT_TRUE(waitUntil([&] { return app.log().mid(home).contains("go /home"); }, kLimit)) << app.log().toStdString();
     ASSERT_TRUE(clickShown(app, QStringLiteral("clipboardListView[0]")));
-    bool copied = false;
-    for (int attempt = 0; attempt < 5 && !copied; ++attempt) {
-        runTool("xdotool", {"windowactivate", "--sync", QString::fromLatin1(window)});
-        runTool("xdotool", {"key", "Return"});
-        copied = waitUntil([&] { return clipboardText() == text.toUtf8(); }, std::chrono::milliseconds(3000));
-    }
+    const bool copied = copyFocusedCard(window, text.toUtf8());
     EXPECT_TRUE(copied) << "the clipboard holds \"" << clipboardText().toStdString() << "\"\n"
                         << app.log().toStdString();
     EXPECT_EQ(app.stop(), 0) << app.log().toStdString();
