@@ -131,6 +131,18 @@ inline QByteArray visibleWindow(const QString &title = QStringLiteral("^Quillet 
     return id.split('\n').value(0);
 }
 
+// Waits for `first` in the log of `app` written after `from`, and then for `then` after it.
+inline bool waitForLogs(AppProcess &app, qsizetype from, const QByteArray &first, const QByteArray &then,
+                        std::chrono::milliseconds limit = std::chrono::milliseconds(20000)) {
+    return waitUntil(
+        [&] {
+            const QByteArray since = app.log().mid(from);
+            const qsizetype at = since.indexOf(first);
+            return at >= 0 && since.indexOf(then, at) > at;
+        },
+        limit);
+}
+
 // Clicks the middle of the widget `request` names (see WidgetProbe) once it is shown.
 inline bool clickShown(AppProcess &app, const QString &request,
                        std::chrono::milliseconds limit = std::chrono::milliseconds(20000)) {

@@ -56,14 +56,8 @@ TEST_F(SyncEndToEndTest, ATextOfAnotherDeviceArrivesWithinOneAutoSyncInterval) {
         std::chrono::milliseconds(20000)))
         << app.log().toStdString();
     // The pass that brought it: the button checked and then said so.
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const QByteArray since = app.log().mid(before);
-            const qsizetype checking = since.indexOf("Sync button: Checking for Records");
-            return checking >= 0 &&
-                   since.indexOf(QString::fromUtf8("Sync button: ✅ Changes Synced").toUtf8(), checking) > checking;
-        },
-        std::chrono::milliseconds(20000)))
+    ASSERT_TRUE(waitForLogs(app, before, "Sync button: Checking for Records",
+                            QString::fromUtf8("Sync button: ✅ Changes Synced").toUtf8()))
         << app.log().toStdString();
 
     // The newest card is the pulled text: Enter on it copies it.

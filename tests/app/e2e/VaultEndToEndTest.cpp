@@ -50,17 +50,6 @@ bool answerFileDialog(AppProcess &app, const QString &path) {
     return false;
 }
 
-// Waits for `first` in the log of `app` written after `from`, and then for `then` after it.
-bool waitForLogs(AppProcess &app, qsizetype from, const QByteArray &first, const QByteArray &then) {
-    return waitUntil(
-        [&] {
-            const QByteArray since = app.log().mid(from);
-            const qsizetype at = since.indexOf(first);
-            return at >= 0 && since.indexOf(then, at) > at;
-        },
-        kLimit);
-}
-
 // The stored settings of `dataFolder`; none while they cannot be read.
 std::optional<AppConfig> storedConfigIn(const QString &dataFolder) {
     return storedIn(dataFolder, [](ObjectDatabase &db) -> std::optional<AppConfig> {
@@ -118,7 +107,7 @@ TEST_F(VaultEndToEndTest, AKeyExportedOnOneDeviceOpensTheEncryptedTextOnTheOther
         // rebuilding view until the history is read again with the new key.
         qsizetype before = app.log().size();
         ASSERT_TRUE(clickShown(app, QStringLiteral("VaultPage/vaultAction")));
-        ASSERT_TRUE(waitForLogs(app, before, "The vault is set up", "The stored texts are decrypted"))
+        ASSERT_TRUE(waitForLogs(app, before, "The vault is set up", "The stored texts are decrypted", kLimit))
             << app.log().toStdString();
         ASSERT_TRUE(waitUntil(
             [&] {
@@ -188,7 +177,7 @@ TEST_F(VaultEndToEndTest, AKeyExportedOnOneDeviceOpensTheEncryptedTextOnTheOther
     const qsizetype before = app.log().size();
     ASSERT_TRUE(clickShown(app, QStringLiteral("VaultPage/vaultAction")));
     ASSERT_TRUE(answerFileDialog(app, keyFile)) << app.log().toStdString();
-    ASSERT_TRUE(waitForLogs(app, before, "The vault key was imported", "The stored texts are decrypted"))
+    ASSERT_TRUE(waitForLogs(app, before, "The vault key was imported", "The stored texts are decrypted", kLimit))
         << app.log().toStdString();
     ASSERT_TRUE(waitUntil(
         [&] {
