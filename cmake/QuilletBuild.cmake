@@ -16,6 +16,16 @@ mark_as_advanced(CMAKE_CXX_FLAGS_DEV CMAKE_EXE_LINKER_FLAGS_DEV CMAKE_SHARED_LIN
 # Imported packages know only their own build types; Dev links their release builds.
 set(CMAKE_MAP_IMPORTED_CONFIG_DEV RelWithDebInfo Release MinSizeRel None "")
 
+# Each target's sources are compiled in batches of eight, one unit each, so the headers they
+# share are parsed and their inline code generated once per batch instead of once per file. So
+# a name in an anonymous namespace must be unique within its target, and GCC, which takes the
+# batched sources for headers, would warn of every such name used in a type.
+option(QUILLET_UNITY "Compile the sources of each target in batches" ON)
+if(QUILLET_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  add_compile_options(-Wno-subobject-linkage)
+endif()
+
 # mold links the many test programs in a fraction of the default linker's time.
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=mold QUILLET_HAVE_MOLD)

@@ -7,12 +7,12 @@
 namespace quillet {
 namespace {
 
-struct LinkCase {
+struct MaskedLink {
     const char *link;
     const char *logged;
 };
 
-const LinkCase kLinkCases[] = {
+const MaskedLink kMaskedLinks[] = {
     {"clipboard://drive-connect?code=4/0AbCdEf&scope=https://www.googleapis.com/auth/drive.appdata%20email",
      "clipboard://drive-connect?code=***&scope=https://www.googleapis.com/auth/drive.appdata%20email"},
     {"clipboard://auth?code=abc-123&state=xyz&type=recovery", "clipboard://auth?code=***&state=***&type=recovery"},
@@ -27,7 +27,7 @@ const LinkCase kLinkCases[] = {
 };
 
 TEST(DeepLinkText, MasksCodesStatesAndTokens) {
-    for (const LinkCase &c : kLinkCases) {
+    for (const MaskedLink &c : kMaskedLinks) {
         SCOPED_TRACE(c.link);
         EXPECT_EQ(deepLinkLogText(QUrl(QString::fromUtf8(c.link), QUrl::StrictMode)), QString::fromUtf8(c.logged));
     }

@@ -25,14 +25,6 @@ Opt<ClipboardFormat> fileFormatFor(const QString &mimeType) {
     return std::nullopt;
 }
 
-// The whole file; throws when it is missing or cannot be read.
-QByteArray readWholeFile(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot read the file %1: %2").arg(path, file.errorString()));
-    return file.readAll();
-}
-
 // Throws when the file is missing or cannot be read.
 void requireReadable(const QString &path) {
     QFile file(path);
@@ -109,7 +101,7 @@ QCoro::Task<bool> ClipboardWriterService::copyFile(QString path, Opt<QString> mi
 
 QCoro::Task<bool> ClipboardWriterService::saveFileAs(QString path, Opt<QString> suggestedName) {
     // A missing or unreadable file fails the export before anything is asked.
-    readWholeFile(path);
+    requireReadable(path);
     if (!m_chooseSavePath) {
         qCWarning(clipboardLog) << "There is no save dialog to export the file with";
         co_return false;

@@ -28,13 +28,6 @@
 using namespace quillet;
 using namespace quillet::blurhashtest;
 
-namespace {
-
-const QColor kRed(255, 0, 0);
-const QColor kBlue(0, 0, 255);
-
-} // namespace
-
 // ---- Exact hashes of images whose hash follows from the formula ----
 
 struct ExactHashCase {

@@ -33,6 +33,9 @@ namespace quillet::blurhashtest {
 
 using testsupport::awaitTask;
 
+inline const QColor kRed(255, 0, 0);
+inline const QColor kBlue(0, 0, 255);
+
 // The error of type E the task ends with; empty when it succeeded. Other errors pass.
 template <typename E, typename T> std::optional<E> awaitFailure(QCoro::Task<T> task) {
     try {

@@ -23,8 +23,6 @@ namespace {
 [[maybe_unused]] ::testing::Environment *const privateHome =
     ::testing::AddGlobalTestEnvironment(new PrivateHomeEnvironment);
 
-const QColor kRed(255, 0, 0);
-const QColor kBlue(0, 0, 255);
 const QString kBlurHashCategory = QStringLiteral("quillet.blurhash");
 const QString kHashFailureText = QStringLiteral("Couldn't get blur hash from the image!");
 

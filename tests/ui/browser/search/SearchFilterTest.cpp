@@ -9,7 +9,6 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QPushButton>
 #include <QTest>
 
@@ -209,12 +208,6 @@ QCoro::Task<void> keep(QCoro::Task<Opt<SearchFilter>> task, std::shared_ptr<std:
     *out = co_await std::move(task);
 }
 
-bool waitFor(const std::function<bool()> &condition) {
-    QDeadlineTimer limit(10000);
-    while (!condition() && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
-
 class SearchFilterDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -226,15 +219,15 @@ protected:
     // Opens the dialog on `initial`; `result` gets what it closes with.
     SearchFilterDialog *open(const SearchFilter &initial) {
         running.emplace(keep(SearchFilterDialog::ask(initial, &window), closed));
-        EXPECT_TRUE(waitFor([&] { return qobject_cast<SearchFilterDialog *>(host->topPanel()); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return qobject_cast<SearchFilterDialog *>(host->topPanel()); }, 10000));
         return qobject_cast<SearchFilterDialog *>(host->topPanel());
     }
     Opt<SearchFilter> closedWith() {
-        EXPECT_TRUE(waitFor([&] { return closed->has_value(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return closed->has_value(); }, 10000));
         return closed->value_or(Opt<SearchFilter>());
     }
     DatePickerPanel *picker() {
-        waitFor([&] { return dynamic_cast<DatePickerPanel *>(host->topPanel()); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dynamic_cast<DatePickerPanel *>(host->topPanel()); }, 10000));
         return dynamic_cast<DatePickerPanel *>(host->topPanel());
     }
 
@@ -294,7 +287,7 @@ TEST_F(SearchFilterDialogTest, DatePickersOfferTheirRangeAndACancelledOneClearsI
     EXPECT_EQ(end->calendar()->minimumDate(), day) << "the start is today: the end picker offers today";
     EXPECT_EQ(end->calendar()->maximumDate(), day);
     QTest::mouseClick(end->okButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return host->topPanel() == dialog && dialog->form().to(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host->topPanel() == dialog && dialog->form().to(); }, 10000));
     EXPECT_EQ(localDay(*dialog->form().to()), day);
     EXPECT_NE(dialog->toButton()->text(), "Now");
 
@@ -305,14 +298,14 @@ TEST_F(SearchFilterDialogTest, DatePickersOfferTheirRangeAndACancelledOneClearsI
     EXPECT_EQ(start->calendar()->maximumDate(), std::max(QDate(2023, 1, 1), day.addDays(-1)));
     QTest::mouseClick(start->cancelButton(), Qt::LeftButton);
     // The picker's answer reaches the dialog from the event loop after the picker has closed.
-    EXPECT_TRUE(waitFor([&] { return host->topPanel() == dialog && !dialog->form().from(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host->topPanel() == dialog && !dialog->form().from(); }, 10000));
     EXPECT_FALSE(dialog->form().from()) << "a cancelled picker clears its bound";
     EXPECT_EQ(dialog->fromButton()->text(), "Select");
 
     QTest::mouseClick(dialog->toButton(), Qt::LeftButton);
     ASSERT_TRUE(picker());
     QTest::keyClick(picker()->calendar(), Qt::Key_Escape);
-    EXPECT_TRUE(waitFor([&] { return host->topPanel() == dialog && !dialog->form().to(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host->topPanel() == dialog && !dialog->form().to(); }, 10000));
     EXPECT_FALSE(dialog->form().to()) << "a dismissed picker clears its bound too";
     EXPECT_EQ(dialog->toButton()->text(), "Now");
 }

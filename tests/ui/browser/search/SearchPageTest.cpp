@@ -36,12 +36,6 @@ using namespace quillet::testsupport;
 
 namespace {
 
-bool waitFor(const std::function<bool()> &condition) {
-    QDeadlineTimer limit(10000);
-    while (!condition() && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
-
 QStringList texts(const ClipItemList &list) {
     QStringList out;
     for (const ClipboardItem &item : list) out << item.text.value_or("?");
@@ -72,7 +66,7 @@ protected:
         page->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get()));
         page->activateWindow();
-        EXPECT_TRUE(waitFor([&] { return answered(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered(); }, 10000));
         return page.get();
     }
 
@@ -93,13 +87,14 @@ TEST_F(SearchPageTest, TheBarListsEverythingFirstAndEnterSearchesItsWords) {
     ClipSearchBar *bar = page->searchBar();
     EXPECT_EQ(bar->field()->placeholderText(), "Search in clipboard");
     EXPECT_EQ(bar->shortcutHint()->text(), "ctrl + F");
-    EXPECT_TRUE(waitFor([&] { return bar->field()->hasFocus(); })) << "the field has the focus when first shown";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->field()->hasFocus(); }, 10000))
+        << "the field has the focus when first shown";
 
     QTest::keyClicks(bar->field(), "beta ALPHA");
     QTest::keyClick(bar->field(), Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return answered() && results()->search == "beta ALPHA"; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered() && results()->search == "beta ALPHA"; }, 10000));
     EXPECT_EQ(texts(results()->results), QStringList{"alpha beta"});
-    EXPECT_TRUE(waitFor([&] { return page->results()->grid()->clipModel()->itemCount() == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->results()->grid()->clipModel()->itemCount() == 1; }, 10000));
 }
 
 TEST_F(SearchPageTest, CtrlFsEventFocusesTheFieldAndAPressOutsideMovesTheFocusToTheResults) {
@@ -107,15 +102,15 @@ TEST_F(SearchPageTest, CtrlFsEventFocusesTheFieldAndAPressOutsideMovesTheFocusTo
     showPage();
     ClipSearchBar *bar = page->searchBar();
     ClipboardListView *grid = page->results()->grid();
-    ASSERT_TRUE(waitFor([&] { return bar->field()->hasFocus(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->field()->hasFocus(); }, 10000));
 
     // A press on the header beside the field: the filter button is passed by.
     QTest::mouseClick(bar->shortcutHint(), Qt::LeftButton);
-    EXPECT_TRUE(waitFor([&] { return grid->hasFocus(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }, 10000));
     EXPECT_FALSE(bar->filterButton()->hasFocus());
 
     fireAppEvent(searchFocusEvent);
-    EXPECT_TRUE(waitFor([&] { return bar->field()->hasFocus(); })) << "SEARCH_FOCUS";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->field()->hasFocus(); }, 10000)) << "SEARCH_FOCUS";
 }
 
 // The button shows the filter of the state; only a date range, types or categories fill it.
@@ -141,7 +136,7 @@ TEST_F(SearchPageTest, TheFilterButtonIsHighlightedByNarrowingFiltersOnly) {
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
         button->applyFilter(step.applied);
-        ASSERT_TRUE(waitFor([&] { return answered(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered(); }, 10000));
         EXPECT_EQ(button->filter().types, step.applied.types) << "absent filters are cleared";
         EXPECT_EQ(button->isHighlighted(), step.highlighted);
         EXPECT_EQ(results()->results.size(), step.listed);
@@ -150,7 +145,7 @@ TEST_F(SearchPageTest, TheFilterButtonIsHighlightedByNarrowingFiltersOnly) {
     const int rebuilds = button->rebuilds();
     page->searchBar()->field()->setText("one");
     page->searchBar()->searchFromBar();
-    ASSERT_TRUE(waitFor([&] { return answered() && results()->search == "one"; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered() && results()->search == "one"; }, 10000));
     EXPECT_EQ(button->rebuilds(), rebuilds);
 }
 
@@ -174,11 +169,12 @@ TEST_F(SearchPageTest, LoadMoreReadsTheNextPage) {
     store(many);
     showPage(1000);
     ClipboardListView *grid = page->results()->grid();
-    ASSERT_TRUE(waitFor([&] { return grid->clipModel()->itemCount() == 50; }));
-    ASSERT_TRUE(waitFor([&] { return grid->loadMoreButton(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->clipModel()->itemCount() == 50; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->loadMoreButton(); }, 10000));
     QTest::mouseClick(grid->loadMoreButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return answered() && results()->results.size() == 60; }));
-    EXPECT_TRUE(waitFor([&] { return grid->clipModel()->itemCount() == 60 && !grid->loadMoreButton(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered() && results()->results.size() == 60; }, 10000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return grid->clipModel()->itemCount() == 60 && !grid->loadMoreButton(); }, 10000));
 }
 
 TEST_F(SearchPageTest, NoResultsAreSaid) {
@@ -186,9 +182,9 @@ TEST_F(SearchPageTest, NoResultsAreSaid) {
     showPage();
     page->searchBar()->field()->setText("nowhere");
     page->searchBar()->searchFromBar();
-    ASSERT_TRUE(waitFor([&] { return answered() && results()->search == "nowhere"; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered() && results()->search == "nowhere"; }, 10000));
     ClipboardListView *grid = page->results()->grid();
-    EXPECT_TRUE(waitFor([&] { return grid->emptyPlaceholder()->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->emptyPlaceholder()->isVisible(); }, 10000));
     EXPECT_EQ(grid->emptyPlaceholder()->messageLabel()->text(), "No Results were found");
 }
 
@@ -250,7 +246,7 @@ protected:
         repository->asked.pop_front();
         promise->addResult(std::move(p));
         promise->finish();
-        ASSERT_TRUE(waitFor([&] { return !search->state().is<SearchState::Searching>(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !search->state().is<SearchState::Searching>(); }, 10000));
     }
     static QList<ClipboardItem> numbered(qint64 first, qint64 count) {
         QList<ClipboardItem> list;
@@ -297,11 +293,11 @@ TEST_F(SearchResultsViewTest, CellsAreAtMost250Wide) {
     const int bar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid->verticalScrollBar());
     const int threeCells = 250 * 3 + ClipGridGeometry::kCellGap * 2;
     view.resize(threeCells + ClipGridGeometry::kInset * 2 + ClipGridGeometry::kCellGap + bar, 600);
-    ASSERT_TRUE(waitFor([&] { return grid->gridGeometry().columns == 3; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->gridGeometry().columns == 3; }, 10000));
     EXPECT_EQ(grid->gridGeometry().cellSide, 250);
     for (int width : {400, 700, 1300, 1900}) {
         view.resize(width, 600);
-        EXPECT_TRUE(waitFor([&] { return grid->width() == width; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grid->width() == width; }, 10000));
         EXPECT_LE(grid->gridGeometry().cellSide, SearchResultsView::kMaxCellWidth) << width;
         EXPECT_GT(grid->gridGeometry().cellSide, 0) << width;
     }
