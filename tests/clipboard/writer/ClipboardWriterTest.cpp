@@ -158,6 +158,14 @@ TEST_F(ClipboardWriterTest, AMissingFileIsNoCopy) {
     const ClipboardItem item = fileItem(path, "image/png");
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_ANY_THROW(awaitTask(holder->copyToClipboard(item)));
+    // Nor an export: it fails before the save dialog is asked.
+    bool asked = false;
+    holder->writer().setSavePathChooser([&](const QString &, const QString &) -> Opt<QString> {
+        asked = true;
+        return std::nullopt;
+    });
+    EXPECT_ANY_THROW(awaitTask(holder->copyToClipboard(item, true)));
+    EXPECT_FALSE(asked);
 
     ClipboardItem withoutFile = item.copyWith({.localPath = Opt<QString>()});
     withoutFile.id = item.id;
