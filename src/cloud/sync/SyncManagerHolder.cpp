@@ -221,7 +221,9 @@ QCoro::Task<TablePassResult> SyncManagerHolder::syncItems(std::shared_ptr<Pass> 
         }
     }
 
-    auto deleting = syncItemDeletions(pass);
+    const QString countText = QStringLiteral("Deleted clipboard items count: %1");
+    auto deleting = syncDeletions<ClipboardItem>(pass, &SyncRepository::fetchDeletedItems,
+                                                 &SyncManagerHolder::applyItemDeletions, countText);
     const auto [deleted, deletionFailure] = co_await std::move(deleting);
     if (!self || pass->dropped) co_return {};
     const Opt<Failure> passFailure = failure ? failure : deletionFailure;
@@ -230,7 +232,10 @@ QCoro::Task<TablePassResult> SyncManagerHolder::syncItems(std::shared_ptr<Pass> 
     co_return TablePassResult{true, passFailure};
 }
 
-QCoro::Task<std::pair<qint64, Opt<Failure>>> SyncManagerHolder::syncItemDeletions(std::shared_ptr<Pass> pass) {
+template <typename T>
+QCoro::Task<std::pair<qint64, Opt<Failure>>>
+SyncManagerHolder::syncDeletions(std::shared_ptr<Pass> pass, DeletedRows<T> fetch,
+                                 qint64 (SyncManagerHolder::*apply)(const QList<T> &), QString countText) {
     if (!pass->status) co_return std::pair<qint64, Opt<Failure>>{0, std::nullopt};
     const QPointer<SyncManagerHolder> self(this);
     qint64 offset = 0;
@@ -246,8 +251,8 @@ QCoro::Task<std::pair<qint64, Opt<Failure>>> SyncManagerHolder::syncItemDeletion
             break;
         }
         SyncQuery query{m_deviceId, pass->lastSync(), offset, *user};
-        auto fetching = m_repository->fetchDeletedItems(std::move(query));
-        const Result<PagedResult<ClipboardItem>> page = co_await std::move(fetching);
+        auto fetching = (*m_repository.*fetch)(std::move(query));
+        const Result<PagedResult<T>> page = co_await std::move(fetching);
         if (!self || pass->dropped) co_return std::pair<qint64, Opt<Failure>>{0, std::nullopt};
         if (page.isFailure()) {
             failure = page.failure();
@@ -256,9 +261,9 @@ QCoro::Task<std::pair<qint64, Opt<Failure>>> SyncManagerHolder::syncItemDeletion
         }
         hasMore = page.value().hasMore;
         offset += page.value().items.size();
-        if (!page.value().items.isEmpty()) count += applyItemDeletions(page.value().items);
+        if (!page.value().items.isEmpty()) count += (this->*apply)(page.value().items);
     }
-    qCInfo(syncLog).noquote() << QStringLiteral("Deleted clipboard items count: %1").arg(count);
+    qCInfo(syncLog).noquote() << countText.arg(count);
     co_return std::pair<qint64, Opt<Failure>>{count, failure};
 }
 
@@ -319,7 +324,9 @@ QCoro::Task<TablePassResult> SyncManagerHolder::syncCollections(std::shared_ptr<
 
     std::pair<qint64, Opt<Failure>> deletions{0, std::nullopt};
     if (!pass->fullCollections) {
-        auto deleting = syncCollectionDeletions(pass);
+        const QString countText = QStringLiteral("Deleted clip collection count: %1");
+        auto deleting = syncDeletions<ClipCollection>(pass, &SyncRepository::fetchDeletedCollections,
+                                                      &SyncManagerHolder::applyCollectionDeletions, countText);
         deletions = co_await std::move(deleting);
         if (!self || pass->dropped) co_return {};
     }
@@ -346,38 +353,6 @@ qint64 SyncManagerHolder::mergeCollectionPage(QList<ClipCollection> page) {
     });
     m_database->write([&] { stored.putAll(page); });
     return matched;
-}
-
-QCoro::Task<std::pair<qint64, Opt<Failure>>> SyncManagerHolder::syncCollectionDeletions(std::shared_ptr<Pass> pass) {
-    if (!pass->status) co_return std::pair<qint64, Opt<Failure>>{0, std::nullopt};
-    const QPointer<SyncManagerHolder> self(this);
-    qint64 offset = 0;
-    qint64 count = 0;
-    bool hasMore = true;
-    Opt<Failure> failure;
-    while (hasMore) {
-        emitState(S::Checking{m_firstSync});
-        const Opt<QString> user = userId();
-        if (!user) {
-            failure = Failure::notLoggedIn();
-            onSyncPageFailure(*failure);
-            break;
-        }
-        SyncQuery query{m_deviceId, pass->lastSync(), offset, *user};
-        auto fetching = m_repository->fetchDeletedCollections(std::move(query));
-        const Result<PagedResult<ClipCollection>> page = co_await std::move(fetching);
-        if (!self || pass->dropped) co_return std::pair<qint64, Opt<Failure>>{0, std::nullopt};
-        if (page.isFailure()) {
-            failure = page.failure();
-            onSyncPageFailure(*failure);
-            break;
-        }
-        hasMore = page.value().hasMore;
-        offset += page.value().items.size();
-        if (!page.value().items.isEmpty()) count += applyCollectionDeletions(page.value().items);
-    }
-    qCInfo(syncLog).noquote() << QStringLiteral("Deleted clip collection count: %1").arg(count);
-    co_return std::pair<qint64, Opt<Failure>>{count, failure};
 }
 
 qint64 SyncManagerHolder::applyCollectionDeletions(const QList<ClipCollection> &page) {

@@ -4,6 +4,7 @@
 #include "model/ClipCollection.h"
 #include "model/ClipboardItem.h"
 #include "model/Failure.h"
+#include "model/Result.h"
 #include "model/state/StateHolder.h"
 #include "model/state/SyncManagerState.h"
 
@@ -21,6 +22,7 @@ namespace quillet {
 class AuthHolder;
 class ObjectDatabase;
 class SyncRepository;
+struct SyncQuery;
 class SyncWorker;
 
 // The flags of one pull sync pass.
@@ -104,8 +106,13 @@ private:
     // The pass's steps; each table pass answers whether it changed anything and its failure.
     QCoro::Task<TablePassResult> syncItems(std::shared_ptr<Pass> pass);
     QCoro::Task<TablePassResult> syncCollections(std::shared_ptr<Pass> pass);
-    QCoro::Task<std::pair<qint64, Opt<Failure>>> syncItemDeletions(std::shared_ptr<Pass> pass);
-    QCoro::Task<std::pair<qint64, Opt<Failure>>> syncCollectionDeletions(std::shared_ptr<Pass> pass);
+    // The rows of one table deleted in the cloud since the pass's last sync, page by page, each
+    // page removed here with apply; answers how many were removed and the failure that ended it.
+    template <typename T> using DeletedRows = QCoro::Task<Result<PagedResult<T>>> (SyncRepository::*)(SyncQuery);
+    template <typename T>
+    QCoro::Task<std::pair<qint64, Opt<Failure>>> syncDeletions(std::shared_ptr<Pass> pass, DeletedRows<T> fetch,
+                                                               qint64 (SyncManagerHolder::*apply)(const QList<T> &),
+                                                               QString countText);
     qint64 mergeCollectionPage(QList<ClipCollection> page);
     qint64 applyItemDeletions(const QList<ClipboardItem> &page);
     qint64 applyCollectionDeletions(const QList<ClipCollection> &page);
