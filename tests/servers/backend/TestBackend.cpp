@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 
 #include "BackendTables.h"
+#include "servers/http/HttpServing.h"
 
 #include <QAbstractHttpServer>
 #include <QDateTime>
@@ -14,7 +15,6 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTcpSocket>
-#include <QThread>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QUuid>
@@ -25,6 +25,10 @@
 #include <stdexcept>
 
 namespace quillet::testbackend {
+
+using testsupport::methodName;
+using testsupport::Response;
+using testsupport::writeResponse;
 
 namespace {
 
@@ -42,71 +46,6 @@ QString randomHex(int bytes) {
 
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
-QByteArray methodName(QHttpServerRequest::Method method) {
-    switch (method) {
-    case QHttpServerRequest::Method::Get:
-        return "GET";
-    case QHttpServerRequest::Method::Put:
-        return "PUT";
-    case QHttpServerRequest::Method::Delete:
-        return "DELETE";
-    case QHttpServerRequest::Method::Post:
-        return "POST";
-    case QHttpServerRequest::Method::Head:
-        return "HEAD";
-    case QHttpServerRequest::Method::Options:
-        return "OPTIONS";
-    case QHttpServerRequest::Method::Patch:
-        return "PATCH";
-    case QHttpServerRequest::Method::Connect:
-        return "CONNECT";
-    case QHttpServerRequest::Method::Trace:
-        return "TRACE";
-    default:
-        return "UNKNOWN";
-    }
-}
-
-QByteArray reasonPhrase(int status) {
-    switch (status) {
-    case 200:
-        return "OK";
-    case 201:
-        return "Created";
-    case 204:
-        return "No Content";
-    case 400:
-        return "Bad Request";
-    case 401:
-        return "Unauthorized";
-    case 403:
-        return "Forbidden";
-    case 404:
-        return "Not Found";
-    case 405:
-        return "Method Not Allowed";
-    case 409:
-        return "Conflict";
-    case 422:
-        return "Unprocessable Entity";
-    case 429:
-        return "Too Many Requests";
-    case 500:
-        return "Internal Server Error";
-    case 502:
-        return "Bad Gateway";
-    case 503:
-        return "Service Unavailable";
-    default:
-        return "Status";
-    }
-}
-
-struct Response {
-    int status = 200;
-    QByteArray body;
-};
-
 Response json(int status, const QJsonObject &body) {
     return {status, QJsonDocument(body).toJson(QJsonDocument::Compact)};
 }
@@ -116,14 +55,6 @@ Response json(int status, const QJsonArray &body) {
 
 Response authError(int status, const QString &code, const QString &message) {
     return json(status, QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}});
-}
-
-void writeResponse(QTcpSocket *socket, const Response &response) {
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
-    if (!response.body.isEmpty()) out += "Content-Type: application/json; charset=utf-8\r\n";
-    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
-    out += response.body;
-    socket->write(out);
 }
 
 } // namespace
@@ -239,10 +170,8 @@ struct TestBackend::State {
     };
     QList<HeldAnswer> held;
 
-    QThread thread;
-    QObject *context = nullptr;
-    Server *server = nullptr;
-    quint16 port = 0;
+    // Last, so the server ends before the state it answers from.
+    testsupport::ServerThread thread{QStringLiteral("test-backend")};
 
     // All of these run with `lock` held.
     Response process(const LoggedRequest &request);
@@ -618,42 +547,17 @@ TestBackend::TestBackend() : m_state(std::make_unique<State>()) {
                                 QStringLiteral("expires_in"), QStringLiteral("scopes")});
 }
 
-TestBackend::~TestBackend() {
-    if (m_state->context) {
-        QMetaObject::invokeMethod(
-            m_state->context,
-            [this] {
-                delete m_state->server;
-                m_state->server = nullptr;
-            },
-            Qt::BlockingQueuedConnection);
-        m_state->thread.quit();
-        m_state->thread.wait();
-        delete m_state->context;
-    }
-}
+TestBackend::~TestBackend() = default;
 
 bool TestBackend::start() {
-    if (m_state->context) return m_state->port != 0;
-    m_state->thread.setObjectName(QStringLiteral("test-backend"));
-    m_state->thread.start();
-    m_state->context = new QObject;
-    m_state->context->moveToThread(&m_state->thread);
-    QMetaObject::invokeMethod(
-        m_state->context,
-        [this] {
-            m_state->server = new Server(*m_state);
-            m_state->port = m_state->server->listen(QHostAddress::LocalHost, 0);
-        },
-        Qt::BlockingQueuedConnection);
-    return m_state->port != 0;
+    return m_state->thread.start([this] { return new Server(*m_state); });
 }
 
 QUrl TestBackend::url() const {
     QUrl url;
     url.setScheme(QStringLiteral("http"));
     url.setHost(QStringLiteral("127.0.0.1"));
-    url.setPort(m_state->port);
+    url.setPort(m_state->thread.port());
     return url;
 }
 
@@ -738,19 +642,15 @@ int TestBackend::heldCount() const {
 }
 
 void TestBackend::releaseHeld() {
-    if (!m_state->context) return;
-    QMetaObject::invokeMethod(
-        m_state->context,
-        [this] {
-            QList<State::HeldAnswer> answers;
-            {
-                QMutexLocker locker(&m_state->lock);
-                answers = std::exchange(m_state->held, {});
-            }
-            for (const State::HeldAnswer &held : answers)
-                if (held.socket) writeResponse(held.socket, held.response);
-        },
-        Qt::BlockingQueuedConnection);
+    m_state->thread.run([this] {
+        QList<State::HeldAnswer> answers;
+        {
+            QMutexLocker locker(&m_state->lock);
+            answers = std::exchange(m_state->held, {});
+        }
+        for (const State::HeldAnswer &held : answers)
+            if (held.socket) writeResponse(held.socket, held.response);
+    });
 }
 
 QList<LoggedRequest> TestBackend::requests() const {

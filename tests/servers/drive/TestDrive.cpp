@@ -1,5 +1,7 @@
 #include "TestDrive.h"
 
+#include "servers/http/HttpServing.h"
+
 #include <QAbstractHttpServer>
 #include <QHostAddress>
 #include <QHttpServerRequest>
@@ -9,7 +11,6 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTcpSocket>
-#include <QThread>
 #include <QUrlQuery>
 #include <QUuid>
 
@@ -17,83 +18,18 @@
 
 namespace quillet::testdrive {
 
+using testsupport::methodName;
+using testsupport::Response;
+using testsupport::responseHead;
+using testsupport::writeResponse;
+
 namespace {
 
 constexpr qint64 kDownloadPiece = 1 << 20;
 
-QByteArray methodName(QHttpServerRequest::Method method) {
-    switch (method) {
-    case QHttpServerRequest::Method::Get:
-        return "GET";
-    case QHttpServerRequest::Method::Put:
-        return "PUT";
-    case QHttpServerRequest::Method::Delete:
-        return "DELETE";
-    case QHttpServerRequest::Method::Post:
-        return "POST";
-    case QHttpServerRequest::Method::Patch:
-        return "PATCH";
-    default:
-        return "OTHER";
-    }
-}
-
-QByteArray reasonPhrase(int status) {
-    switch (status) {
-    case 200:
-        return "OK";
-    case 201:
-        return "Created";
-    case 204:
-        return "No Content";
-    case 206:
-        return "Partial Content";
-    case 308:
-        return "Resume Incomplete";
-    case 400:
-        return "Bad Request";
-    case 401:
-        return "Unauthorized";
-    case 404:
-        return "Not Found";
-    case 411:
-        return "Length Required";
-    case 416:
-        return "Range Not Satisfiable";
-    case 500:
-        return "Internal Server Error";
-    case 502:
-        return "Bad Gateway";
-    case 503:
-        return "Service Unavailable";
-    default:
-        return "Status";
-    }
-}
-
-struct Response {
-    int status = 200;
-    QByteArray body;
-    QList<QPair<QByteArray, QByteArray>> headers;
-    QByteArray contentType = "application/json; charset=UTF-8";
-};
-
 Response error(int status, const QString &message) {
     const QJsonObject body{{"error", QJsonObject{{"code", status}, {"message", message}}}};
     return {status, QJsonDocument(body).toJson(QJsonDocument::Compact), {}};
-}
-
-QByteArray head(int status, qint64 length, const QByteArray &contentType,
-                const QList<QPair<QByteArray, QByteArray>> &headers) {
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
-    for (const auto &[name, value] : headers) out += name + ": " + value + "\r\n";
-    if (length > 0) out += "Content-Type: " + contentType + "\r\n";
-    out += "Content-Length: " + QByteArray::number(length) + "\r\n\r\n";
-    return out;
-}
-
-void writeResponse(QTcpSocket *socket, const Response &r) {
-    socket->write(head(r.status, r.body.size(), r.contentType, r.headers) + r.body);
 }
 
 // Writes `bytes` a piece at a time as the socket drains, so a large file is not copied into
@@ -148,12 +84,10 @@ struct TestDrive::State {
     QList<DriveRequest> log;
     int nextFile = 1;
 
-    QThread thread;
-    QObject *context = nullptr;
-    Server *server = nullptr;
-    quint16 port = 0;
+    // Last, so the server ends before the state it answers from.
+    testsupport::ServerThread thread{QStringLiteral("test-drive")};
 
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port); }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(thread.port()); }
     // All of these run with `lock` held. None answers a stalled chunk.
     std::optional<Response> process(const DriveRequest &request);
     Response open(const DriveRequest &request);
@@ -286,7 +220,8 @@ protected:
         }
         if (!response) return true; // stalled: the client ends it
         if (logged.method == "GET" && (response->status == 200 || response->status == 206)) {
-            socket->write(head(response->status, response->body.size(), response->contentType, response->headers));
+            socket->write(
+                responseHead(response->status, response->body.size(), response->contentType, response->headers));
             streamBody(socket, response->body, stallAfter);
         } else {
             writeResponse(socket, *response);
@@ -304,35 +239,10 @@ private:
 
 TestDrive::TestDrive() : m_state(std::make_unique<State>()) {}
 
-TestDrive::~TestDrive() {
-    if (m_state->context) {
-        QMetaObject::invokeMethod(
-            m_state->context,
-            [this] {
-                delete m_state->server;
-                m_state->server = nullptr;
-            },
-            Qt::BlockingQueuedConnection);
-        m_state->thread.quit();
-        m_state->thread.wait();
-        delete m_state->context;
-    }
-}
+TestDrive::~TestDrive() = default;
 
 bool TestDrive::start() {
-    if (m_state->context) return m_state->port != 0;
-    m_state->thread.setObjectName(QStringLiteral("test-drive"));
-    m_state->thread.start();
-    m_state->context = new QObject;
-    m_state->context->moveToThread(&m_state->thread);
-    QMetaObject::invokeMethod(
-        m_state->context,
-        [this] {
-            m_state->server = new Server(*m_state);
-            m_state->port = m_state->server->listen(QHostAddress::LocalHost, 0);
-        },
-        Qt::BlockingQueuedConnection);
-    return m_state->port != 0;
+    return m_state->thread.start([this] { return new Server(*m_state); });
 }
 
 QUrl TestDrive::url() const { return QUrl(m_state->base() + QLatin1Char('/')); }
