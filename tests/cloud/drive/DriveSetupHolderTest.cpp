@@ -5,6 +5,7 @@
 #include "servers/backend/TestBackend.h"
 #include "support/AwaitTask.h"
 #include "support/LogCapture.h"
+#include "support/SignedInDriveSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -71,24 +72,14 @@ QString kind(const DriveSetupState &s) {
     return s.toString().section(QLatin1Char('.'), 1).section(QLatin1Char('('), 0, 0);
 }
 
-class DriveSetupTest : public ::testing::Test {
+class DriveSetupTest : public ::testing::Test, protected SignedInDriveSetup {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(backend.start());
-        userId = backend.addUser("ann@example.org", "pw");
-        client = std::make_unique<BackendClient>(BackendSettings{backend.url(), backend.apiKey()}, "ua",
-                                                 dir.filePath("s.json"));
-        awaitTask(client->signInWithPassword("ann@example.org", "pw"));
         DriveConsentSettings consent;
         consent.authorizationHost = QUrl("https://accounts.example.test");
         consent.clientId = "123456789012-abcdefghijklmnopqrstuvwxyz012345.apps.example.test";
         consent.redirectPage = QUrl("https://quillet.example.test/drive-connect?from=app");
-        source = std::make_shared<DriveCredentialsRemoteDataSource>(*client, consent,
-                                                                    [this](QUrl address) -> QCoro::Task<bool> {
-                                                                        opened.push_back(address);
-                                                                        co_return openerWorks;
-                                                                    });
+        ASSERT_NO_FATAL_FAILURE(signIn(consent));
         DriveSetupHolder::Options options;
         options.clock = [this] { return now; };
         options.timers = timers.factory();
@@ -119,15 +110,8 @@ protected:
         return done ? done->token.accessToken : QString();
     }
 
-    QTemporaryDir dir;
-    TestBackend backend;
-    QString userId;
-    std::unique_ptr<BackendClient> client;
-    std::shared_ptr<DriveCredentialsRemoteDataSource> source;
     ManualTimers timers;
     DateTime now = DateTime::now();
-    std::vector<QUrl> opened;
-    bool openerWorks = true;
     std::shared_ptr<DriveSetupHolder> holder;
     QStringList states;
     Subscription listening;
@@ -228,7 +212,7 @@ TEST_F(DriveSetupTest, AValidTokenForATransferIsRefreshedWhenItRunsOut) {
 
 TEST_F(DriveSetupTest, TheConsentPageCarriesItsParametersInOrderAndOurState) {
     awaitTask(holder->startDriveConsent());
-    ASSERT_EQ(opened.size(), 1u);
+    ASSERT_EQ(opened.size(), 1);
     const QUrl &page = opened.front();
     EXPECT_EQ(page.scheme(), "https");
     EXPECT_EQ(page.host(), "accounts.example.test");

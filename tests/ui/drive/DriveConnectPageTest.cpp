@@ -7,6 +7,7 @@
 #include "cloud/drive/DriveToken.h"
 #include "servers/backend/TestBackend.h"
 #include "support/AwaitTask.h"
+#include "support/SignedInDriveSetup.h"
 #include "ui/common/ConfirmDialog.h"
 #include "ui/common/DialogHost.h"
 #include "ui/common/SnackbarHost.h"
@@ -27,21 +28,10 @@ using quillet::testbackend::TestBackend;
 
 namespace {
 
-class DrivePagesTest : public ::testing::Test {
+class DrivePagesTest : public ::testing::Test, protected SignedInDriveSetup {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(backend.start());
-        userId = backend.addUser("ann@example.org", "pw");
-        client = std::make_unique<BackendClient>(BackendSettings{backend.url(), backend.apiKey()}, "ua",
-                                                 dir.filePath("s.json"));
-        awaitTask(client->signInWithPassword("ann@example.org", "pw"));
-        DriveConsentSettings consent{QUrl("https://accounts.example.test"), "client", QUrl("https://r.example.test")};
-        source = std::make_shared<DriveCredentialsRemoteDataSource>(*client, consent,
-                                                                    [this](QUrl address) -> QCoro::Task<bool> {
-                                                                        opened << address;
-                                                                        co_return true;
-                                                                    });
+        ASSERT_NO_FATAL_FAILURE(signIn());
         holder = std::make_shared<DriveSetupHolder>(source);
         window = std::make_unique<QWidget>();
         window->resize(800, 600);
@@ -58,15 +48,9 @@ protected:
         return page;
     }
 
-    QTemporaryDir dir;
-    TestBackend backend;
-    QString userId;
-    std::unique_ptr<BackendClient> client;
-    std::shared_ptr<DriveCredentialsRemoteDataSource> source;
     std::shared_ptr<DriveSetupHolder> holder;
     std::unique_ptr<QWidget> window;
     SnackbarHost *messenger = nullptr;
-    QList<QUrl> opened;
     int closes = 0;
 };
 

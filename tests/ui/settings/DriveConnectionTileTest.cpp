@@ -5,6 +5,7 @@
 #include "cloud/drive/DriveSetupHolder.h"
 #include "servers/backend/TestBackend.h"
 #include "support/AwaitTask.h"
+#include "support/SignedInDriveSetup.h"
 #include "ui/common/ConfirmDialog.h"
 #include "ui/common/DialogHost.h"
 #include "ui/common/ThemeColors.h"
@@ -28,21 +29,10 @@ namespace {
 const QString kTips = QStringLiteral(
     "Your files and media are synced securely across devices using Google Drive to protect your privacy.");
 
-class DriveConnectionTileTest : public ::testing::Test {
+class DriveConnectionTileTest : public ::testing::Test, protected SignedInDriveSetup {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(backend.start());
-        userId = backend.addUser("ann@example.org", "pw");
-        client = std::make_unique<BackendClient>(BackendSettings{backend.url(), backend.apiKey()}, "ua",
-                                                 dir.filePath("s.json"));
-        awaitTask(client->signInWithPassword("ann@example.org", "pw"));
-        DriveConsentSettings consent{QUrl("https://accounts.example.test"), "client", QUrl("https://r.example.test")};
-        auto source = std::make_shared<DriveCredentialsRemoteDataSource>(*client, consent,
-                                                                         [this](QUrl address) -> QCoro::Task<bool> {
-                                                                             opened << address;
-                                                                             co_return true;
-                                                                         });
+        ASSERT_NO_FATAL_FAILURE(signIn());
         holder = std::make_shared<DriveSetupHolder>(source);
         window.resize(800, 600);
         tile = new DriveConnectionTile(holder, &window);
@@ -68,14 +58,9 @@ protected:
         return reads;
     }
 
-    QTemporaryDir dir;
-    TestBackend backend;
-    QString userId;
-    std::unique_ptr<BackendClient> client;
     std::shared_ptr<DriveSetupHolder> holder;
     QWidget window;
     DriveConnectionTile *tile = nullptr;
-    QList<QUrl> opened;
 };
 
 TEST_F(DriveConnectionTileTest, EveryStateHasItsLabelButtonAndLook) {
