@@ -76,35 +76,32 @@ QCoro::Task<void> CloudPersistanceHolder::syncItem(ClipboardItem item) {
 }
 
 QCoro::Task<void> CloudPersistanceHolder::updateItemInCloud(ClipboardItem item) {
-    QPointer<CloudPersistanceHolder> self(this);
-    const quint64 generation = m_generation;
-    auto repository = m_cloudRepository;
-    emitState(S::UpdatingItem{item});
-    const Result<ClipboardItem> updated = co_await repository->update(item);
-    if (!self || !isCurrent(generation)) co_return;
-    if (updated.isFailure()) {
-        qCWarning(cloudPersistenceLog).noquote()
-            << "The item's row could not be updated:" << updated.failure().message();
-        emitState(S::Error{updated.failure(), item.finishTransfer(updated.failure())});
-        co_return;
-    }
-    emitState(S::Saved{updated.value().finishTransfer(), false});
+    return writeItemRow(std::move(item), false);
 }
 
 QCoro::Task<void> CloudPersistanceHolder::createItemInCloud(ClipboardItem item) {
+    return writeItemRow(std::move(item), true);
+}
+
+QCoro::Task<void> CloudPersistanceHolder::writeItemRow(ClipboardItem item, bool create) {
     QPointer<CloudPersistanceHolder> self(this);
     const quint64 generation = m_generation;
     auto repository = m_cloudRepository;
-    emitState(S::CreatingItem{item});
-    const Result<ClipboardItem> created = co_await repository->create(item);
+    if (create)
+        emitState(S::CreatingItem{item});
+    else
+        emitState(S::UpdatingItem{item});
+    QCoro::Task<Result<ClipboardItem>> writing = create ? repository->create(item) : repository->update(item);
+    const Result<ClipboardItem> written = co_await std::move(writing);
     if (!self || !isCurrent(generation)) co_return;
-    if (created.isFailure()) {
+    if (written.isFailure()) {
         qCWarning(cloudPersistenceLog).noquote()
-            << "The item's row could not be created:" << created.failure().message();
-        emitState(S::Error{created.failure(), item.finishTransfer(created.failure())});
+            << (create ? "The item's row could not be created:" : "The item's row could not be updated:")
+            << written.failure().message();
+        emitState(S::Error{written.failure(), item.finishTransfer(written.failure())});
         co_return;
     }
-    emitState(S::Saved{created.value().finishTransfer(), true});
+    emitState(S::Saved{written.value().finishTransfer(), create});
 }
 
 QCoro::Task<void> CloudPersistanceHolder::uploadFileItem(ClipboardItem item) {

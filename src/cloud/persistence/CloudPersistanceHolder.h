@@ -63,6 +63,8 @@ public:
 
 private:
     QCoro::Task<void> updateItemInCloud(ClipboardItem item);
+    // Creates the item's row, or updates the one it has, and emits how it went.
+    QCoro::Task<void> writeItemRow(ClipboardItem item, bool create);
     // Whether an operation begun in `generation` may still emit its outcome.
     bool isCurrent(quint64 generation) const { return generation == m_generation; }
 
