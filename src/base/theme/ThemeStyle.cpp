@@ -205,6 +205,31 @@ QAbstractButton[navDestination][selected="true"] {
     color: {onSecondaryContainer};
 }
 
+/* The tab bar's scroll arrows lie over the tabs they scroll: they take the colour of the page
+   behind the bar (a card's in the wide layout), and no tear is drawn beside them. */
+QTabBar QToolButton {
+    background: {surface};
+    color: {onSurfaceVariant};
+    border: none;
+}
+QTabBar[onCard="true"] QToolButton {
+    background: {surfaceContainerLow};
+}
+QTabBar QToolButton:hover {
+    background: {surface+onSurface@8};
+}
+QTabBar[onCard="true"] QToolButton:hover {
+    background: {surfaceContainerLow+onSurface@8};
+}
+QTabBar QToolButton:disabled {
+    color: {onSurface@38};
+}
+QTabBar::tear {
+    image: none;
+    width: 0px;
+    border: none;
+}
+
 QToolTip {
     background: {inverseSurface};
     color: {onInverseSurface};

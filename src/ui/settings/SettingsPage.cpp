@@ -10,6 +10,7 @@
 #include "ui/browser/frame/AccountModeSwitch.h"
 #include "ui/browser/frame/AppScaffold.h"
 #include "ui/browser/frame/FrameActions.h"
+#include "ui/common/CompactLayoutWatcher.h"
 #include "ui/common/HotkeyRecorderDialog.h"
 #include "ui/common/PaintedIcon.h"
 #include "ui/common/PlainLabel.h"
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -147,7 +149,20 @@ SettingsPage::SettingsPage(SettingsServices services, QWidget *parent)
     AppScaffold::Fields fields;
     fields.tab = ShellTab::settings;
     fields.appBar = buildHeader();
-    fields.body = new ResponsiveCard(m_tabs, QMargins(0, 0, 12, 0));
+    auto *card = new ResponsiveCard(m_tabs, QMargins(0, 0, 12, 0));
+    fields.body = card;
+    // The tab bar's scroll arrows take the colour of what lies behind the bar.
+    const auto markOnCard = [bar = m_tabs->tabBar()](bool onCard) {
+        bar->setProperty("onCard", onCard);
+        QList<QWidget *> styled = bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        styled << bar;
+        for (QWidget *widget : styled) {
+            widget->style()->unpolish(widget);
+            widget->style()->polish(widget);
+        }
+    };
+    new CompactLayoutWatcher(m_tabs, [markOnCard](bool compact) { markOnCard(!compact); });
+    markOnCard(card->showsCard());
     m_scaffold = new AppScaffold(std::move(fields), std::move(actions));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

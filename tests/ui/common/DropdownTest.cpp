@@ -2,8 +2,7 @@
 // view, and keys with Ctrl go on to the page while plain letters search its entries.
 
 #include "ui/common/Dropdown.h"
-#include "base/theme/ColorScheme.h"
-#include "base/theme/ThemeStyle.h"
+#include "support/AppliedTheme.h"
 
 #include <gtest/gtest.h>
 
@@ -33,22 +32,10 @@ protected:
 
 class DropdownTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_styleSheet = qApp->styleSheet();
-        m_palette = QApplication::palette();
-        theme::applyTheme(*qApp, theme::ColorScheme::fromSeed(theme::kDefaultSeedColor, SchemeVariant::tonalSpot,
-                                                              theme::Brightness::light));
-    }
-    void TearDown() override {
-        for (theme::ColorRole role : theme::allColorRoles())
-            qApp->setProperty(theme::colorPropertyName(role).constData(), QVariant());
-        qApp->setStyleSheet(m_styleSheet);
-        QApplication::setPalette(m_palette);
-    }
+    void SetUp() override { m_theme.apply(theme::kDefaultSeedColor, theme::Brightness::light); }
 
 private:
-    QString m_styleSheet;
-    QPalette m_palette;
+    testsupport::AppliedTheme m_theme;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ui/common/ThemeColors.h"
 #include "base/theme/ColorScheme.h"
 #include "base/theme/ThemeStyle.h"
+#include "support/AppliedTheme.h"
 
 #include <gtest/gtest.h>
 
@@ -13,21 +14,8 @@ namespace quillet {
 namespace {
 
 class ThemeColorsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_palette = QApplication::palette();
-        m_styleSheet = qApp->styleSheet();
-    }
-    void TearDown() override {
-        for (ColorRole role : theme::allColorRoles())
-            qApp->setProperty(theme::colorPropertyName(role).constData(), QVariant());
-        qApp->setStyleSheet(m_styleSheet);
-        QApplication::setPalette(m_palette);
-    }
-
 private:
-    QPalette m_palette;
-    QString m_styleSheet;
+    testsupport::AppliedTheme m_theme;
 };
 
 TEST_F(ThemeColorsTest, EveryRoleIsTheCurrentSchemesColour) {

@@ -9,6 +9,7 @@
 #include "store/db/ObjectDatabase.h"
 #include "store/repository/AppConfigRepository.h"
 #include "store/settings/AppConfigHolder.h"
+#include "support/AppliedTheme.h"
 #include "support/AwaitTask.h"
 #include "support/LogCapture.h"
 #include "ui/common/DialogHost.h"
@@ -37,10 +38,14 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
+#include <QToolButton>
+
+#include <algorithm>
 
 using namespace quillet;
 using quillet::testsupport::awaitTask;
@@ -148,6 +153,47 @@ TEST_F(SettingsTilesTest, ThePageHasItsHeaderAndFiveTabsWithTheirTilesInOrder) {
     EXPECT_TRUE(namesIn(2).isEmpty());
     EXPECT_TRUE(namesIn(3).isEmpty());
     EXPECT_EQ(namesIn(4), QStringList{"DragAndDropTile"});
+}
+
+// In a window too narrow for every tab, the tab bar's scroll arrows lie on the colour of what is
+// behind the bar (the page in a compact window, the card in a wide one), the one that cannot
+// scroll further too.
+TEST_F(SettingsTilesTest, TheTabBarsScrollArrowsLieOnTheColourBehindTheBar) {
+    testsupport::AppliedTheme applied;
+    struct Case {
+        int width;
+        theme::Brightness brightness;
+        theme::ColorRole behind;
+    };
+    for (const Case c : {Case{400, theme::Brightness::light, theme::ColorRole::surface},
+                         Case{400, theme::Brightness::dark, theme::ColorRole::surface},
+                         Case{580, theme::Brightness::light, theme::ColorRole::surfaceContainerLow},
+                         Case{580, theme::Brightness::dark, theme::ColorRole::surfaceContainerLow}}) {
+        SCOPED_TRACE(c.width);
+        SCOPED_TRACE(c.brightness == theme::Brightness::dark ? "dark" : "light");
+        applied.apply(theme::kDefaultSeedColor, c.brightness);
+        showPage(c.width);
+        // The German titles, too long for the narrowest wide window.
+        const QStringList german = {"Allgemein", "Anpassung", "Synchronisierung", "Verschlüsselung", "Experimentell"};
+        for (int i = 0; i < german.size(); ++i) page->tabs()->setTabText(i, german[i]);
+        QApplication::processEvents();
+        QTabBar *bar = page->tabs()->tabBar();
+        QList<QToolButton *> arrows;
+        for (QToolButton *arrow : bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+            if (arrow->isVisible()) arrows << arrow;
+        ASSERT_EQ(arrows.size(), 2) << "the tabs fit";
+        const QImage image = bar->grab().toImage();
+        const QRgb behind = applied.scheme.color(c.behind).rgb();
+        for (QToolButton *arrow : arrows) {
+            SCOPED_TRACE(arrow->objectName().toStdString());
+            const QRect box = arrow->geometry();
+            // The corners of each arrow's box, inside any frame a style would draw.
+            for (const QPoint corner : {box.topLeft() + QPoint(2, 2), box.topRight() + QPoint(-2, 2),
+                                        box.bottomLeft() + QPoint(2, -2), box.bottomRight() + QPoint(-2, -2)})
+                EXPECT_EQ(QColor(image.pixel(corner)).name().toStdString(), QColor(behind).name().toStdString());
+        }
+        EXPECT_FALSE(arrows.first()->isEnabled()) << "the first tab is shown: nothing to scroll back to";
+    }
 }
 
 TEST_F(SettingsTilesTest, EachTileShowsItsTextsAndTheStoredValue) {

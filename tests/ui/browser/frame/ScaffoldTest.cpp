@@ -6,6 +6,7 @@
 #include "base/theme/ColorScheme.h"
 #include "base/theme/ThemeStyle.h"
 #include "support/AppRouteTable.h"
+#include "support/AppliedTheme.h"
 #include "ui/browser/frame/AppNavigationBar.h"
 #include "ui/browser/frame/AppNavigationRail.h"
 #include "ui/browser/frame/AppScaffold.h"
@@ -300,26 +301,7 @@ TEST(ScaffoldBody, CornerPutsTheBodyOnASurfaceOfThatShapeAndColour) {
     EXPECT_TRUE(testsupport::waitUntil([&] { return surface->shownColor() == low; }));
 }
 
-// The theme of the application for the life of a test; the one before comes back after it.
-class AppliedTheme {
-public:
-    AppliedTheme() : m_palette(QApplication::palette()), m_styleSheet(qApp->styleSheet()) {}
-    ~AppliedTheme() {
-        for (ColorRole role : theme::allColorRoles())
-            qApp->setProperty(theme::colorPropertyName(role).constData(), QVariant());
-        qApp->setStyleSheet(m_styleSheet);
-        QApplication::setPalette(m_palette);
-    }
-    void apply(quint32 seed, theme::Brightness brightness) {
-        scheme = theme::ColorScheme::fromSeed(seed, SchemeVariant::tonalSpot, brightness);
-        theme::applyTheme(*qApp, scheme);
-    }
-    theme::ColorScheme scheme;
-
-private:
-    QPalette m_palette;
-    QString m_styleSheet;
-};
+using testsupport::AppliedTheme;
 
 // A surface built before the stored theme arrives takes on each theme that follows, as the
 // home page's list surface does when the settings load after the page was built.
