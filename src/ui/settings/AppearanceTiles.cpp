@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -126,10 +127,30 @@ namespace {
 constexpr QMargins kPickerFrame(24, 24, 24, 16 + 12 + 48);
 } // namespace
 
-QSize ThemeColorPickerDialog::boxSize(QSize room, QSize picker) {
+QSize ThemeColorPickerDialog::boxSize(QSize room, QSize picker, int scrollBarExtent) {
     const QSize inside = room.shrunkBy(kPickerFrame).expandedTo(QSize(120, 120));
+    // A picker taller than the room scrolls up and down, beside its whole width.
+    if (picker.height() > inside.height()) picker.rwidth() += scrollBarExtent;
     return picker.boundedTo(inside);
 }
+
+bool ThemeColorPickerDialog::fitsSideBySide(QSize room, QSize picker) {
+    return picker.width() <= room.shrunkBy(kPickerFrame).width();
+}
+
+namespace {
+
+// Puts the colour dialog's two halves (the colour swatches, and the colour field with its
+// value fields) one above the other, for a room too narrow to show them side by side. The
+// dialog's layout is Qt's own; one of another shape is left as it is.
+void stackPickerHalves(QColorDialog *picker) {
+    auto *column = qobject_cast<QBoxLayout *>(picker->layout());
+    if (!column || column->count() == 0) return;
+    auto *halves = qobject_cast<QBoxLayout *>(column->itemAt(0)->layout());
+    if (halves && halves->direction() == QBoxLayout::LeftToRight) halves->setDirection(QBoxLayout::TopToBottom);
+}
+
+} // namespace
 
 ThemeColorPickerDialog::ThemeColorPickerDialog(QColor initial, QSize room, QWidget *parent) : DialogFrame(parent) {
     setObjectName(QStringLiteral("ThemeColorPickerDialog"));
@@ -147,7 +168,11 @@ ThemeColorPickerDialog::ThemeColorPickerDialog(QColor initial, QSize room, QWidg
     m_box->setWidgetResizable(false);
     m_box->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_picker->adjustSize();
-    m_box->setFixedSize(boxSize(room, m_picker->size()));
+    if (!fitsSideBySide(room, m_picker->size())) {
+        stackPickerHalves(m_picker);
+        m_picker->adjustSize();
+    }
+    m_box->setFixedSize(boxSize(room, m_picker->size(), m_box->style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
     column->addWidget(m_box);
     column->addSpacing(12);
     column->addLayout(buttonRow(m_cancel, m_done, QCoreApplication::translate("Settings", "Done")));

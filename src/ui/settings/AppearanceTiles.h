@@ -66,8 +66,12 @@ public:
     ThemeColorPickerDialog(QColor initial, QSize room, QWidget *parent = nullptr);
 
     // The box for a picker that wants `picker` within a dialog that may take up `room`: the
-    // picker's own size, bounded by what the dialog's margins and buttons leave of the room.
-    static QSize boxSize(QSize room, QSize picker);
+    // picker's own size, with room for a scroll bar of `scrollBarExtent` beside it when it is
+    // too tall, bounded by what the dialog's margins and buttons leave of the room.
+    static QSize boxSize(QSize room, QSize picker, int scrollBarExtent);
+    // True when a picker that wants `picker` side by side fits the room's width; otherwise its
+    // halves are shown one above the other.
+    static bool fitsSideBySide(QSize room, QSize picker);
 
     QColorDialog *picker() const { return m_picker; }
     QScrollArea *box() const { return m_box; }

@@ -38,6 +38,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -399,10 +401,61 @@ TEST_F(SettingsTilesTest, TheColourPickerAnswersTheLastPickedColourOnDoneAndNoth
     ASSERT_TRUE(waitUntil([&] { return stored().themeColor == 0xFF4285F4; }));
 
     // Only a window too small for the picker makes it scroll: the box keeps to what the
-    // dialog's margins and buttons leave of the room.
-    EXPECT_EQ(ThemeColorPickerDialog::boxSize(QSize(900, 700), QSize(520, 400)), QSize(520, 400));
-    EXPECT_EQ(ThemeColorPickerDialog::boxSize(QSize(400, 700), QSize(520, 400)), QSize(352, 400));
-    EXPECT_EQ(ThemeColorPickerDialog::boxSize(QSize(900, 300), QSize(520, 400)), QSize(520, 200));
+    // dialog's margins and buttons leave of the room, and a box too low keeps its whole width
+    // beside the scroll bar.
+    EXPECT_EQ(ThemeColorPickerDialog::boxSize(QSize(900, 700), QSize(520, 400), 12), QSize(520, 400));
+    EXPECT_EQ(ThemeColorPickerDialog::boxSize(QSize(400, 700), QSize(520, 400), 12), QSize(352, 400));
+    EXPECT_EQ(ThemeColorPickerDialog::boxSize(QSize(900, 300), QSize(520, 400), 12), QSize(532, 200));
+    EXPECT_EQ(ThemeColorPickerDialog::boxSize(QSize(400, 300), QSize(300, 400), 12), QSize(312, 200));
+}
+
+// The picker fits its dialog in every window: side by side where the room is wide enough,
+// otherwise with its halves one above the other, scrolling only up and down, with every value
+// field in view across.
+TEST_F(SettingsTilesTest, TheColourPickerFitsTheWidthOfEveryWindow) {
+    testsupport::AppliedTheme applied;
+    applied.apply(theme::kDefaultSeedColor, theme::Brightness::light);
+    struct Case {
+        int width;
+        bool sideBySide;
+    };
+    for (const Case c : {Case{1000, true}, Case{700, true}, Case{480, false}, Case{400, false}}) {
+        SCOPED_TRACE(c.width);
+        showPage(c.width);
+        QTest::mouseClick(tile<ThemeColorTile>("ThemeColorTile")->changeButton(), Qt::LeftButton);
+        auto *dialog = dynamic_cast<ThemeColorPickerDialog *>(topDialog());
+        ASSERT_NE(dialog, nullptr);
+        QApplication::processEvents();
+        QColorDialog *picker = dialog->picker();
+        const QList<QSpinBox *> fields = picker->findChildren<QSpinBox *>();
+        ASSERT_FALSE(fields.isEmpty());
+        int left = picker->width();
+        int top = picker->height();
+        for (QSpinBox *field : fields) {
+            const QRect at(field->mapTo(picker, QPoint(0, 0)), field->size());
+            left = std::min(left, at.left());
+            top = std::min(top, at.top());
+            EXPECT_LE(at.right(), dialog->box()->viewport()->width()) << "a value field lies beyond the box";
+        }
+        EXPECT_EQ(dialog->box()->horizontalScrollBar()->maximum(), 0) << "scrolls across";
+        // The swatches' buttons ("Pick Screen Color", "Add to Custom Colors") are the left
+        // half's: side by side the fields sit right of them, stacked below them.
+        const QList<QPushButton *> swatchButtons = picker->findChildren<QPushButton *>();
+        ASSERT_FALSE(swatchButtons.isEmpty());
+        int right = 0;
+        int bottom = 0;
+        for (QPushButton *button : swatchButtons) {
+            const QRect at(button->mapTo(picker, QPoint(0, 0)), button->size());
+            right = std::max(right, at.right());
+            bottom = std::max(bottom, at.bottom());
+        }
+        EXPECT_EQ(left > right, c.sideBySide) << left << " " << right;
+        EXPECT_EQ(top > bottom, !c.sideBySide) << top << " " << bottom;
+        EXPECT_LE(dialog->mapTo(page.get(), QPoint(dialog->width(), 0)).x(), c.width) << "the dialog fits the window";
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return topDialog() == nullptr; }));
+        settle();
+    }
 }
 
 TEST_F(SettingsTilesTest, TheShortcutIsRecordedStoredAndRemoved) {
