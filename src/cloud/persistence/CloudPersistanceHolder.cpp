@@ -122,15 +122,10 @@ QCoro::Task<void> CloudPersistanceHolder::uploadFileItem(ClipboardItem item) {
     QCoro::Task<void> settling = driveSetup.waitSettled();
     co_await std::move(settling);
     if (!self || !isCurrent(generation)) co_return;
-    QCoro::Task<Opt<QString>> asking = driveSetup.validToken();
-    const Opt<QString> token = co_await std::move(asking);
-    if (!self || !isCurrent(generation)) co_return;
-    if (!token) {
-        emitState(S::Error{Failure::driveNotAvailable(), item.finishTransfer(Failure::driveNotAvailable())});
-        co_return;
-    }
+    QCoro::Task<bool> handing = handDriveToken(item, generation);
+    const bool tokenHanded = co_await std::move(handing);
+    if (!self || !tokenHanded) co_return;
     auto drive = m_drive;
-    drive->setAccessToken(token);
 
     // Both run at once; the row waits for both.
     std::function<void(qint64, qint64)> progress = [self, item, generation](qint64 sent, qint64 total) {
@@ -179,16 +174,10 @@ QCoro::Task<void> CloudPersistanceHolder::downloadFile(ClipboardItem item) {
         emitState(S::Error{Failure::notLoggedIn(), item.finishTransfer(Failure::notLoggedIn())});
         co_return;
     }
-    const DriveTokenSource driveSetup = m_driveSetup;
-    QCoro::Task<Opt<QString>> asking = driveSetup.validToken();
-    const Opt<QString> token = co_await std::move(asking);
-    if (!self || !isCurrent(generation)) co_return;
-    if (!token) {
-        emitState(S::Error{Failure::driveNotAvailable(), item.finishTransfer(Failure::driveNotAvailable())});
-        co_return;
-    }
+    QCoro::Task<bool> handing = handDriveToken(item, generation);
+    const bool tokenHanded = co_await std::move(handing);
+    if (!self || !tokenHanded) co_return;
     auto drive = m_drive;
-    drive->setAccessToken(token);
     Result<ClipboardItem> downloaded = Failure::driveNotAvailable();
     try {
         QCoro::Task<Result<ClipboardItem>> fetching = drive->downloadDriveFile(item.withUserId(*userId));
@@ -213,15 +202,9 @@ QCoro::Task<void> CloudPersistanceHolder::deleteItem(ClipboardItem item) {
     drive->forgetItemTransfers(item);
     ClipboardItem current = item;
     if (item.driveFileId) {
-        const DriveTokenSource driveSetup = m_driveSetup;
-        QCoro::Task<Opt<QString>> asking = driveSetup.validToken();
-        const Opt<QString> token = co_await std::move(asking);
-        if (!self || !isCurrent(generation)) co_return;
-        if (!token) {
-            emitState(S::Error{Failure::driveNotAvailable(), item.finishTransfer(Failure::driveNotAvailable())});
-            co_return;
-        }
-        drive->setAccessToken(token);
+        QCoro::Task<bool> handing = handDriveToken(item, generation);
+        const bool tokenHanded = co_await std::move(handing);
+        if (!self || !tokenHanded) co_return;
         try {
             QCoro::Task<void> deleting = drive->deleteDriveFile(item);
             co_await std::move(deleting);
@@ -246,6 +229,20 @@ QCoro::Task<void> CloudPersistanceHolder::deleteItem(ClipboardItem item) {
     }
     emitState(S::DeletedItem{
         keepingId(current.copyWith({.serverId = Opt<qint64>(), .lastSynced = Opt<DateTime>()}), current)});
+}
+
+QCoro::Task<bool> CloudPersistanceHolder::handDriveToken(ClipboardItem item, quint64 generation) {
+    QPointer<CloudPersistanceHolder> self(this);
+    const DriveTokenSource driveSetup = m_driveSetup;
+    QCoro::Task<Opt<QString>> asking = driveSetup.validToken();
+    const Opt<QString> token = co_await std::move(asking);
+    if (!self || !isCurrent(generation)) co_return false;
+    if (!token) {
+        emitState(S::Error{Failure::driveNotAvailable(), item.finishTransfer(Failure::driveNotAvailable())});
+        co_return false;
+    }
+    m_drive->setAccessToken(token);
+    co_return true;
 }
 
 void CloudPersistanceHolder::forgetItemTransfers() {

@@ -65,6 +65,10 @@ private:
     QCoro::Task<void> updateItemInCloud(ClipboardItem item);
     // Creates the item's row, or updates the one it has, and emits how it went.
     QCoro::Task<void> writeItemRow(ClipboardItem item, bool create);
+    // Gives the drive a valid token of the drive set-up for a transfer of `item` begun in
+    // `generation`. False when the transfer must end: the holder went or stopped (no state),
+    // or there is no token (the item's "drive not available" error).
+    QCoro::Task<bool> handDriveToken(ClipboardItem item, quint64 generation);
     // Whether an operation begun in `generation` may still emit its outcome.
     bool isCurrent(quint64 generation) const { return generation == m_generation; }
 
