@@ -4,41 +4,28 @@
 
 #include "app/root/RootListeners.h"
 #include "clipboard/OfflinePersistanceHolder.h"
-#include "cloud/auth/AuthHolder.h"
-#include "cloud/auth/AuthRepository.h"
-#include "cloud/backend/BackendClient.h"
 #include "cloud/drive/DriveService.h"
 #include "cloud/persistence/CloudPersistanceHolder.h"
 #include "cloud/tables/ClipboardItemRemoteDataSource.h"
 #include "cloud/vault/EncryptorService.h"
 #include "cloud/vault/TextCipher.h"
 #include "cloud/vault/VaultSecret.h"
-#include "servers/backend/TestBackend.h"
-#include "servers/drive/TestDrive.h"
-#include "store/EventHook.h"
-#include "store/cache/LocalCache.h"
 #include "store/db/Collection.h"
-#include "store/db/ObjectDatabase.h"
-#include "store/db/StoredCollections.h"
 #include "store/local/ClipboardItemLocalDataSource.h"
-#include "store/repository/AppConfigRepository.h"
 #include "store/repository/CloudClipboardRepository.h"
 #include "store/repository/OfflineClipboardRepository.h"
-#include "store/settings/AppConfigHolder.h"
 #include "support/AwaitTask.h"
 #include "support/FakeClipboardPort.h"
+#include "support/SignedInAccount.h"
 
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 using namespace quillet;
 using namespace quillet::testsupport;
 using quillet::testbackend::LoggedRequest;
-using quillet::testbackend::TestBackend;
-using quillet::testdrive::TestDrive;
 
 namespace {
 
@@ -78,24 +65,12 @@ QStringList memberOrder(const QByteArray &json) {
     return names;
 }
 
-class CloudPushTest : public ::testing::Test {
+class CloudPushTest : public ::testing::Test, protected SignedInAccount {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(backend.start());
-        ASSERT_TRUE(drive.start());
-        userId = backend.addUser("ann@example.org", "pw");
-        client = std::make_unique<BackendClient>(BackendSettings{backend.url(), backend.apiKey()}, "ua",
-                                                 dir.filePath("session.json"));
-        awaitTask(client->signInWithPassword("ann@example.org", "pw"));
-        cache = awaitTask(createLocalCache(dir.filePath("cache")));
-        auth = std::make_shared<AuthHolder>(std::make_shared<AuthRepository>(*client), cache,
-                                            std::make_shared<EventHook>());
-        db = std::shared_ptr<ObjectDatabase>(ObjectDatabase::open(allSchemas(), dir.filePath("db")));
+        ASSERT_NO_FATAL_FAILURE(signIn());
         // The program's own encryption: until it is active, texts go out as they are.
         encryptor = std::make_shared<EncryptorService>();
-        config = std::make_shared<AppConfigHolder>(std::make_shared<LocalAppConfigRepository>(db), nullptr);
-        awaitTask(config->loadConfig());
         offline = std::make_shared<OfflinePersistanceHolder>(
             auth, std::make_shared<OfflineClipboardRepository>(std::make_shared<ClipboardItemLocalDataSource>(db)),
             std::make_shared<ClipboardMonitorService>(std::make_shared<FakeClipboardPort>()), config, "device-1");
@@ -119,7 +94,7 @@ protected:
         root.reset();
         cloud.reset();
         encryptor.reset();
-        if (cache && !cache->isClosed()) awaitTask(cache->whenIdle());
+        settleCache();
     }
 
     Opt<ClipboardItem> local(qint64 id) { return awaitTask(offline->getItemById(id)); }
@@ -143,22 +118,8 @@ protected:
         const auto page = awaitTask(std::make_shared<ClipboardItemLocalDataSource>(db)->getItems({}));
         return page.items.isEmpty() ? -1 : page.items.first().id;
     }
-    QJsonObject row(qint64 id) const {
-        for (const QJsonValue &r : backend.rows("clipboard_items"))
-            if (r.toObject().value("id").toInteger() == id) return r.toObject();
-        return {};
-    }
 
-    QTemporaryDir dir;
-    TestBackend backend;
-    TestDrive drive;
-    QString userId;
-    std::unique_ptr<BackendClient> client;
-    std::shared_ptr<LocalCache> cache;
-    std::shared_ptr<AuthHolder> auth;
-    std::shared_ptr<ObjectDatabase> db;
     std::shared_ptr<EncryptorService> encryptor;
-    std::shared_ptr<AppConfigHolder> config;
     std::shared_ptr<OfflinePersistanceHolder> offline;
     std::shared_ptr<CloudPersistanceHolder> cloud;
     std::unique_ptr<RootListeners> root;

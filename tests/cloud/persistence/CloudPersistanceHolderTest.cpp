@@ -1,21 +1,11 @@
 #include "cloud/persistence/CloudPersistanceHolder.h"
-#include "cloud/auth/AuthHolder.h"
-#include "cloud/auth/AuthRepository.h"
-#include "cloud/backend/BackendClient.h"
 #include "cloud/drive/DriveCredentialsRemoteDataSource.h"
 #include "cloud/drive/DriveService.h"
 #include "cloud/drive/DriveSetupHolder.h"
 #include "cloud/tables/ClipboardItemRemoteDataSource.h"
-#include "servers/backend/TestBackend.h"
-#include "servers/drive/TestDrive.h"
-#include "store/EventHook.h"
-#include "store/cache/LocalCache.h"
-#include "store/db/ObjectDatabase.h"
-#include "store/db/StoredCollections.h"
-#include "store/repository/AppConfigRepository.h"
 #include "store/repository/CloudClipboardRepository.h"
-#include "store/settings/AppConfigHolder.h"
 #include "support/AwaitTask.h"
+#include "support/SignedInAccount.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +13,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 using namespace quillet;
 using namespace quillet::testsupport;
 using quillet::testbackend::BackendFault;
-using quillet::testbackend::TestBackend;
-using quillet::testdrive::TestDrive;
 
 namespace {
 
@@ -47,22 +34,10 @@ QString kind(const CloudPersistanceState &state) {
         [](const auto &v) { return QString::fromLatin1(std::remove_cvref_t<decltype(v)>::typeName).section('.', 1); });
 }
 
-class CloudPersistanceHolderTest : public ::testing::Test {
+class CloudPersistanceHolderTest : public ::testing::Test, protected SignedInAccount {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(backend.start());
-        ASSERT_TRUE(drive.start());
-        userId = backend.addUser("ann@example.org", "pw");
-        client = std::make_unique<BackendClient>(BackendSettings{backend.url(), backend.apiKey()}, "ua",
-                                                 dir.filePath("session.json"));
-        awaitTask(client->signInWithPassword("ann@example.org", "pw"));
-        cache = awaitTask(createLocalCache(dir.filePath("cache")));
-        auth = std::make_shared<AuthHolder>(std::make_shared<AuthRepository>(*client), cache,
-                                            std::make_shared<EventHook>());
-        db = std::shared_ptr<ObjectDatabase>(ObjectDatabase::open(allSchemas(), dir.filePath("db")));
-        config = std::make_shared<AppConfigHolder>(std::make_shared<LocalAppConfigRepository>(db), nullptr);
-        awaitTask(config->loadConfig());
+        ASSERT_NO_FATAL_FAILURE(signIn());
         repository = std::make_shared<CloudClipboardRepository>(
             std::make_shared<ClipboardItemRemoteDataSource>(*client), std::make_shared<NoVault>());
         driveService = std::make_shared<DriveService>(drive.url(), dir.filePath("offline"));
@@ -76,9 +51,7 @@ protected:
         listening = holder->listen([this](const S &, const S &state) { states << state; });
         backend.clearRequests();
     }
-    void TearDown() override {
-        if (cache && !cache->isClosed()) awaitTask(cache->whenIdle());
-    }
+    void TearDown() override { settleCache(); }
 
     // A drive set-up that has loaded nothing: no token.
     std::shared_ptr<DriveSetupHolder> newDriveSetup() {
@@ -111,11 +84,6 @@ protected:
             if (r.method == method && r.path == path) ++n;
         return n;
     }
-    QJsonObject row(qint64 id) const {
-        for (const QJsonValue &r : backend.rows("clipboard_items"))
-            if (r.toObject().value("id").toInteger() == id) return r.toObject();
-        return {};
-    }
     const ClipboardItem &lastItem() const {
         const S &last = states.last();
         if (const auto *s = last.as<S::Saved>()) return s->item;
@@ -124,15 +92,6 @@ protected:
     }
     const Failure &lastFailure() const { return states.last().as<S::Error>()->failure; }
 
-    QTemporaryDir dir;
-    TestBackend backend;
-    TestDrive drive;
-    QString userId;
-    std::unique_ptr<BackendClient> client;
-    std::shared_ptr<LocalCache> cache;
-    std::shared_ptr<AuthHolder> auth;
-    std::shared_ptr<ObjectDatabase> db;
-    std::shared_ptr<AppConfigHolder> config;
     std::shared_ptr<CloudClipboardRepository> repository;
     std::shared_ptr<DriveService> driveService;
     std::shared_ptr<DriveSetupHolder> driveSetup;
