@@ -2,6 +2,7 @@
 
 #include "ui/common/DialogHost.h"
 #include "ui/common/Dropdown.h"
+#include "ui/common/FlowLayout.h"
 #include "ui/common/PlainLabel.h"
 #include "ui/common/TextStyles.h"
 
@@ -30,6 +31,16 @@ QPushButton *chip(const QString &text, QWidget *parent) {
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
+
+// The dialog's content: kContentWidth wide where the window has room for it, narrower in a
+// narrow window, so the buttons at the ends of its rows stay in view.
+class FilterDialogContent : public QWidget {
+public:
+    explicit FilterDialogContent(QWidget *parent) : QWidget(parent) {
+        setMaximumWidth(SearchFilterDialog::kContentWidth);
+    }
+    QSize sizeHint() const override { return {SearchFilterDialog::kContentWidth, QWidget::sizeHint().height()}; }
+};
 
 QHBoxLayout *labelledRow(QLabel *label, QWidget *end) {
     auto *row = new QHBoxLayout;
@@ -82,8 +93,7 @@ SearchFilterDialog::SearchFilterDialog(const SearchFilter &initial, std::shared_
     title->setFont(textstyle::headlineSmall(font()));
     column->addWidget(title);
 
-    auto *content = new QWidget(this);
-    content->setFixedWidth(kContentWidth);
+    auto *content = new FilterDialogContent(this);
     auto *rows = new QVBoxLayout(content);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(10);
@@ -101,8 +111,8 @@ SearchFilterDialog::SearchFilterDialog(const SearchFilter &initial, std::shared_
         labelledRow(plainLabel(QCoreApplication::translate("SearchFilterDialog", "To"), content), m_toButton));
 
     rows->addWidget(plainLabel(QCoreApplication::translate("SearchFilterDialog", "Including"), content));
-    auto *types = new QHBoxLayout;
-    types->setSpacing(8);
+    // The chips wrap onto a second row in a narrow window.
+    auto *types = new FlowLayout;
     for (const TypeChip &c : kTypeChips) {
         QPushButton *button = chip(translated(c.text), content);
         m_typeChips.insert(c.type, button);
@@ -112,7 +122,6 @@ SearchFilterDialog::SearchFilterDialog(const SearchFilter &initial, std::shared_
             refresh();
         });
     }
-    types->addStretch(1);
     rows->addLayout(types);
 
     m_categories = new QWidget(content);
@@ -131,8 +140,7 @@ SearchFilterDialog::SearchFilterDialog(const SearchFilter &initial, std::shared_
     heading->addWidget(exclusive);
     heading->addStretch(1);
     categories->addLayout(heading);
-    auto *categoryRow = new QHBoxLayout;
-    categoryRow->setSpacing(8);
+    auto *categoryRow = new FlowLayout;
     for (const CategoryChip &c : kCategoryChips) {
         QPushButton *button = chip(translated(c.text), m_categories);
         m_categoryChips.insert(c.category, button);
@@ -142,7 +150,6 @@ SearchFilterDialog::SearchFilterDialog(const SearchFilter &initial, std::shared_
             refresh();
         });
     }
-    categoryRow->addStretch(1);
     categories->addLayout(categoryRow);
     rows->addWidget(m_categories);
 

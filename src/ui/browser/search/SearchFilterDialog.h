@@ -23,6 +23,7 @@ namespace quillet {
 class SearchFilterDialog : public DialogFrame {
     Q_OBJECT
 public:
+    // The content's width, where the window has room for it.
     static constexpr int kContentWidth = 400;
 
     // `chosen` receives the filter when "Apply Filter" is pressed.

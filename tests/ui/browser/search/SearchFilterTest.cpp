@@ -1,16 +1,23 @@
 // The filter dialog: its working state and rules (chips, categories, date ranges, the returned
 // filter), then the dialog itself in a window with the real date picker.
 
+#include "base/i18n/AppLocalization.h"
+#include "support/AppliedTheme.h"
 #include "ui/browser/search/SearchFilterDialog.h"
 #include "ui/common/DialogHost.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <string_view>
 
 using namespace quillet;
 
@@ -308,6 +315,59 @@ TEST_F(SearchFilterDialogTest, DatePickersOfferTheirRangeAndACancelledOneClearsI
     EXPECT_TRUE(QTest::qWaitFor([&] { return host->topPanel() == dialog && !dialog->form().to(); }, 10000));
     EXPECT_FALSE(dialog->form().to()) << "a dismissed picker clears its bound too";
     EXPECT_EQ(dialog->toButton()->text(), "Now");
+}
+
+// The content is 400 wide where the window has room for it, and in a compact window down to the
+// smallest one every row, button and chip still lies inside the dialog and shows its whole text,
+// in every language.
+TEST_F(SearchFilterDialogTest, EveryControlLiesInsideTheDialogInEveryWindow) {
+    // The style sheet's paddings make the chips as wide as the program shows them.
+    testsupport::AppliedTheme applied;
+    applied.apply(theme::kDefaultSeedColor, theme::Brightness::light);
+    AppLocalization languages;
+    const auto english = qScopeGuard([&languages] { languages.apply(QStringLiteral("en")); });
+    struct Case {
+        const char *language;
+        int width;
+    };
+    QList<Case> cases;
+    for (const char *language : {"en", "de", "fr", "es"})
+        for (const int width : {900, 480, 400, 365}) cases.append({language, width});
+    for (const Case c : cases) {
+        SCOPED_TRACE(c.language);
+        SCOPED_TRACE(c.width);
+        languages.apply(QString::fromLatin1(c.language));
+        window.resize(c.width, 720);
+        QApplication::processEvents();
+        SearchFilterDialog *dialog = open({.types = Types{ClipItemType::text}});
+        ASSERT_NE(dialog, nullptr);
+        if (c.language == std::string_view("de")) {
+            EXPECT_EQ(dialog->applyButton()->text(), "Filter anwenden");
+        }
+        QApplication::processEvents();
+        EXPECT_LE(dialog->mapTo(&window, QPoint(dialog->width(), 0)).x(), c.width) << "the dialog fits the window";
+        const QRect inside = dialog->rect().marginsRemoved(QMargins(24, 24, 24, 24));
+        if (c.width == 900) {
+            EXPECT_EQ(inside.width(), SearchFilterDialog::kContentWidth);
+        }
+        QList<QWidget *> controls;
+        for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+            if (!button->isVisible()) continue;
+            controls << button;
+            EXPECT_GE(button->width(), button->sizeHint().width()) << qPrintable(button->text()) << " is cut";
+        }
+        controls << dialog->sortBox();
+        for (QWidget *control : controls) {
+            const QRect at(control->mapTo(dialog, QPoint(0, 0)), control->size());
+            EXPECT_TRUE(inside.contains(at))
+                << control->objectName().toStdString() << " " << qPrintable(control->property("text").toString())
+                << " at " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+        }
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return host->topPanel() == nullptr; }, 10000));
+        closedWith();
+        closed = std::make_shared<std::optional<Opt<SearchFilter>>>();
+    }
 }
 
 TEST_F(SearchFilterDialogTest, DismissingReturnsNoFilter) {
