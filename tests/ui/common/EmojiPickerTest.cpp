@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace quillet;
 using quillet::testsupport::awaitTask;
@@ -79,6 +80,32 @@ TEST_F(EmojiPickerTest, ShowsTenColumnsAtEveryWidth) {
         ASSERT_GT(grid->count(), EmojiPickerDialog::kColumns);
         EXPECT_TRUE(waitUntil([&] { return columns(grid) == EmojiPickerDialog::kColumns; }))
             << columns(grid) << " columns in a sheet " << picker->width() << " wide";
+        QTest::keyClick(picker, Qt::Key_Escape);
+        EXPECT_EQ(awaitTask(std::move(picked)), std::nullopt);
+    }
+}
+
+// The category indicator is a line along the bottom of the shown category's tab, however wide
+// the sheet, and moves under a tab that is chosen.
+TEST_F(EmojiPickerTest, TheIndicatorLiesUnderTheShownCategorysTab) {
+    for (const int width : {420, 1280}) {
+        SCOPED_TRACE(width);
+        showWindow(width);
+        auto picked = showEmojiPicker(window.get(), recents, QStringLiteral("en"));
+        EmojiPickerDialog *picker = openedPicker();
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(picker));
+        const auto under = [picker](int category) {
+            const QToolButton *tab = picker->categoryTab(category);
+            return QRect(tab->x(), tab->parentWidget()->height() - 2, tab->width(), 2);
+        };
+        EXPECT_GT(picker->categoryTab(0)->width(), picker->width() / 20) << "the tabs share the sheet's width";
+        EXPECT_TRUE(waitUntil([&] { return picker->indicator()->geometry() == under(0); }))
+            << "at " << picker->indicator()->x() << "," << picker->indicator()->y() << " "
+            << picker->indicator()->width() << "x" << picker->indicator()->height();
+        QTest::mouseClick(picker->categoryTab(3), Qt::LeftButton);
+        EXPECT_EQ(picker->currentCategory(), 3);
+        EXPECT_TRUE(waitUntil([&] { return picker->indicator()->geometry() == under(3); }));
         QTest::keyClick(picker, Qt::Key_Escape);
         EXPECT_EQ(awaitTask(std::move(picked)), std::nullopt);
     }

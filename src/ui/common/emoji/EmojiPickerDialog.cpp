@@ -51,6 +51,8 @@ EmojiPickerDialog::EmojiPickerDialog(const EmojiCatalog &catalog, std::shared_pt
         tab->setToolTip(i == 0 ? tr("Recents") : m_catalog.groups()[i - 1].name);
         tab->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         connect(tab, &QToolButton::clicked, this, [this, i] { showCategory(i); });
+        // The indicator follows its tab when the bar is laid out again.
+        tab->installEventFilter(this);
         tabs->addWidget(tab);
         m_tabs << tab;
     }
@@ -130,11 +132,22 @@ void EmojiPickerDialog::showCategory(int category) {
         fill(emojis);
     }
     m_stack->setCurrentWidget(m_category == 0 && m_grid->count() == 0 ? static_cast<QWidget *>(m_noRecents) : m_grid);
-    QToolButton *tab = m_tabs[m_category];
-    const QRect target(tab->x(), tab->parentWidget()->height() - 2, tab->width(), 2);
+    moveIndicator(isVisible());
+}
+
+QRect EmojiPickerDialog::indicatorTarget() const {
+    const QToolButton *tab = m_tabs[m_category];
+    return QRect(tab->x(), tab->parentWidget()->height() - 2, tab->width(), 2);
+}
+
+void EmojiPickerDialog::moveIndicator(bool animated) {
     m_indicatorMove->stop();
+    if (!animated) {
+        m_indicator->setGeometry(indicatorTarget());
+        return;
+    }
     m_indicatorMove->setStartValue(m_indicator->geometry());
-    m_indicatorMove->setEndValue(target);
+    m_indicatorMove->setEndValue(indicatorTarget());
     m_indicatorMove->start();
 }
 
@@ -147,7 +160,11 @@ void EmojiPickerDialog::fitColumns() {
 }
 
 bool EmojiPickerDialog::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_grid->viewport() && event->type() == QEvent::Resize) fitColumns();
+    // The tabs report their first events while the sheet is still being built.
+    if (m_grid && watched == m_grid->viewport() && event->type() == QEvent::Resize) fitColumns();
+    if (m_indicatorMove && watched == m_tabs.value(m_category) &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        moveIndicator(false);
     return QWidget::eventFilter(watched, event);
 }
 

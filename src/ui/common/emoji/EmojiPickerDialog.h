@@ -42,6 +42,9 @@ public:
     QListWidget *grid() const { return m_grid; }
     QLabel *noRecentsLabel() const { return m_noRecents; }
     QLineEdit *searchField() const { return m_search; }
+    QToolButton *categoryTab(int category) const { return m_tabs.value(category); }
+    // The line under the shown category's tab.
+    QWidget *indicator() const { return m_indicator; }
     // The emojis shown now.
     QStringList shownEmojis() const;
     void choose(const QString &emoji);
@@ -57,20 +60,24 @@ private:
     void fill(const QStringList &emojis);
     // Cells of a tenth of the grid's width, so a row holds 10 emojis.
     void fitColumns();
+    // Where the indicator belongs: 2 high along the bottom of the shown category's tab.
+    QRect indicatorTarget() const;
+    // Moves the indicator there, in kIndicatorMilliseconds when `animated`, else at once.
+    void moveIndicator(bool animated);
 
     const EmojiCatalog &m_catalog;
     std::shared_ptr<EmojiRecents> m_recents;
     QString m_language;
     int m_category = 0;
     QList<QToolButton *> m_tabs;
-    QWidget *m_indicator;
-    QVariantAnimation *m_indicatorMove;
-    QStackedWidget *m_stack;
-    QListWidget *m_grid;
-    QLabel *m_noRecents;
-    QLineEdit *m_search;
-    QToolButton *m_searchButton;
-    QToolButton *m_backspace;
+    QWidget *m_indicator = nullptr;
+    QVariantAnimation *m_indicatorMove = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    QListWidget *m_grid = nullptr;
+    QLabel *m_noRecents = nullptr;
+    QLineEdit *m_search = nullptr;
+    QToolButton *m_searchButton = nullptr;
+    QToolButton *m_backspace = nullptr;
 };
 
 // Opens the picker at the bottom of the window of `context`, over everything, and answers the
