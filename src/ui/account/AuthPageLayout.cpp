@@ -12,20 +12,23 @@
 namespace quillet {
 
 namespace {
-constexpr std::chrono::milliseconds kWhatsNewDelay{2000};
 constexpr int kBandHeight = 250;
 } // namespace
 
-AuthPageLayout::AuthPageLayout(std::shared_ptr<AuthHolder> auth, QWidget *content, QWidget *parent)
+AuthPageLayout::AuthPageLayout(std::shared_ptr<AuthHolder> auth, QWidget *content, QWidget *parent,
+                               std::chrono::milliseconds tourDelay)
     : QWidget(parent), m_auth(std::move(auth)), m_content(content),
       m_picture(QStringLiteral(":/assets/images/cat_in_valley.jpeg")) {
     m_content->setParent(this);
-    m_listener = m_auth->listen([](const AuthState &, const AuthState &now) {
+    m_listener = m_auth->listen([this, tourDelay](const AuthState &, const AuthState &now) {
         if (const auto *out = now.as<AuthState::Unauthenticated>(); out && out->failure)
             showFailureSnackbar(*out->failure);
-        // A new account is greeted with the feature tour, over whatever page follows.
-        if (now.is<AuthState::Authenticated>())
-            QTimer::singleShot(kWhatsNewDelay, qApp, [] { showWhatsNewFromRoot(); });
+        // A new account is greeted with the feature tour, over whatever page follows in the
+        // window it signed in from; a window closed before then takes the tour with it.
+        if (now.is<AuthState::Authenticated>()) {
+            QWidget *signedInFrom = window();
+            QTimer::singleShot(tourDelay, signedInFrom, [signedInFrom] { showWhatsNewDialog(signedInFrom); });
+        }
     });
 }
 

@@ -1,6 +1,5 @@
 #include "WhatsNewDialog.h"
 
-#include "AppMessenger.h"
 #include "DialogHost.h"
 #include "PaintedIcon.h"
 #include "PlainLabel.h"
@@ -245,12 +244,6 @@ QCoro::Task<void> showWhatsNewDialog(QWidget *context) {
     options.insetPadding = QMargins(WhatsNewDialog::kWindowMargin, WhatsNewDialog::kWindowMargin,
                                     WhatsNewDialog::kWindowMargin, WhatsNewDialog::kWindowMargin);
     co_await host->exec(dialog, options);
-}
-
-void showWhatsNewFromRoot() {
-    QWidget *root = appMessengerKey.context();
-    if (!root) return;
-    showWhatsNewDialog(root);
 }
 
 } // namespace quillet

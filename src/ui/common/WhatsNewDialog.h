@@ -72,7 +72,5 @@ private:
 // Opens the tour over the window of `context` and finishes when it is closed (a tap outside
 // closes it). Without a window it finishes at once.
 QCoro::Task<void> showWhatsNewDialog(QWidget *context);
-// The same over the window of the app's messenger; nothing when there is none yet.
-void showWhatsNewFromRoot();
 
 } // namespace quillet

@@ -12,11 +12,19 @@
 #include "ui/account/LoginPage.h"
 #include "ui/account/MyAccountButton.h"
 #include "ui/account/ResetPasswordPage.h"
+#include "ui/common/DialogHost.h"
+#include "ui/common/SnackbarHost.h"
+#include "ui/common/WhatsNewDialog.h"
 
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <memory>
 
 using namespace quillet;
 using namespace quillet::authtest;
@@ -65,6 +73,45 @@ TEST_F(AccountPagesTest, LoginPageShowsTheSmallPictureOnlyWhenCompact) {
     page.localModeButton()->click();
     EXPECT_TRUE(auth->state().is<AuthState::LocalAuthenticated>());
     EXPECT_TRUE(storedFlag().toBool());
+}
+
+// A sign-in is greeted with the feature tour over the window it happened in, once the delay
+// is over; a window closed within the delay takes the tour with it, and no later window gets it.
+TEST_F(AccountPagesTest, TheTourGreetsASignInInItsOwnWindowOnly) {
+    using namespace std::chrono_literals;
+    const auto signInFrom = [this](QWidget &window) {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(new AuthPageLayout(auth, new QWidget, nullptr, 1ms));
+        window.show();
+        signInAnn();
+        auth->checkSession();
+        EXPECT_TRUE(auth->state().is<AuthState::Authenticated>());
+    };
+    const auto tourIn = [](QWidget &window) {
+        DialogHost *host = DialogHost::forWindow(&window);
+        return host && dynamic_cast<WhatsNewDialog *>(host->topPanel()) != nullptr;
+    };
+
+    {
+        QWidget first;
+        signInFrom(first);
+        ASSERT_TRUE(waitUntil([&] { return tourIn(first); }));
+    }
+    awaitTask(auth->logoutAuth());
+
+    auto closed = std::make_unique<QWidget>();
+    signInFrom(*closed);
+    closed.reset();
+    QWidget later;
+    SnackbarHost::install(&later);
+    later.show();
+    // A timer of the same delay started after the sign-in's: once it has fired, so would have
+    // the tour's.
+    bool past = false;
+    QTimer::singleShot(1ms, &later, [&past] { past = true; });
+    ASSERT_TRUE(waitUntil([&] { return past; }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tourIn(later));
 }
 
 TEST_F(AccountPagesTest, EmailFormChecksItsFieldsAndSignsIn) {
