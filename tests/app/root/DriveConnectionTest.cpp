@@ -12,7 +12,6 @@
 #include "cloud/persistence/CloudPersistanceHolder.h"
 #include "servers/backend/TestBackend.h"
 #include "servers/drive/TestDrive.h"
-#include "servers/ntp/TestNtpServer.h"
 #include "support/AwaitTask.h"
 
 #include <gtest/gtest.h>
@@ -39,19 +38,15 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(backend.start());
         ASSERT_TRUE(drive.start());
-        ASSERT_TRUE(ntp.start());
         userId = backend.addUser(kEmail, kPassword);
         qputenv("SUPABASE_URL", backend.url().toString().toUtf8());
         qputenv("SUPABASE_KEY", backend.apiKey().toUtf8());
         qputenv("QUILLET_DRIVE_API_ROOT", drive.url().toString().toUtf8());
-        // The clock check of a returned connection asks this time server.
-        qputenv("QUILLET_NTP_HOST", ntp.hostSetting().toUtf8());
         registerServices();
     }
     void TearDown() override {
         shutDown();
-        for (const char *name : {"SUPABASE_URL", "SUPABASE_KEY", "QUILLET_DRIVE_API_ROOT", "QUILLET_NTP_HOST"})
-            qunsetenv(name);
+        for (const char *name : {"SUPABASE_URL", "SUPABASE_KEY", "QUILLET_DRIVE_API_ROOT"}) qunsetenv(name);
     }
 
     // Signed in with a drive connected earlier, on the home page once the set-up settled.
@@ -83,7 +78,6 @@ protected:
 
     testbackend::TestBackend backend;
     testdrive::TestDrive drive;
-    testntp::TestNtpServer ntp;
     QString userId;
     std::shared_ptr<DriveSetupHolder> setup;
 };

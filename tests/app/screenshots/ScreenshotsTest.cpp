@@ -20,7 +20,6 @@
 #include "desktop/PackageInfo.h"
 #include "desktop/x11/XdgLaunchAtStartup.h"
 #include "servers/backend/TestBackend.h"
-#include "servers/ntp/TestNtpServer.h"
 #include "store/db/Collection.h"
 #include "store/db/ObjectDatabase.h"
 #include "store/settings/AppConfigHolder.h"
@@ -607,19 +606,16 @@ class ScreenshotsTest_Drive : public ScreenshotsTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(backend.start());
-        ASSERT_TRUE(ntp.start());
         backend.addUser(QStringLiteral("ann@example.org"), QStringLiteral("pw"));
         qputenv("SUPABASE_URL", backend.url().toString().toUtf8());
         qputenv("SUPABASE_KEY", backend.apiKey().toUtf8());
-        qputenv("QUILLET_NTP_HOST", ntp.hostSetting().toUtf8());
         ScreenshotsTest::SetUp();
     }
     void TearDown() override {
         ScreenshotsTest::TearDown();
-        for (const char *name : {"SUPABASE_URL", "SUPABASE_KEY", "QUILLET_NTP_HOST"}) qunsetenv(name);
+        for (const char *name : {"SUPABASE_URL", "SUPABASE_KEY"}) qunsetenv(name);
     }
     testbackend::TestBackend backend;
-    testntp::TestNtpServer ntp;
 };
 
 TEST_F(ScreenshotsTest_Drive, TheDriveConnectPageAndTheUpdatePromptWideAndCompact) {
@@ -778,21 +774,18 @@ class ScreenshotsTest_Vault : public ::testing::TestWithParam<VaultShotTexts>, p
 protected:
     void SetUp() override {
         ASSERT_TRUE(backend.start());
-        ASSERT_TRUE(ntp.start());
         backend.addUser(QStringLiteral("ann@example.org"), QStringLiteral("pw"), QJsonObject{{"display_name", "Ann"}});
         qputenv("SUPABASE_URL", backend.url().toString().toUtf8());
         qputenv("SUPABASE_KEY", backend.apiKey().toUtf8());
-        qputenv("QUILLET_NTP_HOST", ntp.hostSetting().toUtf8());
         registerServices();
     }
     void TearDown() override {
         shutDown();
         // A sync pass on its way ends against the backend before the backend goes.
         EXPECT_TRUE(waitUntil([] { return ObjectDatabase::findOpen() == nullptr; }));
-        for (const char *name : {"SUPABASE_URL", "SUPABASE_KEY", "QUILLET_NTP_HOST"}) qunsetenv(name);
+        for (const char *name : {"SUPABASE_URL", "SUPABASE_KEY"}) qunsetenv(name);
     }
     testbackend::TestBackend backend;
-    testntp::TestNtpServer ntp;
 };
 
 TEST_P(ScreenshotsTest_Vault, EveryViewOfTheVaultTheCloudTabsAndTheLogoutWideAndCompact) {

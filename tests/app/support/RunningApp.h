@@ -10,6 +10,7 @@
 #include "desktop/DesktopWindow.h"
 #include "desktop/PackageInfo.h"
 #include "desktop/x11/XdgLaunchAtStartup.h"
+#include "servers/ntp/TestNtpServer.h"
 #include "store/db/ObjectDatabase.h"
 #include "support/AwaitTask.h"
 
@@ -31,6 +32,13 @@ public:
         ASSERT_TRUE(waitUntil([] { return ObjectDatabase::findOpen() == nullptr; }))
             << "the services of an earlier test are still held";
         qputenv("QUILLET_DATA_DIR", data.path().toUtf8());
+        // A signed-in start checks the device clock: against this time server, never one out
+        // on the network, whose answer (or a clock that is off) no test controls.
+        if (!m_ntpStarted) {
+            ASSERT_TRUE(ntp.start());
+            m_ntpStarted = true;
+        }
+        qputenv("QUILLET_NTP_HOST", ntp.hostSetting().toUtf8());
         window = std::make_unique<AppWindow>();
         window->resize(1280, 720);
         DesktopServices desktop;
@@ -48,12 +56,17 @@ public:
         window.reset();
         locator.clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qunsetenv("QUILLET_NTP_HOST");
     }
 
     QTemporaryDir data;
     ServiceLocator locator;
     std::unique_ptr<AppWindow> window;
     std::unique_ptr<AppRoot> root;
+    testntp::TestNtpServer ntp;
+
+private:
+    bool m_ntpStarted = false;
 };
 
 } // namespace quillet::testsupport
