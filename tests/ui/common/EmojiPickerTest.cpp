@@ -67,28 +67,10 @@ protected:
 
 } // namespace
 
-TEST_F(EmojiPickerTest, ShowsTenColumnsAtEveryWidth) {
+// At every window width the sheet shows 10 columns, and its category indicator is a line along
+// the bottom of the shown category's tab that moves under a tab that is chosen.
+TEST_F(EmojiPickerTest, TenColumnsAndTheIndicatorUnderItsTabAtEveryWidth) {
     for (const int width : {420, 800, 1280}) {
-        SCOPED_TRACE(width);
-        showWindow(width);
-        auto picked = showEmojiPicker(window.get(), recents, QStringLiteral("en"));
-        EmojiPickerDialog *picker = openedPicker();
-        ASSERT_NE(picker, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(picker));
-        picker->showCategory(1);
-        QListWidget *grid = picker->grid();
-        ASSERT_GT(grid->count(), EmojiPickerDialog::kColumns);
-        EXPECT_TRUE(waitUntil([&] { return columns(grid) == EmojiPickerDialog::kColumns; }))
-            << columns(grid) << " columns in a sheet " << picker->width() << " wide";
-        QTest::keyClick(picker, Qt::Key_Escape);
-        EXPECT_EQ(awaitTask(std::move(picked)), std::nullopt);
-    }
-}
-
-// The category indicator is a line along the bottom of the shown category's tab, however wide
-// the sheet, and moves under a tab that is chosen.
-TEST_F(EmojiPickerTest, TheIndicatorLiesUnderTheShownCategorysTab) {
-    for (const int width : {420, 1280}) {
         SCOPED_TRACE(width);
         showWindow(width);
         auto picked = showEmojiPicker(window.get(), recents, QStringLiteral("en"));
@@ -103,9 +85,14 @@ TEST_F(EmojiPickerTest, TheIndicatorLiesUnderTheShownCategorysTab) {
         EXPECT_TRUE(waitUntil([&] { return picker->indicator()->geometry() == under(0); }))
             << "at " << picker->indicator()->x() << "," << picker->indicator()->y() << " "
             << picker->indicator()->width() << "x" << picker->indicator()->height();
-        QTest::mouseClick(picker->categoryTab(3), Qt::LeftButton);
-        EXPECT_EQ(picker->currentCategory(), 3);
-        EXPECT_TRUE(waitUntil([&] { return picker->indicator()->geometry() == under(3); }));
+
+        QTest::mouseClick(picker->categoryTab(1), Qt::LeftButton);
+        EXPECT_EQ(picker->currentCategory(), 1);
+        EXPECT_TRUE(waitUntil([&] { return picker->indicator()->geometry() == under(1); }));
+        QListWidget *grid = picker->grid();
+        ASSERT_GT(grid->count(), EmojiPickerDialog::kColumns);
+        EXPECT_TRUE(waitUntil([&] { return columns(grid) == EmojiPickerDialog::kColumns; }))
+            << columns(grid) << " columns in a sheet " << picker->width() << " wide";
         QTest::keyClick(picker, Qt::Key_Escape);
         EXPECT_EQ(awaitTask(std::move(picked)), std::nullopt);
     }
