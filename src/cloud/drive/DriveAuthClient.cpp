@@ -1,12 +1,14 @@
 #include "DriveAuthClient.h"
 
 #include "DriveLog.h"
+#include "DriveRanges.h"
 #include "model/Errors.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTimer>
 #include <QNetworkAccessManager>
 #include <QTimer>
+#include <QtNumeric>
 
 #include <memory>
 
@@ -16,8 +18,6 @@ namespace {
 
 // What Qt buffers of a download before the sink has taken it.
 constexpr qint64 kReadBuffer = 2 * 1024 * 1024;
-// A request that moves no byte for this long is given up.
-constexpr int kTransferTimeoutMs = 60000;
 
 bool isSocketError(QNetworkReply::NetworkError e) {
     switch (e) {
@@ -33,7 +33,21 @@ bool isSocketError(QNetworkReply::NetworkError e) {
     }
 }
 
+// The connection itself failed (refused, dropped, timed out, the proxy): errors below the
+// first one Qt derives from an HTTP status.
+bool isTransportError(QNetworkReply::NetworkError e) {
+    return e != QNetworkReply::NoError && e < QNetworkReply::ContentAccessDenied;
+}
+
 Error alreadyStopped() { return Error(QStringLiteral("Already stopped")); }
+
+[[noreturn]] void throwTransportError(const QNetworkReply &reply) {
+    const QString what = reply.errorString();
+    if (reply.error() == QNetworkReply::OperationCanceledError || reply.error() == QNetworkReply::TimeoutError)
+        throw TimeoutError(QStringLiteral("The drive did not answer in time"));
+    if (isSocketError(reply.error())) throw NetworkClientError(what, SocketError(what));
+    throw NetworkClientError(what);
+}
 
 } // namespace
 
@@ -56,7 +70,7 @@ QCoro::Task<DriveAuthClient::Reply> DriveAuthClient::send(QNetworkRequest reques
     request.setRawHeader("Authorization", "Bearer " + m_accessToken.toUtf8());
     // A resumable upload answers 308 without a location: that is a reply, not a redirect.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(kTransferTimeoutMs);
+    request.setTransferTimeout(int(m_transferTimeout.count()));
     // Every body, also an empty one, goes with its explicit length.
     if (method == "POST" || method == "PUT" || method == "PATCH")
         request.setHeader(QNetworkRequest::ContentLengthHeader, qint64(body.size()));
@@ -84,15 +98,13 @@ QCoro::Task<DriveAuthClient::Reply> DriveAuthClient::send(QNetworkRequest reques
 
     Reply answer;
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (answer.status == 0) {
-        const QString what = reply->errorString();
-        if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
-            throw TimeoutError(QStringLiteral("The drive did not answer in time"));
-        if (isSocketError(reply->error())) throw NetworkClientError(what, SocketError(what));
-        throw NetworkClientError(what);
-    }
+    const bool success = answer.status >= 200 && answer.status < 300;
+    // A status alone is no answer: the connection may have dropped or timed out after the
+    // headers, and a successful status carries no error of its own.
+    if (answer.status == 0 || isTransportError(reply->error()) || (success && reply->error() != QNetworkReply::NoError))
+        throwTransportError(*reply);
     answer.headers = reply->rawHeaderPairs();
-    const bool sunk = sink && answer.status >= 200 && answer.status < 300;
+    const bool sunk = sink && success;
     if (sunk) {
         const QByteArray rest = reply->readAll();
         if (!rest.isEmpty()) {
@@ -110,17 +122,14 @@ QCoro::Task<DriveAuthClient::Reply> DriveAuthClient::send(QNetworkRequest reques
     co_return answer;
 }
 
-void DriveAuthClient::takeRange(const QByteArray &range) {
-    if (range.isEmpty()) return;
-    // bytes=<start>-<end>
-    const qsizetype eq = range.indexOf('=');
-    const QList<QByteArray> parts = range.mid(eq + 1).split('-');
-    bool startOk = false;
-    bool endOk = false;
-    const qint64 start = parts.value(0).trimmed().toLongLong(&startOk);
-    const qint64 end = parts.size() == 2 ? parts.value(1).trimmed().toLongLong(&endOk) : 0;
-    if (eq < 0 || !startOk || !endOk) throw FormatError(QStringLiteral("The drive's range is not readable"));
-    const qint64 confirmed = start == 0 ? end : m_sent + end - start + 1;
+void DriveAuthClient::takeRange(const QByteArray &header) {
+    if (header.isEmpty()) return;
+    const ConfirmedRange range = parseConfirmedRange(header);
+    const FormatError outside(QStringLiteral("The drive's range lies outside the file"));
+    if (m_total && range.last >= *m_total) throw outside;
+    // first <= last, so the length of the range cannot overflow when it does not start at 0.
+    qint64 confirmed = range.last;
+    if (range.first != 0 && qAddOverflow(m_sent, range.last - range.first + 1, &confirmed)) throw outside;
     if (confirmed > m_sent) m_sent = confirmed;
 }
 

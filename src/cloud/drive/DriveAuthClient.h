@@ -49,8 +49,10 @@ public:
 
     // Sends `method` with "Authorization: Bearer <token>" and no redirects followed, waits for
     // the reply and answers it whatever its status. Throws "Already stopped" when the client
-    // is or gets closed, a NetworkClientError (wrapping the socket error when there is one)
-    // when no answer came, and the sink's error when it stopped the body.
+    // is or gets closed; a NetworkClientError (wrapping the socket error when there is one) or
+    // a TimeoutError when no whole answer came, also when the connection ended after the
+    // headers; the sink's error when it stopped the body; and a FormatError when the reply's
+    // "Range" is not readable or lies outside the upload.
     QCoro::Task<Reply> send(QNetworkRequest request, QByteArray method, QByteArray body = {}, Sink sink = {});
 
     // The progress stream, made on the first call, which also records `total`.
@@ -59,6 +61,9 @@ public:
     bool isClosed() const { return m_closed; }
     qint64 sent() const { return m_sent; }
 
+    // A request that moves no byte for this long is given up (60 s by default).
+    void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
+
     // Waits `duration`; ends early when the client is closed meanwhile.
     QCoro::Task<void> pause(std::chrono::milliseconds duration);
 
@@ -66,7 +71,7 @@ Q_SIGNALS:
     void closed();
 
 private:
-    void takeRange(const QByteArray &range);
+    void takeRange(const QByteArray &header);
 
     QNetworkAccessManager &m_network;
     QString m_accessToken;
@@ -74,6 +79,7 @@ private:
     std::optional<qint64> m_total;
     qint64 m_sent = 0;
     bool m_closed = false;
+    std::chrono::milliseconds m_transferTimeout{60000};
     QPointer<QNetworkReply> m_inFlight;
 };
 

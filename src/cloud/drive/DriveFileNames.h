@@ -9,10 +9,14 @@ namespace quillet {
 // The names downloaded files get. The names and extensions come from rows that any device
 // wrote, so they are reduced to what cannot leave the offline folder or hide a file.
 
-// `name` as one path component: separators, control characters and ".." become "_", leading
-// dots are dropped and the result is at most 96 UTF-16 code units long (without splitting a
-// surrogate pair).
-QString safeFileNamePart(const QString &name);
+// The longest file name the offline folders take, in UTF-8 bytes (the limit of the common
+// file systems).
+constexpr qsizetype kMaxStoredNameBytes = 255;
+
+// `name` as one path component: separators, control characters, unpaired surrogates and ".."
+// become "_", leading dots are dropped and the result is cut to at most `maxUtf8Bytes` bytes in
+// UTF-8, at a character boundary.
+QString safeFileNamePart(const QString &name, qsizetype maxUtf8Bytes);
 
 // `extension` when it is a dot and 1 to 16 ASCII letters or digits, otherwise none.
 Opt<QString> safeExtension(const Opt<QString> &extension);
@@ -22,7 +26,8 @@ Opt<QString> safeExtension(const Opt<QString> &extension);
 Opt<QString> extensionForContentType(const QString &contentType);
 
 // "<uuid>_<safe name><extension>": the item's extension when it is safe, else the content
-// type's, else none.
+// type's, else none. The whole name is at most kMaxStoredNameBytes in UTF-8; only the item's
+// name is cut to fit.
 QString downloadFileName(const Opt<QString> &fileName, const Opt<QString> &fileExtension, const QString &contentType);
 
 } // namespace quillet

@@ -3,6 +3,7 @@
 #include "DriveAuthClient.h"
 #include "DriveFileNames.h"
 #include "DriveLog.h"
+#include "DriveRanges.h"
 #include "cloud/backend/BackendClient.h"
 #include "model/Errors.h"
 #include "model/json/JsonValue.h"
@@ -32,42 +33,6 @@ QString replyMessage(const DriveAuthClient::Reply &reply) {
 
 bool isServerError(int status) { return status == 500 || status == 502 || status == 503; }
 
-// The byte after the last one the drive confirmed ("Range: bytes=0-<end>"), 0 without one.
-qint64 confirmedEnd(const DriveAuthClient::Reply &reply) {
-    const QByteArray range = reply.header("range");
-    if (range.isEmpty()) return 0;
-    bool ok = false;
-    const qint64 end = range.mid(range.indexOf('-') + 1).trimmed().toLongLong(&ok);
-    if (!ok || !range.startsWith("bytes=0-")) throw FormatError(QStringLiteral("The drive's range is not readable"));
-    return end + 1;
-}
-
-struct RangeAnswer {
-    qint64 first = 0;
-    qint64 last = -1;
-    qint64 total = 0;
-};
-
-// "bytes <first>-<last>/<total>" or "bytes */<total>".
-Opt<RangeAnswer> contentRange(const QByteArray &header) {
-    if (!header.startsWith("bytes ")) return std::nullopt;
-    const QList<QByteArray> parts = header.mid(6).split('/');
-    if (parts.size() != 2) return std::nullopt;
-    RangeAnswer answer;
-    bool ok = false;
-    answer.total = parts[1].toLongLong(&ok);
-    if (!ok) return std::nullopt;
-    if (parts[0] == "*") return answer;
-    const QList<QByteArray> ends = parts[0].split('-');
-    if (ends.size() != 2) return std::nullopt;
-    bool firstOk = false;
-    bool lastOk = false;
-    answer.first = ends[0].toLongLong(&firstOk);
-    answer.last = ends[1].toLongLong(&lastOk);
-    if (!firstOk || !lastOk) return std::nullopt;
-    return answer;
-}
-
 std::chrono::milliseconds nominalWait(int failures) { return std::chrono::seconds(1LL << (failures - 1)); }
 
 // The path as a child of `folder`, or none when it would lie anywhere else.
@@ -94,7 +59,9 @@ DriveService::~DriveService() {
 
 DriveAuthClient *DriveService::makeClient() {
     if (!m_accessToken || m_accessToken->isEmpty()) throw Error(QStringLiteral("No access token provided"));
-    return new DriveAuthClient(m_network, *m_accessToken);
+    auto *client = new DriveAuthClient(m_network, *m_accessToken);
+    client->setTransferTimeout(m_transferTimeout);
+    return client;
 }
 
 QUrl DriveService::apiUrl(const QString &path) const {
@@ -150,7 +117,9 @@ QCoro::Task<ClipboardItem> DriveService::upload(DriveAuthClient &client, Clipboa
     const QFileInfo info(path);
     if (!info.isFile()) throw Error(QStringLiteral("The file to upload is missing: %1").arg(info.fileName()));
     const qint64 total = info.size();
-    if (progress) connect(client.uploadProgressStream(total), &DriveProgressStream::progressed, &client, progress);
+    // Recorded also without a listener: the drive may confirm no byte beyond the file.
+    DriveProgressStream *stream = client.uploadProgressStream(total);
+    if (progress) connect(stream, &DriveProgressStream::progressed, &client, progress);
     const QString contentType = item.fileMimeType.value_or(QStringLiteral("application/octet-stream"));
 
     JsonObject metadata;
@@ -171,6 +140,8 @@ QCoro::Task<ClipboardItem> DriveService::upload(DriveAuthClient &client, Clipboa
 
     qint64 offset = 0;
     int failures = 0;
+    // Answers in a row that took the upload no further.
+    int stalled = 0;
     for (;;) {
         const qint64 length = std::min(kChunkSize, total - offset);
         QByteArray chunk;
@@ -195,9 +166,14 @@ QCoro::Task<ClipboardItem> DriveService::upload(DriveAuthClient &client, Clipboa
                                                      : "bytes */" + QByteArray::number(total));
         DriveAuthClient::Reply reply = co_await client.send(put, "PUT", std::move(chunk));
         if (reply.status == 308) {
-            const qint64 next = confirmedEnd(reply);
-            if (next <= offset || next > total)
+            // The drive holds the bytes up to its "Range", none without one: the upload goes on
+            // from there, also when that is before what was sent.
+            const qint64 next = confirmedEnd(reply.header("range"), total);
+            if (next > offset) {
+                stalled = 0;
+            } else if (++stalled >= kMaxServerErrors) {
                 throw Error(QStringLiteral("The drive did not take the upload's bytes"));
+            }
             offset = next;
             failures = 0;
             continue;
@@ -249,27 +225,49 @@ QCoro::Task<ClipboardItem> DriveService::download(DriveAuthClient &client, Clipb
     if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         throw Error(QStringLiteral("The downloaded file could not be written"));
     file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    DriveAuthClient::Sink sink = [file](const QByteArray &bytes) -> QString {
+    // The bytes of the current answer that reached the file.
+    auto written = std::make_shared<qint64>(0);
+    DriveAuthClient::Sink sink = [file, written](const QByteArray &bytes) -> QString {
         if (file->write(bytes) != bytes.size()) return QStringLiteral("The downloaded file could not be written");
+        *written += bytes.size();
         return {};
     };
+    // The ranges count the bytes as stored, so none may come compressed.
+    get.setRawHeader("Accept-Encoding", "identity");
+    const Error cutShort(QStringLiteral("The download ended before the whole file arrived"));
+    const Error otherPart(QStringLiteral("The drive answered another part of the file than was asked for"));
     // In ranges of one chunk: the network client buffers a body ahead of its reader, so a
     // whole file asked for at once would be held in memory.
     qint64 offset = 0;
+    Opt<qint64> fileSize;
     QByteArray contentType;
     for (;;) {
         get.setRawHeader("Range",
                          "bytes=" + QByteArray::number(offset) + '-' + QByteArray::number(offset + kChunkSize - 1));
         DriveAuthClient::Sink writing = sink;
+        *written = 0;
         const DriveAuthClient::Reply reply = co_await client.send(get, "GET", {}, std::move(writing));
         if (offset == 0) contentType = reply.header("content-type");
-        if (reply.status == 200) break; // the whole file came at once
-        const Opt<RangeAnswer> range = contentRange(reply.header("content-range"));
+        const QByteArray encoding = reply.header("content-encoding").trimmed().toLower();
+        if (!encoding.isEmpty() && encoding != "identity")
+            throw Error(QStringLiteral("The drive sent the file compressed"));
+        if (reply.status == 200) {
+            // The whole file at once, which only the first answer may bring.
+            if (offset != 0) throw otherPart;
+            const QByteArray length = reply.header("content-length").trimmed();
+            bool known = false;
+            const qint64 expected = length.toLongLong(&known);
+            if (known && expected != *written) throw cutShort;
+            break;
+        }
+        const Opt<ContentRange> range = parseContentRange(reply.header("content-range"));
         // An empty file has no first byte to ask for.
-        if (reply.status == 416 && offset == 0 && range && range->total == 0) break;
+        if (reply.status == 416 && offset == 0 && range && !range->first && range->total == 0) break;
         if (reply.status != 206) throw Error(replyMessage(reply));
-        if (!range || range->first != offset || range->last < range->first)
-            throw Error(QStringLiteral("The drive answered another part of the file than was asked for"));
+        if (!range || range->first != offset || (fileSize && range->total != *fileSize)) throw otherPart;
+        if (*written != range->last - *range->first + 1) throw cutShort;
+        fileSize = range->total;
+        // last < total, so the next offset cannot overflow.
         offset = range->last + 1;
         if (offset >= range->total) break;
     }

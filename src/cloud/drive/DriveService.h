@@ -37,13 +37,15 @@ public:
     const Opt<QString> &accessToken() const { return m_accessToken; }
 
     // Uploads the item's local file and answers the item with its new `driveFileId`, or the
-    // failure. `progress` gets (sent, total) after every request. Throws "No access token
-    // provided" when no token is set.
+    // failure. `progress` gets (sent, total) after every request. A chunk's answer that confirms
+    // fewer bytes than were sent (none without a "Range") sends again from there. Throws "No
+    // access token provided" when no token is set.
     QCoro::Task<Result<ClipboardItem>> uploadDriveFile(ClipboardItem item,
                                                        std::function<void(qint64, qint64)> progress = {});
     // Downloads the item's drive file and answers the item with its new `localPath`, or the
-    // failure. The file is written as "<name>.part" and renamed once complete; a download that
-    // fails or is stopped leaves no file.
+    // failure. The file is written as "<name>.part" and renamed once complete: every part the
+    // drive answered arrived whole, with as many bytes as its range (or, for a whole file, its
+    // length) announces. A download that fails, is cut short or is stopped leaves no file.
     QCoro::Task<Result<ClipboardItem>> downloadDriveFile(ClipboardItem item);
     // Deletes the item's drive file; errors are only logged. Throws "No access token provided"
     // when no token is set.
@@ -60,6 +62,8 @@ public:
     // (1, 2, 4, 8, 16 s); tests shorten the waits and see which were asked for.
     using RetryWait = std::function<std::chrono::milliseconds(std::chrono::milliseconds nominal)>;
     void setRetryWait(RetryWait wait) { m_retryWait = std::move(wait); }
+    // A request that moves no byte for this long fails its transfer (60 s); tests shorten it.
+    void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
 
 private:
     DriveAuthClient *makeClient();
@@ -74,6 +78,7 @@ private:
     QHash<qint64, QPointer<DriveAuthClient>> m_downloads;
     Opt<QString> m_accessToken;
     RetryWait m_retryWait;
+    std::chrono::milliseconds m_transferTimeout{60000};
     QNetworkAccessManager m_network;
 };
 

@@ -1,6 +1,7 @@
 #include "cloud/drive/DriveService.h"
 #include "cloud/drive/DriveAuthClient.h"
 #include "cloud/drive/DriveFileNames.h"
+#include "cloud/drive/DriveRanges.h"
 #include "model/Errors.h"
 #include "servers/drive/TestDrive.h"
 #include "support/AwaitTask.h"
@@ -16,6 +17,8 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
+
+#include <limits>
 
 using namespace quillet;
 using namespace quillet::testsupport;
@@ -324,7 +327,6 @@ TEST_F(DriveServiceTest, HostileNamesStayInsideTheFolder) {
         EXPECT_TRUE(info.exists());
     }
     EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(".config")));
-    EXPECT_EQ(safeFileNamePart(QString(300, 'n')).size(), 96);
     EXPECT_EQ(extensionForContentType("image/png; charset=binary"), ".png");
     EXPECT_EQ(extensionForContentType("application/x-unknown-thing"), std::nullopt);
 }
@@ -416,4 +418,293 @@ TEST_F(DriveServiceTest, TheClientCountsConfirmedBytesAndStops) {
     } catch (const Error &e) {
         EXPECT_EQ(e.message(), "Already stopped");
     }
+}
+
+TEST_F(DriveServiceTest, LongNamesAreCutToTheStoresByteLimitAtWholeCharacters) {
+    const QString cjk = QString::fromUtf8("漢");     // 3 bytes in UTF-8
+    const QString emoji = QString::fromUtf8("😀");    // a surrogate pair, 4 bytes
+    const QString accented = QString::fromUtf8("é"); // 2 bytes
+    struct Case {
+        QString name;
+        Opt<QString> extension;
+    };
+    const QList<Case> cases = {
+        {cjk.repeated(72), ".png"},
+        {cjk.repeated(100), ".png"},
+        {QStringLiteral("a") + cjk.repeated(100), ".png"},
+        {QStringLiteral("ab") + emoji.repeated(80), ".png"},
+        {QStringLiteral("abc") + emoji.repeated(80), std::nullopt},
+        {accented.repeated(200), ".abcdefghijklmnop"},
+        {QString(300, 'n'), ".txt"},
+        {emoji.repeated(3) + QChar(0xd800) + cjk.repeated(90), ".png"}, // an unpaired surrogate
+    };
+    const QString id = drive.addFile("abc", "image/png");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.left(8).toStdString());
+        const QString name = downloadFileName(c.name, c.extension, QStringLiteral("image/png"));
+        const QByteArray utf8 = name.toUtf8();
+        EXPECT_LE(utf8.size(), kMaxStoredNameBytes);
+        // Cut no shorter than needed: one more character would not fit.
+        EXPECT_GT(utf8.size(), kMaxStoredNameBytes - 4);
+        EXPECT_EQ(QString::fromUtf8(utf8), name) << "not whole characters";
+        const QString extension = c.extension.value_or(QStringLiteral(".png"));
+        ASSERT_TRUE(name.endsWith(extension));
+        const QString kept = name.mid(37).chopped(extension.size());
+        EXPECT_TRUE(c.name.startsWith(kept) || c.name.contains(QChar(0xd800)));
+        EXPECT_FALSE(kept.isEmpty());
+        for (const QChar ch : name) EXPECT_FALSE(ch.isSurrogate() && !name.contains(emoji)) << "a lone surrogate";
+
+        // And the file can be stored under it.
+        const Result<ClipboardItem> r =
+            awaitTask(service->downloadDriveFile(onDrive(id, ClipItemType::media, c.name, c.extension)));
+        ASSERT_TRUE(r.isValue()) << r.failure().message().toStdString();
+        EXPECT_TRUE(QFileInfo(*r.value().localPath).isFile());
+        EXPECT_LE(QFileInfo(*r.value().localPath).fileName().toUtf8().size(), kMaxStoredNameBytes);
+    }
+    // A name that fits is kept whole.
+    EXPECT_EQ(safeFileNamePart(cjk.repeated(5), 15), cjk.repeated(5));
+    EXPECT_EQ(safeFileNamePart(cjk.repeated(5), 14), cjk.repeated(4));
+    EXPECT_EQ(safeFileNamePart(emoji.repeated(2), 7), emoji);
+}
+
+TEST_F(DriveServiceTest, ADownloadCutShortFailsAndLeavesNoFile) {
+    constexpr qint64 kSize = 300 * 1024;
+    const QString id = drive.addFile(patterned(kSize, 13), "application/pdf");
+    service->setTransferTimeout(std::chrono::milliseconds(1500));
+    struct Case {
+        const char *what;
+        std::function<void()> fault;
+        // Whether the answer itself shows it is short (else only the range can tell).
+        bool clientSees;
+    };
+    const QList<Case> cases = {
+        {"the connection closes in the middle of a part", [&] { drive.cutDownloadsAfter(100 * 1024); }, true},
+        {"a part without a length ends early", [&] { drive.cutDownloadsAfter(100 * 1024, false); }, false},
+        {"a part ends at once after its head", [&] { drive.cutDownloadsAfter(0, false); }, false},
+        {"the whole file cut in the middle",
+         [&] {
+             drive.setIgnoreDownloadRanges(true);
+             drive.cutDownloadsAfter(100 * 1024);
+         },
+         true},
+        {"the body stops after the head", [&] { drive.stallDownloadsAfter(1024); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.fault();
+        if (c.clientSees) {
+            // The client's own answer is an error, not a reply with a status.
+            QNetworkAccessManager network;
+            DriveAuthClient client(network, QStringLiteral("drive-token"));
+            client.setTransferTimeout(std::chrono::milliseconds(1500));
+            QNetworkRequest get(drive.url().resolved(QUrl("drive/v3/files/" + id + "?alt=media")));
+            get.setRawHeader("Range", "bytes=0-10485759");
+            qint64 sunk = 0;
+            const auto counting = [&sunk](const QByteArray &bytes) {
+                sunk += bytes.size();
+                return QString();
+            };
+            EXPECT_THROW(awaitTask(client.send(get, "GET", {}, counting), kLongTransfer), Error);
+            EXPECT_LT(sunk, kSize);
+        }
+        const ClipboardItem item = onDrive(id, ClipItemType::file, "Report", ".pdf");
+        const Result<ClipboardItem> r = awaitTask(service->downloadDriveFile(item), kLongTransfer);
+        EXPECT_TRUE(r.isFailure()) << "stored " << QFileInfo(r.value().localPath.value_or("")).size() << " bytes";
+        EXPECT_TRUE(entries("files").isEmpty()) << entries("files").join(", ").toStdString();
+        EXPECT_FALSE(service->pendingDownloadOf(item));
+        drive.cutDownloadsAfter(-1);
+        drive.setIgnoreDownloadRanges(false);
+    }
+    // Whole again, the same file downloads.
+    const Result<ClipboardItem> whole =
+        awaitTask(service->downloadDriveFile(onDrive(id, ClipItemType::file, "R", ".pdf")));
+    ASSERT_TRUE(whole.isValue()) << whole.failure().message().toStdString();
+    QFile stored(*whole.value().localPath);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(stored.readAll() == patterned(kSize, 13));
+}
+
+TEST_F(DriveServiceTest, ADownloadPartOutsideItsFileFails) {
+    const QString id = drive.addFile(patterned(1000), "application/pdf");
+    const QList<QByteArray> ranges = {
+        "bytes 0-9223372036854775807/9223372036854775807", // its last byte + 1 does not fit
+        "bytes 0-9223372036854775806/9223372036854775807", // more than was sent
+        "bytes 0-99999999999999999999/100000000000000000000",
+        "bytes 0-999/999",
+        "bytes 0-1999/2000",
+        "bytes 5-999/1000",
+        "bytes -0-999/1000",
+        "bytes 0-999/-1000",
+    };
+    for (const QByteArray &range : ranges) {
+        SCOPED_TRACE(range.toStdString());
+        drive.setDownloadContentRange(range);
+        const Result<ClipboardItem> r =
+            awaitTask(service->downloadDriveFile(onDrive(id, ClipItemType::file, "a", ".pdf")));
+        EXPECT_TRUE(r.isFailure());
+        EXPECT_TRUE(entries("files").isEmpty());
+    }
+}
+
+TEST_F(DriveServiceTest, AChunkAnswerWithoutARangeSendsTheUploadAgainFromItsStart) {
+    drive.loseChunk(2);
+    const ClipboardItem item = mediaFile(kChunk + 1);
+    const Result<ClipboardItem> result = awaitTask(service->uploadDriveFile(item), kLongTransfer);
+    ASSERT_TRUE(result.isValue()) << result.failure().message().toStdString();
+    EXPECT_TRUE(drive.file(*result.value().driveFileId)->bytes == patterned(kChunk + 1));
+    QStringList ranges;
+    for (const DriveRequest &r : puts())
+        ranges << QString::fromLatin1(r.header("Content-Range")) + " " + QString::number(r.status);
+    EXPECT_EQ(ranges, (QStringList{"bytes 0-10485759/10485761 308", "bytes 10485760-10485760/10485761 308",
+                                   "bytes 0-10485759/10485761 308", "bytes 10485760-10485760/10485761 200"}));
+
+    // A drive that keeps losing the upload ends it after six answers that took it no further.
+    drive.clearRequests();
+    for (int i = 0; i < DriveService::kMaxServerErrors; ++i) drive.loseChunk(1);
+    const Result<ClipboardItem> lost = awaitTask(service->uploadDriveFile(mediaFile(5, 8)), kLongTransfer);
+    ASSERT_TRUE(lost.isFailure());
+    EXPECT_EQ(lost.failure().message(), "The drive did not take the upload's bytes");
+    EXPECT_EQ(puts().size(), DriveService::kMaxServerErrors);
+}
+
+TEST_F(DriveServiceTest, AChunkAnswerWithARangeOutsideTheUploadFails) {
+    const QList<QByteArray> ranges = {
+        "bytes=0-9223372036854775807",
+        "bytes=5-9223372036854775807",
+        "bytes=0-99999999999999999999",
+        "bytes=0-10485761",
+        "bytes=0--1",
+        "bytes=9-3",
+        "bytes=-1-5",
+        "bytes=+0-5",
+        "bytes=0-0x10",
+    };
+    for (const QByteArray &range : ranges) {
+        SCOPED_TRACE(range.toStdString());
+        drive.answerChunkWithRange(1, range);
+        const Result<ClipboardItem> r = awaitTask(service->uploadDriveFile(mediaFile(kChunk + 1)), kLongTransfer);
+        ASSERT_TRUE(r.isFailure());
+        EXPECT_TRUE(r.failure().message().startsWith("The drive's range")) << r.failure().message().toStdString();
+    }
+}
+
+// Every header built from numbers at and beyond the 64-bit limits and from malformed pieces:
+// what is taken is a range inside its file, everything else is refused, and nothing overflows
+// (run under the sanitizers).
+TEST(DriveRangesTest, HeadersFromTheEdgesOfSixtyFourBitsAreReadOrRefused) {
+    const QList<QByteArray> numbers = {"0",
+                                       "1",
+                                       "9",
+                                       "10485759",
+                                       "9223372036854775806",
+                                       "9223372036854775807",
+                                       "9223372036854775808",
+                                       "18446744073709551616",
+                                       "99999999999999999999999",
+                                       "-1",
+                                       "+1",
+                                       " 1",
+                                       "0x10",
+                                       "1e3",
+                                       "",
+                                       "*"};
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    const QList<qint64> totals = {0, 1, 10, 10485760, kMax};
+    int taken = 0;
+    for (const QByteArray &a : numbers) {
+        for (const QByteArray &b : numbers) {
+            const QByteArray confirmed = "bytes=" + a + '-' + b;
+            try {
+                const ConfirmedRange r = parseConfirmedRange(confirmed);
+                EXPECT_TRUE(r.first >= 0 && r.first <= r.last) << confirmed.toStdString();
+                EXPECT_EQ(confirmed, "bytes=" + QByteArray::number(r.first) + '-' + QByteArray::number(r.last));
+                ++taken;
+            } catch (const FormatError &) {
+            }
+            for (const qint64 total : totals) {
+                try {
+                    const qint64 next = confirmedEnd(confirmed, total);
+                    EXPECT_TRUE(next >= 1 && next <= total && a == "0") << confirmed.toStdString();
+                } catch (const FormatError &) {
+                }
+            }
+            for (const QByteArray &c : numbers) {
+                const QByteArray content = "bytes " + a + '-' + b + '/' + c;
+                if (const Opt<ContentRange> r = parseContentRange(content)) {
+                    ASSERT_TRUE(r->first) << content.toStdString();
+                    EXPECT_TRUE(*r->first >= 0 && *r->first <= r->last && r->last < r->total) << content.toStdString();
+                    ++taken;
+                }
+            }
+        }
+    }
+    EXPECT_GT(taken, 0);
+
+    // Named cases, with what they are read as.
+    struct Confirmed {
+        QByteArray header;
+        qint64 total;
+        Opt<qint64> next; // none: refused
+    };
+    const QList<Confirmed> confirmedCases = {
+        {"", 10, 0},
+        {"bytes=0-0", 10, 1},
+        {"bytes=0-9", 10, 10},
+        {"bytes=0-10", 10, std::nullopt},
+        {"bytes=0-9223372036854775806", kMax, kMax},
+        {"bytes=0-9223372036854775807", kMax, std::nullopt},
+        {"bytes=1-5", 10, std::nullopt},
+        {"bytes=0-", 10, std::nullopt},
+        {"bytes 0-5", 10, std::nullopt},
+        {"bytes=0-5-6", 10, std::nullopt},
+    };
+    for (const Confirmed &c : confirmedCases) {
+        SCOPED_TRACE(c.header.toStdString());
+        Opt<qint64> next;
+        try {
+            next = confirmedEnd(c.header, c.total);
+        } catch (const FormatError &) {
+        }
+        EXPECT_EQ(next, c.next);
+    }
+    struct Content {
+        QByteArray header;
+        bool taken;
+    };
+    const QList<Content> contentCases = {
+        {"bytes 0-9/10", true},
+        {"bytes */0", true},
+        {"bytes */10", true},
+        {"bytes 0-9223372036854775806/9223372036854775807", true},
+        {"bytes 0-9223372036854775807/9223372036854775807", false},
+        {"bytes 9-0/10", false},
+        {"bytes 0-10/10", false},
+        {"bytes 0-9/", false},
+        {"bytes 0-9", false},
+        {"bytes=0-9/10", false},
+    };
+    for (const Content &c : contentCases)
+        EXPECT_EQ(parseContentRange(c.header).has_value(), c.taken) << c.header.toStdString();
+}
+
+TEST_F(DriveServiceTest, TheClientRefusesAConfirmedCountBeyondSixtyFourBits) {
+    QNetworkAccessManager network;
+    DriveAuthClient client(network, QStringLiteral("drive-token"));
+    QNetworkRequest open(drive.url().resolved(QUrl("resumable/upload/drive/v3/files?uploadType=resumable")));
+    const auto opened = awaitTask(client.send(open, "POST", "{\"name\":\"n\"}"));
+    ASSERT_EQ(opened.status, 200);
+    QNetworkRequest put(QUrl(QString::fromLatin1(opened.header("location"))));
+    put.setRawHeader("Content-Range", "bytes 0-1048575/4194304");
+    awaitTask(client.send(put, "PUT", patterned(1048576)));
+    ASSERT_EQ(client.sent(), 1048575);
+    // No total is recorded, so only the sum itself can tell.
+    drive.answerChunkWithRange(2, "bytes=2-9223372036854775807");
+    put.setRawHeader("Content-Range", "bytes 1048576-2097151/4194304");
+    try {
+        awaitTask(client.send(put, "PUT", patterned(1048576)));
+        ADD_FAILURE() << "took a count beyond 64 bits";
+    } catch (const FormatError &e) {
+        EXPECT_EQ(e.message(), "The drive's range lies outside the file");
+    }
+    EXPECT_EQ(client.sent(), 1048575);
 }

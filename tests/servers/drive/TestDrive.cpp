@@ -32,12 +32,19 @@ Response error(int status, const QString &message) {
     return {status, QJsonDocument(body).toJson(QJsonDocument::Compact), {}};
 }
 
+// How a download's body ends early.
+struct BodyFault {
+    qint64 after = -1;  // the bytes sent; -1 for all of them
+    bool close = false; // the connection closes after them (else it stalls)
+    bool announceLength = true;
+};
+
 // Writes `bytes` a piece at a time as the socket drains, so a large file is not copied into
-// the socket's buffer at once.
-// The first `stallAfter` bytes only, when it is not -1.
-void streamBody(QTcpSocket *socket, QByteArray bytes, qint64 stallAfter) {
+// the socket's buffer at once; only the first `fault.after` bytes when that is not -1.
+void streamBody(QTcpSocket *socket, QByteArray bytes, BodyFault fault) {
     auto offset = std::make_shared<qint64>(0);
-    const qint64 end = stallAfter < 0 ? bytes.size() : std::min<qint64>(stallAfter, bytes.size());
+    const qint64 end = fault.after < 0 ? bytes.size() : std::min<qint64>(fault.after, bytes.size());
+    const bool close = fault.after >= 0 && fault.close;
     auto feed = [socket, bytes, offset, end] {
         while (*offset < end && socket->bytesToWrite() < kDownloadPiece) {
             const qint64 n = std::min<qint64>(kDownloadPiece, end - *offset);
@@ -46,11 +53,16 @@ void streamBody(QTcpSocket *socket, QByteArray bytes, qint64 stallAfter) {
         }
     };
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [feed, offset, end, connection] {
-        feed();
-        if (*offset >= end) QObject::disconnect(*connection);
-    });
+    *connection =
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket, feed, offset, end, close, connection] {
+            feed();
+            if (*offset < end) return;
+            QObject::disconnect(*connection);
+            // What was written still goes out before the connection ends.
+            if (close) socket->disconnectFromHost();
+        });
     feed();
+    if (close && end == 0) socket->disconnectFromHost();
 }
 
 } // namespace
@@ -70,8 +82,9 @@ struct TestDrive::State {
     };
     struct ChunkFault {
         int number;
-        int status; // 0: stall
+        int status; // 0: stall; 308: answered with `range`, or the session loses its bytes
         int times;
+        std::optional<QByteArray> range = std::nullopt;
     };
 
     mutable QMutex lock;
@@ -80,7 +93,9 @@ struct TestDrive::State {
     std::map<QString, Session> sessions;
     QList<ChunkFault> faults;
     bool omitFileId = false;
-    qint64 stallDownloadsAfter = -1;
+    BodyFault downloadFault;
+    QByteArray downloadContentRange;
+    bool ignoreDownloadRanges = false;
     QList<DriveRequest> log;
     int nextFile = 1;
 
@@ -131,10 +146,20 @@ std::optional<Response> TestDrive::State::chunk(const DriveRequest &request, con
         for (qsizetype i = 0; i < faults.size(); ++i) {
             ChunkFault &f = faults[i];
             if (f.number != number) continue;
-            const int status = f.status;
+            const ChunkFault fault = f;
             if (f.times > 0 && --f.times == 0) faults.removeAt(i);
-            if (status == 0) return std::nullopt;
-            return error(status, "Injected");
+            if (fault.status == 0) return std::nullopt;
+            if (fault.status == 308 && !fault.range) {
+                session.received.clear();
+                session.acceptedChunks = 0;
+                return Response{308, {}, {}};
+            }
+            if (fault.status == 308) {
+                session.received += request.body;
+                ++session.acceptedChunks;
+                return Response{308, {}, {{"Range", *fault.range}}};
+            }
+            return error(fault.status, "Injected");
         }
         session.received += request.body;
         ++session.acceptedChunks;
@@ -178,7 +203,7 @@ std::optional<Response> TestDrive::State::process(const DriveRequest &request) {
         r.contentType = it->second.contentType.toLatin1();
         static const QRegularExpression asked(QStringLiteral("^bytes=(\\d+)-(\\d*)$"));
         const auto range = asked.match(QString::fromLatin1(request.header("Range")));
-        if (range.hasMatch()) {
+        if (range.hasMatch() && !ignoreDownloadRanges) {
             const qint64 first = range.captured(1).toLongLong();
             const qint64 last = range.captured(2).isEmpty()
                                     ? bytes.size() - 1
@@ -187,8 +212,9 @@ std::optional<Response> TestDrive::State::process(const DriveRequest &request) {
             if (first >= bytes.size()) return Response{416, {}, {{"Content-Range", "bytes */" + total}}};
             r.status = 206;
             r.body = bytes.mid(first, last - first + 1);
-            r.headers = {
-                {"Content-Range", "bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) + '/' + total}};
+            r.headers = {{"Content-Range", downloadContentRange.isEmpty() ? "bytes " + QByteArray::number(first) + '-' +
+                                                                                QByteArray::number(last) + '/' + total
+                                                                          : downloadContentRange}};
         }
         return r;
     }
@@ -209,20 +235,24 @@ protected:
         logged.body = request.body();
         logged.bodySize = logged.body.size();
         std::optional<Response> response;
-        qint64 stallAfter = -1;
+        BodyFault fault;
         {
             QMutexLocker locker(&m_state.lock);
             response = m_state.process(logged);
             if (logged.method == "PUT") logged.body.clear();
             logged.status = response ? response->status : 0;
-            stallAfter = m_state.stallDownloadsAfter;
+            fault = m_state.downloadFault;
             m_state.log.append(logged);
         }
         if (!response) return true; // stalled: the client ends it
         if (logged.method == "GET" && (response->status == 200 || response->status == 206)) {
-            socket->write(
-                responseHead(response->status, response->body.size(), response->contentType, response->headers));
-            streamBody(socket, response->body, stallAfter);
+            QByteArray head =
+                responseHead(response->status, response->body.size(), response->contentType, response->headers);
+            if (!fault.announceLength)
+                head.replace("Content-Length: " + QByteArray::number(response->body.size()) + "\r\n",
+                             "Connection: close\r\n");
+            socket->write(head);
+            streamBody(socket, response->body, fault);
         } else {
             writeResponse(socket, *response);
         }
@@ -291,9 +321,34 @@ void TestDrive::setOmitFileId(bool omit) {
     m_state->omitFileId = omit;
 }
 
+void TestDrive::loseChunk(int number) {
+    QMutexLocker locker(&m_state->lock);
+    m_state->faults.append({number, 308, 1});
+}
+
+void TestDrive::answerChunkWithRange(int number, const QByteArray &range) {
+    QMutexLocker locker(&m_state->lock);
+    m_state->faults.append({number, 308, 1, range});
+}
+
 void TestDrive::stallDownloadsAfter(qint64 bytes) {
     QMutexLocker locker(&m_state->lock);
-    m_state->stallDownloadsAfter = bytes;
+    m_state->downloadFault = BodyFault{bytes, false, true};
+}
+
+void TestDrive::cutDownloadsAfter(qint64 bytes, bool announceLength) {
+    QMutexLocker locker(&m_state->lock);
+    m_state->downloadFault = BodyFault{bytes, true, announceLength};
+}
+
+void TestDrive::setDownloadContentRange(const QByteArray &range) {
+    QMutexLocker locker(&m_state->lock);
+    m_state->downloadContentRange = range;
+}
+
+void TestDrive::setIgnoreDownloadRanges(bool ignore) {
+    QMutexLocker locker(&m_state->lock);
+    m_state->ignoreDownloadRanges = ignore;
 }
 
 int TestDrive::openSessions() const {

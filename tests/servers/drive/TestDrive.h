@@ -67,11 +67,26 @@ public:
     void failChunk(int number, int status, int times);
     // Chunk `number` is never answered: the connection stays open until the client gives up.
     void stallChunk(int number);
+    // Chunk `number` makes its session lose every byte it received, once: it is answered 308
+    // without a "Range" (the drive holds none of the file) and chunks are counted from 1 again.
+    void loseChunk(int number);
+    // The 308 answer to chunk `number` carries `range` as its "Range" instead of the bytes
+    // received, once.
+    void answerChunkWithRange(int number, const QByteArray &range);
     // The answer to the last chunk carries the file without its "id".
     void setOmitFileId(bool omit);
     // Downloads send their first `bytes` bytes and then nothing more, until the client gives up;
     // -1 (the default) sends them whole.
     void stallDownloadsAfter(qint64 bytes);
+    // Downloads send their first `bytes` bytes and then close the connection; with
+    // `announceLength` false their head carries no length ("Connection: close"), so only the
+    // ranges tell the body ended early. -1 sends them whole.
+    void cutDownloadsAfter(qint64 bytes, bool announceLength = true);
+    // Media answers of a range carry this "Content-Range" instead of the true one; empty (the
+    // default) for the true one.
+    void setDownloadContentRange(const QByteArray &range);
+    // Media downloads answer 200 with the whole file, whatever range was asked for.
+    void setIgnoreDownloadRanges(bool ignore);
     // Upload sessions that were opened and have not received their whole file.
     int openSessions() const;
 
