@@ -6,8 +6,11 @@
 #include "model/Errors.h"
 #include "store/DeploymentConfig.h"
 
+#include <QCoro/QCoroTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QTimer>
 
 namespace quillet {
 
@@ -51,11 +54,41 @@ QCoro::Task<Result<DriveAccessToken>> DriveCredentialsRemoteDataSource::getDrive
     }
 }
 
+bool DriveCredentialsRemoteDataSource::driveTokenRetryIf(const std::exception_ptr &error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const SocketError &) {
+        return true;
+    } catch (const TimeoutError &) {
+        return true;
+    } catch (const NetworkClientError &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 QCoro::Task<DriveAccessToken> DriveCredentialsRemoteDataSource::callTokenFunction(QByteArray method,
                                                                                   Opt<QJsonObject> body) {
-    const QByteArray answer = co_await m_client.invokeFunctionWithRetry(
-        tokenFunction, std::move(method), std::move(body), kAttemptTimeout, m_maxAttempts);
-    co_return tokenFromText(answer);
+    constexpr double kMaxBackoffMs = 30000;
+    double backoffMs = 200;
+    for (int attempt = 1;; ++attempt) {
+        std::exception_ptr failed;
+        try {
+            const QByteArray answer = co_await m_client.invokeFunction(tokenFunction, method, body, kAttemptTimeout);
+            co_return tokenFromText(answer);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        if (attempt >= m_maxAttempts || !driveTokenRetryIf(failed)) std::rethrow_exception(failed);
+        const double jitter = 1.0 + 0.25 * (2.0 * QRandomGenerator::global()->generateDouble() - 1.0);
+        const std::chrono::milliseconds backoff(qint64(qMin(backoffMs * jitter, kMaxBackoffMs)));
+        QTimer wait;
+        wait.setSingleShot(true);
+        wait.start(m_retryWait ? m_retryWait(backoff) : backoff);
+        co_await wait;
+        backoffMs = qMin(backoffMs * 2, kMaxBackoffMs);
+    }
 }
 
 QCoro::Task<Result<DriveAccessToken>> DriveCredentialsRemoteDataSource::refreshAccessToken() {

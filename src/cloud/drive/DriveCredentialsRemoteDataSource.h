@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <exception>
 #include <functional>
 
 namespace quillet {
@@ -44,9 +45,14 @@ public:
     // The signed-in user's stored token. "Not logged in" without a user, "Google Drive is not
     // available." without a stored row, else the failure of the read.
     QCoro::Task<Result<DriveAccessToken>> getDriveCredentials();
-    // A fresh token from the stored credentials. Each attempt may take 30 s; a dropped
-    // connection or a time-out is tried again (at most 8 attempts), an answer of the function
-    // is final.
+    // Whether a failed call of the token function is tried again: only when the connection
+    // failed (a socket error, a time-out, a network client error). An answer of the function,
+    // a request refused before it was sent or a missing setting is final.
+    static bool driveTokenRetryIf(const std::exception_ptr &error);
+
+    // A fresh token from the stored credentials. Each attempt may take 30 s; a call that
+    // driveTokenRetryIf lets pass is tried again (at most 8 attempts, a randomised back-off
+    // from 200 ms that doubles and never waits more than 30 s); any other failure is final.
     QCoro::Task<Result<DriveAccessToken>> refreshAccessToken();
     // Exchanges the consent's code (the function stores the credentials). Tried like a refresh;
     // any failure is "Failed to connect, please try again later!".
@@ -63,6 +69,10 @@ public:
     void setOpener(UrlOpener opener) { m_opener = std::move(opener); }
     // How many attempts a function call makes (8); tests lower it.
     void setMaxAttempts(int attempts) { m_maxAttempts = attempts; }
+    // How long to wait before the next attempt, given the back-off's wait; tests shorten the
+    // waits and see which were asked for.
+    using RetryWait = std::function<std::chrono::milliseconds(std::chrono::milliseconds backoff)>;
+    void setRetryWait(RetryWait wait) { m_retryWait = std::move(wait); }
 
 private:
     QCoro::Task<DriveAccessToken> callTokenFunction(QByteArray method, Opt<QJsonObject> body);
@@ -71,6 +81,7 @@ private:
     DriveConsentSettings m_consent;
     UrlOpener m_opener;
     int m_maxAttempts = 8;
+    RetryWait m_retryWait;
 };
 
 } // namespace quillet

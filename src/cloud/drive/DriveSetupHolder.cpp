@@ -135,6 +135,7 @@ QCoro::Task<void> DriveSetupHolder::startDriveConsent() {
         co_return;
     }
     m_consentState = consentState;
+    m_consentOpenedAt = m_options.clock();
     startDriveWaitTimer();
     emitState(unknown(true));
 }
@@ -154,7 +155,18 @@ void DriveSetupHolder::startDriveWaitTimer() {
 
 void DriveSetupHolder::stopDriveWait() { m_waitTimer.reset(); }
 
+bool DriveSetupHolder::isConsentOutstanding() const {
+    const qint64 lifetime = std::chrono::duration_cast<std::chrono::seconds>(kConsentLifetime).count();
+    return m_consentState && !m_options.clock().isAfter(m_consentOpenedAt.addSeconds(lifetime));
+}
+
 bool DriveSetupHolder::acceptConsentAnswer(const Opt<QString> &answerState) {
+    if (m_consentState && !isConsentOutstanding()) {
+        qCWarning(driveLog) << "A drive-connect answer arrived more than 15 minutes after the consent page opened: "
+                               "refused";
+        m_consentState.reset();
+        return false;
+    }
     if (!m_consentState) {
         qCWarning(driveLog) << "A drive-connect answer arrived while no consent was asked for: refused";
         return false;

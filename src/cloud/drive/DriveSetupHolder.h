@@ -23,6 +23,8 @@ class DriveSetupHolder : public QObject, public StateHolder<DriveSetupState> {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kConsentWait{10000};
+    // How long after the consent page opened its answer is still taken.
+    static constexpr std::chrono::minutes kConsentLifetime{15};
 
     struct Options {
         std::function<DateTime()> clock = [] { return DateTime::now(); };
@@ -62,9 +64,10 @@ public:
 
     // Whether a "drive-connect" answer may be taken: only while a consent this holder opened is
     // outstanding, and, when the answer brings a `state`, only with that consent's. An accepted
-    // answer closes the consent, so each is taken once (also after the wait timed out).
+    // answer closes the consent, so each is taken once (also after the wait timed out). A
+    // consent stays outstanding for kConsentLifetime after its page opened, by `clock`.
     bool acceptConsentAnswer(const Opt<QString> &state);
-    bool isConsentOutstanding() const { return m_consentState.has_value(); }
+    bool isConsentOutstanding() const;
 
     // The consent's answer: without the application-data scope `setupError`
     // ("drive-perm-not-granted") and no exchange; else `verifyingCode`, the exchange, then
@@ -87,6 +90,7 @@ private:
     Options m_options;
     std::unique_ptr<OneShotTimer> m_waitTimer;
     Opt<QString> m_consentState;
+    DateTime m_consentOpenedAt;
 };
 
 } // namespace quillet

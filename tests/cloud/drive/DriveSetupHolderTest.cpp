@@ -186,6 +186,86 @@ TEST_F(DriveSetupTest, TheTokenFunctionIsTriedAgainAfterDroppedConnectionsOnly) 
     EXPECT_EQ(functionCalls("GET"), 1);
 }
 
+TEST_F(DriveSetupTest, OnlyAFailedConnectionIsTriedAgain) {
+    QList<std::chrono::milliseconds> waits;
+    const auto counting = [&waits](std::chrono::milliseconds backoff) {
+        waits << backoff;
+        return std::chrono::milliseconds(0);
+    };
+    struct Case {
+        const char *what;
+        std::function<Result<DriveAccessToken>()> call;
+        int attempts;
+    };
+    // A backend client of an installation without its settings: nothing can be sent.
+    BackendClient unconfigured(BackendSettings{}, "ua", dir.filePath("none.json"));
+    DriveCredentialsRemoteDataSource misconfigured(unconfigured, someConsent(), {});
+    misconfigured.setRetryWait(counting);
+    source->setRetryWait(counting);
+    const QList<Case> cases = {
+        {"the backend is not configured", [&] { return awaitTask(misconfigured.refreshAccessToken()); }, 1},
+        {"the exchange without a configured backend", [&] { return awaitTask(misconfigured.exchangeAuthCode("c")); },
+         1},
+        {"the function's answer is no token",
+         [&] {
+             backend.injectFault(BackendFault::malformedJson("GET", kFunctionPath));
+             return awaitTask(source->refreshAccessToken());
+         },
+         1},
+        {"the function refuses",
+         [&] {
+             backend.injectFault(BackendFault::failTimes("GET", kFunctionPath, 1, 403));
+             return awaitTask(source->refreshAccessToken());
+         },
+         1},
+        {"every connection drops",
+         [&] {
+             source->setMaxAttempts(3);
+             backend.injectFault(BackendFault::dropTimes("GET", kFunctionPath, 3));
+             return awaitTask(source->refreshAccessToken());
+         },
+         3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        waits.clear();
+        backend.clearFaults();
+        EXPECT_TRUE(c.call().isFailure());
+        EXPECT_EQ(waits.size(), c.attempts - 1);
+    }
+    // The back-off grows from about 200 ms.
+    ASSERT_EQ(waits.size(), 2);
+    EXPECT_GE(waits[0], std::chrono::milliseconds(150));
+    EXPECT_LE(waits[0], std::chrono::milliseconds(250));
+    EXPECT_GE(waits[1], std::chrono::milliseconds(300));
+    EXPECT_LE(waits[1], std::chrono::milliseconds(500));
+}
+
+TEST_F(DriveSetupTest, AConsentIsAnsweredWithinFifteenMinutesOrNotAtAll) {
+    struct Case {
+        std::chrono::seconds after;
+        bool taken;
+    } cases[] = {{std::chrono::seconds(11), true},
+                 {std::chrono::minutes(15), true},
+                 {std::chrono::minutes(15) + std::chrono::seconds(1), false},
+                 {std::chrono::hours(3), false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.after.count());
+        awaitTask(holder->startDriveConsent());
+        timers.fireAll(); // the 10 s wait ran out; a late answer is still taken
+        EXPECT_EQ(failure(), Failure::driveTimeout());
+        now = now.addSeconds(c.after.count());
+        EXPECT_EQ(holder->isConsentOutstanding(), c.taken);
+        EXPECT_EQ(holder->acceptConsentAnswer(QStringLiteral("our-state-1")), c.taken);
+        // Taken or ended, the consent is closed.
+        EXPECT_FALSE(holder->isConsentOutstanding());
+        EXPECT_FALSE(holder->acceptConsentAnswer(QStringLiteral("our-state-1")));
+        // Setting the clock back does not open it again.
+        now = now.addSeconds(-c.after.count());
+        EXPECT_FALSE(holder->acceptConsentAnswer(std::nullopt));
+    }
+}
+
 TEST_F(DriveSetupTest, AValidTokenForATransferIsRefreshedWhenItRunsOut) {
     const QJsonObject stored = seedTokenEnding(1000);
     ASSERT_TRUE(awaitTask(holder->loadDriveCredentials()));
