@@ -21,7 +21,7 @@ DriveAccessToken tokenFromText(const QByteArray &text) {
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         throw FormatError(QStringLiteral("The drive token answer is not a JSON object"));
-    return DriveAccessToken::fromJson(doc.object());
+    return checkedDriveToken(DriveAccessToken::fromJson(doc.object()));
 }
 
 } // namespace
@@ -48,7 +48,7 @@ QCoro::Task<Result<DriveAccessToken>> DriveCredentialsRemoteDataSource::getDrive
         query.eq(QStringLiteral("userId"), *userId).limit(1);
         const QJsonArray rows = co_await m_client.select(std::move(query));
         if (rows.isEmpty()) co_return Failure::driveNotAvailable();
-        co_return DriveAccessToken::fromJson(rows.first().toObject());
+        co_return checkedDriveToken(DriveAccessToken::fromJson(rows.first().toObject()));
     } catch (...) {
         co_return Failure::fromCurrentException();
     }

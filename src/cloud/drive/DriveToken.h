@@ -15,6 +15,14 @@ inline const QString kDriveAppDataScope = QStringLiteral("https://www.googleapis
 // with a token about to die.
 inline constexpr qint64 kDriveTokenMarginSeconds = 300;
 
+// The longest lifetime a drive token may claim, ten years; the end of a token read within 0 to
+// this lifetime is always a date the program can hold.
+inline constexpr qint64 kMaxDriveTokenLifetimeSeconds = 10LL * 366 * 24 * 3600;
+
+// `token` as read from the backend, when its `expiresIn` lies within 0 to
+// kMaxDriveTokenLifetimeSeconds. Throws FormatError otherwise.
+DriveAccessToken checkedDriveToken(DriveAccessToken token);
+
 // True from 300 s before the token's nominal end (`issuedAt` + `expiresIn`) on.
 bool isTokenExpired(const DriveAccessToken &token, const DateTime &now);
 

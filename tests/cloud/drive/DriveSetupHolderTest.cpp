@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -239,6 +240,29 @@ TEST_F(DriveSetupTest, OnlyAFailedConnectionIsTriedAgain) {
     EXPECT_LE(waits[0], std::chrono::milliseconds(250));
     EXPECT_GE(waits[1], std::chrono::milliseconds(300));
     EXPECT_LE(waits[1], std::chrono::milliseconds(500));
+}
+
+TEST_F(DriveSetupTest, ATokenLifetimeOutOfRangeIsRefused) {
+    const qint64 lifetimes[] = {-1, kMaxDriveTokenLifetimeSeconds + 1, 9223372036854,
+                                std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()};
+    for (const qint64 lifetime : lifetimes) {
+        SCOPED_TRACE(lifetime);
+        // Stored so.
+        backend.seedDriveToken(userId, now.toUtc().toIso8601(), lifetime);
+        EXPECT_FALSE(awaitTask(holder->loadDriveCredentials()));
+        EXPECT_TRUE(failure().message().contains("out of")) << failure().message().toStdString();
+        EXPECT_EQ(functionCalls("GET"), 0);
+        // Or answered so by a refresh.
+        seedTokenEnding(-10);
+        backend.setDriveTokenLifetime(lifetime);
+        EXPECT_FALSE(awaitTask(holder->loadDriveCredentials()));
+        EXPECT_TRUE(failure().message().contains("out of")) << failure().message().toStdString();
+        backend.clearRequests();
+    }
+    // The longest lifetime taken.
+    backend.setDriveTokenLifetime(3600);
+    backend.seedDriveToken(userId, now.toUtc().toIso8601(), kMaxDriveTokenLifetimeSeconds);
+    EXPECT_TRUE(awaitTask(holder->loadDriveCredentials()));
 }
 
 TEST_F(DriveSetupTest, AConsentIsAnsweredWithinFifteenMinutesOrNotAtAll) {
