@@ -1731,4 +1731,15 @@ Synchronisierung einrichten</translation>
         <translation>Ihre Änderungen wurden nicht gespeichert. Ohne Speichern schließen?</translation>
     </message>
 </context>
+<context>
+    <name>SyncManagerHolder</name>
+    <message>
+        <source>Entries that could not be read were skipped during sync: %1</source>
+        <translation>Beim Synchronisieren wurden nicht lesbare Einträge übersprungen: %1</translation>
+    </message>
+    <message>
+        <source>The entries changed too often while they were synced. Try again later.</source>
+        <translation>Die Einträge haben sich während der Synchronisierung zu oft geändert. Versuche es später erneut.</translation>
+    </message>
+</context>
 </TS>

@@ -1731,4 +1731,15 @@ la sincronización</translation>
         <translation>Tus cambios no se han guardado. ¿Cerrar sin guardarlos?</translation>
     </message>
 </context>
+<context>
+    <name>SyncManagerHolder</name>
+    <message>
+        <source>Entries that could not be read were skipped during sync: %1</source>
+        <translation>Se omitieron entradas ilegibles durante la sincronización: %1</translation>
+    </message>
+    <message>
+        <source>The entries changed too often while they were synced. Try again later.</source>
+        <translation>Las entradas cambiaron demasiadas veces durante la sincronización. Inténtalo de nuevo más tarde.</translation>
+    </message>
+</context>
 </TS>

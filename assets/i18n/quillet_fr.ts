@@ -1731,4 +1731,15 @@ la synchronisation</translation>
         <translation>Vos modifications n’ont pas été enregistrées. Fermer sans les enregistrer ?</translation>
     </message>
 </context>
+<context>
+    <name>SyncManagerHolder</name>
+    <message>
+        <source>Entries that could not be read were skipped during sync: %1</source>
+        <translation>Entrées illisibles ignorées pendant la synchronisation&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The entries changed too often while they were synced. Try again later.</source>
+        <translation>Les entrées ont changé trop souvent pendant la synchronisation. Réessayez plus tard.</translation>
+    </message>
+</context>
 </TS>

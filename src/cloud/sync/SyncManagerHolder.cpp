@@ -4,13 +4,24 @@
 #include "SyncWorker.h"
 #include "clipboard/ItemFiles.h"
 #include "cloud/auth/AuthHolder.h"
+#include "cloud/tables/BackendTables.h"
 #include "cloud/tables/SyncRemoteDataSource.h"
 #include "store/db/Collection.h"
 #include "store/db/ObjectDatabase.h"
 #include "store/worker/Completion.h"
 
+#include "store/worker/Background.h"
+
+#include <QCoreApplication>
 #include <QHash>
 #include <QScopeGuard>
+#include <QSet>
+
+#include <algorithm>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace quillet {
 
@@ -40,13 +51,89 @@ template <class E> qint64 keepLaterRows(QList<E> &page) {
     return dropped;
 }
 
-// The local rows whose serverId is one of the page's; none for a page without server ids.
-template <class P> Opt<Condition> serverIdIn(const QList<P> &page) {
+// The local rows whose serverId is one of `serverIds`; none when there are none.
+Opt<Condition> serverIdIn(const QList<Opt<qint64>> &serverIds) {
     QList<Condition> parts;
-    for (const P &row : page)
-        if (row.serverId) parts << equals(QStringLiteral("serverId"), *row.serverId);
+    for (const Opt<qint64> &id : serverIds)
+        if (id) parts << equals(QStringLiteral("serverId"), *id);
     if (parts.isEmpty()) return std::nullopt;
     return Condition::anyOf(std::move(parts));
+}
+
+// How many rows each changed-rows read repeats of the rows before it.
+constexpr qint64 kItemPageOverlap = 50;
+constexpr qint64 kCollectionPageOverlap = 10;
+// How often one table pass may read a page again from further back before it gives up.
+constexpr int kMaxRereads = 20;
+
+// Pages through a result set that others change while it is read, by offset, without losing a
+// row. A row that leaves the set (deleted elsewhere, or pushed by this device past the device
+// filter) moves every later row up; so each read starts `overlap` rows before the end of what
+// was read, and a page that shares no row with what was read (more rows left than the overlap)
+// is read again from further back. Rows are told apart by their server id: a row already read
+// in the pass is not taken again.
+class OverlappingPages {
+public:
+    OverlappingPages(qint64 pageSize, qint64 overlap) : m_pageSize(pageSize), m_overlap(overlap) {}
+
+    // Where the next read starts.
+    qint64 offset() const { return std::max<qint64>(0, m_end - m_overlap - m_back); }
+
+    // Takes the ids of the rows a read at offset() answered and answers those the pass meets for
+    // the first time. None when the page does not join up with the rows read before: nothing is
+    // taken, and the next read starts further back.
+    Opt<QSet<qint64>> take(const QList<Opt<qint64>> &rowIds) {
+        const qint64 at = offset();
+        const auto isTaken = [&](const Opt<qint64> &id) { return id && m_taken.contains(*id); };
+        if (at > 0 && std::none_of(rowIds.begin(), rowIds.end(), isTaken)) {
+            m_back += m_pageSize - m_overlap;
+            return std::nullopt;
+        }
+        QSet<qint64> fresh;
+        for (const Opt<qint64> &id : rowIds)
+            if (id && !m_taken.contains(*id)) fresh.insert(*id);
+        m_taken.unite(fresh);
+        m_end = at + rowIds.size();
+        m_back = 0;
+        return fresh;
+    }
+
+private:
+    qint64 m_pageSize;
+    qint64 m_overlap;
+    qint64 m_end = 0;  // the offset just past the rows read so far
+    qint64 m_back = 0; // how much further back than the overlap the next read starts
+    QSet<qint64> m_taken;
+};
+
+// Whether a row of a page is one the pass has not read before: rows without an id always are.
+template <class E> bool isFresh(const E &row, const QSet<qint64> &fresh) {
+    return !row.serverId || fresh.contains(*row.serverId);
+}
+
+Failure unreadableRowsFailure(qint64 count) {
+    return Failure(
+        QCoreApplication::translate("SyncManagerHolder", "Entries that could not be read were skipped during sync: %1")
+            .arg(count),
+        QStringLiteral("sync-unreadable-rows"));
+}
+
+Failure rowsMovingFailure() {
+    return Failure(QCoreApplication::translate(
+                       "SyncManagerHolder", "The entries changed too often while they were synced. Try again later."),
+                   QStringLiteral("sync-rows-moving"));
+}
+
+// Gives the memory freed after a pass back to the system: glibc keeps freed pages in its
+// arenas for later allocations, and one pass may have held hundreds of megabytes of rows.
+QCoro::Task<void> giveBackFreedMemory() {
+#if defined(__GLIBC__)
+    auto job = [] { malloc_trim(0); };
+    auto trimming = runInBackground(std::move(job));
+    co_await std::move(trimming);
+#else
+    co_return;
+#endif
 }
 
 // Starts a pass from a timer without anyone waiting for it; its errors end up in the log.
@@ -70,6 +157,10 @@ struct SyncManagerHolder::Pass {
     bool clipboardShown = false;
     bool collectionsShown = false;
     Opt<Failure> mergeFailure;
+    // Rows of either table the pass could not read, each counted once.
+    qint64 unreadable = 0;
+    // Whether a page went into the database.
+    bool merged = false;
     // Set by stopSyncing: from then on the pass writes and emits nothing.
     bool dropped = false;
     // Settled when the page the worker is merging is written.
@@ -150,21 +241,45 @@ QCoro::Task<Opt<Failure>> SyncManagerHolder::syncNow(SyncFlags flags) {
     if (pass->mergeFailure) co_return pass->mergeFailure;
 
     relinkItemsToCollections();
+    // Rows that cannot be read are skipped for good, so the pass is still saved; the user
+    // hears of them once.
+    if (pass->unreadable > 0) emitState(S::Failed{unreadableRowsFailure(pass->unreadable)});
     // A table that failed on any page leaves the last sync where it was, so the rows it never
     // fetched are asked for again.
     const bool failed = itemResult.failure || collectionResult.failure;
     const bool changed = itemResult.changed || collectionResult.changed;
     saveSyncResult(!failed && (changed || m_firstSync), !flags.silent, pass->start);
+    if (pass->merged) {
+        auto giving = giveBackFreedMemory();
+        co_await std::move(giving);
+    }
     co_return std::nullopt;
 }
 
 void SyncManagerHolder::onSyncPageFailure(const Failure &failure) { emitState(S::Failed{failure}); }
 
+void SyncManagerHolder::noteUnreadableRows(Pass &pass, const QString &table, const QList<UnreadableRow> &rows,
+                                           const QSet<qint64> &fresh) {
+    for (const UnreadableRow &row : rows) {
+        if (row.id && !fresh.contains(*row.id)) continue;
+        ++pass.unreadable;
+        const QString id = row.id ? QString::number(*row.id) : QStringLiteral("none");
+        if (row.id) {
+            const QString key = table + QLatin1Char('/') + id;
+            if (m_loggedUnreadable.contains(key)) continue;
+            m_loggedUnreadable.insert(key);
+        }
+        qCWarning(syncLog).noquote() << QStringLiteral("A pulled row of %1 cannot be read and is skipped (id %2): %3")
+                                            .arg(table, id, row.reason);
+    }
+}
+
 QCoro::Task<TablePassResult> SyncManagerHolder::syncItems(std::shared_ptr<Pass> pass) {
     const QPointer<SyncManagerHolder> self(this);
     // A first pass also takes this device's own rows.
     const Opt<QString> deviceFilter = pass->lastSync() ? Opt<QString>(m_deviceId) : std::nullopt;
-    qint64 offset = 0;
+    OverlappingPages pages(kSyncItemPage, kItemPageOverlap);
+    int rereads = 0;
     qint64 added = 0;
     qint64 updated = 0;
     bool hasMore = true;
@@ -184,25 +299,34 @@ QCoro::Task<TablePassResult> SyncManagerHolder::syncItems(std::shared_ptr<Pass> 
         if (!since || (current.microsecondsSinceEpoch() - since->microsecondsSinceEpoch()) / kMicrosPerSecond / 3600 >=
                           m_options.syncWindowHours)
             since = windowStart;
-        SyncQuery query{deviceFilter, since, offset, *user};
+        SyncQuery query{deviceFilter, since, pages.offset(), *user};
         auto fetching = m_repository->fetchChangedItems(std::move(query));
-        Result<PagedResult<ClipboardItem>> page = co_await std::move(fetching);
+        Result<PulledPage<ClipboardItem>> page = co_await std::move(fetching);
         if (!self || pass->dropped) co_return {};
         if (page.isFailure()) {
             failure = page.failure();
             onSyncPageFailure(*failure);
             break;
         }
-        hasMore = page.value().hasMore;
-        const qint64 size = page.value().items.size();
-        offset += size;
+        PulledPage<ClipboardItem> &pulled = page.value();
+        const Opt<QSet<qint64>> fresh = pages.take(pulled.rowIds);
+        if (!fresh) {
+            if (++rereads <= kMaxRereads) continue;
+            failure = rowsMovingFailure();
+            onSyncPageFailure(*failure);
+            break;
+        }
+        hasMore = pulled.hasMore;
+        noteUnreadableRows(*pass, kItemsTable, pulled.unreadable, *fresh);
+        pulled.items.removeIf([&](const ClipboardItem &item) { return !isFresh(item, *fresh); });
+        const qint64 size = pulled.items.size();
         if (size == 0) continue;
         qint64 matched = 0;
         Completion<> merged;
         pass->merging = merged;
         auto settle = qScopeGuard([merged]() mutable { merged.complete(); });
         try {
-            auto merging = m_worker->merge(std::move(page.value().items));
+            auto merging = m_worker->merge(std::move(pulled.items));
             matched = co_await std::move(merging);
         } catch (...) {
             if (!self || pass->dropped) co_return {};
@@ -213,6 +337,7 @@ QCoro::Task<TablePassResult> SyncManagerHolder::syncItems(std::shared_ptr<Pass> 
             co_return TablePassResult{false, mergeFailure};
         }
         if (!self || pass->dropped) co_return {};
+        pass->merged = true;
         added += size - matched;
         updated += matched;
         if (!pass->silent && !pass->clipboardShown) {
@@ -235,7 +360,7 @@ QCoro::Task<TablePassResult> SyncManagerHolder::syncItems(std::shared_ptr<Pass> 
 template <typename T>
 QCoro::Task<std::pair<qint64, Opt<Failure>>>
 SyncManagerHolder::syncDeletions(std::shared_ptr<Pass> pass, DeletedRows<T> fetch,
-                                 qint64 (SyncManagerHolder::*apply)(const QList<T> &), QString countText) {
+                                 qint64 (SyncManagerHolder::*apply)(const QList<Opt<qint64>> &), QString countText) {
     if (!pass->status) co_return std::pair<qint64, Opt<Failure>>{0, std::nullopt};
     const QPointer<SyncManagerHolder> self(this);
     qint64 offset = 0;
@@ -252,7 +377,7 @@ SyncManagerHolder::syncDeletions(std::shared_ptr<Pass> pass, DeletedRows<T> fetc
         }
         SyncQuery query{m_deviceId, pass->lastSync(), offset, *user};
         auto fetching = (*m_repository.*fetch)(std::move(query));
-        const Result<PagedResult<T>> page = co_await std::move(fetching);
+        const Result<PulledPage<T>> page = co_await std::move(fetching);
         if (!self || pass->dropped) co_return std::pair<qint64, Opt<Failure>>{0, std::nullopt};
         if (page.isFailure()) {
             failure = page.failure();
@@ -260,15 +385,17 @@ SyncManagerHolder::syncDeletions(std::shared_ptr<Pass> pass, DeletedRows<T> fetc
             break;
         }
         hasMore = page.value().hasMore;
-        offset += page.value().items.size();
-        if (!page.value().items.isEmpty()) count += (this->*apply)(page.value().items);
+        // A deletion needs only the row's id: a row that cannot be read otherwise is applied too.
+        const QList<Opt<qint64>> &rowIds = page.value().rowIds;
+        offset += rowIds.size();
+        if (!rowIds.isEmpty()) count += (this->*apply)(rowIds);
     }
     qCInfo(syncLog).noquote() << countText.arg(count);
     co_return std::pair<qint64, Opt<Failure>>{count, failure};
 }
 
-qint64 SyncManagerHolder::applyItemDeletions(const QList<ClipboardItem> &page) {
-    const Opt<Condition> matching = serverIdIn(page);
+qint64 SyncManagerHolder::applyItemDeletions(const QList<Opt<qint64>> &serverIds) {
+    const Opt<Condition> matching = serverIdIn(serverIds);
     if (!matching) return 0;
     Collection<ClipboardItem> &items = m_database->clipboardItems();
     const QList<ClipboardItem> found = m_database->write([&] {
@@ -287,7 +414,8 @@ QCoro::Task<TablePassResult> SyncManagerHolder::syncCollections(std::shared_ptr<
     const QPointer<SyncManagerHolder> self(this);
     const Opt<DateTime> lastSync = pass->fullCollections ? std::nullopt : pass->lastSync();
     const Opt<QString> deviceFilter = lastSync ? Opt<QString>(m_deviceId) : std::nullopt;
-    qint64 offset = 0;
+    OverlappingPages pages(kSyncCollectionPage, kCollectionPageOverlap);
+    int rereads = 0;
     qint64 added = 0;
     qint64 updated = 0;
     bool hasMore = true;
@@ -300,20 +428,29 @@ QCoro::Task<TablePassResult> SyncManagerHolder::syncCollections(std::shared_ptr<
             onSyncPageFailure(*failure);
             break;
         }
-        SyncQuery query{deviceFilter, lastSync, offset, *user};
+        SyncQuery query{deviceFilter, lastSync, pages.offset(), *user};
         auto fetching = m_repository->fetchChangedCollections(std::move(query));
-        Result<PagedResult<ClipCollection>> page = co_await std::move(fetching);
+        Result<PulledPage<ClipCollection>> page = co_await std::move(fetching);
         if (!self || pass->dropped) co_return {};
         if (page.isFailure()) {
             failure = page.failure();
             onSyncPageFailure(*failure);
             break;
         }
-        hasMore = page.value().hasMore;
-        const qint64 size = page.value().items.size();
-        offset += size;
+        PulledPage<ClipCollection> &pulled = page.value();
+        const Opt<QSet<qint64>> fresh = pages.take(pulled.rowIds);
+        if (!fresh) {
+            if (++rereads <= kMaxRereads) continue;
+            failure = rowsMovingFailure();
+            onSyncPageFailure(*failure);
+            break;
+        }
+        hasMore = pulled.hasMore;
+        noteUnreadableRows(*pass, kCollectionsTable, pulled.unreadable, *fresh);
+        pulled.items.removeIf([&](const ClipCollection &collection) { return !isFresh(collection, *fresh); });
+        const qint64 size = pulled.items.size();
         if (size == 0) continue;
-        const qint64 matched = mergeCollectionPage(std::move(page.value().items));
+        const qint64 matched = mergeCollectionPage(std::move(pulled.items));
         added += size - matched;
         updated += matched;
         if (!pass->silent && !pass->collectionsShown) {
@@ -355,8 +492,8 @@ qint64 SyncManagerHolder::mergeCollectionPage(QList<ClipCollection> page) {
     return matched;
 }
 
-qint64 SyncManagerHolder::applyCollectionDeletions(const QList<ClipCollection> &page) {
-    const Opt<Condition> matching = serverIdIn(page);
+qint64 SyncManagerHolder::applyCollectionDeletions(const QList<Opt<qint64>> &serverIds) {
+    const Opt<Condition> matching = serverIdIn(serverIds);
     if (!matching) return 0;
     Collection<ClipCollection> &collections = m_database->clipCollections();
     return m_database->write([&] {

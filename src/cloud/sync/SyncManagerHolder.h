@@ -11,6 +11,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 #include <chrono>
@@ -23,6 +24,8 @@ class AuthHolder;
 class ObjectDatabase;
 class SyncRepository;
 struct SyncQuery;
+struct UnreadableRow;
+template <class T> struct PulledPage;
 class SyncWorker;
 
 // The flags of one pull sync pass.
@@ -73,7 +76,10 @@ public:
     // no account is signed in or sync is switched off. Unless forced, a pass within the minimum interval of the last
     // attempt is refused with the "frequent-sync-request" failure (emitted as failed and
     // answered). Failed pages are emitted as failed states and do not fail the pass; a merge
-    // that fails ends it with its failure. Errors of the local database are thrown.
+    // that fails ends it with its failure. Rows that cannot be read are skipped, the pass goes
+    // on and is saved, and one failed state ("sync-unreadable-rows") tells how many there were.
+    // Pages are read so that rows leaving the result meanwhile move no row past the pass.
+    // Errors of the local database are thrown.
     QCoro::Task<Opt<Failure>> syncNow(SyncFlags flags = {});
 
     // The stored SyncStatus, row 1, or none.
@@ -108,14 +114,19 @@ private:
     QCoro::Task<TablePassResult> syncCollections(std::shared_ptr<Pass> pass);
     // The rows of one table deleted in the cloud since the pass's last sync, page by page, each
     // page removed here with apply; answers how many were removed and the failure that ended it.
-    template <typename T> using DeletedRows = QCoro::Task<Result<PagedResult<T>>> (SyncRepository::*)(SyncQuery);
+    template <typename T> using DeletedRows = QCoro::Task<Result<PulledPage<T>>> (SyncRepository::*)(SyncQuery);
     template <typename T>
-    QCoro::Task<std::pair<qint64, Opt<Failure>>> syncDeletions(std::shared_ptr<Pass> pass, DeletedRows<T> fetch,
-                                                               qint64 (SyncManagerHolder::*apply)(const QList<T> &),
-                                                               QString countText);
+    QCoro::Task<std::pair<qint64, Opt<Failure>>>
+    syncDeletions(std::shared_ptr<Pass> pass, DeletedRows<T> fetch,
+                  qint64 (SyncManagerHolder::*apply)(const QList<Opt<qint64>> &), QString countText);
     qint64 mergeCollectionPage(QList<ClipCollection> page);
-    qint64 applyItemDeletions(const QList<ClipboardItem> &page);
-    qint64 applyCollectionDeletions(const QList<ClipCollection> &page);
+    // Remove the local rows whose serverId is one of `serverIds`; answer how many went.
+    qint64 applyItemDeletions(const QList<Opt<qint64>> &serverIds);
+    qint64 applyCollectionDeletions(const QList<Opt<qint64>> &serverIds);
+    // Counts the rows of `table` that a page could not read and the pass meets for the first
+    // time (`fresh`, or without an id), and logs each one once in the run.
+    void noteUnreadableRows(Pass &pass, const QString &table, const QList<UnreadableRow> &rows,
+                            const QSet<qint64> &fresh);
     void relinkItemsToCollections();
     void saveSyncResult(bool save, bool refreshLocalCache, const DateTime &passStart);
     void onSyncPageFailure(const Failure &failure);
@@ -131,6 +142,8 @@ private:
     QPointer<QTimer> m_autoSyncTimer;
     Opt<DateTime> m_lastSyncAttempt;
     bool m_firstSync = false;
+    // The rows already logged as unreadable in this run ("<table>/<id>").
+    QSet<QString> m_loggedUnreadable;
     SyncWorker *m_worker; // a child
 };
 

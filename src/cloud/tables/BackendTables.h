@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 namespace quillet {
@@ -19,6 +20,17 @@ inline const QString kCollectionsTable = QStringLiteral("clip_collections");
 // A time in a filter: five seconds earlier, as UTC ISO-8601 text, so rows written by a clock
 // slightly behind are not missed.
 QString filterTime(const DateTime &time);
+
+// Where one row of a select's answer lies in the answer's bytes.
+struct RowSpan {
+    qsizetype start = 0;
+    qsizetype length = 0;
+};
+
+// Where each row of a select's answer lies, in order, without reading the rows. Throws
+// FormatError "The backend's answer is not a list of rows" unless `body` is one JSON list whose
+// elements can be told apart; an element that is not a readable row is the caller's to judge.
+QList<RowSpan> splitRows(QByteArrayView body);
 
 // Orders `query` newest first (rows never modified last) and asks for `size` rows from `offset`.
 inline TableQuery &newestFirst(TableQuery &query, qint64 offset, qint64 size) {

@@ -41,7 +41,10 @@ QCoro::Task<bool> ClipCollectionRemoteDataSource::softDeleteRemoteCollection(Cli
 
 QCoro::Task<PagedResult<ClipCollection>> ClipCollectionRemoteDataSource::fetchRemoteCollectionsPage(qint64 limit,
                                                                                                     qint64 offset) {
+    const Opt<QString> owner = m_client.currentUserId();
+    if (!owner) co_return PagedResult<ClipCollection>{};
     TableQuery query(kCollectionsTable);
+    query.eq(QStringLiteral("userId"), *owner);
     newestFirst(query, offset, limit);
     co_return co_await readPage<ClipCollection>(m_client, std::move(query), limit, &ClipCollection::fromJson);
 }

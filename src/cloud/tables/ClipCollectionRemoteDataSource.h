@@ -15,6 +15,8 @@ public:
     QCoro::Task<ClipCollection> createRemoteCollection(ClipCollection collection);
     QCoro::Task<ClipCollection> updateRemoteCollection(ClipCollection collection);
     QCoro::Task<bool> softDeleteRemoteCollection(ClipCollection collection);
+    // The signed-in user's rows of the whole table newest first, `limit` rows from `offset`; an
+    // empty page, nothing sent, without a signed-in user.
     QCoro::Task<PagedResult<ClipCollection>> fetchRemoteCollectionsPage(qint64 limit, qint64 offset);
 
     QCoro::Task<ClipCollection> create(ClipCollection c) override { return createRemoteCollection(std::move(c)); }

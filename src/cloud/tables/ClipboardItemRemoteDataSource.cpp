@@ -35,7 +35,10 @@ QCoro::Task<bool> ClipboardItemRemoteDataSource::softDeleteRemoteItem(ClipboardI
 }
 
 QCoro::Task<PagedResult<ClipboardItem>> ClipboardItemRemoteDataSource::fetchRemoteItemsPage(qint64 offset) {
+    const Opt<QString> owner = m_client.currentUserId();
+    if (!owner) co_return PagedResult<ClipboardItem>{};
     TableQuery query(kItemsTable);
+    query.eq(QStringLiteral("userId"), *owner);
     newestFirst(query, offset, kItemPageSize);
     co_return co_await readPage<ClipboardItem>(m_client, std::move(query), kItemPageSize, &ClipboardItem::fromJson);
 }

@@ -21,7 +21,8 @@ public:
     QCoro::Task<ClipboardItem> update(ClipboardItem item) override { return updateRemoteItem(std::move(item)); }
     // Single rows are not read from the backend.
     QCoro::Task<Opt<ClipboardItem>> get(Opt<qint64> id) override;
-    // The whole table newest first, 50 rows from the offset; the other arguments do not apply.
+    // The signed-in user's rows of the whole table newest first, 50 rows from the offset (an
+    // empty page, nothing sent, without a signed-in user); the other arguments do not apply.
     QCoro::Task<PagedResult<ClipboardItem>> getItems(ItemListQuery query) override {
         return fetchRemoteItemsPage(query.offset);
     }

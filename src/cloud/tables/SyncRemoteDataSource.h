@@ -16,6 +16,22 @@ class BackendClient;
 inline constexpr qint64 kSyncItemPage = 1000;
 inline constexpr qint64 kSyncCollectionPage = 100;
 
+// A row of a pulled page that could not be read: its id when it has one, and why.
+struct UnreadableRow {
+    Opt<qint64> id = {};
+    QString reason = {};
+};
+
+// One page of a sync read: the rows that could be read, in the backend's order, the id of every
+// row of the page in its place (none for a row without a readable id), the rows that could not
+// be read, and whether another page may follow (the page came back full).
+template <class T> struct PulledPage {
+    QList<T> items;
+    QList<Opt<qint64>> rowIds;
+    QList<UnreadableRow> unreadable;
+    bool hasMore = false;
+};
+
 // What one sync read asks for: the owner, the device to leave out, the time of the last pass.
 struct SyncQuery {
     Opt<QString> deviceId = {};
@@ -24,33 +40,36 @@ struct SyncQuery {
     QString userId = {};
 };
 
-// The four reads of a sync pass, newest first, one page each.
+// The four reads of a sync pass, newest first, one page each. A row that cannot be read (a
+// missing or mistyped key, an unknown enumeration name) is left out of the page's items and
+// named in its unreadable rows; an answer that is not a list of rows fails the read.
 class SyncRemoteDataSource {
 public:
     explicit SyncRemoteDataSource(BackendClient &client) : m_client(client) {}
 
-    QCoro::Task<PagedResult<ClipboardItem>> fetchChangedItemsPage(SyncQuery query);
-    QCoro::Task<PagedResult<ClipboardItem>> fetchDeletedItemsPage(SyncQuery query);
-    QCoro::Task<PagedResult<ClipCollection>> fetchChangedCollectionsPage(SyncQuery query);
-    QCoro::Task<PagedResult<ClipCollection>> fetchDeletedCollectionsPage(SyncQuery query);
+    QCoro::Task<PulledPage<ClipboardItem>> fetchChangedItemsPage(SyncQuery query);
+    QCoro::Task<PulledPage<ClipboardItem>> fetchDeletedItemsPage(SyncQuery query);
+    QCoro::Task<PulledPage<ClipCollection>> fetchChangedCollectionsPage(SyncQuery query);
+    QCoro::Task<PulledPage<ClipCollection>> fetchDeletedCollectionsPage(SyncQuery query);
 
 private:
     BackendClient &m_client;
 };
 
-// The sync reads as values or failures; pulled items are decrypted on the way in.
+// The sync reads as values or failures; pulled items are decrypted on the way in, and an item
+// that does not decrypt joins the page's unreadable rows.
 class SyncRepository {
 public:
     SyncRepository(std::shared_ptr<SyncRemoteDataSource> remote, std::shared_ptr<ItemEncryption> encryption)
         : m_remote(std::move(remote)), m_encryption(std::move(encryption)) {}
 
-    QCoro::Task<Result<PagedResult<ClipboardItem>>> fetchChangedItems(SyncQuery query);
-    QCoro::Task<Result<PagedResult<ClipboardItem>>> fetchDeletedItems(SyncQuery query);
-    QCoro::Task<Result<PagedResult<ClipCollection>>> fetchChangedCollections(SyncQuery query);
-    QCoro::Task<Result<PagedResult<ClipCollection>>> fetchDeletedCollections(SyncQuery query);
+    QCoro::Task<Result<PulledPage<ClipboardItem>>> fetchChangedItems(SyncQuery query);
+    QCoro::Task<Result<PulledPage<ClipboardItem>>> fetchDeletedItems(SyncQuery query);
+    QCoro::Task<Result<PulledPage<ClipCollection>>> fetchChangedCollections(SyncQuery query);
+    QCoro::Task<Result<PulledPage<ClipCollection>>> fetchDeletedCollections(SyncQuery query);
 
 private:
-    QCoro::Task<PagedResult<ClipboardItem>> changedAndDecrypted(SyncQuery query);
+    QCoro::Task<PulledPage<ClipboardItem>> changedAndDecrypted(SyncQuery query);
 
     std::shared_ptr<SyncRemoteDataSource> m_remote;
     std::shared_ptr<ItemEncryption> m_encryption;

@@ -134,21 +134,17 @@ template <class E> QList<SqlValue> Collection<E>::columnValues(const E &e) const
 
 template <class E> QList<qint64> Collection<E>::putAll(QList<E> &entities) {
     return m_db.write([&] {
-        // One buffer sized by the summed estimate holds every object of the put.
-        qint64 total = 0;
-        for (const E &e : entities) total += estimateSize(e);
-        QByteArray buffer;
-        buffer.reserve(qsizetype(qMin<qint64>(total, qint64(1) << 30)));
-        QList<CollectionStore::Record> records;
-        records.reserve(entities.size());
-        qsizetype start = 0;
+        // Each object is stored as soon as it is built, so a put of large objects holds one of
+        // them at a time besides the entities, not a second copy of them all.
+        QList<qint64> ids;
+        ids.reserve(entities.size());
         for (const E &e : entities) {
-            ObjectWriter w(buffer, layout().staticSize);
+            QByteArray object;
+            object.reserve(qsizetype(qMin<qint64>(estimateSize(e), qint64(1) << 30)));
+            ObjectWriter w(object, layout().staticSize);
             serialize(e, w);
-            records << CollectionStore::Record{e.id, buffer.mid(start, w.length()), columnValues(e)};
-            start = buffer.size();
+            ids << m_store.put({CollectionStore::Record{e.id, std::move(object), columnValues(e)}}).first();
         }
-        const QList<qint64> ids = m_store.put(records);
         for (qsizetype i = 0; i < entities.size(); ++i) entities[i].id = ids[i];
         return ids;
     });

@@ -4,8 +4,10 @@
 #include "cloud/sync/SyncWorker.h"
 #include "cloud/vault/EncryptorService.h"
 #include "cloud/vault/VaultSecret.h"
+#include "support/LogCapture.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <atomic>
 #include <thread>
@@ -37,7 +39,8 @@ TEST_F(SyncFixture, AFirstPassPagesEveryDeviceWithinTheWindowAndSavesItsStart) {
         EXPECT_TRUE(query.contains("limit=1000"));
     }
     EXPECT_TRUE(pages[0].query.split('&').contains("offset=0"));
-    EXPECT_TRUE(pages[1].query.split('&').contains("offset=1000"));
+    // The second read starts 50 rows back: pages overlap, so a row that moves up is not lost.
+    EXPECT_TRUE(pages[1].query.split('&').contains("offset=950"));
     // No deletions before a first pass has been saved.
     for (const auto &r : backend.requests()) EXPECT_FALSE(r.query.contains("deletedAt=gte")) << r.query.toStdString();
 
@@ -147,7 +150,7 @@ TEST_F(SyncFixture, AFailedPageKeepsTheLastSyncSoTheNextPassAsksFromTheOldTime) 
     advance(30);
     seedTexts(1001, 1);
     backend.injectFault(BackendFault::respond("GET", "/rest/v1/clipboard_items", 500, R"({"message":"boom"})")
-                            .withQuery({"offset=1000"}));
+                            .withQuery({"offset=950"}));
     states.clear();
     // Page failures are states, not the pass's answer.
     EXPECT_FALSE(pass());
@@ -343,6 +346,164 @@ TEST_F(SyncFixture, AStopWaitsForThePageTheWorkerIsWriting) {
     EXPECT_EQ(localItems().size(), 3) << "the page is written once the stop is done, so a wipe after it finds it";
     EXPECT_EQ(awaitTask(std::move(passing)), std::nullopt);
     EXPECT_FALSE(sync->readSyncStatus()) << "the stopped pass records nothing";
+}
+
+// ---- rows that cannot be read, rows that move between pages ----
+
+TEST_F(SyncFixture, RowsThatCannotBeReadAreSkippedCountedAndThePassIsStillSaved) {
+    // Each one of these fails its own row only.
+    const struct {
+        const char *what;
+        const char *key;
+        QJsonValue value;
+    } unreadable[] = {
+        {"a date that is not a date", "created", QStringLiteral("yesterday")},
+        {"a type of the wrong kind", "type", 5},
+        {"an enumeration name that is not a value", "type", QStringLiteral("hologram")},
+        {"an unknown system", "os", QStringLiteral("amiga")},
+    };
+    QList<qint64> badIds;
+    for (const auto &row : unreadable) {
+        QJsonObject json = textRow(QString::fromUtf8(row.what));
+        json[QString::fromLatin1(row.key)] = row.value;
+        badIds << backend.insertRow(kItemsTable, json);
+    }
+    // A text that does not decrypt with this device's vault.
+    QJsonObject sealed = textRow(QStringLiteral("not a cipher text!"));
+    sealed["encrypted"] = true;
+    badIds << backend.insertRow(kItemsTable, sealed);
+    seedTexts(3);
+    // A collection row without its "created".
+    const qint64 badCollection = seedCollection("Broken");
+    backend.changeRows(kCollectionsTable, {badCollection}, QJsonObject{{"created", QJsonValue::Null}});
+    seedCollection("Work");
+
+    auto vault = std::make_shared<EncryptorService>();
+    awaitTask(vault->startEncryptor(serializeVaultSecret(generateVaultSecret())));
+    sync.reset();
+    repository = makeRepository(vault);
+    sync = makeHolder();
+
+    LogCapture log(QStringLiteral("quillet.sync"));
+    const DateTime start = clock;
+    EXPECT_EQ(pass(), std::nullopt);
+    EXPECT_EQ(localItems().size(), 3);
+    EXPECT_EQ(localCollections().size(), 1);
+    ASSERT_TRUE(sync->readSyncStatus()) << "the pass is saved";
+    EXPECT_EQ(sync->readSyncStatus()->lastSync, start);
+    // The user hears of them once, by their number.
+    QList<Failure> told;
+    for (const SyncManagerState &state : states)
+        if (const auto *failed = state.as<S::Failed>()) told << failed->failure;
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().hasCode("sync-unreadable-rows"));
+    EXPECT_TRUE(told.first().message().endsWith(": 6")) << told.first().message().toStdString();
+    EXPECT_TRUE(states.last().is<S::Synced>());
+    // Each row is logged once, with its id.
+    for (const qint64 id : badIds)
+        EXPECT_EQ(log.warnings()
+                      .filter(QStringLiteral("clipboard_items cannot be read and is skipped (id %1)").arg(id))
+                      .size(),
+                  1)
+            << id;
+    EXPECT_EQ(log.warnings()
+                  .filter(QStringLiteral("clip_collections cannot be read and is skipped (id %1)").arg(badCollection))
+                  .size(),
+              1);
+
+    // The next pass asks from the saved start, so the rows are not read again.
+    advance(20);
+    states.clear();
+    backend.clearRequests();
+    EXPECT_EQ(pass(), std::nullopt);
+    EXPECT_EQ(count<S::Failed>(), 0);
+    EXPECT_TRUE(reads(kItemsTable).first().query.split('&').contains("modified=gt." + filterValue(start)));
+}
+
+TEST_F(SyncFixture, RowsReadAgainInALaterPassAreLoggedOnceAndToldEachPass) {
+    QJsonObject row = textRow("broken");
+    row["type"] = QStringLiteral("hologram");
+    const qint64 bad = backend.insertRow(kItemsTable, row);
+    seedText("fine");
+    // The collection read fails, so the first pass is not saved and the next one reads the
+    // same rows again.
+    backend.injectFault(BackendFault::failTimes("GET", "/rest/v1/clip_collections", 1, 500, R"({"message":"boom"})"));
+    LogCapture log(QStringLiteral("quillet.sync"));
+    EXPECT_EQ(pass(), std::nullopt);
+    EXPECT_FALSE(sync->readSyncStatus());
+    advance(20);
+    EXPECT_EQ(pass(), std::nullopt);
+    ASSERT_TRUE(sync->readSyncStatus());
+    EXPECT_EQ(localItems().size(), 1);
+    int told = 0;
+    for (const SyncManagerState &state : states)
+        if (const auto *failed = state.as<S::Failed>()) told += failed->failure.hasCode("sync-unreadable-rows");
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(log.warnings().filter(QStringLiteral("(id %1)").arg(bad)).size(), 1);
+}
+
+TEST_F(SyncFixture, AnAnswerThatIsNotAListOfRowsStillFailsThePage) {
+    seedTexts(2);
+    for (const QByteArray &body : {QByteArray(R"({"rows":[]})"), QByteArray(R"([{"id":1},{"id":2)")}) {
+        SCOPED_TRACE(body.toStdString());
+        backend.injectFault(BackendFault::respond("GET", "/rest/v1/clipboard_items", 200, body).forTimes(1));
+        states.clear();
+        EXPECT_EQ(pass({.force = true}), std::nullopt);
+        EXPECT_EQ(count<S::Failed>(), 1);
+        EXPECT_TRUE(localItems().isEmpty());
+        EXPECT_FALSE(sync->readSyncStatus());
+    }
+}
+
+// A first pass pages through 2,500 rows; between the first and the second read, rows of the
+// first page leave the result set, which moves every later row up by as many.
+TEST_F(SyncFixture, RowsLeavingTheResultBetweenTwoPageReadsMoveNoRowPastThePass) {
+    const struct {
+        const char *what;
+        int leaving;
+        bool laterPass; // a later pass, with the device filter
+    } cases[] = {
+        {"fewer rows deleted elsewhere than the pages overlap", 30, false},
+        {"more rows deleted elsewhere than the pages overlap", 300, false},
+        {"rows this device pushed, which the device filter then leaves out", 40, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        database->clipboardItems().clear();
+        sync->resetSyncManager();
+        if (c.laterPass) {
+            EXPECT_EQ(pass({.force = true}), std::nullopt);
+            ASSERT_TRUE(sync->readSyncStatus());
+        }
+        // Every row is newer than the last pass.
+        advance(3000);
+        // Row k is the k-th newest.
+        QList<qint64> ids;
+        for (int k = 0; k < 2500; ++k) ids << seedText(QStringLiteral("row %1").arg(k), 10 + k);
+        const QString when = clock.toUtc().toIso8601();
+        const QJsonObject patch = c.laterPass ? QJsonObject{{"deviceId", kThisDevice}, {"modified", when}}
+                                              : QJsonObject{{"deletedAt", when}, {"modified", when}};
+        backend.injectFault(
+            BackendFault::changeRows("GET", "/rest/v1/clipboard_items", kItemsTable, ids.mid(0, c.leaving), patch)
+                .afterRequests(1)
+                .forTimes(1));
+        states.clear();
+        EXPECT_EQ(pass({.force = true}), std::nullopt);
+        backend.clearFaults();
+
+        QSet<qint64> pulled;
+        for (const ClipboardItem &item : localItems())
+            if (item.serverId) pulled.insert(*item.serverId);
+        int missing = 0;
+        for (const qint64 id : ids) missing += pulled.contains(id) ? 0 : 1;
+        EXPECT_EQ(missing, 0);
+        EXPECT_EQ(localItems().size(), 2500) << "no row is merged twice";
+        EXPECT_TRUE(states.contains(S(S::ClipboardSynced{2500, 0, 0, false})));
+
+        // Every row the pass saw left the set: none stays for the next pass to find.
+        backend.changeRows(kItemsTable, ids, QJsonObject{{"deletedAt", when}});
+        advance(20);
+    }
 }
 
 // ---- the merge itself ----

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 using namespace quillet;
@@ -155,12 +156,23 @@ TEST_F(RemoteSourcesTest, AnInsertWithoutARowBackFails) {
 TEST_F(RemoteSourcesTest, PagesOfTheWholeTable) {
     seedItems(51, "d", "2024-03-01T10:00:00.000Z");
     const auto first = awaitTask(items->fetchRemoteItemsPage(0));
-    EXPECT_EQ(lastQuery(), "select=*&order=modified.desc.nullslast&offset=0&limit=50");
+    EXPECT_EQ(lastQuery(), "select=*&userId=eq." + userId + "&order=modified.desc.nullslast&offset=0&limit=50");
     EXPECT_EQ(first.items.size(), 50);
     EXPECT_TRUE(first.hasMore);
     const auto second = awaitTask(items->fetchRemoteItemsPage(50));
     EXPECT_EQ(second.items.size(), 1);
     EXPECT_FALSE(second.hasMore);
+
+    ClipCollectionRemoteDataSource collections(*client);
+    awaitTask(collections.fetchRemoteCollectionsPage(20, 40));
+    EXPECT_EQ(lastQuery(), "select=*&userId=eq." + userId + "&order=modified.desc.nullslast&offset=40&limit=20");
+
+    // Without an owner to filter on, nothing is asked for.
+    awaitTask(client->signOut());
+    const int before = requestCount();
+    EXPECT_TRUE(awaitTask(items->fetchRemoteItemsPage(0)).items.isEmpty());
+    EXPECT_TRUE(awaitTask(collections.fetchRemoteCollectionsPage(20, 0)).items.isEmpty());
+    EXPECT_EQ(requestCount(), before);
 }
 
 TEST_F(RemoteSourcesTest, SyncReadsFilterAndPage) {
@@ -208,25 +220,48 @@ TEST_F(RemoteSourcesTest, SyncRepositoryTurnsErrorsIntoFailures) {
     backend.clearFaults();
     EXPECT_TRUE(awaitTask(repo.fetchChangedItems({.since = DateTime::now(), .userId = userId})).isValue());
 
-    // Answers that cannot be read are failures too, whichever thread reads them.
-    const struct {
-        QByteArray body;
-        QString message;
-    } unreadable[] = {
-        {R"({"rows":[]})", QStringLiteral("The backend's answer is not a list of rows")},
-        {R"([{"id":1,"type":"text"}])", QString()},
-    };
-    for (const auto &answer : unreadable) {
-        SCOPED_TRACE(answer.body.toStdString());
-        backend.injectFault(BackendFault::respond("GET", "/rest/v1/clipboard_items", 200, answer.body));
+    // Answers that are not a list of rows are failures too, whichever thread reads them.
+    for (const QByteArray body : {QByteArray(R"({"rows":[]})"), QByteArray(R"([{"id":1},)"), QByteArray("[1] 2"),
+                                  QByteArray(R"([{"id":"]"])"), QByteArray("")}) {
+        SCOPED_TRACE(body.toStdString());
+        backend.injectFault(BackendFault::respond("GET", "/rest/v1/clipboard_items", 200, body));
         const auto unread = awaitTask(repo.fetchChangedItems({.since = DateTime::now(), .userId = userId}));
         ASSERT_TRUE(unread.isFailure());
-        if (!answer.message.isEmpty())
-            EXPECT_EQ(unread.failure().message(), answer.message);
-        else
-            EXPECT_FALSE(unread.failure().message().isEmpty());
+        EXPECT_EQ(unread.failure().message(), QStringLiteral("The backend's answer is not a list of rows"));
         backend.clearFaults();
     }
+}
+
+TEST_F(RemoteSourcesTest, ARowThatCannotBeReadIsNamedAndTheOthersAreRead) {
+    auto sync = std::make_shared<SyncRemoteDataSource>(*client);
+    SyncRepository repo(sync, std::make_shared<NoVault>());
+    seedItems(2, "d", "2024-03-01T10:00:00.000Z");
+    QJsonArray rows = backend.rows("clipboard_items");
+    QJsonObject noType = rows[0].toObject();
+    noType.remove("type");
+    noType["id"] = 7;
+    QJsonObject stringInText = rows[1].toObject();
+    stringInText["text"] = QStringLiteral("a \"quoted\" ] text, with {braces}");
+    // A missing type, a row that is no object, a text with brackets and quotes, a row without an id.
+    const QByteArray body = "[ " + QJsonDocument(noType).toJson(QJsonDocument::Compact) + " ,\n 5, " +
+                            QJsonDocument(stringInText).toJson(QJsonDocument::Compact) + "," + R"({"type":"text"})" +
+                            " ]\n";
+    backend.injectFault(BackendFault::respond("GET", "/rest/v1/clipboard_items", 200, body));
+    const auto page =
+        awaitTask(repo.fetchChangedItems({.since = DateTime::now().addSeconds(-3650LL * 86400), .userId = userId}));
+    ASSERT_TRUE(page.isValue()) << page.failure().message().toStdString();
+    ASSERT_EQ(page.value().items.size(), 1);
+    EXPECT_EQ(page.value().items[0].text, stringInText["text"].toString());
+    EXPECT_EQ(page.value().items[0].serverId, stringInText["id"].toInteger());
+    EXPECT_EQ(page.value().rowIds, (QList<Opt<qint64>>{7, std::nullopt, stringInText["id"].toInteger(), std::nullopt}));
+    ASSERT_EQ(page.value().unreadable.size(), 3);
+    EXPECT_EQ(page.value().unreadable[0].id, 7);
+    EXPECT_TRUE(page.value().unreadable[0].reason.startsWith("A value must be provided"))
+        << page.value().unreadable[0].reason.toStdString();
+    EXPECT_FALSE(page.value().unreadable[1].reason.isEmpty());
+    EXPECT_EQ(page.value().unreadable[1].id, std::nullopt);
+    EXPECT_EQ(page.value().unreadable[2].id, std::nullopt);
+    EXPECT_FALSE(page.value().hasMore);
 }
 
 TEST_F(RemoteSourcesTest, CollectionsStayLocalWithoutAnAccount) {

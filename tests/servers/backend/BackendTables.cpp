@@ -181,7 +181,18 @@ BackendTables::BackendTables(const QStringList &tables) {
         sql += QLatin1Char(')');
         exec(sql.toUtf8().constData());
         m_columns[table] = columns;
+        for (const QString &key : columns) indexSortColumn(table, key);
     }
+}
+
+void BackendTables::indexSortColumn(const QString &table, const QString &key) {
+    // Every paged read sorts by "modified": with an index a page walks it instead of sorting
+    // every matching row, as the hosted backend's index does.
+    if (key != QLatin1String("modified")) return;
+    const QString sql = QStringLiteral("CREATE INDEX ") + quoted(table + QStringLiteral("_k_modified")) +
+                        QStringLiteral(" ON ") + quoted(table) + QStringLiteral(" (") +
+                        quoted(QStringLiteral("k_modified")) + QLatin1Char(')');
+    exec(sql.toUtf8().constData());
 }
 
 BackendTables::~BackendTables() { sqlite3_close(m_db); }
@@ -222,6 +233,7 @@ void BackendTables::ensureColumns(const QString &table, const QJsonObject &row) 
                             quoted(QStringLiteral("k_") + key);
         exec(sql.toUtf8().constData());
         known.insert(key);
+        indexSortColumn(table, key);
     }
 }
 

@@ -64,6 +64,7 @@ private:
     void requireTable(const QString &table) const;
     void storeChanges(const QString &table, qint64 id, const QJsonObject &doc, const QJsonObject &changes);
     void ensureColumns(const QString &table, const QJsonObject &row);
+    void indexSortColumn(const QString &table, const QString &key);
     QString columnFor(const QString &table, const QString &key) const;
     Where where(const QString &table, const QueryParams &params, const std::optional<QString> &owner) const;
     QJsonArray readRows(const QString &table, const Where &where, const QString &suffix,

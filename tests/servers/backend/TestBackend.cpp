@@ -121,6 +121,27 @@ BackendFault BackendFault::withQuery(QStringList parts) const {
     return f;
 }
 
+BackendFault BackendFault::changeRows(QByteArray method, QString pathPrefix, QString table, QList<qint64> rowIds,
+                                      QJsonObject patch) {
+    BackendFault f = faultOn(Kind::ChangeRows, std::move(method), std::move(pathPrefix));
+    f.table = std::move(table);
+    f.rowIds = std::move(rowIds);
+    f.patch = std::move(patch);
+    return f;
+}
+
+BackendFault BackendFault::afterRequests(int n) const {
+    BackendFault f = *this;
+    f.skip = n;
+    return f;
+}
+
+BackendFault BackendFault::forTimes(int n) const {
+    BackendFault f = *this;
+    f.times = n;
+    return f;
+}
+
 BackendFault BackendFault::failTimes(QByteArray method, QString pathPrefix, int n, int status, QByteArray body) {
     BackendFault f = respond(std::move(method), std::move(pathPrefix), status, std::move(body));
     f.times = n;
@@ -175,6 +196,10 @@ struct TestBackend::State {
 
     // All of these run with `lock` held.
     Response process(const LoggedRequest &request);
+    void changeRows(const QString &table, const QList<qint64> &ids, const QJsonObject &patch) {
+        for (const qint64 id : ids)
+            tables.update(table, {{QStringLiteral("id"), QStringLiteral("eq.%1").arg(id)}}, patch, std::nullopt);
+    }
     Response processAuth(const LoggedRequest &request, const QString &endpoint);
     Response processRest(const LoggedRequest &request, const QString &table);
     Response processDriveToken(const LoggedRequest &request);
@@ -209,6 +234,10 @@ protected:
                 if (!f.method.isEmpty() && f.method != logged.method) continue;
                 if (!logged.path.startsWith(f.pathPrefix)) continue;
                 if (!queryHasAll(logged.query, f.queryParts)) continue;
+                if (f.skip > 0) {
+                    --f.skip;
+                    continue;
+                }
                 fault = f;
                 if (f.times > 0 && --f.times == 0) m_state.faults.removeAt(i);
                 break;
@@ -235,6 +264,19 @@ protected:
         case BackendFault::Kind::Hold: {
             QMutexLocker locker(&m_state.lock);
             m_state.held.append(State::HeldAnswer{socket, m_state.process(logged)});
+            break;
+        }
+        case BackendFault::Kind::ChangeRows: {
+            {
+                QMutexLocker locker(&m_state.lock);
+                try {
+                    m_state.changeRows(fault->table, fault->rowIds, fault->patch);
+                } catch (const TableError &error) {
+                    qWarning("The test backend could not change the rows of a ChangeRows fault: %s",
+                             QJsonDocument(error.body).toJson(QJsonDocument::Compact).constData());
+                }
+            }
+            answer(socket, logged);
             break;
         }
         }
@@ -609,6 +651,15 @@ QJsonArray TestBackend::rows(const QString &table) const {
     QMutexLocker locker(&m_state->lock);
     try {
         return m_state->tables.select(table, {}, std::nullopt);
+    } catch (const TableError &error) {
+        throw std::invalid_argument(QJsonDocument(error.body).toJson(QJsonDocument::Compact).toStdString());
+    }
+}
+
+void TestBackend::changeRows(const QString &table, const QList<qint64> &ids, const QJsonObject &patch) {
+    QMutexLocker locker(&m_state->lock);
+    try {
+        m_state->changeRows(table, ids, patch);
     } catch (const TableError &error) {
         throw std::invalid_argument(QJsonDocument(error.body).toJson(QJsonDocument::Compact).toStdString());
     }

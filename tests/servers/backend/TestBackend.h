@@ -40,6 +40,7 @@ struct BackendFault {
         Drop,          // close the connection without an answer
         MalformedJson, // answer 200 with a body that is not JSON
         Hold,          // work out the answer at once, send it only at releaseHeld()
+        ChangeRows,    // apply `patch` to the rows `rowIds` of `table`, then answer normally
     };
     Kind kind = Kind::Respond;
     QByteArray method;  // empty: any method
@@ -51,6 +52,11 @@ struct BackendFault {
     QByteArray body;
     std::chrono::milliseconds delay{0};
     int times = -1; // how many matching requests it hits; -1: all of them
+    int skip = 0;   // how many matching requests pass untouched before it hits
+    // ChangeRows: which rows change, and how.
+    QString table;
+    QList<qint64> rowIds;
+    QJsonObject patch;
 
     static BackendFault respond(QByteArray method, QString pathPrefix, int status, QByteArray body = {});
     static BackendFault delayed(QByteArray method, QString pathPrefix, std::chrono::milliseconds delay);
@@ -63,8 +69,17 @@ struct BackendFault {
     static BackendFault dropTimes(QByteArray method, QString pathPrefix, int n);
     // Fails the first `n` matching requests with `status`, then the route answers normally.
     static BackendFault failTimes(QByteArray method, QString pathPrefix, int n, int status, QByteArray body = {});
+    // Before answering, sets the keys of `patch` in the rows `rowIds` of `table`, as another
+    // device's write between two reads does (a soft delete moves a row out of a changed-rows
+    // read); then answers as if nothing had happened.
+    static BackendFault changeRows(QByteArray method, QString pathPrefix, QString table, QList<qint64> rowIds,
+                                   QJsonObject patch);
     // The same fault, limited to requests whose query has every one of `parts`.
     BackendFault withQuery(QStringList parts) const;
+    // The same fault, hitting only from the (n+1)-th matching request on.
+    BackendFault afterRequests(int n) const;
+    // The same fault, hitting `n` matching requests and then leaving the route alone.
+    BackendFault forTimes(int n) const;
 };
 
 class TestBackend {
@@ -104,6 +119,9 @@ public:
     // Every row of the table, of all users, by id. Throws std::invalid_argument for an
     // unknown table.
     QJsonArray rows(const QString &table) const;
+    // Sets the keys of `patch` in the rows `ids` of `table`, without any owner check, as
+    // another device's write does. Throws std::invalid_argument for an unknown table.
+    void changeRows(const QString &table, const QList<qint64> &ids, const QJsonObject &patch);
 
     // The drive-token function "get_gaccess_token": a POST {"code"} stores the caller's drive
     // credentials with a new token in "drive_credentials" and answers it; a GET answers a new

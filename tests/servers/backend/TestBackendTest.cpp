@@ -506,6 +506,26 @@ TEST_F(BackendTest, FaultsHitTheirRouteUntilCleared) {
     EXPECT_EQ(send("GET", items, {}, token).status, 200);
 }
 
+TEST_F(BackendTest, RowsChangeBetweenTwoReadsWhereTheFaultSaysSo) {
+    const QString token = aliceToken();
+    const QString items = QStringLiteral("/rest/v1/clipboard_items");
+    QList<qint64> seeded;
+    for (const char *title : {"a", "b", "c"})
+        seeded << backend.insertRow(
+            QStringLiteral("clipboard_items"),
+            QJsonObject{{"userId", aliceId}, {"title", title}, {"deletedAt", QJsonValue::Null}});
+    const QString notDeleted = items + QStringLiteral("?deletedAt=is.null");
+    // The second matching read, and only it, finds the first two rows deleted just before it.
+    backend.injectFault(BackendFault::changeRows("GET", items, QStringLiteral("clipboard_items"), seeded.mid(0, 2),
+                                                 QJsonObject{{"deletedAt", "2024-03-01T10:00:00.000Z"}})
+                            .afterRequests(1)
+                            .forTimes(1));
+    EXPECT_EQ(ids(send("GET", notDeleted, {}, token).array()), seeded);
+    EXPECT_EQ(ids(send("GET", notDeleted, {}, token).array()), seeded.mid(2));
+    backend.changeRows(QStringLiteral("clipboard_items"), {seeded[0]}, QJsonObject{{"deletedAt", QJsonValue::Null}});
+    EXPECT_EQ(ids(send("GET", notDeleted, {}, token).array()), (QList<qint64>{seeded[0], seeded[2]}));
+}
+
 TEST_F(BackendTest, AHeldAnswerIsTheOneOfItsArrivalAndLeavesOnRelease) {
     const QString token = aliceToken();
     const QString path = QStringLiteral("/auth/v1/user");
