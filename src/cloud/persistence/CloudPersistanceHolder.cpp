@@ -7,6 +7,7 @@
 #include "store/repository/ClipboardRepository.h"
 #include "store/settings/AppConfigHolder.h"
 
+#include <QCoro/QCoroSignal>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -22,6 +23,18 @@ using S = CloudPersistanceState;
 ClipboardItem keepingId(ClipboardItem copy, const ClipboardItem &source) {
     copy.id = source.id;
     return copy;
+}
+
+// `change` with what a push of the same item gave it: the row's id and sync time, the drive
+// file and its blur hash, and a downloaded file's path, where the change has none of its own.
+ClipboardItem withRowOf(ClipboardItem change, const ClipboardItem &pushed) {
+    if (!change.serverId) change.serverId = pushed.serverId;
+    if (pushed.lastSynced && (!change.lastSynced || pushed.lastSynced->isAfter(*change.lastSynced)))
+        change.lastSynced = pushed.lastSynced;
+    if (!change.driveFileId) change.driveFileId = pushed.driveFileId;
+    if (!change.imgBlurHash) change.imgBlurHash = pushed.imgBlurHash;
+    if (!change.localPath) change.localPath = pushed.localPath;
+    return change;
 }
 
 // The size the upload limit is held to: the recorded one, else the local file's.
@@ -53,62 +66,203 @@ CloudPersistanceHolder::CloudPersistanceHolder(std::shared_ptr<AuthHolder> auth,
         m_driveSetup.validToken = []() -> QCoro::Task<Opt<QString>> { co_return std::nullopt; };
 }
 
-QCoro::Task<void> CloudPersistanceHolder::syncItem(ClipboardItem item) {
-    if (m_auth->isLocalUser()) co_return;
-    if (!m_config->isSyncEnabled()) {
-        if (item.userIntent) emitState(S::Error{Failure::syncNotEnabled(), item});
-        co_return;
-    }
-    const Opt<QString> userId = m_auth->signedInUserId();
-    if (!userId) co_return;
-    const ClipboardItem owned = item.withUserId(*userId);
-    if (owned.serverId) {
-        co_await updateItemInCloud(owned);
-        co_return;
-    }
-    if (owned.type == ClipItemType::text || owned.type == ClipItemType::url) {
-        co_await createItemInCloud(owned);
-    } else if (m_config->isFileSyncEnabled()) {
-        co_await uploadFileItem(owned);
-    } else {
-        emitState(S::Error{Failure::fileSyncNotEnabled(), owned});
-    }
+CloudPersistanceHolder::~CloudPersistanceHolder() {
+    // Callers still waiting for a change of theirs resume now and find the holder stopped.
+    ++m_generation;
+    dropWaitingChanges();
 }
 
-QCoro::Task<void> CloudPersistanceHolder::updateItemInCloud(ClipboardItem item) {
-    return writeItemRow(std::move(item), false);
+QCoro::Task<void> CloudPersistanceHolder::syncItem(ClipboardItem item) {
+    QCoro::Task<PushOutcome> pushing = pushInTurn(std::move(item));
+    co_await std::move(pushing);
+}
+
+QCoro::Task<CloudPersistanceHolder::PushOutcome> CloudPersistanceHolder::pushInTurn(ClipboardItem item) {
+    if (!item.isPersisted()) {
+        QCoro::Task<PushOutcome> pushing = pushNow(std::move(item));
+        co_return co_await std::move(pushing);
+    }
+    const qint64 id = item.id;
+    if (const auto found = m_pushes.find(id); found != m_pushes.end()) {
+        if (found->second.deleted) co_return PushOutcome{.deleted = true};
+        std::shared_ptr<WaitingChange> &waiting = found->second.waiting;
+        // The newest change holds the earlier ones; a path a download gave stays with it.
+        if (waiting) {
+            const bool asked = item.userIntent || waiting->item.userIntent;
+            waiting->item = withRowOf(std::move(item), waiting->item);
+            waiting->item.userIntent = asked;
+        } else {
+            waiting = std::make_shared<WaitingChange>(WaitingChange{std::move(item), std::nullopt});
+        }
+        const std::shared_ptr<WaitingChange> mine = waiting;
+        while (!mine->outcome) co_await qCoro(this, &CloudPersistanceHolder::waitingChangesSettled);
+        // A const copy: QCoro moves from a non-const lvalue, and other callers share this one.
+        const PushOutcome outcome = *mine->outcome;
+        co_return outcome;
+    }
+
+    QPointer<CloudPersistanceHolder> self(this);
+    const quint64 generation = m_generation;
+    m_pushes[id] = ItemPushes{};
+    QCoro::Task<PushOutcome> first = pushNow(std::move(item));
+    const PushOutcome own = co_await std::move(first);
+    PushOutcome last = own;
+    while (self && isCurrent(generation)) {
+        const auto found = m_pushes.find(id);
+        if (found == m_pushes.end()) break;
+        std::shared_ptr<WaitingChange> change = std::exchange(found->second.waiting, nullptr);
+        if (!change || found->second.deleted) {
+            m_pushes.erase(found);
+            break;
+        }
+        found->second.sending = change;
+        // The row the last push made or wrote is the one the change updates.
+        ClipboardItem next = last.saved ? withRowOf(change->item, *last.saved) : change->item;
+        QCoro::Task<PushOutcome> sending = pushNow(std::move(next));
+        last = co_await std::move(sending);
+        if (!self || !isCurrent(generation)) break;
+        settle(change, last);
+    }
+    co_return own;
+}
+
+QCoro::Task<CloudPersistanceHolder::PushOutcome> CloudPersistanceHolder::pushNow(ClipboardItem item) {
+    if (m_auth->isLocalUser()) co_return PushOutcome{};
+    if (!m_config->isSyncEnabled()) {
+        if (item.userIntent) emitState(S::Error{Failure::syncNotEnabled(), item});
+        co_return PushOutcome{};
+    }
+    const Opt<QString> userId = m_auth->signedInUserId();
+    if (!userId) co_return PushOutcome{};
+    const ClipboardItem owned = item.withUserId(*userId);
+    if (owned.serverId) {
+        QCoro::Task<PushOutcome> updating = writeItemRow(owned, false);
+        co_return co_await std::move(updating);
+    }
+    if (owned.type == ClipItemType::text || owned.type == ClipItemType::url) {
+        QCoro::Task<PushOutcome> creating = writeItemRow(owned, true);
+        co_return co_await std::move(creating);
+    }
+    if (m_config->isFileSyncEnabled()) {
+        QCoro::Task<PushOutcome> uploading = uploadThenCreate(owned);
+        co_return co_await std::move(uploading);
+    }
+    emitState(S::Error{Failure::fileSyncNotEnabled(), owned});
+    co_return PushOutcome{};
 }
 
 QCoro::Task<void> CloudPersistanceHolder::createItemInCloud(ClipboardItem item) {
-    return writeItemRow(std::move(item), true);
+    QCoro::Task<PushOutcome> creating = writeItemRow(std::move(item), true);
+    co_await std::move(creating);
 }
 
-QCoro::Task<void> CloudPersistanceHolder::writeItemRow(ClipboardItem item, bool create) {
+QCoro::Task<CloudPersistanceHolder::PushOutcome> CloudPersistanceHolder::writeItemRow(ClipboardItem item, bool create) {
     QPointer<CloudPersistanceHolder> self(this);
     const quint64 generation = m_generation;
     auto repository = m_cloudRepository;
+    if (deletedWhilePushing(item)) co_return PushOutcome{.deleted = true};
     if (create)
         emitState(S::CreatingItem{item});
     else
         emitState(S::UpdatingItem{item});
     QCoro::Task<Result<ClipboardItem>> writing = create ? repository->create(item) : repository->update(item);
     const Result<ClipboardItem> written = co_await std::move(writing);
-    if (!self || !isCurrent(generation)) co_return;
+    if (!self || !isCurrent(generation)) co_return PushOutcome{};
+    if (deletedWhilePushing(item)) {
+        // The delete wins: the row that was just made or written goes as well.
+        if (!written.isFailure()) {
+            QCoro::Task<void> removing = removeRowOfDeleted(written.value(), create && item.driveFileId.has_value());
+            co_await std::move(removing);
+        }
+        co_return PushOutcome{.deleted = true};
+    }
     if (written.isFailure()) {
         qCWarning(cloudPersistenceLog).noquote()
             << (create ? "The item's row could not be created:" : "The item's row could not be updated:")
             << written.failure().message();
         emitState(S::Error{written.failure(), item.finishTransfer(written.failure())});
+        co_return PushOutcome{};
+    }
+    const ClipboardItem saved = written.value().finishTransfer();
+    // A change that waits to be sent next is what the local row holds by now: it is stored
+    // with this row's id rather than put back to what was just sent.
+    ClipboardItem shown = saved;
+    if (const auto found = m_pushes.find(item.id); found != m_pushes.end() && found->second.waiting)
+        shown = withRowOf(found->second.waiting->item, saved).finishTransfer();
+    emitState(S::Saved{shown, create});
+    co_return PushOutcome{.saved = saved};
+}
+
+QCoro::Task<void> CloudPersistanceHolder::removeRowOfDeleted(ClipboardItem written, bool madeByUpload) {
+    QPointer<CloudPersistanceHolder> self(this);
+    auto repository = m_cloudRepository;
+    ClipboardItem row = keepingId(written.copyWith({.deviceId = m_deviceId}), written);
+    QCoro::Task<Result<bool>> removing = repository->remove(row);
+    const Result<bool> removed = co_await std::move(removing);
+    if (removed.isFailure())
+        qCWarning(cloudPersistenceLog).noquote()
+            << "The row of an item deleted while it was pushed could not be deleted:" << removed.failure().message();
+    if (!self || !madeByUpload) co_return;
+    QCoro::Task<void> removingFile = removeDriveFileOfDeleted(row);
+    co_await std::move(removingFile);
+}
+
+QCoro::Task<void> CloudPersistanceHolder::removeDriveFileOfDeleted(ClipboardItem uploaded) {
+    QPointer<CloudPersistanceHolder> self(this);
+    const DriveTokenSource driveSetup = m_driveSetup;
+    QCoro::Task<Opt<QString>> asking = driveSetup.validToken();
+    const Opt<QString> token = co_await std::move(asking);
+    if (!self) co_return;
+    if (!token) {
+        qCWarning(cloudPersistenceLog) << "The drive file of an item deleted during its upload stays: no drive token";
         co_return;
     }
-    emitState(S::Saved{written.value().finishTransfer(), create});
+    auto drive = m_drive;
+    drive->setAccessToken(token);
+    try {
+        QCoro::Task<void> deleting = drive->deleteDriveFile(uploaded);
+        co_await std::move(deleting);
+    } catch (...) {
+        qCWarning(cloudPersistenceLog).noquote() << "The drive file of an item deleted during its upload stays:"
+                                                 << Failure::fromCurrentException().message();
+    }
+}
+
+bool CloudPersistanceHolder::deletedWhilePushing(const ClipboardItem &item) const {
+    if (!item.isPersisted()) return false;
+    const auto found = m_pushes.find(item.id);
+    return found != m_pushes.end() && found->second.deleted;
+}
+
+void CloudPersistanceHolder::settle(const std::shared_ptr<WaitingChange> &change, PushOutcome outcome) {
+    if (!change || change->outcome) return;
+    change->outcome = std::move(outcome);
+    emit waitingChangesSettled();
+}
+
+void CloudPersistanceHolder::dropWaitingChanges() {
+    bool dropped = false;
+    for (auto &[id, pushes] : m_pushes) {
+        for (const auto &change : {pushes.waiting, pushes.sending})
+            if (change && !change->outcome) {
+                change->outcome = PushOutcome{};
+                dropped = true;
+            }
+    }
+    m_pushes.clear();
+    if (dropped) emit waitingChangesSettled();
 }
 
 QCoro::Task<void> CloudPersistanceHolder::uploadFileItem(ClipboardItem item) {
+    QCoro::Task<PushOutcome> uploading = uploadThenCreate(std::move(item));
+    co_await std::move(uploading);
+}
+
+QCoro::Task<CloudPersistanceHolder::PushOutcome> CloudPersistanceHolder::uploadThenCreate(ClipboardItem item) {
     if (sizeForLimit(item) > 0 && !m_config->isWithinUploadLimit(sizeForLimit(item)) && !item.userIntent) {
         qCInfo(cloudPersistenceLog) << "Auto upload is disabled for files over the limit.";
         emitState(S::Error{Failure::autoUploadRestriction(), item});
-        co_return;
+        co_return PushOutcome{};
     }
     QPointer<CloudPersistanceHolder> self(this);
     const quint64 generation = m_generation;
@@ -116,15 +270,15 @@ QCoro::Task<void> CloudPersistanceHolder::uploadFileItem(ClipboardItem item) {
     emitState(S::UploadingFile{uploading});
     if (!m_auth->repository().currentUserId()) {
         emitState(S::Error{Failure::notLoggedIn(), item.finishTransfer(Failure::notLoggedIn())});
-        co_return;
+        co_return PushOutcome{};
     }
     const DriveTokenSource driveSetup = m_driveSetup;
     QCoro::Task<void> settling = driveSetup.waitSettled();
     co_await std::move(settling);
-    if (!self || !isCurrent(generation)) co_return;
+    if (!self || !isCurrent(generation)) co_return PushOutcome{};
     QCoro::Task<bool> handing = handDriveToken(item, generation);
     const bool tokenHanded = co_await std::move(handing);
-    if (!self || !tokenHanded) co_return;
+    if (!self || !tokenHanded) co_return PushOutcome{};
     auto drive = m_drive;
 
     // Both run at once; the row waits for both.
@@ -146,16 +300,22 @@ QCoro::Task<void> CloudPersistanceHolder::uploadFileItem(ClipboardItem item) {
     } catch (...) {
         qCWarning(cloudPersistenceLog) << "The blur hash of the uploaded item could not be made";
     }
-    if (!self || !isCurrent(generation)) co_return;
+    if (!self || !isCurrent(generation)) co_return PushOutcome{};
     if (thrown) uploaded = Result<ClipboardItem>(*thrown);
     if (uploaded->isFailure()) {
         ClipboardItem failed = keepingId(item.copyWith({.imgBlurHash = blurHash}), item);
         emitState(S::Error{uploaded->failure(), failed.finishTransfer(uploaded->failure())});
-        co_return;
+        co_return PushOutcome{};
     }
     ClipboardItem withHash = keepingId(uploaded->value().copyWith({.imgBlurHash = blurHash}), item);
-    if (!withHash.driveFileId) co_return;
-    co_await createItemInCloud(withHash);
+    if (!withHash.driveFileId) co_return PushOutcome{};
+    if (deletedWhilePushing(item)) {
+        QCoro::Task<void> removingFile = removeDriveFileOfDeleted(withHash);
+        co_await std::move(removingFile);
+        co_return PushOutcome{.deleted = true};
+    }
+    QCoro::Task<PushOutcome> creating = writeItemRow(withHash, true);
+    co_return co_await std::move(creating);
 }
 
 void CloudPersistanceHolder::onUploadProgress(const ClipboardItem &item, qint64 sent, qint64 total) {
@@ -191,20 +351,46 @@ QCoro::Task<void> CloudPersistanceHolder::downloadFile(ClipboardItem item) {
         co_return;
     }
     // Not awaited: its states follow on their own.
-    syncItem(downloaded.value());
+    endDownload(downloaded.value(), generation);
+}
+
+QCoro::Task<void> CloudPersistanceHolder::endDownload(ClipboardItem downloaded, quint64 generation) {
+    QPointer<CloudPersistanceHolder> self(this);
+    QCoro::Task<PushOutcome> pushing = pushInTurn(downloaded);
+    const PushOutcome pushed = co_await std::move(pushing);
+    if (!self || !isCurrent(generation) || pushed.deleted || pushed.saved) co_return;
+    // The push stored nothing, yet the file is here: the download ends all the same, and the
+    // root listener keeps its path with the item.
+    emitState(S::Saved{downloaded.finishTransfer(), false});
 }
 
 QCoro::Task<void> CloudPersistanceHolder::deleteItem(ClipboardItem item) {
     QPointer<CloudPersistanceHolder> self(this);
     const quint64 generation = m_generation;
     emitState(S::DeletingItem{item});
+    // A push of the item under way gives way: what it answers is removed too, and a change
+    // that waits for it is not sent. Should this delete fail, later pushes go ahead again.
+    bool stoppedPush = false;
+    if (const auto found = item.isPersisted() ? m_pushes.find(item.id) : m_pushes.end(); found != m_pushes.end()) {
+        found->second.deleted = true;
+        settle(std::exchange(found->second.waiting, nullptr), PushOutcome{.deleted = true});
+        stoppedPush = true;
+    }
+    const auto keepPushing = [this, stoppedPush, id = item.id] {
+        if (!stoppedPush) return;
+        if (const auto found = m_pushes.find(id); found != m_pushes.end()) found->second.deleted = false;
+    };
     auto drive = m_drive;
     drive->forgetItemTransfers(item);
     ClipboardItem current = item;
     if (item.driveFileId) {
         QCoro::Task<bool> handing = handDriveToken(item, generation);
         const bool tokenHanded = co_await std::move(handing);
-        if (!self || !tokenHanded) co_return;
+        if (!self) co_return;
+        if (!tokenHanded) {
+            if (isCurrent(generation)) keepPushing();
+            co_return;
+        }
         try {
             QCoro::Task<void> deleting = drive->deleteDriveFile(item);
             co_await std::move(deleting);
@@ -224,6 +410,7 @@ QCoro::Task<void> CloudPersistanceHolder::deleteItem(ClipboardItem item) {
     const Result<bool> removed = co_await repository->remove(current);
     if (!self || !isCurrent(generation)) co_return;
     if (removed.isFailure()) {
+        keepPushing();
         emitState(S::Error{removed.failure(), current});
         co_return;
     }
@@ -247,6 +434,7 @@ QCoro::Task<bool> CloudPersistanceHolder::handDriveToken(ClipboardItem item, qui
 
 void CloudPersistanceHolder::forgetItemTransfers() {
     ++m_generation;
+    dropWaitingChanges();
     m_drive->forgetAllTransfers();
 }
 

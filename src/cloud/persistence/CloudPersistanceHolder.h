@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace quillet {
@@ -40,31 +41,79 @@ public:
                            std::shared_ptr<ClipboardRepository> cloudRepository, std::shared_ptr<DriveService> drive,
                            std::shared_ptr<AppConfigHolder> config, QString deviceId, QObject *parent = nullptr);
 
+    CloudPersistanceHolder(const CloudPersistanceHolder &) = delete;
+    CloudPersistanceHolder &operator=(const CloudPersistanceHolder &) = delete;
+    ~CloudPersistanceHolder() override;
+
     // Pushes one item: nothing for the local mode or without a signed-in user; with sync off
     // (or the clock flagged) only an item the user asked for gets the "sync-not-enabled" error.
     // An item with a row is updated (a file item is not uploaded again); a new text or link gets
     // its row; a new file or media item is uploaded first. Ends once its outcome is emitted.
+    // One push per stored item is under way at a time: a change that comes meanwhile waits and
+    // is then sent as an update of the row that push made (only the newest waiting change is
+    // sent), and the `saved` state of the first push already carries it. A change of an item
+    // deleted meanwhile is dropped.
     QCoro::Task<void> syncItem(ClipboardItem item);
+    // Creates the item's row and emits how it went. When the item was deleted while its row was
+    // being made, nothing is emitted and the new row is soft-deleted (its drive file too).
     QCoro::Task<void> createItemInCloud(ClipboardItem item);
     // The upload and the item's blur hash side by side; the row follows once both are done.
     QCoro::Task<void> uploadFileItem(ClipboardItem item);
     // Emits `uploadingFile` with `item` at sent ÷ total.
     void onUploadProgress(const ClipboardItem &item, qint64 sent, qint64 total);
     // Fetches the file of a synced file or media item; nothing when it is there or on its way.
-    // A finished download updates the row, whose `saved` state stores the new local path.
+    // A finished download updates the row, whose `saved` state stores the new local path; when
+    // that push stores nothing (sync off, the clock flagged, a failed update), the download
+    // ends with a `saved` state of the downloaded item all the same, so its file is kept.
     QCoro::Task<void> downloadFile(ClipboardItem item);
     // Stops the item's transfers, deletes its drive file and soft-deletes its row; a never
-    // synced item is only reported deleted.
+    // synced item is only reported deleted. A push of the item under way ends without a state
+    // and soft-deletes the row it made or wrote; a change waiting to be pushed is dropped.
     QCoro::Task<void> deleteItem(ClipboardItem item);
 
     // For the logout: stops every upload and download at once, and every operation begun
     // before it ends without a state, so none of their outcomes reaches the local database.
     void forgetItemTransfers();
 
+signals:
+    // Some changes that waited for their item's push were sent or dropped.
+    void waitingChangesSettled();
+
 private:
-    QCoro::Task<void> updateItemInCloud(ClipboardItem item);
+    // How one push of an item ended.
+    struct PushOutcome {
+        Opt<ClipboardItem> saved = std::nullopt; // the item as its row now is, after a `saved` state
+        bool deleted = false;                    // the item was deleted while it was being pushed
+    };
+    // A change of an item that came while the item's push was under way.
+    struct WaitingChange {
+        ClipboardItem item;
+        Opt<PushOutcome> outcome; // once it was sent, or dropped
+    };
+    // The pushes of one stored item while one is under way.
+    struct ItemPushes {
+        std::shared_ptr<WaitingChange> waiting; // sent once the push under way ends
+        std::shared_ptr<WaitingChange> sending; // the waiting change being sent now
+        bool deleted = false;                   // the item was deleted meanwhile
+    };
+
+    // Pushes the item now, or after the push of it that is under way.
+    QCoro::Task<PushOutcome> pushInTurn(ClipboardItem item);
+    QCoro::Task<PushOutcome> pushNow(ClipboardItem item);
+    QCoro::Task<PushOutcome> uploadThenCreate(ClipboardItem item);
     // Creates the item's row, or updates the one it has, and emits how it went.
-    QCoro::Task<void> writeItemRow(ClipboardItem item, bool create);
+    QCoro::Task<PushOutcome> writeItemRow(ClipboardItem item, bool create);
+    // The row of an item deleted while it was being pushed: soft-deleted, with the drive file
+    // its upload made. Failures are only logged.
+    QCoro::Task<void> removeRowOfDeleted(ClipboardItem written, bool madeByUpload);
+    QCoro::Task<void> removeDriveFileOfDeleted(ClipboardItem uploaded);
+    // Ends a finished download: pushes the item and, when that push stores nothing, emits the
+    // downloaded item as saved.
+    QCoro::Task<void> endDownload(ClipboardItem downloaded, quint64 generation);
+    bool deletedWhilePushing(const ClipboardItem &item) const;
+    // Ends every waiting change without sending it.
+    void dropWaitingChanges();
+    void settle(const std::shared_ptr<WaitingChange> &change, PushOutcome outcome);
     // Gives the drive a valid token of the drive set-up for a transfer of `item` begun in
     // `generation`. False when the transfer must end: the holder went or stopped (no state),
     // or there is no token (the item's "drive not available" error).
@@ -80,6 +129,8 @@ private:
     QString m_deviceId;
     // Counts the stops: an operation keeps the count it began with.
     quint64 m_generation = 0;
+    // By local id, the stored items whose push is under way.
+    std::map<qint64, ItemPushes> m_pushes;
 };
 
 } // namespace quillet

@@ -4,7 +4,9 @@
 
 #include "app/root/RootListeners.h"
 #include "clipboard/OfflinePersistanceHolder.h"
+#include "cloud/drive/DriveCredentialsRemoteDataSource.h"
 #include "cloud/drive/DriveService.h"
+#include "cloud/drive/DriveSetupHolder.h"
 #include "cloud/persistence/CloudPersistanceHolder.h"
 #include "cloud/tables/ClipboardItemRemoteDataSource.h"
 #include "cloud/vault/EncryptorService.h"
@@ -20,11 +22,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 
 using namespace quillet;
 using namespace quillet::testsupport;
+using quillet::testbackend::BackendFault;
 using quillet::testbackend::LoggedRequest;
 
 namespace {
@@ -74,8 +80,14 @@ protected:
         offline = std::make_shared<OfflinePersistanceHolder>(
             auth, std::make_shared<OfflineClipboardRepository>(std::make_shared<ClipboardItemLocalDataSource>(db)),
             std::make_shared<ClipboardMonitorService>(std::make_shared<FakeClipboardPort>()), config, "device-1");
+        // The drive is connected: its stored token is the one the test drive takes.
+        const QJsonObject token = backend.seedDriveToken(userId, DateTime::nowUtc().toIso8601(), 3600);
+        drive.setAccessToken(token.value("access_token").toString());
+        driveSetup = std::make_shared<DriveSetupHolder>(
+            std::make_shared<DriveCredentialsRemoteDataSource>(*client, DriveConsentSettings{}, UrlOpener{}));
+        ASSERT_TRUE(awaitTask(driveSetup->loadDriveCredentials()));
         cloud = std::make_shared<CloudPersistanceHolder>(
-            auth, DriveTokenSource{},
+            auth, DriveTokenSource::of(driveSetup),
             std::make_shared<CloudClipboardRepository>(std::make_shared<ClipboardItemRemoteDataSource>(*client),
                                                        encryptor),
             std::make_shared<DriveService>(drive.url(), dir.filePath("offline")), config, "device-1");
@@ -87,22 +99,48 @@ protected:
         cloudStates = cloud->listen([this](const CloudPersistanceState &, const CloudPersistanceState &state) {
             pushes +=
                 state.is<CloudPersistanceState::CreatingItem>() || state.is<CloudPersistanceState::UpdatingItem>();
+            if (const auto *s = state.as<CloudPersistanceState::Saved>()) saves << s->item;
         });
         backend.clearRequests();
     }
     void TearDown() override {
         root.reset();
         cloud.reset();
+        driveSetup.reset();
         encryptor.reset();
         settleCache();
     }
 
     Opt<ClipboardItem> local(qint64 id) { return awaitTask(offline->getItemById(id)); }
+    // The writes to the item table (a create first reads whether its row exists already).
     QList<LoggedRequest> itemRequests() const {
         QList<LoggedRequest> out;
         for (const LoggedRequest &r : backend.requests())
-            if (r.path == QLatin1String("/rest/v1/clipboard_items")) out << r;
+            if (r.path == QLatin1String("/rest/v1/clipboard_items") && r.method != "GET") out << r;
         return out;
+    }
+    int itemWrites(const QByteArray &method) const {
+        int n = 0;
+        for (const LoggedRequest &r : itemRequests()) n += r.method == method;
+        return n;
+    }
+    // A stored image as the capture leaves it: a local file, no row, no drive file.
+    ClipboardItem image(const QString &name) {
+        const QString path = dir.filePath(name + ".png");
+        QImage picture(24, 16, QImage::Format_RGB32);
+        picture.fill(QColor(20, 160, 90));
+        EXPECT_TRUE(picture.save(path, "PNG"));
+        return ClipboardItem::fromMedia(path, ".png", "image/png", name, QFileInfo(path).size());
+    }
+    // Stores `item` as the capture does; its push starts at once. Answers its local id.
+    qint64 capture(const ClipboardItem &item) {
+        awaitTask(offline->saveItem(item));
+        return lastLocalId();
+    }
+    static BackendFault holdOnce(const QByteArray &method) {
+        BackendFault hold = BackendFault::hold(method, "/rest/v1/clipboard_items");
+        hold.times = 1;
+        return hold;
     }
     // Saves a new text as the capture does and waits until the account's answer is stored.
     ClipboardItem captureSynced(const QString &text) {
@@ -121,10 +159,12 @@ protected:
 
     std::shared_ptr<EncryptorService> encryptor;
     std::shared_ptr<OfflinePersistanceHolder> offline;
+    std::shared_ptr<DriveSetupHolder> driveSetup;
     std::shared_ptr<CloudPersistanceHolder> cloud;
     std::unique_ptr<RootListeners> root;
     Subscription cloudStates;
-    int pushes = 0; // rows created or updated, counted as each starts
+    int pushes = 0;             // rows created or updated, counted as each starts
+    QList<ClipboardItem> saves; // the items of the cloud's `saved` states
 };
 
 } // namespace
@@ -210,4 +250,165 @@ TEST_F(CloudPushTest, TheLocalModeSendsNothing) {
     EXPECT_TRUE(itemRequests().isEmpty());
     EXPECT_EQ(pushes, 0);
     EXPECT_FALSE(local(lastLocalId())->serverId);
+}
+
+// A change that comes while the item's row is being made waits for it and then updates that
+// row: one row, one drive file, and the local row keeps the change all along.
+TEST_F(CloudPushTest, AChangeDuringAPushUpdatesTheRowThatPushMade) {
+    struct Case {
+        const char *name;
+        bool picture;
+    };
+    for (const Case &c : {Case{"a text", false}, Case{"an image", true}}) {
+        SCOPED_TRACE(c.name);
+        backend.clearRequests();
+        drive.clearRequests();
+        const int rowsBefore = int(backend.rows("clipboard_items").size());
+        const int filesBefore = int(drive.files().size());
+        backend.injectFault(holdOnce("POST"));
+        backend.injectFault(holdOnce("PATCH"));
+        const qint64 id = capture(c.picture ? image("photo") : ClipboardItem::fromText("draft"));
+        ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 1; }));
+
+        // Renamed while the create is on its way.
+        ClipboardItem renamed = *local(id);
+        renamed.title = QStringLiteral("renamed");
+        awaitTask(offline->saveItem(renamed));
+        ASSERT_TRUE(runQueuedWork());
+        EXPECT_EQ(itemWrites("POST"), 1) << "the change waits for the create";
+
+        // The create's answer is stored with the change in it; the update is then on its way.
+        backend.releaseHeld();
+        ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return local(id)->serverId.has_value(); }));
+        EXPECT_EQ(local(id)->title, "renamed");
+        const qint64 serverId = *local(id)->serverId;
+
+        backend.releaseHeld();
+        ASSERT_TRUE(waitUntil([&] { return row(serverId).value("title").toString() == "renamed"; }));
+        ASSERT_TRUE(waitUntil([&] { return saves.size() >= 2 && saves.last().title == "renamed"; }));
+        ASSERT_TRUE(runQueuedWork());
+        EXPECT_EQ(int(backend.rows("clipboard_items").size()), rowsBefore + 1);
+        EXPECT_EQ(itemWrites("POST"), 1);
+        ASSERT_EQ(itemWrites("PATCH"), 1);
+        EXPECT_EQ(itemRequests().last().query, QStringLiteral("id=eq.%1").arg(serverId));
+        EXPECT_EQ(int(drive.files().size()), filesBefore + (c.picture ? 1 : 0));
+        EXPECT_EQ(local(id)->serverId, serverId);
+        EXPECT_EQ(local(id)->title, "renamed");
+        if (c.picture) EXPECT_EQ(local(id)->driveFileId, row(serverId).value("driveFileId").toString());
+        backend.clearFaults();
+    }
+}
+
+// A delete while the item's row is being made or written wins: the late answer does not bring
+// the local row back, and the backend row (with the drive file an upload made) goes too.
+TEST_F(CloudPushTest, ADeleteDuringAPushWins) {
+    struct Case {
+        const char *name;
+        bool picture;
+        bool synced; // the push under way is an update of the item's row
+    };
+    const QList<Case> cases = {
+        {"a text being created", false, false},
+        {"an image whose row is being created", true, false},
+        {"a text whose row is being updated", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        qint64 id = -1;
+        if (c.synced) {
+            id = captureSynced("to be edited").id;
+            backend.injectFault(holdOnce("PATCH"));
+            ClipboardItem edited = *local(id);
+            edited.text = QStringLiteral("edited");
+            awaitTask(offline->saveItem(edited));
+        } else {
+            backend.injectFault(holdOnce("POST"));
+            id = capture(c.picture ? image("doomed") : ClipboardItem::fromText("short-lived"));
+        }
+        ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 1; }));
+        saves.clear();
+
+        awaitTask(cloud->deleteItem(*local(id)));
+        ASSERT_TRUE(waitUntil([&] { return !local(id); }));
+        backend.releaseHeld();
+
+        // The row the push made or wrote is marked deleted once its id is known.
+        qint64 serverId = -1;
+        ASSERT_TRUE(waitUntil([&] {
+            const QJsonArray rows = backend.rows("clipboard_items");
+            const QJsonObject last = rows.last().toObject();
+            serverId = last.value("id").toInteger();
+            return !last.value("deletedAt").isNull();
+        }));
+        if (c.picture) {
+            const QString fileId = row(serverId).value("driveFileId").toString();
+            ASSERT_FALSE(fileId.isEmpty());
+            EXPECT_TRUE(waitUntil([&] { return !drive.file(fileId); })) << "the uploaded file goes too";
+        }
+        ASSERT_TRUE(runQueuedWork());
+        EXPECT_FALSE(local(id)) << "the late answer does not restore the local row";
+        EXPECT_TRUE(saves.isEmpty());
+        backend.clearFaults();
+    }
+}
+
+// A download ends with a state that stores its file's path, also when the push that follows
+// it stores nothing: the card stops showing the download and the next tap opens the file.
+TEST_F(CloudPushTest, AFinishedDownloadIsKeptWhateverThePushDoes) {
+    struct Case {
+        const char *name;
+        bool syncOn;
+        bool clockFlagged;
+        bool updateRefused;
+    };
+    const QList<Case> cases = {
+        {"sync off", false, false, false},
+        {"the clock flagged", true, true, false},
+        {"the row update refused", true, false, true},
+        {"the row updated", true, false, false},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A file synced from another device: its row and drive file exist, the local file not.
+        const QByteArray bytes = QByteArray("%PDF-1.4 report ") + QByteArray::number(++n);
+        ClipboardItem remote =
+            ClipboardItem::fromFile(QString(), ".pdf", "application/pdf", QStringLiteral("Report"), bytes.size());
+        remote.localPath = std::nullopt;
+        remote.userId = userId;
+        remote.driveFileId = drive.addFile(bytes, "application/pdf");
+        remote.serverId = backend.insertRow("clipboard_items", remote.toJson().toQJsonObject());
+        remote.lastSynced = DateTime::now();
+        awaitTask(offline->saveItem(remote, true));
+        const qint64 id = lastLocalId();
+
+        awaitTask(config->setEnableSync(c.syncOn));
+        config->setClockUnSynced(c.clockFlagged);
+        if (c.updateRefused)
+            backend.injectFault(BackendFault::respond("PATCH", "/rest/v1/clipboard_items", 500, R"({"message":"no"})"));
+        QList<CloudPersistanceState> seen;
+        Subscription watching = cloud->listen([&](const CloudPersistanceState &, const CloudPersistanceState &s) {
+            if (s.visit([&](const auto &v) {
+                    if constexpr (requires { v.item.id; }) return v.item.id == id;
+                    return false;
+                }))
+                seen << s;
+        });
+        awaitTask(cloud->downloadFile(*local(id)));
+        ASSERT_TRUE(waitUntil([&] { return local(id)->localPath.has_value(); }));
+        QFile file(*local(id)->localPath);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), bytes);
+        ASSERT_TRUE(runQueuedWork());
+        ASSERT_FALSE(seen.isEmpty());
+        const auto *last = seen.last().as<CloudPersistanceState::Saved>();
+        ASSERT_TRUE(last) << seen.last().toString().toStdString();
+        EXPECT_FALSE(last->item.downloading);
+        EXPECT_EQ(last->item.localPath, local(id)->localPath);
+
+        backend.clearFaults();
+        config->setClockUnSynced(false);
+        awaitTask(config->setEnableSync(true));
+    }
 }

@@ -390,3 +390,83 @@ TEST_F(CloudPersistanceHolderTest, AStopDropsWhatTheTransfersInFlightWouldAnswer
     awaitTask(holder->syncItem(text("after the stop", 7)));
     EXPECT_EQ(kinds(), (QStringList{"creatingItem", "saved"}));
 }
+
+// Changes that come while an item's row is being made wait for it; only the newest is sent,
+// as an update of that row, and every call ends once the change it brought was sent.
+TEST_F(CloudPersistanceHolderTest, OnlyTheNewestChangeWaitingForAPushIsSent) {
+    backend.injectFault(BackendFault::hold("POST", "/rest/v1/clipboard_items"));
+    const ClipboardItem first = text("v1");
+    QCoro::Task<void> creating = holder->syncItem(first);
+    ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 1; }));
+    ClipboardItem second = first;
+    second.text = QStringLiteral("v2");
+    ClipboardItem third = first;
+    third.text = QStringLiteral("v3");
+    QCoro::Task<void> waitingSecond = holder->syncItem(second);
+    QCoro::Task<void> waitingThird = holder->syncItem(third);
+    EXPECT_EQ(requestsTo("POST", "/rest/v1/clipboard_items"), 1);
+
+    backend.clearFaults();
+    backend.releaseHeld();
+    awaitTask(std::move(waitingThird));
+    awaitTask(std::move(waitingSecond));
+    awaitTask(std::move(creating));
+    ASSERT_EQ(kinds(), (QStringList{"creatingItem", "saved", "updatingItem", "saved"}));
+    // The create's answer already carries the change that follows it.
+    const auto *created = states[1].as<S::Saved>();
+    ASSERT_TRUE(created->item.serverId);
+    EXPECT_EQ(created->item.text, "v3");
+    const auto *updated = states[3].as<S::Saved>();
+    EXPECT_FALSE(updated->created);
+    EXPECT_EQ(updated->item.serverId, created->item.serverId);
+    EXPECT_EQ(requestsTo("POST", "/rest/v1/clipboard_items"), 1);
+    EXPECT_EQ(requestsTo("PATCH", "/rest/v1/clipboard_items"), 1);
+    EXPECT_EQ(backend.rows("clipboard_items").size(), 1);
+    EXPECT_EQ(row(*created->item.serverId).value("text").toString(), "v3");
+
+    // With nothing under way, each push goes out at once.
+    states.clear();
+    ClipboardItem fourth = updated->item;
+    fourth.text = QStringLiteral("v4");
+    awaitTask(holder->syncItem(fourth));
+    EXPECT_EQ(kinds(), (QStringList{"updatingItem", "saved"}));
+}
+
+// A finished download ends with a state that stores it, also when no push follows.
+TEST_F(CloudPersistanceHolderTest, ADownloadEndsSavedWhenNothingIsPushed) {
+    struct Case {
+        const char *name;
+        bool syncOn;
+        bool clockFlagged;
+        QStringList expected;
+    };
+    const QList<Case> cases = {
+        {"sync off", false, false, {"downloadingFile", "saved"}},
+        {"the clock flagged", true, true, {"downloadingFile", "saved"}},
+        {"pushed", true, false, {"downloadingFile", "updatingItem", "saved"}},
+    };
+    qint64 localId = 20;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipboardItem item =
+            ClipboardItem::fromFile(QString(), ".pdf", "application/pdf", QStringLiteral("Report"), 13);
+        item.localPath = std::nullopt;
+        item.userId = userId;
+        item.driveFileId = drive.addFile("%PDF-1.4 tiny", "application/pdf");
+        item.serverId = backend.insertRow("clipboard_items", item.toJson().toQJsonObject());
+        item.id = ++localId;
+        awaitTask(config->setEnableSync(c.syncOn));
+        config->setClockUnSynced(c.clockFlagged);
+        states.clear();
+        awaitTask(holder->downloadFile(item));
+        ASSERT_TRUE(waitUntil([&] { return kinds().size() == c.expected.size(); }));
+        ASSERT_TRUE(runQueuedWork());
+        EXPECT_EQ(kinds(), c.expected);
+        const ClipboardItem saved = lastItem();
+        EXPECT_FALSE(saved.downloading);
+        ASSERT_TRUE(saved.localPath);
+        EXPECT_TRUE(QFileInfo::exists(*saved.localPath));
+    }
+    config->setClockUnSynced(false);
+    awaitTask(config->setEnableSync(true));
+}
