@@ -12,6 +12,9 @@ class ClipboardItemRemoteDataSource : public ClipboardItemDataSource {
 public:
     explicit ClipboardItemRemoteDataSource(BackendClient &client) : m_client(client) {}
 
+    // Inserts the item's row and answers the item with its `serverId` and `lastSynced`. A row
+    // that this device made for the same item before (same `created`, `deviceId` and type, not
+    // deleted), whose answer never arrived, is taken over and written instead.
     QCoro::Task<ClipboardItem> createRemoteItem(ClipboardItem item);
     QCoro::Task<ClipboardItem> updateRemoteItem(ClipboardItem item);
     QCoro::Task<bool> softDeleteRemoteItem(ClipboardItem item);
@@ -30,6 +33,9 @@ public:
     QCoro::Task<void> decryptAll() override;
 
 private:
+    // The id of the live row with the item's `created`, `deviceId` and type, if there is one.
+    QCoro::Task<Opt<qint64>> findRowMadeHere(ClipboardItem item);
+
     BackendClient &m_client;
 };
 

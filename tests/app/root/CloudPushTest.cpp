@@ -412,3 +412,41 @@ TEST_F(CloudPushTest, AFinishedDownloadIsKeptWhateverThePushDoes) {
         awaitTask(config->setEnableSync(true));
     }
 }
+
+// A create whose row the backend stored but whose answer never came leaves the item without a
+// server id; its next push takes that row over instead of making a second one.
+TEST_F(CloudPushTest, APushCutOffAfterTheRowWasStoredTakesThatRowOver) {
+    BackendFault cut = BackendFault::storeThenDrop("POST", "/rest/v1/clipboard_items");
+    cut.times = 1;
+    backend.injectFault(cut);
+    const qint64 id = capture(ClipboardItem::fromText("stored, never answered"));
+    ASSERT_TRUE(waitUntil([&] { return backend.rows("clipboard_items").size() == 1; }));
+    ASSERT_TRUE(runQueuedWork());
+    EXPECT_FALSE(local(id)->serverId);
+    const qint64 stored = backend.rows("clipboard_items").first().toObject().value("id").toInteger();
+
+    // Edited since, then "Sync" on its card.
+    ClipboardItem edited = *local(id);
+    edited.title = QStringLiteral("named later");
+    awaitTask(offline->saveItem(edited, true));
+    ClipboardItem asked = *local(id);
+    asked.userIntent = true;
+    awaitTask(cloud->syncItem(asked));
+    ASSERT_TRUE(waitUntil([&] { return local(id)->serverId.has_value(); }));
+    EXPECT_EQ(local(id)->serverId, stored);
+    EXPECT_EQ(backend.rows("clipboard_items").size(), 1);
+    EXPECT_EQ(row(stored).value("title").toString(), "named later");
+    EXPECT_EQ(itemWrites("POST"), 1);
+
+    // A row another device made at the same moment is not this item's.
+    ClipboardItem twin = ClipboardItem::fromText("twin");
+    QJsonObject foreign = twin.toJson().toQJsonObject();
+    foreign["deviceId"] = "device-2";
+    foreign["userId"] = userId;
+    backend.insertRow("clipboard_items", foreign);
+    awaitTask(offline->saveItem(twin));
+    const qint64 twinId = lastLocalId();
+    ASSERT_TRUE(waitUntil([&] { return local(twinId)->serverId.has_value(); }));
+    EXPECT_EQ(backend.rows("clipboard_items").size(), 3);
+    EXPECT_EQ(itemWrites("POST"), 2);
+}

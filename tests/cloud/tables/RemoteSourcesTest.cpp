@@ -153,6 +153,56 @@ TEST_F(RemoteSourcesTest, AnInsertWithoutARowBackFails) {
     }
 }
 
+// A create first looks for the row this device made for the item before (same creation time
+// and device, not deleted): such a row is written over instead of a second one being made.
+TEST_F(RemoteSourcesTest, ACreateTakesOverTheRowThisDeviceMadeForTheItem) {
+    struct Case {
+        const char *name;
+        QString deviceId;    // of the row already there
+        qint64 createdShift; // microseconds between the row's creation time and the item's
+        bool deleted;
+        bool takenOver;
+    };
+    const QList<Case> cases = {
+        {"this device's row", "this-device", 0, false, true},
+        {"another device's row", "other-device", 0, false, false},
+        {"a deleted row", "this-device", 0, true, false},
+        {"a row made a microsecond earlier", "this-device", -1, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ClipboardItem mine = item("cut off");
+        ClipboardItem earlier = mine;
+        earlier.created = mine.created.addMicroseconds(c.createdShift);
+        earlier.deviceId = c.deviceId;
+        earlier.text = QStringLiteral("as first sent");
+        if (c.deleted) earlier.deletedAt = DateTime::now();
+        const qint64 existing = backend.insertRow("clipboard_items", earlier.toJson().toQJsonObject());
+        const qsizetype rowsBefore = backend.rows("clipboard_items").size();
+        backend.clearRequests();
+
+        const ClipboardItem created = awaitTask(items->createRemoteItem(mine));
+        ASSERT_TRUE(created.serverId);
+        EXPECT_TRUE(created.lastSynced);
+        EXPECT_EQ(created.id, 42);
+        const QList<testbackend::LoggedRequest> sent = backend.requests();
+        ASSERT_EQ(sent.size(), 2);
+        EXPECT_EQ(sent[0].method, "GET");
+        if (c.takenOver) {
+            EXPECT_EQ(*created.serverId, existing);
+            EXPECT_EQ(sent[1].method, "PATCH");
+            EXPECT_EQ(sent[1].query, QStringLiteral("id=eq.%1").arg(existing));
+            EXPECT_EQ(backend.rows("clipboard_items").size(), rowsBefore);
+            EXPECT_EQ(rowWithId("clipboard_items", existing).value("text").toString(), "cut off");
+        } else {
+            EXPECT_NE(*created.serverId, existing);
+            EXPECT_EQ(sent[1].method, "POST");
+            EXPECT_EQ(backend.rows("clipboard_items").size(), rowsBefore + 1);
+            EXPECT_EQ(rowWithId("clipboard_items", existing).value("text").toString(), "as first sent");
+        }
+    }
+}
+
 TEST_F(RemoteSourcesTest, PagesOfTheWholeTable) {
     seedItems(51, "d", "2024-03-01T10:00:00.000Z");
     const auto first = awaitTask(items->fetchRemoteItemsPage(0));

@@ -109,6 +109,10 @@ BackendFault BackendFault::hold(QByteArray method, QString pathPrefix) {
     return faultOn(Kind::Hold, std::move(method), std::move(pathPrefix));
 }
 
+BackendFault BackendFault::storeThenDrop(QByteArray method, QString pathPrefix) {
+    return faultOn(Kind::StoreThenDrop, std::move(method), std::move(pathPrefix));
+}
+
 BackendFault BackendFault::dropTimes(QByteArray method, QString pathPrefix, int n) {
     BackendFault f = drop(std::move(method), std::move(pathPrefix));
     f.times = n;
@@ -261,6 +265,17 @@ protected:
             // The socket is the timer's context: when the client gives up first, nothing is sent.
             QTimer::singleShot(fault->delay, socket, [this, socket, logged] { answer(socket, logged); });
             break;
+        case BackendFault::Kind::StoreThenDrop: {
+            {
+                QMutexLocker locker(&m_state.lock);
+                m_state.process(logged);
+            }
+            // The head of an answer and then the end of the connection: a client that got no
+            // byte back would send the request again on a new connection, and store it twice.
+            socket->write("HTTP/1.1 201 Created\r\nContent-Type: application/json\r\nContent-Length: 4096\r\n\r\n[");
+            socket->disconnectFromHost();
+            break;
+        }
         case BackendFault::Kind::Hold: {
             QMutexLocker locker(&m_state.lock);
             m_state.held.append(State::HeldAnswer{socket, m_state.process(logged)});

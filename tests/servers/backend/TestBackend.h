@@ -41,6 +41,7 @@ struct BackendFault {
         MalformedJson, // answer 200 with a body that is not JSON
         Hold,          // work out the answer at once, send it only at releaseHeld()
         ChangeRows,    // apply `patch` to the rows `rowIds` of `table`, then answer normally
+        StoreThenDrop, // do what the request asks (store a row...), then close amid the answer
     };
     Kind kind = Kind::Respond;
     QByteArray method;  // empty: any method
@@ -65,6 +66,9 @@ struct BackendFault {
     // Holds the answers to matching requests until releaseHeld(): the answer is what the
     // server would have sent when the request came, so a later sign-out does not change it.
     static BackendFault hold(QByteArray method, QString pathPrefix);
+    // Carries out matching requests (a create stores its row) but closes the connection after
+    // the first bytes of the answer, as when the network breaks or the client dies in between.
+    static BackendFault storeThenDrop(QByteArray method, QString pathPrefix);
     // Drops the connection of the first `n` matching requests, then the route answers normally.
     static BackendFault dropTimes(QByteArray method, QString pathPrefix, int n);
     // Fails the first `n` matching requests with `status`, then the route answers normally.

@@ -548,6 +548,20 @@ TEST_F(BackendTest, AHeldAnswerIsTheOneOfItsArrivalAndLeavesOnRelease) {
     reply->deleteLater();
 }
 
+TEST_F(BackendTest, AStoredButUnansweredCreateKeepsItsRow) {
+    const QString token = aliceToken();
+    const QString items = QStringLiteral("/rest/v1/clipboard_items");
+    backend.injectFault(BackendFault::storeThenDrop("POST", items));
+    const Answer cut = send("POST", items, R"({"title":"kept"})", token, {{"Prefer", "return=representation"}});
+    // Whatever came back is no list of rows.
+    EXPECT_TRUE(cut.error != QNetworkReply::NoError || QJsonDocument::fromJson(cut.body).isNull())
+        << cut.body.toStdString();
+    const QJsonArray stored = backend.rows(QStringLiteral("clipboard_items"));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].toObject().value(QStringLiteral("title")).toString(), QStringLiteral("kept"));
+    EXPECT_EQ(stored[0].toObject().value(QStringLiteral("userId")).toString(), aliceId);
+}
+
 TEST_F(BackendTest, TheServerAnswersWhileTheTestThreadIsBlocked) {
     // A blocking socket on this thread never runs its event loop; the answer still comes.
     QTcpSocket socket;
