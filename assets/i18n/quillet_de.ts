@@ -1674,6 +1674,10 @@ Synchronisierung einrichten</translation>
         <source>Update Now</source>
         <translation>Jetzt aktualisieren</translation>
     </message>
+    <message>
+        <source>The page of this update is not a secure (https) address, so it was not opened.</source>
+        <translation>Die Seite dieses Updates ist keine sichere (https-)Adresse und wurde daher nicht geöffnet.</translation>
+    </message>
 </context>
 <context>
     <name>quillet::DriveConnectionTile</name>

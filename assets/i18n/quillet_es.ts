@@ -1674,6 +1674,10 @@ la sincronización</translation>
         <source>Update Now</source>
         <translation>Actualizar ahora</translation>
     </message>
+    <message>
+        <source>The page of this update is not a secure (https) address, so it was not opened.</source>
+        <translation>La página de esta actualización no es una dirección segura (https), por lo que no se abrió.</translation>
+    </message>
 </context>
 <context>
     <name>quillet::DriveConnectionTile</name>

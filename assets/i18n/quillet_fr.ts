@@ -1674,6 +1674,10 @@ la synchronisation</translation>
         <source>Update Now</source>
         <translation>Mettre à jour</translation>
     </message>
+    <message>
+        <source>The page of this update is not a secure (https) address, so it was not opened.</source>
+        <translation>La page de cette mise à jour n’est pas une adresse sécurisée (https), elle n’a donc pas été ouverte.</translation>
+    </message>
 </context>
 <context>
     <name>quillet::DriveConnectionTile</name>

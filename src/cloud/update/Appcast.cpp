@@ -1,5 +1,6 @@
 #include "Appcast.h"
 
+#include "cloud/backend/BackendClient.h"
 #include "model/Errors.h"
 
 #include <QRegularExpression>
@@ -70,6 +71,14 @@ QList<int> versionParts(const QString &version) {
 }
 
 } // namespace
+
+Opt<QUrl> openableReleasePage(const AppcastItem &release) {
+    const QUrl page(release.releasePage(), QUrl::StrictMode);
+    if (!page.isValid() || page.host().isEmpty()) return std::nullopt;
+    // The same rule as for the backend: encrypted, or it stays on this machine.
+    if (!BackendClient::mayCarrySecrets(page)) return std::nullopt;
+    return page;
+}
 
 QList<AppcastItem> parseAppcast(const QByteArray &document) {
     QXmlStreamReader xml(document);

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 namespace quillet {
 
@@ -23,6 +24,11 @@ struct AppcastItem {
     // The page the update action opens: the item's page, else its download.
     QString releasePage() const { return link.isEmpty() ? fileUrl : link; }
 };
+
+// The release page of `release` when it may be handed to the browser: an https address, or
+// plain http to this machine. None for every other scheme ("file:", "javascript:", ...), for
+// plain http to another host and for an address that is not well formed.
+Opt<QUrl> openableReleasePage(const AppcastItem &release);
 
 // Every item of the feed, in its order. Throws FormatError for a document that is not a
 // well-formed RSS feed; an item without a version is left out.

@@ -6,6 +6,8 @@
 #include "store/cache/LocalCache.h"
 #include "support/AwaitTask.h"
 #include "ui/common/DialogHost.h"
+#include "ui/common/SnackbarHost.h"
+#include "ui/common/Snackbars.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,51 @@ TEST_F(UpdatePromptTest, LaterClosesWithoutOpeningAndACriticalReleaseHasNoLater)
     QTest::mouseClick(panel->updateButton(), Qt::LeftButton);
     awaitTask(std::move(prompting));
     EXPECT_EQ(opened.size(), 1);
+}
+
+// "Update Now" hands the browser https pages (and http ones of this machine) only; any other
+// address opens nothing and the user is told why.
+TEST_F(UpdatePromptTest, UpdateNowOpensOnlySecurePages) {
+    SnackbarHost::install(&window);
+    struct Case {
+        const char *link;
+        const char *opened; // none: refused
+    };
+    const Case cases[] = {
+        {"https://quillet.example.test/releases/2.0", "https://quillet.example.test/releases/2.0"},
+        {"HTTPS://quillet.example.test/releases/2.0", "https://quillet.example.test/releases/2.0"},
+        {"http://127.0.0.1:8080/releases/2.0", "http://127.0.0.1:8080/releases/2.0"},
+        {"http://quillet.example.test/releases/2.0", nullptr},
+        {"file:///etc/passwd", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"ftp://quillet.example.test/releases/2.0", nullptr},
+        {"smb://quillet.example.test/share", nullptr},
+        {"https:///releases/2.0", nullptr},
+        {"https://quillet.example.test/a b", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.link);
+        opened.clear();
+        hideCurrentSnackbar();
+        // A critical release is shown whenever it is checked.
+        body = feedWith("<sparkle:criticalUpdate/>");
+        body.replace("https://quillet.example.test/releases/2.0", QString::fromUtf8(c.link).toHtmlEscaped().toUtf8());
+        QCoro::Task<void> prompting = []() -> QCoro::Task<void> { co_return; }();
+        UpdatePromptPanel *panel = openPrompt(prompting);
+        ASSERT_NE(panel, nullptr);
+        QTest::mouseClick(panel->updateButton(), Qt::LeftButton);
+        awaitTask(std::move(prompting));
+        const Snackbar *bar = appMessengerKey.messenger()->queue().current();
+        if (c.opened) {
+            EXPECT_EQ(opened, QStringList{c.opened});
+            EXPECT_EQ(bar, nullptr);
+        } else {
+            EXPECT_TRUE(opened.isEmpty()) << opened.join(' ').toStdString();
+            ASSERT_NE(bar, nullptr);
+            EXPECT_EQ(bar->tone, SnackbarTone::failure);
+            EXPECT_EQ(bar->text, "The page of this update is not a secure (https) address, so it was not opened.");
+        }
+    }
 }
 
 } // namespace

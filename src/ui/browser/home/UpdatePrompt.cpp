@@ -2,8 +2,10 @@
 
 #include "cloud/update/UpdateChecker.h"
 #include "desktop/AddressOpener.h"
+#include "model/Failure.h"
 #include "ui/common/DialogHost.h"
 #include "ui/common/PlainLabel.h"
+#include "ui/common/Snackbars.h"
 #include "ui/common/TextStyles.h"
 #include "ui/common/UiCommonLog.h"
 
@@ -115,7 +117,15 @@ QCoro::Task<void> promptForUpdate(std::shared_ptr<UpdateChecker> checker, QStrin
     options.initialFocus = panel->updateButton();
     const QVariant choice = co_await host->exec(panel, options);
     if (choice.toString() != kUpdateChoice || !opener) co_return;
-    const bool opened = co_await opener->open(QUrl(release->releasePage(), QUrl::StrictMode));
+    const Opt<QUrl> page = openableReleasePage(*release);
+    if (!page) {
+        qCWarning(uiCommonLog) << "The release page of the update is not an https address; it was not opened";
+        showFailureSnackbar(Failure(UpdatePromptPanel::tr("The page of this update is not a secure (https) "
+                                                          "address, so it was not opened."),
+                                    QStringLiteral("update-page-refused")));
+        co_return;
+    }
+    const bool opened = co_await opener->open(*page);
     if (!opened) qCWarning(uiCommonLog) << "No program opened the release page";
 }
 

@@ -48,7 +48,8 @@ QString releaseNotesText(const AppcastItem &release);
 
 // Asks the checker; when it names a release, remembers the alert and shows the prompt over
 // the window of `context`. A click outside does not close it. "Update Now" hands the release
-// page to `opener` (the browser); none opens nothing.
+// page to `opener` (the browser) when it is an https address (or http to this machine), and
+// otherwise opens nothing and says so in a failure snackbar; no opener opens nothing.
 QCoro::Task<void> promptForUpdate(std::shared_ptr<UpdateChecker> checker, QString appName, QString currentVersion,
                                   QWidget *context, std::shared_ptr<AddressOpener> opener);
 
