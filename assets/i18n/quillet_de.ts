@@ -1626,6 +1626,28 @@ Bitte warten...</translation>
     </message>
 </context>
 <context>
+    <name>quillet::AuthHolder</name>
+    <message>
+        <source>This password reset link can no longer be used. Ask for a new password reset email with &quot;Forgot your password?&quot; on the sign-in page.</source>
+        <translation>Dieser Link zum Zurücksetzen des Passworts kann nicht mehr verwendet werden. Fordern Sie auf der Anmeldeseite mit „Passwort vergessen?“ eine neue E-Mail zum Zurücksetzen des Passworts an.</translation>
+    </message>
+    <message>
+        <source>The password reset link could not be checked because the backend cannot be reached. Open the link again when you are online.</source>
+        <translation>Der Link zum Zurücksetzen des Passworts konnte nicht geprüft werden, weil das Backend nicht erreichbar ist. Öffnen Sie den Link erneut, sobald Sie online sind.</translation>
+    </message>
+</context>
+<context>
+    <name>BackendClient</name>
+    <message>
+        <source>Refusing to send a request over an unencrypted connection to %1; the backend address must start with https://</source>
+        <translation>Die Anfrage wird nicht über eine unverschlüsselte Verbindung an %1 gesendet; die Adresse des Backends muss mit https:// beginnen</translation>
+    </message>
+    <message>
+        <source>The backend sent the request on to another address (%1); it was not followed</source>
+        <translation>Das Backend hat die Anfrage an eine andere Adresse weitergeleitet (%1); der Weiterleitung wurde nicht gefolgt</translation>
+    </message>
+</context>
+<context>
     <name>quillet::DriveConnectPage</name>
     <message>
         <source>Close</source>

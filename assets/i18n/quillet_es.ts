@@ -1626,6 +1626,28 @@ Por favor espera...</translation>
     </message>
 </context>
 <context>
+    <name>quillet::AuthHolder</name>
+    <message>
+        <source>This password reset link can no longer be used. Ask for a new password reset email with &quot;Forgot your password?&quot; on the sign-in page.</source>
+        <translation>Este enlace para restablecer la contraseña ya no se puede usar. Solicita un nuevo correo para restablecer la contraseña con «¿Olvidaste tu contraseña?» en la página de inicio de sesión.</translation>
+    </message>
+    <message>
+        <source>The password reset link could not be checked because the backend cannot be reached. Open the link again when you are online.</source>
+        <translation>No se pudo comprobar el enlace para restablecer la contraseña porque no se puede contactar con el backend. Vuelve a abrir el enlace cuando tengas conexión.</translation>
+    </message>
+</context>
+<context>
+    <name>BackendClient</name>
+    <message>
+        <source>Refusing to send a request over an unencrypted connection to %1; the backend address must start with https://</source>
+        <translation>No se envía la solicitud por una conexión sin cifrar a %1; la dirección del backend debe empezar por https://</translation>
+    </message>
+    <message>
+        <source>The backend sent the request on to another address (%1); it was not followed</source>
+        <translation>El backend redirigió la solicitud a otra dirección (%1); la redirección no se siguió</translation>
+    </message>
+</context>
+<context>
     <name>quillet::DriveConnectPage</name>
     <message>
         <source>Close</source>

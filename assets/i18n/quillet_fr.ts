@@ -1626,6 +1626,28 @@ Veuillez patienter...</translation>
     </message>
 </context>
 <context>
+    <name>quillet::AuthHolder</name>
+    <message>
+        <source>This password reset link can no longer be used. Ask for a new password reset email with &quot;Forgot your password?&quot; on the sign-in page.</source>
+        <translation>Ce lien de réinitialisation du mot de passe ne peut plus être utilisé. Demandez un nouvel e-mail de réinitialisation avec « Mot de passe oublié&#xa0;? » sur la page de connexion.</translation>
+    </message>
+    <message>
+        <source>The password reset link could not be checked because the backend cannot be reached. Open the link again when you are online.</source>
+        <translation>Le lien de réinitialisation du mot de passe n’a pas pu être vérifié, car le backend est injoignable. Ouvrez à nouveau le lien une fois en ligne.</translation>
+    </message>
+</context>
+<context>
+    <name>BackendClient</name>
+    <message>
+        <source>Refusing to send a request over an unencrypted connection to %1; the backend address must start with https://</source>
+        <translation>Refus d’envoyer une requête par une connexion non chiffrée vers %1 ; l’adresse du backend doit commencer par https://</translation>
+    </message>
+    <message>
+        <source>The backend sent the request on to another address (%1); it was not followed</source>
+        <translation>Le backend a renvoyé la requête vers une autre adresse (%1) ; la redirection n’a pas été suivie</translation>
+    </message>
+</context>
+<context>
     <name>quillet::DriveConnectPage</name>
     <message>
         <source>Close</source>

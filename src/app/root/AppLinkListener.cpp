@@ -69,10 +69,17 @@ QCoro::Task<void> AppLinkListener::onAppLink(QUrl link) {
         if (action.driveError) drive->failDriveSetup(*action.driveError);
     } else if (action.host == AppLinkAction::Host::auth && action.authCode && m_services.auth) {
         auto auth = m_services.auth;
-        const Opt<QString> route = co_await auth->handleAuthLink(*action.authCode);
+        const Result<Opt<QString>> route = co_await auth->handleAuthLink(*action.authCode);
+        if (!self) co_return;
+        if (route.isFailure()) {
+            // In place of "Please Wait...": what the user can do about the link.
+            showFailureSnackbar(route.failure());
+            Q_EMIT linkHandled();
+            co_return;
+        }
         co_await wait(kSettleTime);
         if (!self) co_return;
-        if (route && appRouter()) appRouter()->push(*route);
+        if (route.value() && appRouter()) appRouter()->push(*route.value());
     }
     hideCurrentSnackbar();
     qCInfo(appLogger) << "The app link was handled";

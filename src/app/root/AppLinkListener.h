@@ -18,7 +18,8 @@ class DriveSetupHolder;
 // Takes the app links of the channel once the router exists and acts on each: it logs the
 // link with its secrets masked, shows "Please Wait...", brings the window up and, 2 s later,
 // hands a "drive-connect" answer to the drive set-up (only the answer of a consent this
-// program asked for) or an "auth" code to the account, then dismisses the bar.
+// program asked for) or an "auth" code to the account, then dismisses the bar. An auth link
+// that cannot be used replaces the bar with the account's failure.
 class AppLinkListener : public QObject {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "AuthHolder.h"
 
+#include "cloud/backend/BackendError.h"
+#include "model/Errors.h"
 #include "store/EventHook.h"
 #include "store/cache/LocalCache.h"
 
@@ -61,24 +63,50 @@ void AuthHolder::emitUnauthenticated(Opt<Failure> failure) {
     emitState(std::move(next));
 }
 
-QCoro::Task<Opt<QString>> AuthHolder::handleAuthLink(QString code) {
+Failure AuthHolder::unusableAuthLink() {
+    return Failure(tr("This password reset link can no longer be used. Ask for a new password reset email with "
+                      "\"Forgot your password?\" on the sign-in page."),
+                   QStringLiteral("auth-link-unusable"));
+}
+
+Failure AuthHolder::uncheckedAuthLink() {
+    return Failure(tr("The password reset link could not be checked because the backend cannot be reached. Open "
+                      "the link again when you are online."),
+                   QStringLiteral("auth-link-unchecked"));
+}
+
+QCoro::Task<Result<Opt<QString>>> AuthHolder::handleAuthLink(QString code) {
     QPointer<AuthHolder> self(this);
     const std::shared_ptr<AuthRepository> repository = m_repository;
     AuthRepository::LinkOutcome outcome;
-    bool exchanged = false;
+    Opt<Failure> failure;
     try {
         outcome = co_await repository->exchangeAuthLink(code);
-        exchanged = true;
     } catch (...) {
+        // A connection that failed, or a backend that failed in itself, leaves the link as good
+        // as it was; any other error, the backend's refusal above all, means this link will not
+        // work.
+        try {
+            throw;
+        } catch (const BackendError &e) {
+            failure = e.status() >= 500 ? uncheckedAuthLink() : unusableAuthLink();
+        } catch (const TimeoutError &) {
+            failure = uncheckedAuthLink();
+        } catch (const NetworkClientError &) {
+            failure = uncheckedAuthLink();
+        } catch (...) {
+            failure = unusableAuthLink();
+        }
         // The code is a secret: it stays out of the log, also where an error text repeats it.
         QString reason = Failure::fromCurrentException().message();
         if (!code.isEmpty()) reason.replace(code, QStringLiteral("<code>"));
         qCWarning(authHolderLog).noquote() << "The auth link could not be exchanged:" << reason;
     }
-    if (!exchanged || !self) co_return std::nullopt;
-    if (outcome.event != kPasswordRecoveryEvent || !outcome.user) co_return std::nullopt;
+    if (failure) co_return *failure;
+    if (!self) co_return Opt<QString>();
+    if (outcome.event != kPasswordRecoveryEvent || !outcome.user) co_return Opt<QString>();
     emitAuthenticated(*outcome.user, repository->currentAccessToken().value_or(QString()));
-    co_return resetPasswordRoute;
+    co_return Opt<QString>(resetPasswordRoute);
 }
 
 QCoro::Task<void> AuthHolder::logoutAuth() {

@@ -46,9 +46,16 @@ public:
     void emitUnauthenticated(Opt<Failure> failure = std::nullopt);
 
     // Exchanges the code of an "auth" deep link. A password-recovery link signs its user in and
-    // answers the route of the password page; any other link, and a code the backend refuses,
-    // answers none.
-    QCoro::Task<Opt<QString>> handleAuthLink(QString code);
+    // answers the route of the password page; a link for anything else answers none. A link
+    // that cannot be used (no reset asked for here, a code the backend refuses or a used one)
+    // answers a failure that tells the user to ask for a new reset e-mail; one that could not
+    // be checked (no connection, or the backend failing in itself) answers a failure that says
+    // to open it again. The state stays as it was in both cases.
+    QCoro::Task<Result<Opt<QString>>> handleAuthLink(QString code);
+
+    // The failures of an auth link that cannot be used and of one that could not be checked.
+    static Failure unusableAuthLink();
+    static Failure uncheckedAuthLink();
     // The last step of a logout: `authenticating`, the local-mode flag cleared, the backend
     // sign-out (whose failure does not matter), then `unauthenticated` without a failure.
     QCoro::Task<void> logoutAuth();

@@ -4,17 +4,21 @@
 #include "model/Errors.h"
 #include "model/json/IsoDateConverter.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTimer>
 
@@ -26,6 +30,24 @@ Q_LOGGING_CATEGORY(backendLog, "quillet.backend")
 
 // Refreshed this long before the access token ends.
 constexpr qint64 kRefreshMarginSeconds = 60;
+
+// The file beside the session file that keeps the verifier of the last password-reset request.
+QString verifierFileOf(const QString &sessionFile) {
+    if (sessionFile.isEmpty()) return {};
+    const QFileInfo session(sessionFile);
+    return session.dir().filePath(session.completeBaseName() + QStringLiteral(".reset-verifier"));
+}
+
+// Writes `content` to `path`, readable and writable by the user only; answers the error, or
+// the empty text.
+QString writePrivateFile(const QString &path, const QByteArray &content) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(content);
+    if (!file.commit()) return file.errorString();
+    return {};
+}
 
 bool isSocketError(QNetworkReply::NetworkError e) {
     switch (e) {
@@ -73,13 +95,35 @@ BackendSettings BackendSettings::load(const QString &configFile) {
     return s;
 }
 
+namespace {
+
+// The session times a date holds without overflow: a lifetime of at most ten years, an end
+// before the year 10000.
+constexpr qint64 kLongestSessionSeconds = 10LL * 366 * 24 * 3600;
+constexpr qint64 kLatestSessionEndSeconds = 253402300799; // 9999-12-31T23:59:59Z
+
+// The whole seconds under `key`, none when it is absent. Throws FormatError for a value that
+// is not a number from 0 to `max`.
+Opt<qint64> sessionSeconds(const QJsonObject &o, const QString &key, qint64 max) {
+    const QJsonValue value = o.value(key);
+    if (value.isUndefined() || value.isNull()) return std::nullopt;
+    if (!value.isDouble()) throw FormatError(QStringLiteral("The session's \"%1\" is not a number").arg(key));
+    const double seconds = value.toDouble();
+    if (!(seconds >= 0 && seconds <= double(max)))
+        throw FormatError(
+            QStringLiteral("The session's \"%1\" is out of range: it must be from 0 to %2 seconds").arg(key).arg(max));
+    return qint64(seconds);
+}
+
+} // namespace
+
 BackendSession BackendSession::fromJson(const QJsonObject &o) {
     BackendSession s;
     s.accessToken = o.value(QStringLiteral("access_token")).toString();
     if (s.accessToken.isEmpty()) throw FormatError(QStringLiteral("The session has no access token"));
     s.tokenType = o.value(QStringLiteral("token_type")).toString();
-    s.expiresIn = o.value(QStringLiteral("expires_in")).toInteger();
-    const qint64 at = o.value(QStringLiteral("expires_at")).toInteger();
+    s.expiresIn = sessionSeconds(o, QStringLiteral("expires_in"), kLongestSessionSeconds).value_or(0);
+    const qint64 at = sessionSeconds(o, QStringLiteral("expires_at"), kLatestSessionEndSeconds).value_or(0);
     s.expiresAt =
         at > 0 ? DateTime::fromMicrosecondsSinceEpoch(at * 1000000, true) : DateTime::nowUtc().addSeconds(s.expiresIn);
     s.refreshToken = o.value(QStringLiteral("refresh_token")).toString();
@@ -95,8 +139,10 @@ QJsonObject BackendSession::toJson() const {
 
 BackendClient::BackendClient(BackendSettings settings, QString userAgent, QString sessionFile, QObject *parent)
     : QObject(parent), m_settings(std::move(settings)), m_userAgent(std::move(userAgent)),
-      m_sessionFile(std::move(sessionFile)) {
+      m_sessionFile(std::move(sessionFile)), m_verifierFile(verifierFileOf(m_sessionFile)) {
+    m_network.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     loadSession();
+    loadVerifier();
 }
 
 Opt<QString> BackendClient::currentUserId() const {
@@ -110,8 +156,10 @@ void BackendClient::loadSession() {
     if (m_sessionFile.isEmpty() || !file.open(QIODevice::ReadOnly)) return;
     try {
         m_session = BackendSession::fromJson(parseObject(file.readAll()));
-    } catch (const std::exception &) {
-        qCWarning(backendLog) << "The stored session could not be read; signing in again is needed";
+    } catch (const std::exception &e) {
+        // The reasons name members, never their values.
+        qCWarning(backendLog).noquote() << "The stored session could not be read; signing in again is needed:"
+                                        << QString::fromUtf8(e.what());
     }
 }
 
@@ -122,14 +170,34 @@ void BackendClient::setSession(Opt<BackendSession> session) {
         QFile::remove(m_sessionFile);
         return;
     }
-    QSaveFile file(m_sessionFile);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(backendLog) << "The session could not be stored:" << file.errorString();
+    const QString error =
+        writePrivateFile(m_sessionFile, QJsonDocument(m_session->toJson()).toJson(QJsonDocument::Compact));
+    if (!error.isEmpty()) qCWarning(backendLog).noquote() << "The session could not be stored:" << error;
+}
+
+void BackendClient::loadVerifier() {
+    QFile file(m_verifierFile);
+    if (m_verifierFile.isEmpty() || !file.open(QIODevice::ReadOnly)) return;
+    const QByteArray stored = file.readAll().trimmed();
+    // 43 to 128 characters of the unreserved set, as a PKCE verifier is; anything else is no verifier.
+    static const QRegularExpression verifierForm(QStringLiteral("^[A-Za-z0-9._~-]{43,128}$"));
+    const QString verifier = QString::fromLatin1(stored);
+    if (verifierForm.match(verifier).hasMatch())
+        m_codeVerifier = verifier;
+    else
+        qCWarning(backendLog) << "The stored password-reset verifier is damaged; the reset must be asked for again";
+}
+
+void BackendClient::setVerifier(QString verifier) {
+    m_codeVerifier = std::move(verifier);
+    if (m_verifierFile.isEmpty()) return;
+    if (m_codeVerifier.isEmpty()) {
+        QFile::remove(m_verifierFile);
         return;
     }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(m_session->toJson()).toJson(QJsonDocument::Compact));
-    if (!file.commit()) qCWarning(backendLog) << "The session could not be stored:" << file.errorString();
+    const QString error = writePrivateFile(m_verifierFile, m_codeVerifier.toLatin1());
+    if (!error.isEmpty())
+        qCWarning(backendLog).noquote() << "The password-reset verifier could not be stored:" << error;
 }
 
 QCoro::Task<QByteArray> BackendClient::sendOnce(Request r) {
@@ -138,13 +206,18 @@ QCoro::Task<QByteArray> BackendClient::sendOnce(Request r) {
     url.setPath(url.path().chopped(url.path().endsWith('/') ? 1 : 0) + r.path);
     if (!r.query.isEmpty()) url.setQuery(r.query, QUrl::StrictMode);
     const bool bearer = r.authenticated && m_session;
-    // Passwords, refresh tokens, codes and sessions travel encrypted, or stay on this machine.
-    if ((bearer || r.path.startsWith(QLatin1String("/auth/"))) && !mayCarrySecrets(url))
-        throw Error(QStringLiteral("Refusing to send sign-in data over an unencrypted connection to %1; the backend "
-                                   "address must start with https://")
+    // Every request carries the key and most carry a token, a password or a code: they travel
+    // encrypted, or stay on this machine.
+    if (!mayCarrySecrets(url))
+        throw Error(QCoreApplication::translate("BackendClient",
+                                                "Refusing to send a request over an unencrypted connection to %1; "
+                                                "the backend address must start with https://")
                         .arg(url.host()));
 
     QNetworkRequest request(url);
+    // The key and the token go to the backend's own address only: a redirect elsewhere is an
+    // error, never followed.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setRawHeader("apikey", m_settings.key.toUtf8());
     request.setRawHeader("Authorization", "Bearer " + (bearer ? m_session->accessToken : m_settings.key).toUtf8());
     request.setHeader(QNetworkRequest::UserAgentHeader, m_userAgent);
@@ -156,6 +229,14 @@ QCoro::Task<QByteArray> BackendClient::sendOnce(Request r) {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owned(reply, [](QNetworkReply *p) { p->deleteLater(); });
     co_await qCoro(reply).waitForFinished();
 
+    if (reply->error() == QNetworkReply::InsecureRedirectError) {
+        const QUrl target = url.resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
+        throw Error(
+            QCoreApplication::translate("BackendClient", "The backend sent the request on to another address "
+                                                         "(%1); it was not followed")
+                .arg(target.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+                         .toString()));
+    }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = reply->readAll();
     if (status == 0) {
@@ -293,8 +374,9 @@ QCoro::Task<void> BackendClient::resetPasswordForEmail(QString email) {
     // 64 random bytes, base64url: a verifier of 86 characters from the allowed set.
     QByteArray random(64, '\0');
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(random.data()), 16);
-    m_codeVerifier =
-        QString::fromLatin1(random.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    // Kept before the request leaves, so the link works even when its answer is lost; it
+    // replaces the verifier of an earlier request.
+    setVerifier(QString::fromLatin1(random.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)));
     const QString challenge =
         QString::fromLatin1(QCryptographicHash::hash(m_codeVerifier.toLatin1(), QCryptographicHash::Sha256)
                                 .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
@@ -314,7 +396,9 @@ QCoro::Task<BackendClient::Exchange> BackendClient::exchangeCodeForSession(QStri
     Request r{"POST", "/auth/v1/token", "grant_type=pkce", QJsonDocument(payload).toJson(QJsonDocument::Compact), {},
               false};
     BackendSession session = BackendSession::fromJson(parseObject(co_await sendOnce(r)));
-    m_codeVerifier.clear();
+    // Used: a later link of the same request cannot be exchanged again. A refused code keeps
+    // it, since the link of a newer request may still come.
+    setVerifier({});
     setSession(session);
     // This device asks for codes only when a password is reset.
     Exchange exchange;

@@ -47,11 +47,15 @@ struct BackendSession {
 };
 
 // The client of the hosted backend: e-mail sign-in with sessions that are refreshed and kept
-// across restarts, table reads, inserts and updates, and server functions.
+// across restarts, table reads, inserts and updates, and server functions. Every request, with
+// or without a session, goes over https or stays on this machine (else it throws before it
+// leaves), and a redirect is followed only within the backend's own address: one to another
+// host throws, and the key and the token never reach it.
 class BackendClient : public QObject {
     Q_OBJECT
 public:
-    // `sessionFile` keeps the session across restarts (written readable by the user only).
+    // `sessionFile` keeps the session across restarts (written readable by the user only);
+    // the verifier of a password-reset request is kept beside it in the same way.
     BackendClient(BackendSettings settings, QString userAgent, QString sessionFile, QObject *parent = nullptr);
 
     const Opt<BackendSession> &session() const { return m_session; }
@@ -69,10 +73,12 @@ public:
     // Clears the stored session even when the server cannot be reached.
     QCoro::Task<void> signOut();
     // Asks for a password-reset e-mail whose link leads back to "clipboard://auth"; the link's
-    // code is exchanged with the verifier kept from this request (PKCE, S256).
+    // code is exchanged with the verifier kept from this request (PKCE, S256), also after a
+    // restart. A new request replaces the verifier of the one before.
     QCoro::Task<void> resetPasswordForEmail(QString email);
     // Exchanges the code of a deep link for a session, and says what the link was for
-    // ("passwordRecovery" for the link of a password reset).
+    // ("passwordRecovery" for the link of a password reset). The verifier is used once: a
+    // successful exchange removes it. Throws when no reset was asked for here.
     struct Exchange {
         QString event;
         BackendSession session;
@@ -123,12 +129,16 @@ private:
     QCoro::Task<void> refreshIfExpiring();
     void setSession(Opt<BackendSession> session);
     void loadSession();
+    // Stores the verifier beside the session; the empty text removes it.
+    void setVerifier(QString verifier);
+    void loadVerifier();
 
     BackendSettings m_settings;
     QString m_userAgent;
     QString m_sessionFile;
+    QString m_verifierFile;
     Opt<BackendSession> m_session;
-    QString m_codeVerifier;
+    QString m_codeVerifier; // a secret: never logged
     struct RefreshOutcome {
         BackendSession session;
         std::exception_ptr error;

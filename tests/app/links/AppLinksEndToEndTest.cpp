@@ -204,6 +204,18 @@ TEST_F(AppLinksTest, AnAuthLinkReachesThePasswordReset) {
     EXPECT_FALSE(log.joined().contains(code));
 }
 
+// A reset link this program cannot use (no reset was asked for here, or it was used) leaves
+// the page where it was and tells the user, instead of "Please Wait...", to ask for a new mail.
+TEST_F(AppLinksTest, AnAuthLinkThatCannotBeUsedSaysWhatToDo) {
+    const QString before = appRouter()->current().location;
+    openLink("clipboard://auth?code=0b7e6a52-6c1d-4d43-9d0e-4a2f1c3b5e7d");
+    EXPECT_EQ(appRouter()->current().location, before);
+    ASSERT_NE(currentBar(), nullptr);
+    EXPECT_EQ(currentBar()->tone, SnackbarTone::failure);
+    EXPECT_EQ(currentBar()->text, AuthHolder::unusableAuthLink().message());
+    EXPECT_TRUE(currentBar()->text.contains("Ask for a new password reset email"));
+}
+
 TEST_F(AppLinksTest, AnotherHostOnlyShowsTheWindowAndTheToast) {
     app.window->hide();
     const QString before = appRouter()->current().location;

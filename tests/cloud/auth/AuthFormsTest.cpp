@@ -253,7 +253,9 @@ TEST_F(EmailAuthFormTest, ForgottenPasswordThroughMailLinkAndPasswordForm) {
     form->setMode(EmailAuthMode::signIn);
     EXPECT_EQ(form->state().infoMessage, std::nullopt);
 
-    EXPECT_EQ(awaitTask(auth->handleAuthLink(code)), QStringLiteral("reset-password"));
+    const Result<Opt<QString>> route = awaitTask(auth->handleAuthLink(code));
+    ASSERT_TRUE(route.isValue()) << route.failure().message().toStdString();
+    EXPECT_EQ(route.value(), QStringLiteral("reset-password"));
     EXPECT_EQ(auth->state(), authenticatedWithClientToken(ann()));
 
     PasswordResetFormHolder passwordForm(*client);

@@ -3,6 +3,10 @@
 #include "store/cache/CacheFlushScheduler.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QTcpServer>
+
+#include <limits>
 
 using namespace quillet;
 using namespace quillet::authtest;
@@ -185,48 +189,81 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- auth links ----------------------------------------------------------------------------
 
+// The link works in the run that asked for it and in a later one: the reset is asked for, the
+// program ends, and the mail's link arrives at the next start.
 TEST_F(AuthHolderTest, ARecoveryLinkSignsItsUserInAndOpensThePasswordPage) {
-    auth->checkSession();
-    awaitTask(client->resetPasswordForEmail(kAnnEmail));
-    const QString code = backend.lastRecovery().first;
-    ASSERT_FALSE(code.isEmpty());
-    states.clear();
+    for (const bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "after a restart" : "in the same run");
+        awaitTask(client->resetPasswordForEmail(kAnnEmail));
+        const QString code = backend.lastRecovery().first;
+        ASSERT_FALSE(code.isEmpty());
+        if (restarted) {
+            client = makeClient();
+            auth = makeHolder(*client, cache);
+        }
+        auth->checkSession();
+        states.clear();
 
-    const Opt<QString> route = awaitTask(auth->handleAuthLink(code));
+        const Result<Opt<QString>> route = awaitTask(auth->handleAuthLink(code));
 
-    EXPECT_EQ(route, QStringLiteral("reset-password"));
-    ASSERT_TRUE(client->session());
-    EXPECT_EQ(states, std::vector<AuthState>{authenticatedWithClientToken(ann())});
-    expectNotLogged({code, client->session()->accessToken});
+        ASSERT_TRUE(route.isValue()) << route.failure().message().toStdString();
+        EXPECT_EQ(route.value(), QStringLiteral("reset-password"));
+        ASSERT_TRUE(client->session());
+        EXPECT_EQ(states, std::vector<AuthState>{authenticatedWithClientToken(ann())});
+        expectNotLogged({code, client->session()->accessToken});
+        awaitTask(client->signOut());
+    }
 }
 
-TEST_F(AuthHolderTest, ALinkTheBackendRefusesAnswersNoneAndKeepsTheState) {
+// A link that cannot be used answers a failure that says what to do, and leaves the state as it
+// was; one that could not be checked for want of a connection works once the backend answers.
+TEST_F(AuthHolderTest, ALinkThatCannotBeUsedSaysWhatToDoAndKeepsTheState) {
     auth->checkSession();
     const AuthState before = auth->state();
     const QString unknownCode = QStringLiteral("6f1c2a9e-0000-4000-8000-unknown-code");
+    const QString askAgain = QStringLiteral("This password reset link can no longer be used. Ask for a new password "
+                                            "reset email with \"Forgot your password?\" on the sign-in page.");
+    const QString openAgain = QStringLiteral("The password reset link could not be checked because the backend "
+                                             "cannot be reached. Open the link again when you are online.");
 
     struct Attempt {
         const char *name;
         std::function<QString()> prepare; // answers the code to hand over
+        const QString &message;
+        QString code;
     };
     const Attempt attempts[] = {
-        {"noResetAskedOnThisDevice", [&] { return unknownCode; }},
+        {"noResetAskedOnThisDevice", [&] { return unknownCode; }, askAgain, "auth-link-unusable"},
         {"unknownCode",
          [&] {
              awaitTask(client->resetPasswordForEmail(kAnnEmail));
              return unknownCode;
-         }},
+         },
+         askAgain, "auth-link-unusable"},
         {"codeUsedTwice",
          [&] {
              awaitTask(client->resetPasswordForEmail(kAnnEmail));
              const QString code = backend.lastRecovery().first;
-             EXPECT_EQ(awaitTask(auth->handleAuthLink(code)), QStringLiteral("reset-password"));
+             const Result<Opt<QString>> first = awaitTask(auth->handleAuthLink(code));
+             EXPECT_TRUE(first.isValue() && first.value() == QStringLiteral("reset-password"));
+             awaitTask(client->signOut());
+             auth->emitUnauthenticated(Failure::notLoggedIn());
+             return code;
+         },
+         askAgain, "auth-link-unusable"},
+        {"usedThenAskedAgain",
+         [&] {
+             awaitTask(client->resetPasswordForEmail(kAnnEmail));
+             const QString code = backend.lastRecovery().first;
+             const Result<Opt<QString>> first = awaitTask(auth->handleAuthLink(code));
+             EXPECT_TRUE(first.isValue());
              awaitTask(client->signOut());
              auth->emitUnauthenticated(Failure::notLoggedIn());
              // A new request gives this device a new verifier; the used code stays used.
              awaitTask(client->resetPasswordForEmail(kAnnEmail));
              return code;
-         }},
+         },
+         askAgain, "auth-link-unusable"},
     };
     for (const Attempt &attempt : attempts) {
         SCOPED_TRACE(attempt.name);
@@ -234,13 +271,80 @@ TEST_F(AuthHolderTest, ALinkTheBackendRefusesAnswersNoneAndKeepsTheState) {
         capturedLog().clear();
         states.clear();
 
-        EXPECT_EQ(awaitTask(auth->handleAuthLink(code)), std::nullopt);
+        const Result<Opt<QString>> route = awaitTask(auth->handleAuthLink(code));
 
+        ASSERT_TRUE(route.isFailure());
+        EXPECT_EQ(route.failure().message(), attempt.message);
+        EXPECT_EQ(route.failure().code(), attempt.code);
         EXPECT_TRUE(states.empty());
         EXPECT_EQ(auth->state(), before);
         EXPECT_TRUE(logged("The auth link could not be exchanged")) << capturedLog().join('\n').toStdString();
         expectNotLogged({code});
     }
+
+    // A backend that cannot be reached: the link is left as good as it was.
+    awaitTask(client->resetPasswordForEmail(kAnnEmail));
+    const QString code = backend.lastRecovery().first;
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QUrl unreachable(QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort()));
+    closed.close();
+    BackendClient offline(BackendSettings{unreachable, backend.apiKey()}, QStringLiteral("ua"),
+                          dir.filePath(QStringLiteral("session.json")));
+    const std::shared_ptr<AuthHolder> offlineAuth = makeHolder(offline, cache);
+    offlineAuth->checkSession();
+    const AuthState offlineBefore = offlineAuth->state();
+    states.clear();
+    const Result<Opt<QString>> unchecked = awaitTask(offlineAuth->handleAuthLink(code));
+    ASSERT_TRUE(unchecked.isFailure());
+    EXPECT_EQ(unchecked.failure().message(), openAgain);
+    EXPECT_EQ(unchecked.failure().code(), QStringLiteral("auth-link-unchecked"));
+    EXPECT_TRUE(states.empty());
+    EXPECT_EQ(offlineAuth->state(), offlineBefore);
+    // A backend failing in itself leaves the link usable too.
+    backend.injectFault(BackendFault::failTimes("POST", "/auth/v1/token", 1, 503, R"({"message":"down"})"));
+    const Result<Opt<QString>> failedServer = awaitTask(auth->handleAuthLink(code));
+    ASSERT_TRUE(failedServer.isFailure());
+    EXPECT_EQ(failedServer.failure().code(), QStringLiteral("auth-link-unchecked"));
+    // Once the backend answers, the same link works.
+    const Result<Opt<QString>> retried = awaitTask(auth->handleAuthLink(code));
+    ASSERT_TRUE(retried.isValue()) << retried.failure().message().toStdString();
+    EXPECT_EQ(retried.value(), QStringLiteral("reset-password"));
+    expectNotLogged({code});
+}
+
+// A session file whose times are out of range (as a damaged or forged file may have) starts
+// the program signed out, with the rest of what it keeps untouched.
+TEST_F(AuthHolderTest, ASessionFileWithTimesOutOfRangeStartsSignedOut) {
+    signInAnn();
+    cache->setValue(QStringLiteral("theme"), QStringLiteral("dark"));
+    QFile file(dir.filePath("session.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    for (const char *member : {"expires_at", "expires_in"}) {
+        SCOPED_TRACE(member);
+        QJsonObject damaged = stored;
+        damaged.insert(member, QJsonValue(qint64(std::numeric_limits<qint64>::max())));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(damaged).toJson());
+        file.close();
+        client = makeClient();
+        auth = makeHolder(*client, cache);
+        states.clear();
+
+        auth->checkSession();
+
+        EXPECT_EQ(states, std::vector<AuthState>{unauthenticated(Failure::notLoggedIn())});
+        EXPECT_EQ(auth->signedInUserId(), std::nullopt);
+        EXPECT_EQ(cache->value(QStringLiteral("theme")).toString(), QStringLiteral("dark"));
+        EXPECT_TRUE(logged(QStringLiteral("The session's \"%1\" is out of range").arg(member)))
+            << capturedLog().join('\n').toStdString();
+    }
+    // Signing in again replaces the damaged file.
+    signInAnn();
+    client = makeClient();
+    EXPECT_EQ(client->currentUserId(), annId);
 }
 
 } // namespace

@@ -250,12 +250,12 @@ TEST(BackendClientGuard, SecretsTravelOverHttpsOrStayOnThisMachine) {
     for (const Case &c : cases) EXPECT_EQ(BackendClient::mayCarrySecrets(QUrl(c.url)), c.allowed) << c.url;
 }
 
-// Nothing with a password, a token or a session leaves for another host over plain http; the
-// refusal says why before any connection is made.
-TEST_F(BackendClientTest, SignInDataNeverTravelsOverPlainHttpToOtherHosts) {
+// Nothing leaves for another host over plain http, signed in or not (every request carries
+// the key); the refusal says why before any connection is made.
+TEST_F(BackendClientTest, NothingTravelsOverPlainHttpToOtherHosts) {
     signIn();
     QFile::copy(dir.filePath("session.json"), dir.filePath("copy.json"));
-    const QString expected = "Refusing to send sign-in data over an unencrypted connection to backend.example.invalid; "
+    const QString expected = "Refusing to send a request over an unencrypted connection to backend.example.invalid; "
                              "the backend address must start with https://";
     const auto refused = [&](auto task) {
         try {
@@ -279,6 +279,94 @@ TEST_F(BackendClientTest, SignInDataNeverTravelsOverPlainHttpToOtherHosts) {
     EXPECT_EQ(refused(signedOut.signInWithPassword("ann@example.org", "correct horse")), expected);
     EXPECT_EQ(refused(signedOut.signUp("ann@example.org", "correct horse", "Ann")), expected);
     EXPECT_EQ(refused(signedOut.resetPasswordForEmail("ann@example.org")), expected);
+    // Without a session the public key would go out as the bearer.
+    EXPECT_EQ(refused(signedOut.select(TableQuery("clipboard_items"))), expected);
+    EXPECT_EQ(refused(signedOut.invokeFunction("get_gaccess_token", "GET", std::nullopt, std::chrono::seconds(5))),
+              expected);
+}
+
+// A backend that sends a request on to another host gets an error back, and the other host
+// never sees the key or a token, whatever the request and whether signed in or not; a
+// redirect within the backend's own address is followed.
+TEST_F(BackendClientTest, TheKeysNeverFollowARedirectToAnotherHost) {
+    TestBackend elsewhere;
+    ASSERT_TRUE(elsewhere.start());
+    ASSERT_NE(elsewhere.url(), backend.url());
+    struct Case {
+        const char *name;
+        bool signedIn;
+        QByteArray method;
+        QString path;
+        std::function<QCoro::Task<void>(BackendClient &)> call;
+    };
+    const auto asVoid = [](auto task) -> QCoro::Task<void> { co_await std::move(task); };
+    const Case cases[] = {
+        {"select signed out", false, "GET", "/rest/v1/clipboard_items",
+         [&](BackendClient &c) { return asVoid(c.select(TableQuery("clipboard_items"))); }},
+        {"select", true, "GET", "/rest/v1/clipboard_items",
+         [&](BackendClient &c) { return asVoid(c.select(TableQuery("clipboard_items"))); }},
+        {"insert", true, "POST", "/rest/v1/clipboard_items",
+         [&](BackendClient &c) {
+             return asVoid(c.insert("clipboard_items", JsonObject{{"text", "t"}}));
+         }},
+        {"update", true, "PATCH", "/rest/v1/clipboard_items",
+         [&](BackendClient &c) {
+             return c.updateById("clipboard_items", 1, JsonObject{{"text", "t"}});
+         }},
+        {"user", true, "GET", "/auth/v1/user", [&](BackendClient &c) { return asVoid(c.getUser()); }},
+        {"function", true, "POST", "/functions/v1/get_gaccess_token",
+         [&](BackendClient &c) {
+             return asVoid(
+                 c.invokeFunction("get_gaccess_token", "POST", QJsonObject{{"code", "4/x"}}, std::chrono::seconds(10)));
+         }},
+        {"sign-in", false, "POST", "/auth/v1/token",
+         [&](BackendClient &c) { return asVoid(c.signInWithPassword("ann@example.org", "correct horse")); }},
+        {"refresh", true, "POST", "/auth/v1/token", [&](BackendClient &c) { return asVoid(c.refreshSession()); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        awaitTask(client->signOut());
+        if (c.signedIn) signIn();
+        const QString token = client->session() ? client->session()->accessToken : QString();
+        elsewhere.clearRequests();
+        backend.clearFaults();
+        for (const int status : {301, 302, 303, 307, 308}) {
+            SCOPED_TRACE(status);
+            backend.injectFault(BackendFault::redirect(c.method, c.path, elsewhere.url(), status));
+            try {
+                awaitTask(c.call(*client));
+                ADD_FAILURE() << "the redirected request succeeded";
+            } catch (const Error &e) {
+                EXPECT_EQ(e.message(), "The backend sent the request on to another address (" +
+                                           elsewhere.url().toString() + "); it was not followed");
+            }
+            backend.clearFaults();
+        }
+        for (const auto &request : elsewhere.requests()) {
+            EXPECT_TRUE(request.header("apikey").isEmpty()) << request.path.toStdString();
+            EXPECT_TRUE(request.header("Authorization").isEmpty()) << request.path.toStdString();
+            if (!token.isEmpty()) {
+                EXPECT_FALSE(request.body.contains(token.toUtf8()));
+            }
+            EXPECT_FALSE(request.body.contains("correct horse"));
+        }
+        EXPECT_TRUE(elsewhere.requests().isEmpty());
+        EXPECT_EQ(client->session().has_value(), c.signedIn) << "a refused redirect changes no session";
+    }
+
+    // Within the backend's own address the redirect is followed, with the key and the token.
+    signIn();
+    QUrl moved = backend.url();
+    moved.setPath("/rest/v1/clipboard_items");
+    backend.injectFault(BackendFault::redirect("GET", "/rest/v1/old_items", moved));
+    backend.clearRequests();
+    EXPECT_NO_THROW(awaitTask(client->select(TableQuery("old_items"))));
+    ASSERT_FALSE(backend.requests().isEmpty());
+    EXPECT_EQ(backend.requests().first().path, "/rest/v1/old_items");
+    EXPECT_EQ(backend.requests().last().path, "/rest/v1/clipboard_items");
+    EXPECT_EQ(backend.requests().last().header("apikey"), backend.apiKey().toUtf8());
+    EXPECT_EQ(backend.requests().last().header("Authorization"), "Bearer " + client->session()->accessToken.toUtf8());
+    expectNoSecretInLog();
 }
 
 TEST_F(BackendClientTest, PasswordResetThroughADeepLink) {
@@ -297,6 +385,120 @@ TEST_F(BackendClientTest, PasswordResetThroughADeepLink) {
     awaitTask(other.resetPasswordForEmail("ann@example.org")); // a verifier of its own
     EXPECT_THROW(awaitTask(other.exchangeCodeForSession(clientCode)), BackendError);
     expectNoSecretInLog();
+}
+
+// The verifier of a reset request is kept beside the session, readable by the user only, so a
+// link opened after a restart still works; it is used once, a newer request replaces it, and a
+// refused code leaves it for the link of that newer request.
+TEST_F(BackendClientTest, AResetLinkWorksAfterARestartAndOnlyOnce) {
+    const QString verifierFile = dir.filePath("session.reset-verifier");
+    awaitTask(client->resetPasswordForEmail("ann@example.org"));
+    const QString firstCode = backend.lastRecovery().first;
+    ASSERT_TRUE(QFile::exists(verifierFile));
+    EXPECT_EQ(QFileInfo(verifierFile).permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              0);
+    QFile stored(verifierFile);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray verifier = stored.readAll();
+    EXPECT_EQ(verifier.size(), 86);
+
+    // A second request replaces the first verifier: the first link is refused, and the
+    // refusal leaves the second link usable, after a restart too.
+    client = makeClient();
+    awaitTask(client->resetPasswordForEmail("ann@example.org"));
+    const QString secondCode = backend.lastRecovery().first;
+    client = makeClient();
+    EXPECT_THROW(awaitTask(client->exchangeCodeForSession(firstCode)), BackendError);
+    client = makeClient();
+    const BackendClient::Exchange exchange = awaitTask(client->exchangeCodeForSession(secondCode));
+    EXPECT_EQ(exchange.event, "passwordRecovery");
+    EXPECT_EQ(client->currentUserId(), userId);
+    EXPECT_FALSE(QFile::exists(verifierFile)) << "a used verifier is removed";
+
+    // Used once: a later restart finds no verifier, and says so without asking the backend.
+    client = makeClient();
+    backend.clearRequests();
+    try {
+        awaitTask(client->exchangeCodeForSession(secondCode));
+        ADD_FAILURE() << "a used link was exchanged again";
+    } catch (const BackendError &) {
+        ADD_FAILURE() << "the backend was asked";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.message(), "No password reset was asked for on this device");
+    }
+    EXPECT_TRUE(backend.requests().isEmpty());
+    for (const QString &line : g_log) EXPECT_FALSE(line.contains(QString::fromLatin1(verifier))) << line.toStdString();
+    expectNoSecretInLog();
+}
+
+// Session times a date cannot hold are refused with a clear error, from the backend's answer
+// and from the session file at start (which then starts signed out and keeps the file).
+TEST_F(BackendClientTest, SessionTimesOutOfRangeAreRefused) {
+    struct Case {
+        const char *name;
+        const char *member; // JSON text of the member that is out of range
+        const char *error;
+    };
+    const Case cases[] = {
+        {"huge lifetime", R"("expires_in":9223372036854775807)",
+         R"(The session's "expires_in" is out of range: it must be from 0 to 316224000 seconds)"},
+        {"lifetime past ten years", R"("expires_in":316224001)",
+         R"(The session's "expires_in" is out of range: it must be from 0 to 316224000 seconds)"},
+        {"negative lifetime", R"("expires_in":-9223372036854775807)",
+         R"(The session's "expires_in" is out of range: it must be from 0 to 316224000 seconds)"},
+        {"huge end", R"("expires_at":9223372036854775807)",
+         R"(The session's "expires_at" is out of range: it must be from 0 to 253402300799 seconds)"},
+        {"end as a huge double", R"("expires_at":1e300)",
+         R"(The session's "expires_at" is out of range: it must be from 0 to 253402300799 seconds)"},
+        {"end after the year 9999", R"("expires_at":253402300800)",
+         R"(The session's "expires_at" is out of range: it must be from 0 to 253402300799 seconds)"},
+        {"end as text", R"("expires_at":"soon")", R"(The session's "expires_at" is not a number)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray answer = QByteArray(R"({"access_token":"tok","token_type":"bearer",)") + c.member +
+                                  R"(,"refresh_token":"ref","user":{"id":")" + userId.toUtf8() +
+                                  R"(","email":"ann@example.org"}})";
+        try {
+            BackendSession::fromJson(QJsonDocument::fromJson(answer).object());
+            ADD_FAILURE() << "read";
+        } catch (const FormatError &e) {
+            EXPECT_EQ(e.message(), c.error);
+        }
+
+        // From the backend: the sign-in fails with that error and stores nothing.
+        awaitTask(client->signOut());
+        backend.injectFault(BackendFault::failTimes("POST", "/auth/v1/token", 1, 200, answer));
+        try {
+            signIn();
+            ADD_FAILURE() << "signed in";
+        } catch (const FormatError &e) {
+            EXPECT_EQ(e.message(), c.error);
+        }
+        EXPECT_FALSE(client->session());
+        EXPECT_FALSE(QFile::exists(dir.filePath("session.json")));
+
+        // From the session file: a start signed out that keeps the file as it was.
+        QFile file(dir.filePath("stored.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(answer);
+        file.close();
+        g_log.clear();
+        BackendClient restarted(BackendSettings{backend.url(), backend.apiKey()}, "ua", dir.filePath("stored.json"));
+        EXPECT_FALSE(restarted.session());
+        EXPECT_TRUE(g_log.join('\n').contains("The stored session could not be read"))
+            << g_log.join('\n').toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), answer);
+        file.close();
+    }
+
+    // The limits themselves are times a session may have.
+    const BackendSession longest = BackendSession::fromJson(QJsonObject{
+        {"access_token", "tok"}, {"expires_in", 316224000}, {"expires_at", 253402300799.0}, {"user", QJsonObject{}}});
+    EXPECT_EQ(longest.expiresIn, 316224000);
+    EXPECT_EQ(longest.expiresAt.microsecondsSinceEpoch(), 253402300799LL * 1000000);
 }
 
 TEST(BackendUserAgent, Text) {

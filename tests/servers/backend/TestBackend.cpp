@@ -91,6 +91,12 @@ BackendFault BackendFault::respond(QByteArray method, QString pathPrefix, int st
     return f;
 }
 
+BackendFault BackendFault::redirect(QByteArray method, QString pathPrefix, QUrl target, int status) {
+    BackendFault f = respond(std::move(method), std::move(pathPrefix), status);
+    f.location = std::move(target);
+    return f;
+}
+
 BackendFault BackendFault::delayed(QByteArray method, QString pathPrefix, std::chrono::milliseconds delay) {
     BackendFault f = faultOn(Kind::Delay, std::move(method), std::move(pathPrefix));
     f.delay = delay;
@@ -252,9 +258,17 @@ protected:
             return true;
         }
         switch (fault->kind) {
-        case BackendFault::Kind::Respond:
-            writeResponse(socket, Response{fault->status, fault->body});
+        case BackendFault::Kind::Respond: {
+            Response::Headers headers;
+            if (!fault->location.isEmpty()) {
+                QUrl target = fault->location;
+                if (target.path().isEmpty()) target.setPath(logged.path);
+                if (!target.hasQuery() && !logged.query.isEmpty()) target.setQuery(logged.query, QUrl::StrictMode);
+                headers.append({QByteArrayLiteral("Location"), target.toEncoded()});
+            }
+            writeResponse(socket, Response{fault->status, fault->body, headers});
             break;
+        }
         case BackendFault::Kind::MalformedJson:
             writeResponse(socket, Response{200, QByteArrayLiteral("{\"id\": 1, \"rows\": [tru")});
             break;

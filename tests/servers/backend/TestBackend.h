@@ -44,6 +44,10 @@ struct BackendFault {
         StoreThenDrop, // do what the request asks (store a row...), then close amid the answer
     };
     Kind kind = Kind::Respond;
+    // For a redirect (Respond with a 3xx status): where the "Location" header sends the
+    // request. Without a path of its own it keeps the request's path; without a query, the
+    // request's query.
+    QUrl location;
     QByteArray method;  // empty: any method
     QString pathPrefix; // matched against the path, e.g. "/rest/v1/clipboard_items"
     // When set, the fault hits only requests whose query string, as sent, has every one of
@@ -63,6 +67,9 @@ struct BackendFault {
     static BackendFault delayed(QByteArray method, QString pathPrefix, std::chrono::milliseconds delay);
     static BackendFault drop(QByteArray method, QString pathPrefix);
     static BackendFault malformedJson(QByteArray method, QString pathPrefix);
+    // Answers `status` (a redirect) with a "Location" of `target`, e.g. another server's url()
+    // to send the request to another host with its path and query.
+    static BackendFault redirect(QByteArray method, QString pathPrefix, QUrl target, int status = 307);
     // Holds the answers to matching requests until releaseHeld(): the answer is what the
     // server would have sent when the request came, so a later sign-out does not change it.
     static BackendFault hold(QByteArray method, QString pathPrefix);
