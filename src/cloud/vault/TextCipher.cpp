@@ -59,9 +59,9 @@ QString TextCipher::encryptWithVault(const QString &text) {
 }
 
 QString TextCipher::decryptWithVault(const QString &base64) {
-    const auto decoded = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const Opt<QByteArray> decoded = strictBase64(base64);
     if (!decoded) throw CipherError(QStringLiteral("The cipher text is not Base64"));
-    QByteArray data = decoded.decoded;
+    QByteArray data = *decoded;
     const qsizetype length = data.size();
     if (length == 0 || length % kSegment != 0)
         throw CipherError(QStringLiteral("The cipher text is not a whole number of 8-byte segments"));

@@ -33,10 +33,20 @@ QString drawKey() {
 VaultSecret::VaultSecret(QString keyText, QString ivText)
     : key(std::move(keyText)), iv(std::move(ivText)), cipherKey(key.toUtf8()) {
     if (cipherKey.size() != kKeyLength) throw VaultSecretError(QStringLiteral("The secret's key is not 32 bytes long"));
-    const auto decoded = QByteArray::fromBase64Encoding(iv.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.size() != kIvLength)
+    const Opt<QByteArray> decoded = strictBase64(iv);
+    if (!decoded || decoded->size() != kIvLength)
         throw VaultSecretError(QStringLiteral("The secret's IV is not 16 bytes in Base64"));
-    ivBytes = decoded.decoded;
+    ivBytes = *decoded;
+}
+
+Opt<QByteArray> strictBase64(const QString &text) {
+    // A character outside Latin-1 becomes "?", which the decoder refuses.
+    const QByteArray latin = text.toLatin1();
+    const auto decoded = QByteArray::fromBase64Encoding(latin, QByteArray::AbortOnBase64DecodingErrors);
+    // Qt's decoder takes a missing padding and unused bits that are set; the one form that
+    // encodes back to the same text is the one every writer of these texts produces.
+    if (!decoded || decoded.decoded.toBase64() != latin) return std::nullopt;
+    return decoded.decoded;
 }
 
 bool isSerializableKey(const QString &key) {

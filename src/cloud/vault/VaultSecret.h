@@ -30,6 +30,12 @@ struct VaultSecret {
     friend bool operator==(const VaultSecret &a, const VaultSecret &b) { return a.key == b.key && a.iv == b.iv; }
 };
 
+// The bytes of `text` when it is standard Base64 exactly as an encoder writes it: the alphabet
+// with "+" and "/", "=" padding to a whole number of 4 characters, the unused bits zero and
+// nothing else (no blanks, no line breaks). None for any other text, so that one cipher text
+// or IV has one written form only.
+Opt<QByteArray> strictBase64(const QString &text);
+
 inline const QString kVaultSecretSeparator = QStringLiteral("-+-");
 
 // The four classes of key characters, in the order a key draws from them. The 26 symbols

@@ -87,6 +87,11 @@ TEST(TextCipherDecryption, RefusesWhatItCannotHaveWritten) {
         {"not Base64", QStringLiteral("YMrLlQB0NFc!"), notBase64},
         {"Base64 with a blank", QStringLiteral("YMrLlQB0 NFc="), notBase64},
         {"non-ASCII", QStringLiteral("YMrLlQB0NFé="), notBase64},
+        // Forms a lenient decoder reads as the bytes of "abc", which no writer produces.
+        {"unpadded", QStringLiteral("YMrLlQB0NFc"), notBase64},
+        {"unused bits set", QStringLiteral("YMrLlQB0NFd="), notBase64},
+        {"padded too far", QStringLiteral("YMrLlQB0NFc=="), notBase64},
+        {"a line break", QStringLiteral("YMrLlQB0\nNFc="), notBase64},
         {"not a multiple of 8", QString::fromLatin1(abc.left(7).toBase64()), length},
         {"one byte", QString::fromLatin1(QByteArray(1, 'a').toBase64()), length},
         {"last padding byte damaged", QString::fromLatin1(lastFlipped.toBase64()), padding},

@@ -139,6 +139,11 @@ TEST(VaultSecretParsing, MalformedFormsAreRefusedWithAClearErrorThatDoesNotQuote
         {QStringLiteral("Qx7#mK2$vL9@pR4&tW8*zN1!bH5^cJ3%-+-AAECAwQFBgcICQoLDA0ODxA="), ivLength},  // 17 bytes
         {QStringLiteral("Qx7#mK2$vL9@pR4&tW8*zN1!bH5^cJ3%-+-AAECAwQFBgcICQoLDA0OD*=="), ivLength},  // not Base64
         {QStringLiteral("Qx7#mK2$vL9@pR4&tW8*zN1!bH5^cJ3%-+-AAECAwQFBgcI CQoLDA0ODw=="), ivLength}, // a blank
+        // Forms a lenient decoder reads as the same 16 bytes, which no writer of an IV produces.
+        {QStringLiteral("Qx7#mK2$vL9@pR4&tW8*zN1!bH5^cJ3%-+-AAECAwQFBgcICQoLDA0ODw"), ivLength},     // unpadded
+        {QStringLiteral("Qx7#mK2$vL9@pR4&tW8*zN1!bH5^cJ3%-+-AAECAwQFBgcICQoLDA0ODx=="), ivLength},   // unused bits set
+        {QStringLiteral("Qx7#mK2$vL9@pR4&tW8*zN1!bH5^cJ3%-+-AAECAwQFBgcICQoLDA0ODw==="), ivLength},  // padded too far
+        {QStringLiteral("Qx7#mK2$vL9@pR4&tW8*zN1!bH5^cJ3%-+-AAECAwQFBgcICQoLDA0ODw==\n"), ivLength}, // a line break
     };
     for (const Case &c : cases) {
         try {
