@@ -38,6 +38,14 @@
         <source>E2EE not setup yet.</source>
         <translation>Ende-zu-Ende-Verschlüsselung ist noch nicht eingerichtet.</translation>
     </message>
+    <message>
+        <source>Encryptor is not running</source>
+        <translation>Der Verschlüsselungsdienst läuft nicht</translation>
+    </message>
+    <message>
+        <source>This item holds no encrypted text or link to decrypt.</source>
+        <translation>Dieser Eintrag enthält weder einen verschlüsselten Text noch einen verschlüsselten Link zum Entschlüsseln.</translation>
+    </message>
 </context>
 <context>
     <name>ClipCard</name>

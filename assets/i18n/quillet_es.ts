@@ -38,6 +38,14 @@
         <source>E2EE not setup yet.</source>
         <translation>El cifrado de extremo a extremo aún no está configurado.</translation>
     </message>
+    <message>
+        <source>Encryptor is not running</source>
+        <translation>El servicio de cifrado no está en ejecución</translation>
+    </message>
+    <message>
+        <source>This item holds no encrypted text or link to decrypt.</source>
+        <translation>Este elemento no contiene ningún texto ni enlace cifrado que descifrar.</translation>
+    </message>
 </context>
 <context>
     <name>ClipCard</name>

@@ -38,6 +38,14 @@
         <source>E2EE not setup yet.</source>
         <translation>Le chiffrement de bout en bout n’est pas encore configuré.</translation>
     </message>
+    <message>
+        <source>Encryptor is not running</source>
+        <translation>Le service de chiffrement ne fonctionne pas</translation>
+    </message>
+    <message>
+        <source>This item holds no encrypted text or link to decrypt.</source>
+        <translation>Cet élément ne contient aucun texte ni lien chiffré à déchiffrer.</translation>
+    </message>
 </context>
 <context>
     <name>ClipCard</name>

@@ -3,6 +3,7 @@
 // that carry the vault key.
 
 #include "app/support/RunningApp.h"
+#include "base/i18n/AppLocalization.h"
 #include "base/registry/AppRegistry.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
@@ -13,6 +14,8 @@
 #include "store/worker/WorkerRegistry.h"
 #include "support/AwaitTask.h"
 #include "ui/browser/actions/CardRoutes.h"
+#include "ui/common/SnackbarHost.h"
+#include "ui/common/SnackbarQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -207,4 +210,55 @@ TEST_F(RootEncryptionTest, TappingAnEncryptedCardDecryptsItAndStoresItAsSynced) 
     const ClipboardItem opened = storedItem(stored.id);
     EXPECT_FALSE(opened.encrypted);
     EXPECT_EQ(opened.text, QStringLiteral("tap to open"));
+}
+
+// A card that stays encrypted after a tap says why, in the language of the program: the
+// encryptor is not running, or the item has no text or link that could be decrypted (a file
+// item marked encrypted by a peer: only texts and links are ever encrypted).
+TEST_F(RootEncryptionTest, ACardThatStaysEncryptedSaysWhyInTheProgramsLanguage) {
+    QWidget window;
+    SnackbarHost *messenger = SnackbarHost::install(&window);
+    const auto shown = [messenger] {
+        return messenger->queue().current() ? messenger->queue().current()->text : QString();
+    };
+    CardActions actions;
+    addCardRoutes(actions, locator, nullptr);
+    awaitTask(config->setVaultKey(serializeVaultSecret(vault)));
+    ASSERT_TRUE(waitForDecrypted());
+    const ClipboardItem text = storeEncrypted(QStringLiteral("still locked"));
+    ClipboardItem fileItem =
+        ClipboardItem::fromFile(QStringLiteral("/tmp/report.pdf"), QStringLiteral("pdf"),
+                                QStringLiteral("application/pdf"), QStringLiteral("report.pdf"), 10);
+    fileItem.encrypted = true;
+    const ClipboardItem file = awaitTask(locator.get<ClipboardRepository>("offline")->create(fileItem)).value();
+
+    struct Case {
+        const char *name;
+        ClipboardItem item;
+        bool running;
+        const char *language;
+        QString text;
+    };
+    const QString noCipherText = QStringLiteral("This item holds no encrypted text or link to decrypt.");
+    const Case cases[] = {
+        {"a text, the encryptor off", text, false, "en", QStringLiteral("Encryptor is not running")},
+        {"a file, the encryptor off", file, false, "en", noCipherText},
+        {"a file, the encryptor on", file, true, "en", noCipherText},
+        {"a text, the encryptor off, in German", text, false, "de",
+         QString::fromUtf8("Der Verschlüsselungsdienst läuft nicht")},
+        {"a file, in Spanish", file, true, "es",
+         QString::fromUtf8("Este elemento no contiene ningún texto ni enlace cifrado que descifrar.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.running && !encryptor->isRunning()) awaitTask(encryptor->startEncryptor(serializeVaultSecret(data)));
+        if (!c.running && encryptor->isRunning()) encryptor->stopEncryptor();
+        AppLocalization language;
+        language.apply(QString::fromLatin1(c.language));
+        messenger->queue().clear();
+        actions.decryptItemChecked(nullptr, c.item);
+        EXPECT_TRUE(waitUntil([&] { return !shown().isEmpty(); }));
+        EXPECT_EQ(shown(), c.text);
+        EXPECT_TRUE(storedItem(c.item.id).encrypted);
+    }
 }

@@ -25,9 +25,18 @@ QCoro::Task<void> decryptItemChecked(ClipboardItem item, std::shared_ptr<Encrypt
         showFailureSnackbar(Failure::fromCurrentException());
         co_return;
     }
-    // Unchanged: the encryptor is not running (no account key opened on this device yet).
+    // Unchanged: the item has no cipher text (only texts and links are ever encrypted), or the
+    // encryptor is not running (the account's key is not open on this device yet).
     if (plain->encrypted) {
-        showFailureSnackbar(Failure(QStringLiteral("Encryptor is not running"), QStringLiteral("EncryptorError")));
+        const Opt<QString> &cipherText = item.type == ClipItemType::text  ? item.text
+                                         : item.type == ClipItemType::url ? item.url
+                                                                          : Opt<QString>();
+        const bool nothingToDecrypt = !cipherText || cipherText->isEmpty();
+        showFailureSnackbar(Failure(
+            nothingToDecrypt
+                ? QCoreApplication::translate("CardActions", "This item holds no encrypted text or link to decrypt.")
+                : QCoreApplication::translate("CardActions", "Encryptor is not running"),
+            QStringLiteral("EncryptorError")));
         co_return;
     }
     co_await offline->saveItem(*plain, true);
