@@ -1576,6 +1576,10 @@ Bitte warten...</translation>
         <source>E2EE Vault Key (*.%1)</source>
         <translation>E2EE-Tresorschlüssel (*.%1)</translation>
     </message>
+    <message>
+        <source>%1 of the stored texts could not be decrypted and stay encrypted.</source>
+        <translation>%1 der gespeicherten Texte konnten nicht entschlüsselt werden und bleiben verschlüsselt.</translation>
+    </message>
 </context>
 <context>
     <name>quillet::TimeSyncWarningDialog</name>

@@ -1576,6 +1576,10 @@ Por favor espera...</translation>
         <source>E2EE Vault Key (*.%1)</source>
         <translation>Clave de la bóveda E2EE (*.%1)</translation>
     </message>
+    <message>
+        <source>%1 of the stored texts could not be decrypted and stay encrypted.</source>
+        <translation>%1 de los textos guardados no se pudieron descifrar y siguen cifrados.</translation>
+    </message>
 </context>
 <context>
     <name>quillet::TimeSyncWarningDialog</name>

@@ -1576,6 +1576,10 @@ Veuillez patienter...</translation>
         <source>E2EE Vault Key (*.%1)</source>
         <translation>Clé du coffre E2EE (*.%1)</translation>
     </message>
+    <message>
+        <source>%1 of the stored texts could not be decrypted and stay encrypted.</source>
+        <translation>%1 des textes enregistrés n’ont pas pu être déchiffrés et restent chiffrés.</translation>
+    </message>
 </context>
 <context>
     <name>quillet::TimeSyncWarningDialog</name>

@@ -265,10 +265,20 @@ QCoro::Task<void> OfflinePersistanceHolder::decryptAll() {
     wait.start(m_decryptDelay);
     co_await wait;
     if (!self) co_return;
-    co_await m_repository->decryptAll();
+    const Result<int> decrypted = co_await m_repository->decryptAll();
     if (!self) co_return;
-    qCInfo(clipboardLog) << "The stored texts are decrypted";
-    emitState(OfflinePersistanceState::Decrypted{});
+    int failed = 0;
+    if (decrypted.isFailure()) {
+        qCCritical(clipboardLog).noquote()
+            << "The stored texts could not be decrypted:" << decrypted.failure().message();
+        emitState(OfflinePersistanceState::Error{decrypted.failure(), std::nullopt});
+    } else if ((failed = decrypted.value()) > 0) {
+        qCWarning(clipboardLog).noquote()
+            << QStringLiteral("%1 of the stored texts could not be decrypted and stay encrypted").arg(failed);
+    } else {
+        qCInfo(clipboardLog) << "The stored texts are decrypted";
+    }
+    emitState(OfflinePersistanceState::Decrypted{failed});
 }
 
 } // namespace quillet

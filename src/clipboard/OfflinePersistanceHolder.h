@@ -49,7 +49,10 @@ public:
     // alone. When the row cannot be deleted, the file stays, the failure is logged and
     // emitted as an error state, and the answer is false.
     QCoro::Task<bool> deleteIfNeverSynced(ClipboardItem item);
-    // Decrypts every encrypted row, 3 s (the decrypt delay) after it is asked.
+    // Decrypts every encrypted row, 3 s (the decrypt delay) after it is asked, between the
+    // states `decrypting` and `decrypted`; `decrypted` counts the rows whose text did not
+    // decrypt and stays encrypted (each row is decrypted on its own). A failure of the store is
+    // logged and emitted as an error state before `decrypted`.
     QCoro::Task<void> decryptAll();
     void setDecryptDelay(std::chrono::milliseconds delay) { m_decryptDelay = delay; }
 

@@ -66,4 +66,11 @@ QCoro::Task<Result<AuthUser>> AuthRepository::updateUserMetadata(JsonObject data
     co_return co_await guarded(updateSteps(std::move(data)));
 }
 
+QCoro::Task<AuthUser> AuthRepository::fetchSteps() {
+    const QJsonObject user = co_await m_client.getUser();
+    co_return userFromBackend(user);
+}
+
+QCoro::Task<Result<AuthUser>> AuthRepository::fetchUser() { co_return co_await guarded(fetchSteps()); }
+
 } // namespace quillet

@@ -33,6 +33,9 @@ public:
     QCoro::Task<LinkOutcome> exchangeAuthLink(QString code);
     QCoro::Task<Result<Unit>> signOut();
     QCoro::Task<Result<AuthUser>> updateUserMetadata(JsonObject data);
+    // The signed-in user as the backend has it now (its metadata may have been changed by
+    // another device since the sign-in); the session keeps it. Any error becomes the failure.
+    QCoro::Task<Result<AuthUser>> fetchUser();
 
     // The backend's user record as the program's user; throws for a record without an
     // e-mail address or with metadata values that are not text.
@@ -40,6 +43,7 @@ public:
 
 private:
     QCoro::Task<AuthUser> updateSteps(JsonObject data);
+    QCoro::Task<AuthUser> fetchSteps();
 
     BackendClient &m_client;
 };

@@ -344,7 +344,14 @@ QCoro::Task<BackendSession> BackendClient::refreshSession() {
 
 QCoro::Task<QJsonObject> BackendClient::getUser() {
     Request r{"GET", "/auth/v1/user", {}, {}, {}, true};
-    co_return parseObject(co_await send(r));
+    const QJsonObject user = parseObject(co_await send(r));
+    // The session keeps the record as the backend has it now, as after an update.
+    if (m_session && user.value(QStringLiteral("id")) == m_session->user.value(QStringLiteral("id"))) {
+        BackendSession current = *m_session;
+        current.user = user;
+        setSession(current);
+    }
+    co_return user;
 }
 
 QCoro::Task<QJsonObject> BackendClient::updateUser(JsonObject attributes) {

@@ -67,6 +67,7 @@ public:
     // One refresh at a time: a call while a refresh is under way waits for it and shares its
     // session or its error, since the backend takes each refresh token once.
     QCoro::Task<BackendSession> refreshSession();
+    // The signed-in user's record as the backend has it now; the session keeps it.
     QCoro::Task<QJsonObject> getUser();
     // {"data": {...}} merges metadata; {"password": ...} changes the password.
     QCoro::Task<QJsonObject> updateUser(JsonObject attributes);

@@ -73,9 +73,9 @@ QCoro::Task<PagedResult<ClipboardItem>> ClipboardItemRemoteDataSource::fetchRemo
 
 QCoro::Task<Opt<ClipboardItem>> ClipboardItemRemoteDataSource::get(Opt<qint64>) { co_return std::nullopt; }
 
-QCoro::Task<void> ClipboardItemRemoteDataSource::decryptAll() {
+QCoro::Task<int> ClipboardItemRemoteDataSource::decryptAll() {
     throw Error(QStringLiteral("The backend table is not decrypted in place"));
-    co_return;
+    co_return 0;
 }
 
 } // namespace quillet

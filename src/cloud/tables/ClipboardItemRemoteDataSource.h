@@ -30,7 +30,7 @@ public:
         return fetchRemoteItemsPage(query.offset);
     }
     QCoro::Task<bool> remove(ClipboardItem item) override { return softDeleteRemoteItem(std::move(item)); }
-    QCoro::Task<void> decryptAll() override;
+    QCoro::Task<int> decryptAll() override;
 
 private:
     // The id of the live row with the item's `created`, `deviceId` and type, if there is one.

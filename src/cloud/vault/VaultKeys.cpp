@@ -59,6 +59,16 @@ void writeVaultKeyFile(const QString &path, const QString &keyId, const QString 
     if (::close(fd) != 0) fail(errno);
 }
 
+bool vaultKeyOpens(const QString &enc2, const QString &enc1) {
+    try {
+        TextCipher cipher(parseVaultSecret(enc2));
+        parseVaultSecret(cipher.decryptWithVault(enc1));
+        return true;
+    } catch (const Error &) {
+        return false;
+    }
+}
+
 QString importedVaultSecret(const QByteArray &fileBytes, const QString &keyId, const QString &enc1) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(fileBytes, &parseError);
@@ -71,12 +81,8 @@ QString importedVaultSecret(const QByteArray &fileBytes, const QString &keyId, c
         throw VaultKeyFileError(QStringLiteral("The key file has no key id or no key"));
     if (keyId.isEmpty() || id.toString() != keyId)
         throw VaultKeyFileError(QStringLiteral("The key file belongs to another vault"));
-    try {
-        TextCipher cipher(parseVaultSecret(secret.toString()));
-        parseVaultSecret(cipher.decryptWithVault(enc1));
-    } catch (const Error &) {
+    if (!vaultKeyOpens(secret.toString(), enc1))
         throw VaultKeyFileError(QStringLiteral("The key file's key does not open this account's vault"));
-    }
     return secret.toString();
 }
 

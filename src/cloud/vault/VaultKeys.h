@@ -26,6 +26,9 @@ QByteArray vaultKeyFileBytes(const QString &keyId, const QString &enc2);
 // and gets that mode too). Throws Error when it cannot be written.
 void writeVaultKeyFile(const QString &path, const QString &keyId, const QString &enc2);
 
+// Whether the serialised vault secret `enc2` decrypts the account's `enc1` into a secret.
+bool vaultKeyOpens(const QString &enc2, const QString &enc1);
+
 // The vault secret of a key file, checked before anything is stored: the file must be a JSON
 // object whose "enc2Id" is `keyId` and whose "enc2" is a secret that decrypts the account's
 // `enc1` into a secret. Other members are ignored. Throws VaultKeyFileError otherwise; its

@@ -18,7 +18,10 @@ QUILLET_STATE_VARIANT(OfflinePersistanceState, deletedItem, DeletedItem, QUILLET
 QUILLET_STATE_VARIANT(OfflinePersistanceState, saved, Saved, QUILLET_FIELDS)
 #undef QUILLET_FIELDS
 QUILLET_STATE_VARIANT(OfflinePersistanceState, decrypting, Decrypting, QUILLET_NO_FIELDS)
-QUILLET_STATE_VARIANT(OfflinePersistanceState, decrypted, Decrypted, QUILLET_NO_FIELDS)
+// `failed`: the stored items whose text did not decrypt; they stay encrypted.
+#define QUILLET_FIELDS(X) X(int, failed, 0)
+QUILLET_STATE_VARIANT(OfflinePersistanceState, decrypted, Decrypted, QUILLET_FIELDS)
+#undef QUILLET_FIELDS
 #define QUILLET_FIELDS(X) X(Failure, failure, {}) X(Opt<ClipboardItem>, item, {})
 QUILLET_STATE_VARIANT(OfflinePersistanceState, error, Error, QUILLET_FIELDS)
 #undef QUILLET_FIELDS

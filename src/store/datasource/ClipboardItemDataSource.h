@@ -39,8 +39,10 @@ public:
     virtual QCoro::Task<PagedResult<ClipboardItem>> getItems(ItemListQuery query) = 0;
     // Whether exactly one stored item was deleted.
     virtual QCoro::Task<bool> remove(ClipboardItem item) = 0;
-    // Decrypts every stored item that holds cipher text.
-    virtual QCoro::Task<void> decryptAll() = 0;
+    // Decrypts every stored item that holds cipher text, each on its own: an item whose text
+    // does not decrypt stays as it was and the others are decrypted all the same. Answers how
+    // many items did not decrypt.
+    virtual QCoro::Task<int> decryptAll() = 0;
     // Whether the store takes no new items at all (a history opened read-only).
     virtual bool storesNothing() const { return false; }
 };

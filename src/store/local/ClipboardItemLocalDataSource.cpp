@@ -150,15 +150,16 @@ QCoro::Task<bool> ClipboardItemLocalDataSource::remove(ClipboardItem item) {
     co_return m_database->clipboardItems().removeAll({item.id}) == 1;
 }
 
-QCoro::Task<void> ClipboardItemLocalDataSource::decryptAll() {
-    if (!m_encryption) co_return;
+QCoro::Task<int> ClipboardItemLocalDataSource::decryptAll() {
+    if (!m_encryption) co_return 0;
     auto &items = m_database->clipboardItems();
-    // Every batch is decrypted first and the results stored in one write at the end, so a
-    // failure anywhere leaves every item as it was. No transaction is held while the
-    // encryptor works: other writes of this connection would otherwise join it and be
-    // undone with it.
+    // Every batch is decrypted first and the results stored in one write at the end. No
+    // transaction is held while the encryptor works: other writes of this connection would
+    // otherwise join it and be undone with it. An item whose text does not decrypt (a text of
+    // another secret, a damaged one) only keeps itself encrypted.
     QList<ClipboardItem> tried;
     QList<ClipboardItem> decrypted;
+    int failed = 0;
     qint64 lastTried = 0;
     for (;;) {
         // Pages past the items already tried, so items that stay encrypted cannot loop forever.
@@ -171,20 +172,26 @@ QCoro::Task<void> ClipboardItemLocalDataSource::decryptAll() {
         if (batch.isEmpty()) break;
         lastTried = batch.last().id;
 
-        // All decryptions of the batch run together.
+        // All decryptions of the batch run together, and each is awaited, failed or not.
         std::vector<QCoro::Task<ClipboardItem>> running;
         running.reserve(std::size_t(batch.size()));
         for (const ClipboardItem &item : batch) running.push_back(m_encryption->decryptItem(item));
         for (std::size_t i = 0; i < running.size(); ++i) {
-            ClipboardItem plain = co_await running[i];
-            plain.id = batch[qsizetype(i)].id;
-            if (plain.encrypted) continue;
+            Opt<ClipboardItem> plain;
+            try {
+                plain = co_await running[i];
+            } catch (...) {
+                ++failed;
+                continue;
+            }
+            plain->id = batch[qsizetype(i)].id;
+            if (plain->encrypted) continue;
             tried << batch[qsizetype(i)];
-            decrypted << plain;
+            decrypted << *plain;
         }
         if (batch.size() < kDecryptBatch) break;
     }
-    if (decrypted.isEmpty()) co_return;
+    if (decrypted.isEmpty()) co_return failed;
 
     // A row is replaced only while it is still the version that was decrypted.
     m_database->write([&] {
@@ -195,6 +202,7 @@ QCoro::Task<void> ClipboardItemLocalDataSource::decryptAll() {
         }
         if (!changed.isEmpty()) items.putAll(changed);
     });
+    co_return failed;
 }
 
 bool ClipboardItemLocalDataSource::storesNothing() const { return m_database->isReadOnly(); }

@@ -20,7 +20,7 @@ public:
     QCoro::Task<Opt<ClipboardItem>> get(Opt<qint64> id) override;
     QCoro::Task<PagedResult<ClipboardItem>> getItems(ItemListQuery query) override;
     QCoro::Task<bool> remove(ClipboardItem item) override;
-    QCoro::Task<void> decryptAll() override;
+    QCoro::Task<int> decryptAll() override;
     bool storesNothing() const override;
 
     void setEncryption(ItemEncryption *encryption) { m_encryption = encryption; }

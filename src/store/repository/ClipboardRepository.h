@@ -16,7 +16,9 @@ public:
     virtual QCoro::Task<Result<PagedResult<ClipboardItem>>> getItems(ItemListQuery query = {}) = 0;
     // True when the item's row went; a failure when it was not stored.
     virtual QCoro::Task<Result<bool>> remove(ClipboardItem item) = 0;
-    virtual QCoro::Task<Result<Unit>> decryptAll() = 0;
+    // Decrypts the stored items item by item; answers how many did not decrypt and stay
+    // encrypted, or the failure of the store.
+    virtual QCoro::Task<Result<int>> decryptAll() = 0;
     // Whether new items cannot be stored at all (a history opened read-only).
     virtual bool storesNothing() const { return false; }
 };

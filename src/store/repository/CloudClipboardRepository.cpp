@@ -90,7 +90,7 @@ QCoro::Task<Result<bool>> CloudClipboardRepository::remove(ClipboardItem item) {
     co_return true;
 }
 
-QCoro::Task<Result<Unit>> CloudClipboardRepository::decryptAll() {
+QCoro::Task<Result<int>> CloudClipboardRepository::decryptAll() {
     co_return Failure(QStringLiteral("The backend copy is not decrypted in place"), QStringLiteral("UnsupportedError"));
 }
 

@@ -21,7 +21,7 @@ public:
     QCoro::Task<Result<PagedResult<ClipboardItem>>> getItems(ItemListQuery query = {}) override;
     QCoro::Task<Result<bool>> remove(ClipboardItem item) override;
     // The backend keeps cipher text by design; there is nothing to decrypt in place.
-    QCoro::Task<Result<Unit>> decryptAll() override;
+    QCoro::Task<Result<int>> decryptAll() override;
 
 private:
     QCoro::Task<ClipboardItem> createSteps(ClipboardItem item);

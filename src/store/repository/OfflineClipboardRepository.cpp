@@ -36,8 +36,6 @@ QCoro::Task<Result<bool>> OfflineClipboardRepository::remove(ClipboardItem item)
     co_return true;
 }
 
-QCoro::Task<Result<Unit>> OfflineClipboardRepository::decryptAll() {
-    co_return co_await guarded(m_local->decryptAll());
-}
+QCoro::Task<Result<int>> OfflineClipboardRepository::decryptAll() { co_return co_await guarded(m_local->decryptAll()); }
 
 } // namespace quillet

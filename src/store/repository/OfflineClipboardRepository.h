@@ -16,7 +16,7 @@ public:
     QCoro::Task<Result<Opt<ClipboardItem>>> get(Opt<qint64> id) override;
     QCoro::Task<Result<PagedResult<ClipboardItem>>> getItems(ItemListQuery query = {}) override;
     QCoro::Task<Result<bool>> remove(ClipboardItem item) override;
-    QCoro::Task<Result<Unit>> decryptAll() override;
+    QCoro::Task<Result<int>> decryptAll() override;
     bool storesNothing() const override { return m_local->storesNothing(); }
 
 private:

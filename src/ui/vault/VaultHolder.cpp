@@ -8,6 +8,7 @@
 #include "model/json/JsonValue.h"
 #include "store/settings/AppConfigHolder.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
 
@@ -32,12 +33,19 @@ VaultHolder::VaultHolder(Services services, QObject *parent) : QObject(parent), 
     if (m_services.offline)
         m_offlineListener =
             m_services.offline->listen([this](const OfflinePersistanceState &, const OfflinePersistanceState &current) {
-                if (current.is<OfflinePersistanceState::Decrypting>())
+                if (current.is<OfflinePersistanceState::Decrypting>()) {
                     m_decrypting = true;
-                else if (current.is<OfflinePersistanceState::Decrypted>())
+                } else if (const auto *decrypted = current.as<OfflinePersistanceState::Decrypted>()) {
                     m_decrypting = false;
-                else
+                    if (decrypted->failed > 0)
+                        Q_EMIT failed(Failure(
+                            QCoreApplication::translate(
+                                "VaultPage", "%1 of the stored texts could not be decrypted and stay encrypted.")
+                                .arg(decrypted->failed),
+                            QStringLiteral("decrypt-failed")));
+                } else {
                     return;
+                }
                 Q_EMIT changed();
             });
     m_authListener = m_services.auth->listen([this](const AuthState &, const AuthState &) { Q_EMIT changed(); });
@@ -68,14 +76,46 @@ QCoro::Task<void> VaultHolder::generate() {
     QPointer<VaultHolder> self(this);
     auto auth = m_services.auth;
     auto config = m_services.config;
+    const auto *signedIn = auth->state().as<AuthState::Authenticated>();
+    if (!signedIn) co_return;
+    const QString userId = signedIn->user.userId;
+    setBusy(true);
+    // The user's metadata as the backend has it now: the copy of the sign-in may be older than
+    // a vault another device has set up since, and a new vault would replace that one and
+    // leave every text encrypted with it unreadable.
+    const Result<AuthUser> current = co_await auth->repository().fetchUser();
+    if (!self) co_return;
+    if (current.isFailure()) {
+        setBusy(false);
+        qCWarning(vaultLog).noquote() << "The account's vault could not be looked up:" << current.failure().message();
+        Q_EMIT failed(current.failure());
+        co_return;
+    }
+    const AuthUser &user = current.value();
+    if (user.userId != userId) {
+        setBusy(false);
+        co_return;
+    }
+    if (user.enc1 && user.enc2KeyId) {
+        qCInfo(vaultLog) << "The account has a vault already: its key is to be imported";
+        // A key this device kept from a set-up whose metadata never arrived opens nothing.
+        const Opt<QString> local = config->config().enc2;
+        if (local && !local->isEmpty() && !vaultKeyOpens(*local, *user.enc1))
+            co_await config->setVaultKey(std::nullopt);
+        if (!self) co_return;
+        if (const auto *now = auth->state().as<AuthState::Authenticated>(); now && now->user.userId == userId)
+            auth->emitAuthenticated(user, now->accessToken);
+        setBusy(false);
+        co_return;
+    }
     GeneratedVaultKeys keys;
     try {
         keys = generateVaultKeys();
     } catch (...) {
+        setBusy(false);
         Q_EMIT failed(Failure::fromCurrentException());
         co_return;
     }
-    setBusy(true);
     const Opt<Failure> saved = co_await saveVaultKeys(auth, keys.keyId, keys.enc1);
     if (self) {
         setBusy(false);

@@ -58,10 +58,15 @@ public:
     bool importInvalid() const { return m_importInvalid; }
     bool decrypting() const { return m_decrypting; }
 
-    // Makes the vault and the data secret, stores enc1 and enc2KeyId in the account's
-    // metadata and the vault secret in the settings. A failed metadata update is reported
-    // (failed) and the vault secret is stored all the same, as the update may have reached
-    // the backend; the set-up view then stays, so a new pair can be made.
+    // First reads the account's metadata from the backend. When it holds a vault already (set
+    // up on another device since this one signed in), nothing is made: the sign-in state is
+    // emitted again with that metadata, so the import view shows, and a vault key of this
+    // device that does not open it is cleared. When the read fails, that is reported (failed)
+    // and nothing is made. Otherwise makes the vault and the data secret, stores enc1 and
+    // enc2KeyId in the account's metadata and the vault secret in the settings. A failed
+    // metadata update is reported and the vault secret is stored all the same, as the update
+    // may have reached the backend; the set-up view then stays, so a new pair can be made.
+    // Busy from the read to the end of the update.
     QCoro::Task<void> generate();
     // Writes the key file where the user chooses; true once written. A failure to write is
     // reported.
@@ -74,6 +79,8 @@ public:
 Q_SIGNALS:
     // Any flag or the view may have changed.
     void changed();
+    // Something the user asked for went wrong, or the bulk decryption left rows encrypted
+    // (their number is in the message).
     void failed(const Failure &failure);
 
 private:

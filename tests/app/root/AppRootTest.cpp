@@ -241,7 +241,7 @@ TEST_F(AppRootTest, OnlyAWatchedSettingChangeReachesTheServices) {
         << states.join("; ").toStdString();
     // The decryption keeps the holder past the test: its end is waited for here, so that it
     // reports to `states` while they are there and not during a later test.
-    EXPECT_TRUE(waitUntil([&] { return states.contains("OfflinePersistanceState.decrypted()"); },
+    EXPECT_TRUE(waitUntil([&] { return states.contains("OfflinePersistanceState.decrypted(failed: 0)"); },
                           std::chrono::milliseconds(10000)))
         << states.join("; ").toStdString();
 }

@@ -249,22 +249,27 @@ TEST_F(ItemDataSourceTest, EveryWordOfTheSearchIsFound) {
     EXPECT_FALSE(page.hasMore);
 }
 
-TEST_F(ItemDataSourceTest, DecryptAllIsAllOrNothing) {
-    // The third batch fails: the two batches decrypted before it are not kept either.
+TEST_F(ItemDataSourceTest, DecryptAllKeepsOnlyTheRowsThatFailEncryptedAndCountsThem) {
+    // One row of the first batch and one of the third do not decrypt: every other row does.
     class FailingEncryption : public PrefixEncryption {
     public:
         QCoro::Task<ClipboardItem> decryptItem(ClipboardItem item) override {
-            if (item.text == QStringLiteral("enc:plain 110")) throw Error(QStringLiteral("The vault key is wrong"));
+            if (item.text == QStringLiteral("enc:plain 3") || item.text == QStringLiteral("enc:plain 110"))
+                throw Error(QStringLiteral("The vault key is wrong"));
             co_return co_await PrefixEncryption::decryptItem(item);
         }
     } encryption;
     QList<ClipboardItem> list;
     for (int i = 0; i < 120; ++i) list << encrypted(QStringLiteral("plain %1").arg(i));
-    store(list);
+    list = store(list);
     items->setEncryption(&encryption);
-    EXPECT_THROW(run(items->decryptAll()), Error);
-    EXPECT_EQ(db->clipboardItems().query().where(ItemWhere::encryptedEqualTo(true)).count(), 120);
-    EXPECT_EQ(db->clipboardItems().query().where(ItemWhere::encryptedEqualTo(false)).count(), 0);
+    EXPECT_EQ(run(items->decryptAll()), 2);
+    const auto stillEncrypted = db->clipboardItems().query().where(ItemWhere::encryptedEqualTo(true)).findAll();
+    ASSERT_EQ(stillEncrypted.size(), 2);
+    EXPECT_EQ(stillEncrypted[0], list[3]);
+    EXPECT_EQ(stillEncrypted[1], list[110]);
+    EXPECT_EQ(db->clipboardItems().query().where(ItemWhere::encryptedEqualTo(false)).count(), 118);
+    EXPECT_EQ(run(items->get(list[119].id))->text, QStringLiteral("plain 119"));
 }
 
 TEST_F(ItemDataSourceTest, AnUndecodableRowIsLeftOutOfItsPageWithOneErrorLine) {

@@ -60,15 +60,17 @@ TEST_F(RepositoryTest, OfflineRepositoryAnswersValuesOrFailures) {
     EXPECT_EQ(page.value().items.size(), 49);
     EXPECT_TRUE(page.value().hasMore);
 
-    // Plain text thrown by a neighbour arrives as the failure's message.
+    // What a neighbour throws for one row keeps only that row encrypted: it is counted, and
+    // the bulk decryption is no failure.
     ThrowingEncryption throwing;
     items->setEncryption(&throwing);
     ClipboardItem enc = ClipboardItem::fromText("cipher");
     enc.encrypted = true;
     db->clipboardItems().put(enc);
-    const Result<Unit> decrypted = run(repo.decryptAll());
-    ASSERT_TRUE(decrypted.isFailure());
-    EXPECT_EQ(decrypted.failure().message(), "the vault is locked");
+    const Result<int> decrypted = run(repo.decryptAll());
+    ASSERT_FALSE(decrypted.isFailure());
+    EXPECT_EQ(decrypted.value(), 1);
+    EXPECT_EQ(db->clipboardItems().query().where(ItemWhere::encryptedEqualTo(true)).count(), 1);
 }
 
 TEST_F(RepositoryTest, CollectionRepositoryWithoutBackend) {

@@ -1,28 +1,43 @@
-// The vault against the test backend: the set-up stores its metadata and the local key, the
-// key file goes out and comes back in on a second device of the same account, a wrong file
-// is refused, and the dialog shows the view of each state.
+// The vault against the test backend: the set-up stores its metadata and the local key, and
+// never over a vault another device has made; the key file goes out and comes back in on a
+// second device of the same account, a wrong file is refused; the stored texts are decrypted
+// row by row; and the dialog shows the view of each state.
 
 #include "base/i18n/AppFonts.h"
+#include "base/i18n/AppLocalization.h"
+#include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthTestFixture.h"
+#include "cloud/vault/EncryptorService.h"
 #include "cloud/vault/TextCipher.h"
+#include "cloud/vault/VaultErrors.h"
 #include "cloud/vault/VaultKeys.h"
 #include "cloud/vault/VaultSecret.h"
 #include "store/db/Collection.h"
 #include "store/db/ObjectDatabase.h"
+#include "store/db/QueryParts.h"
+#include "store/local/ClipboardItemLocalDataSource.h"
 #include "store/repository/AppConfigRepository.h"
+#include "store/repository/OfflineClipboardRepository.h"
 #include "store/settings/AppConfigHolder.h"
+#include "support/FakeClipboardPort.h"
 #include "ui/common/DialogHost.h"
 #include "ui/common/SnackbarHost.h"
 #include "ui/common/SnackbarQueue.h"
 #include "ui/vault/VaultHolder.h"
 #include "ui/vault/VaultPage.h"
+#include "ui/vault/VaultRegistration.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -43,6 +58,8 @@ struct Device {
     std::shared_ptr<AuthHolder> auth;
     std::shared_ptr<ObjectDatabase> db;
     std::shared_ptr<AppConfigHolder> config;
+    std::shared_ptr<EncryptorService> encryptor;
+    std::shared_ptr<OfflinePersistanceHolder> offline;
     std::shared_ptr<VaultHolder> vault;
     Opt<QString> savePath;
     Opt<QString> openPath;
@@ -54,8 +71,10 @@ struct Device {
 class VaultTest : public AuthFixture {
 protected:
     void TearDown() override {
-        for (Device *device : {&a, &b})
+        for (Device *device : {&a, &b}) {
             if (device->cache && !device->cache->isClosed()) awaitTask(device->cache->whenIdle());
+            if (device->encryptor) device->encryptor->stopEncryptor();
+        }
         AuthFixture::TearDown();
     }
 
@@ -73,9 +92,18 @@ protected:
         device.config =
             std::make_shared<AppConfigHolder>(std::make_shared<LocalAppConfigRepository>(device.db), nullptr);
         awaitTask(device.config->loadConfig());
+        device.encryptor = std::make_shared<EncryptorService>();
+        device.offline = std::make_shared<OfflinePersistanceHolder>(
+            nullptr,
+            std::make_shared<OfflineClipboardRepository>(
+                std::make_shared<ClipboardItemLocalDataSource>(device.db, device.encryptor.get())),
+            std::make_shared<ClipboardMonitorService>(std::make_shared<testsupport::FakeClipboardPort>()),
+            device.config, name);
+        device.offline->setDecryptDelay(std::chrono::milliseconds(0));
         VaultHolder::Services services;
         services.auth = device.auth;
         services.config = device.config;
+        services.offline = device.offline;
         services.saveFile = [&device](QString name, QString extension) -> QCoro::Task<Opt<QString>> {
             EXPECT_EQ(name, "quillet-e2ee-vault-key.enc2");
             EXPECT_EQ(extension, "enc2");
@@ -323,6 +351,175 @@ TEST_F(VaultTest, EveryViewFitsANarrowWindow) {
     expectWhole(VaultHolder::View::done, QStringLiteral("Export E2EE Vault Key"));
     awaitTask(a.config->setVaultKey(std::nullopt));
     expectWhole(VaultHolder::View::import, QStringLiteral("Import E2EE Vault Key"));
+}
+
+// The stale device signed in before the other set up the vault: its copy of the metadata has
+// none. Generating there reads the backend first, writes nothing over the vault, clears the key
+// it kept from a set-up whose metadata never arrived, and leads to the import of the vault's key.
+TEST_F(VaultTest, GeneratingOnADeviceWithAStaleCopyOfTheMetadataKeepsTheOtherDevicesVault) {
+    setUpDevice(a);
+    setUpDevice(b);
+    // B's own set-up fails at the metadata: B keeps a key of its own, the backend has no vault.
+    backend.injectFault(testbackend::BackendFault::failTimes("PUT", "/auth/v1/user", 1, 500, R"({"message":"down"})"));
+    awaitTask(b.vault->generate());
+    ASSERT_EQ(b.failures.size(), 1);
+    ASSERT_TRUE(b.config->config().enc2);
+    b.failures.clear();
+
+    awaitTask(a.vault->generate());
+    const QJsonObject vault = backend.userMetadata(annId);
+    ASSERT_TRUE(vault.contains("enc1") && vault.contains("enc2KeyId"));
+    ASSERT_EQ(b.vault->view(), VaultHolder::View::setUp) << "B's copy of the metadata has no vault";
+
+    backend.clearRequests();
+    awaitTask(b.vault->generate());
+    EXPECT_EQ(lastMetadataBody(), QByteArray()) << "nothing is written over the vault";
+    EXPECT_EQ(backend.userMetadata(annId), vault);
+    EXPECT_EQ(b.vault->view(), VaultHolder::View::import);
+    EXPECT_EQ(b.config->config().enc2, std::nullopt) << "B's own key opens nothing of the vault";
+    EXPECT_EQ(userOf(b).enc2KeyId, vault.value("enc2KeyId").toString());
+    EXPECT_FALSE(b.vault->busy());
+    EXPECT_TRUE(b.failures.isEmpty());
+    // The session keeps what the backend said, so a restart of B shows the import too.
+    BackendClient restarted(BackendSettings{backend.url(), backend.apiKey()}, QStringLiteral("Quillet/test"),
+                            b.dir.filePath("session.json"));
+    ASSERT_TRUE(restarted.session());
+    EXPECT_EQ(restarted.session()->user.value("user_metadata").toObject().value("enc1"), vault.value("enc1"));
+
+    // A's key file opens the vault on B.
+    a.savePath = a.dir.filePath("key.enc2");
+    ASSERT_TRUE(awaitTask(a.vault->exportKey()));
+    b.openPath = a.savePath;
+    ASSERT_TRUE(awaitTask(b.vault->importKey()));
+    EXPECT_EQ(b.config->config().enc2, a.config->config().enc2);
+    EXPECT_EQ(b.vault->view(), VaultHolder::View::done);
+}
+
+TEST_F(VaultTest, WhenTheBackendCannotSayWhetherAVaultExistsNoneIsMade) {
+    setUpDevice(a);
+    backend.clearRequests();
+    backend.injectFault(testbackend::BackendFault::respond("GET", "/auth/v1/user", 500, R"({"message":"down"})"));
+    awaitTask(a.vault->generate());
+    EXPECT_EQ(lastMetadataBody(), QByteArray());
+    EXPECT_FALSE(backend.userMetadata(annId).contains("enc1"));
+    EXPECT_EQ(a.config->config().enc2, std::nullopt);
+    EXPECT_EQ(a.failures.size(), 1);
+    EXPECT_EQ(a.vault->view(), VaultHolder::View::setUp);
+    EXPECT_FALSE(a.vault->busy());
+}
+
+// Rows pulled before the vault was open here: most open with the account's data secret, one
+// was encrypted with another secret and one is damaged. Each row is decrypted on its own, the
+// two stay as they were, and the log and the vault dialog say how many did not decrypt.
+TEST_F(VaultTest, RowsThatDoNotDecryptStayEncryptedAndTheDialogSaysHowMany) {
+    setUpDevice(a);
+    // Fixed secrets: with the wrong one, this text's padding is always wrong.
+    const VaultSecret data =
+        parseVaultSecret(QStringLiteral("Qx7#mK2$vL9@pR4&tW8*zN1!bH5^cJ3%-+-AAECAwQFBgcICQoLDA0ODw=="));
+    const VaultSecret other =
+        parseVaultSecret(QStringLiteral("Zr4!pL8@vK2#mQ6$tW9%xN3&bH7*cJ5^-+-DwsHAwEFCQ0RFRkdISUpLQ=="));
+    TextCipher cipher(data);
+    const auto encryptedRow = [](ClipboardItem item) {
+        item.encrypted = true;
+        return item;
+    };
+    // Without its padding: no writer produces it.
+    const QString damaged = cipher.encryptWithVault(QStringLiteral("damaged text")).chopped(2);
+    ASSERT_THROW(
+        TextCipher(data).decryptWithVault(TextCipher(other).encryptWithVault(QStringLiteral("another secret's text"))),
+        CipherError);
+    QList<ClipboardItem> rows{
+        encryptedRow(ClipboardItem::fromText(cipher.encryptWithVault(QStringLiteral("first text")))),
+        encryptedRow(
+            ClipboardItem::fromText(TextCipher(other).encryptWithVault(QStringLiteral("another secret's text")))),
+        encryptedRow(ClipboardItem::fromUrl(QStringLiteral("https://example.org/"))),
+        encryptedRow(ClipboardItem::fromText(damaged)),
+        encryptedRow(ClipboardItem::fromText(cipher.encryptWithVault(QStringLiteral("last text")))),
+    };
+    rows[2].url = cipher.encryptWithVault(QStringLiteral("https://example.org/a"));
+    for (ClipboardItem &row : rows) row.id = a.db->clipboardItems().put(row);
+    awaitTask(a.encryptor->startEncryptor(serializeVaultSecret(data)));
+
+    QWidget window;
+    window.resize(900, 700);
+    SnackbarHost *messenger = SnackbarHost::install(&window);
+    auto *page = new VaultPage(
+        a.vault, [] {}, &window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto shownSnackbar = [&] {
+        return messenger->queue().current() ? messenger->queue().current()->text : QString();
+    };
+    QList<OfflinePersistanceState> states;
+    const Subscription listening =
+        a.offline->listen([&](const OfflinePersistanceState &, const OfflinePersistanceState &now) { states << now; });
+
+    awaitTask(a.offline->decryptAll());
+    const auto stored = [&](int i) { return *a.db->clipboardItems().get(rows[i].id); };
+    EXPECT_EQ(stored(0).text, QStringLiteral("first text"));
+    EXPECT_EQ(stored(2).url, QStringLiteral("https://example.org/a"));
+    EXPECT_EQ(stored(4).text, QStringLiteral("last text"));
+    for (const int i : {0, 2, 4}) EXPECT_FALSE(stored(i).encrypted) << i;
+    for (const int i : {1, 3}) EXPECT_EQ(stored(i), rows[i]) << i << ": left as it was";
+    ASSERT_FALSE(states.isEmpty());
+    ASSERT_TRUE(states.back().is<OfflinePersistanceState::Decrypted>());
+    EXPECT_EQ(states.back().as<OfflinePersistanceState::Decrypted>()->failed, 2);
+    EXPECT_TRUE(logged("2 of the stored texts could not be decrypted and stay encrypted"));
+    EXPECT_FALSE(logged("The stored texts are decrypted"));
+    EXPECT_NE(page->shownView(), VaultHolder::View::rebuilding);
+    EXPECT_EQ(shownSnackbar(), "2 of the stored texts could not be decrypted and stay encrypted.");
+
+    // The text is shown in the language of the program.
+    messenger->queue().clear();
+    AppLocalization german;
+    german.apply(QStringLiteral("de"));
+    awaitTask(a.offline->decryptAll());
+    EXPECT_EQ(
+        shownSnackbar(),
+        QString::fromUtf8("2 der gespeicherten Texte konnten nicht entschlüsselt werden und bleiben verschlüsselt."));
+    expectNotLogged({serializeVaultSecret(data)});
+}
+
+// The key file's save dialog adds ".enc2" to a name typed without it before it asks about an
+// existing file, so a file of that name is never replaced without the question.
+TEST_F(VaultTest, TheSaveDialogAsksAboutAnExistingKeyFileTypedWithoutItsExtension) {
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    writeFile(folder.filePath("backup.enc2"), "an older key file");
+
+    // The question the dialog asks is answered "Yes" once it shows (it runs a loop of its own).
+    QString asked;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible()) {
+                asked = box->text();
+                box->button(QMessageBox::Yes)->click();
+                answer.stop();
+            }
+    });
+    answer.start();
+
+    QCoro::Task<Opt<QString>> saving = saveKeyFile(QStringLiteral("quillet-e2ee-vault-key.enc2"), "enc2");
+    QFileDialog *dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == "vaultKeySaveDialog" && widget->isVisible())
+                dialog = qobject_cast<QFileDialog *>(widget);
+        return dialog != nullptr;
+    }));
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), "quillet-e2ee-vault-key.enc2");
+    dialog->setDirectory(folder.path());
+    name->setText(QStringLiteral("backup"));
+    // Queued: the dialog's question runs a loop of its own, inside the accept.
+    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    const Opt<QString> path = awaitTask(std::move(saving));
+    EXPECT_TRUE(asked.contains("backup.enc2")) << asked.toStdString();
+    EXPECT_EQ(path, folder.filePath("backup.enc2"));
 }
 
 } // namespace

@@ -35,7 +35,7 @@ public:
     QCoro::Task<Result<ClipboardItem>> update(ClipboardItem item) override { co_return item; }
     QCoro::Task<Result<Opt<ClipboardItem>>> get(Opt<qint64>) override { co_return Opt<ClipboardItem>(); }
     QCoro::Task<Result<bool>> remove(ClipboardItem) override { co_return true; }
-    QCoro::Task<Result<Unit>> decryptAll() override { co_return Unit{}; }
+    QCoro::Task<Result<int>> decryptAll() override { co_return 0; }
 };
 
 inline Page page(QList<ClipboardItem> list, bool hasMore) {
