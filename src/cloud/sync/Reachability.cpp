@@ -6,11 +6,19 @@
 
 namespace quillet {
 
-namespace {
-bool reachesTheInternet(QNetworkInformation::Reachability reachability) {
-    return reachability == QNetworkInformation::Reachability::Online;
+std::optional<bool> connectionOf(QNetworkInformation::Reachability reachability) {
+    switch (reachability) {
+    case QNetworkInformation::Reachability::Unknown:
+        return std::nullopt;
+    case QNetworkInformation::Reachability::Disconnected:
+        return false;
+    case QNetworkInformation::Reachability::Local:
+    case QNetworkInformation::Reachability::Site:
+    case QNetworkInformation::Reachability::Online:
+        return true;
+    }
+    return std::nullopt;
 }
-} // namespace
 
 NetworkReachability::NetworkReachability(QObject *parent) : ReachabilitySource(parent) {
     m_available = QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
@@ -25,15 +33,14 @@ NetworkReachability::NetworkReachability(QObject *parent) : ReachabilitySource(p
     }
     connect(info, &QNetworkInformation::reachabilityChanged, this,
             [this](QNetworkInformation::Reachability reachability) {
-                emit reachabilityChanged(reachesTheInternet(reachability));
+                if (const std::optional<bool> connected = connectionOf(reachability))
+                    emit reachabilityChanged(*connected);
             });
 }
 
 std::optional<bool> NetworkReachability::isConnected() const {
     if (!m_available) return true;
-    const QNetworkInformation::Reachability now = QNetworkInformation::instance()->reachability();
-    if (now == QNetworkInformation::Reachability::Unknown) return std::nullopt;
-    return reachesTheInternet(now);
+    return connectionOf(QNetworkInformation::instance()->reachability());
 }
 
 } // namespace quillet

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QNetworkInformation>
 #include <QObject>
 
 #include <optional>
 
 namespace quillet {
+
+// What a reachability the system reports says of the connection: only a reported loss of the
+// network is a lost connection; a network that reaches only the local site or a few hosts is
+// still a connection; an unknown reachability says nothing (none).
+std::optional<bool> connectionOf(QNetworkInformation::Reachability reachability);
 
 // Whether the device can reach the internet, as the system reports it.
 class ReachabilitySource : public QObject {

@@ -4,7 +4,7 @@
 #include "store/DeploymentConfig.h"
 #include "store/worker/Background.h"
 
-#include <QCoro/QCoroAbstractSocket>
+#include <QCoro/QCoroSignal>
 #include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QHostInfo>
@@ -56,8 +56,17 @@ quint64 toNtpTimestamp(qint64 unixMicros) {
     return (quint64(seconds + qint64(kNtpToUnixSeconds)) << 32) | (fraction & 0xFFFFFFFFULL);
 }
 
-qint64 fromNtpTimestamp(quint64 timestamp) {
-    const qint64 seconds = qint64(timestamp >> 32) - qint64(kNtpToUnixSeconds);
+qint64 fromNtpTimestamp(quint64 timestamp, qint64 nearUnixMicros) {
+    constexpr qint64 kEraSeconds = qint64(1) << 32;
+    const qint64 nearNtpSeconds = nearUnixMicros / 1000000 + qint64(kNtpToUnixSeconds);
+    // Of the era of the nearby time and its two neighbours, the one that lands closest.
+    const qint64 era = nearNtpSeconds >= 0 ? nearNtpSeconds / kEraSeconds : (nearNtpSeconds + 1) / kEraSeconds - 1;
+    qint64 ntpSeconds = qint64(timestamp >> 32) + era * kEraSeconds;
+    if (ntpSeconds - nearNtpSeconds > kEraSeconds / 2)
+        ntpSeconds -= kEraSeconds;
+    else if (nearNtpSeconds - ntpSeconds > kEraSeconds / 2)
+        ntpSeconds += kEraSeconds;
+    const qint64 seconds = ntpSeconds - qint64(kNtpToUnixSeconds);
     const qint64 micros = qint64(((timestamp & 0xFFFFFFFFULL) * 1000000ULL + (1ULL << 31)) >> 32);
     return seconds * 1000000 + micros;
 }
@@ -110,7 +119,8 @@ QCoro::Task<qint64> SntpClient::measureOffset() {
 
     QByteArray request(kSntpPacketSize, '\0');
     request[0] = char(0x23); // no leap warning, version 4, client
-    const quint64 sent = toNtpTimestamp(deviceNow().microsecondsSinceEpoch());
+    const qint64 sentMicros = deviceNow().microsecondsSinceEpoch();
+    const quint64 sent = toNtpTimestamp(sentMicros);
     writeNtpTimestamp(request, kTransmitOffset, sent);
     if (socket.writeDatagram(request, address, server.port) != kSntpPacketSize)
         throw SntpError(QStringLiteral("The time request could not be sent: %1").arg(socket.errorString()));
@@ -118,8 +128,11 @@ QCoro::Task<qint64> SntpClient::measureOffset() {
     while (!deadline.hasExpired()) {
         if (!socket.hasPendingDatagrams()) {
             const auto left = std::chrono::milliseconds(qMax<qint64>(1, deadline.remainingTime()));
-            const bool readable = co_await qCoro(socket).waitForReadyRead(left);
-            if (!readable) continue;
+            // The signal itself: the awaitable wait of an unconnected socket answers at once,
+            // which would turn this loop into one that holds the event loop until the answer.
+            auto arriving = qCoro(&socket, &QUdpSocket::readyRead, left);
+            const auto arrived = co_await std::move(arriving);
+            if (!arrived) continue;
         }
         while (socket.hasPendingDatagrams()) {
             const QNetworkDatagram datagram = socket.receiveDatagram();
@@ -135,9 +148,9 @@ QCoro::Task<qint64> SntpClient::measureOffset() {
             if (!problem.isEmpty())
                 throw SntpError(
                     QStringLiteral("The time server %1 gave an unusable answer: %2").arg(server.host, problem));
-            const qint64 t1 = fromNtpTimestamp(sent);
-            const qint64 t2 = fromNtpTimestamp(readNtpTimestamp(answer, kReceiveOffset));
-            const qint64 t3 = fromNtpTimestamp(readNtpTimestamp(answer, kTransmitOffset));
+            const qint64 t1 = fromNtpTimestamp(sent, sentMicros);
+            const qint64 t2 = fromNtpTimestamp(readNtpTimestamp(answer, kReceiveOffset), sentMicros);
+            const qint64 t3 = fromNtpTimestamp(readNtpTimestamp(answer, kTransmitOffset), received);
             co_return ((t2 - t1) + (t3 - received)) / 2;
         }
     }

@@ -60,9 +60,11 @@ private:
 
 inline constexpr int kSntpPacketSize = 48;
 // Microseconds since the Unix epoch as a 64-bit NTP time stamp (seconds since 1900 in the
-// high half, the fraction in the low half), and back.
+// high half, the fraction in the low half), and back. A time stamp's seconds wrap every 2^32 s
+// (the first time in February 2036), so the way back takes the era whose time lies nearest
+// to `nearUnixMicros` (the device clock).
 quint64 toNtpTimestamp(qint64 unixMicros);
-qint64 fromNtpTimestamp(quint64 timestamp);
+qint64 fromNtpTimestamp(quint64 timestamp, qint64 nearUnixMicros);
 quint64 readNtpTimestamp(const QByteArray &packet, int offset);
 void writeNtpTimestamp(QByteArray &packet, int offset, quint64 timestamp);
 

@@ -1,3 +1,4 @@
+#include "cloud/sync/Reachability.h"
 #include "cloud/sync/SntpClient.h"
 #include "servers/ntp/TestNtpServer.h"
 #include "store/db/ObjectDatabase.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace quillet;
 using namespace quillet::testsupport;
@@ -90,6 +92,19 @@ TEST_F(DeviceTimeTest, AnAnswerThatDoesNotCheckOutLeavesTheFlagAlone) {
     EXPECT_EQ(check(), false);
 }
 
+TEST_F(DeviceTimeTest, ASlowAnswerIsAwaitedWithoutHoldingUpTheProgram) {
+    server.setOffset(6500ms);
+    server.setDelay(1500ms);
+    QCoro::Task<Opt<bool>> checking = timeCheck->checkDeviceTime();
+    // The answer cannot be there before the event loop has run: the check waits for it there.
+    EXPECT_FALSE(config->config().clockUnSynced);
+    bool ranMeanwhile = false;
+    QTimer::singleShot(0, [&] { ranMeanwhile = true; });
+    EXPECT_EQ(awaitTask(std::move(checking)), false);
+    EXPECT_TRUE(ranMeanwhile);
+    EXPECT_TRUE(config->config().clockUnSynced);
+}
+
 TEST_F(DeviceTimeTest, WithoutATimeServerNothingIsChecked) {
     timeCheck = std::make_shared<DeviceTimeCheck>(config, DeviceTimeCheck::NetworkTime());
     config->setClockUnSynced(true);
@@ -118,7 +133,51 @@ TEST(SntpServerSetting, HostAndPort) {
     }
 }
 
-TEST(SntpTimestamps, RoundTripToTheMicrosecond) {
-    for (const qint64 micros : {qint64(0), qint64(1700000000123456), qint64(1234567)})
-        EXPECT_EQ(fromNtpTimestamp(toNtpTimestamp(micros)), micros) << micros;
+// The instant NTP's seconds first wrap: 2^32 s after 1900-01-01, 2036-02-07T06:28:16Z.
+constexpr qint64 kEraWrapMicros = (4294967296LL - 2208988800LL) * 1000000LL;
+
+TEST(SntpTimestamps, RoundTripToTheMicrosecondInTheEraOfTheDeviceClock) {
+    const qint64 hour = 3600LL * 1000000;
+    const qint64 times[] = {0,
+                            1700000000123456,
+                            1234567,
+                            kEraWrapMicros - 1,
+                            kEraWrapMicros,
+                            kEraWrapMicros + 1,
+                            kEraWrapMicros + 10 * 365 * 24 * hour + 654321};
+    for (const qint64 micros : times) {
+        // The device clock may be hours off either way, across the wrap too.
+        for (const qint64 device : {micros, micros - 5 * hour, micros + 5 * hour})
+            EXPECT_EQ(fromNtpTimestamp(toNtpTimestamp(micros), device), micros) << micros << " near " << device;
+    }
+}
+
+TEST_F(DeviceTimeTest, AClockPastTheWrapOf2036IsComparedInItsOwnEra) {
+    struct Case {
+        qint64 deviceFromWrapMs; // where the device clock is, from the wrap
+        std::chrono::milliseconds serverAhead;
+        bool consistent;
+    };
+    const Case cases[] = {
+        {600000, 1500ms, true},  {600000, 6500ms, false}, {-2000, 4500ms, true},
+        {-2000, -6500ms, false}, {500, -4500ms, true},    {3LL * 365 * 24 * 3600 * 1000, 500ms, true},
+    };
+    const qint64 fromNow = (kEraWrapMicros - DateTime::now().microsecondsSinceEpoch()) / 1000;
+    for (const Case &c : cases) {
+        const qint64 deviceAheadMs = fromNow + c.deviceFromWrapMs;
+        shiftMicros = -deviceAheadMs * 1000;
+        server.setOffset(std::chrono::milliseconds(deviceAheadMs) + c.serverAhead);
+        const Opt<bool> answer = check();
+        ASSERT_TRUE(answer) << c.deviceFromWrapMs;
+        EXPECT_EQ(*answer, c.consistent) << c.deviceFromWrapMs << " ms from the wrap, " << c.serverAhead.count();
+    }
+}
+
+TEST(ReachabilityReports, OnlyALostNetworkIsADisconnection) {
+    using R = QNetworkInformation::Reachability;
+    const std::pair<R, std::optional<bool>> cases[] = {
+        {R::Unknown, std::nullopt}, {R::Disconnected, false}, {R::Local, true}, {R::Site, true}, {R::Online, true},
+    };
+    for (const auto &[reachability, connected] : cases)
+        EXPECT_EQ(connectionOf(reachability), connected) << int(reachability);
 }

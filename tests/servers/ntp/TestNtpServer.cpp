@@ -4,9 +4,11 @@
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QThread>
+#include <QTimer>
 #include <QUdpSocket>
 #include <QtEndian>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 
@@ -25,6 +27,7 @@ quint64 ntpNow(qint64 offsetMs) {
 
 struct TestNtpServer::State {
     std::atomic<qint64> offsetMs{0};
+    std::atomic<qint64> delayMs{0};
     std::atomic<int> mode{int(NtpMode::Normal)};
     std::atomic<int> requests{0};
     std::atomic<quint16> port{0};
@@ -62,13 +65,23 @@ bool TestNtpServer::start() {
                                  (mode == NtpMode::WrongMode ? 3 : 4));
                 answer[1] = char(mode == NtpMode::Stratum0 ? 0 : 2);
                 const quint64 originate = qFromBigEndian<quint64>(request.data().constData() + 40);
-                const quint64 now = ntpNow(state->offsetMs.load());
+                // A held answer stands for a slow network both ways: the server's clock is read
+                // halfway, so the client still measures the offset set.
+                const qint64 delayMs = state->delayMs.load();
+                const quint64 now = ntpNow(state->offsetMs.load() + std::max<qint64>(0, delayMs) / 2);
                 qToBigEndian<quint64>(mode == NtpMode::WrongOriginate ? originate + 1 : originate, answer.data() + 24);
                 qToBigEndian<quint64>(now, answer.data() + 32);
                 qToBigEndian<quint64>(now, answer.data() + 40);
                 if (mode == NtpMode::ShortPacket) answer.truncate(40);
                 QUdpSocket *from = mode == NtpMode::FromOtherPort ? other : socket;
-                from->writeDatagram(answer, request.senderAddress(), quint16(request.senderPort()));
+                const QHostAddress to = request.senderAddress();
+                const auto toPort = quint16(request.senderPort());
+                if (delayMs <= 0) {
+                    from->writeDatagram(answer, to, toPort);
+                    continue;
+                }
+                QTimer::singleShot(std::chrono::milliseconds(delayMs), from,
+                                   [from, answer, to, toPort] { from->writeDatagram(answer, to, toPort); });
             }
         });
         listening.set_value(socket->localPort());
@@ -84,6 +97,7 @@ bool TestNtpServer::start() {
 quint16 TestNtpServer::port() const { return m_state->port; }
 QString TestNtpServer::hostSetting() const { return QStringLiteral("127.0.0.1:%1").arg(port()); }
 void TestNtpServer::setOffset(std::chrono::milliseconds offset) { m_state->offsetMs = offset.count(); }
+void TestNtpServer::setDelay(std::chrono::milliseconds delay) { m_state->delayMs = delay.count(); }
 void TestNtpServer::setMode(NtpMode mode) { m_state->mode = int(mode); }
 int TestNtpServer::requestCount() const { return m_state->requests; }
 

@@ -37,6 +37,9 @@ public:
     QString hostSetting() const;
 
     void setOffset(std::chrono::milliseconds offset);
+    // How long each answer takes, as a slow network in both directions would make it (none
+    // by default).
+    void setDelay(std::chrono::milliseconds delay);
     void setMode(NtpMode mode);
     // The requests that arrived so far.
     int requestCount() const;
