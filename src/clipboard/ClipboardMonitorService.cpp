@@ -46,7 +46,9 @@ void ClipboardMonitorService::publish(const CapturedContents &contents) {
 }
 
 void ClipboardMonitorService::onPortChanged() {
-    if (!m_isWatching || m_ignoreChanges) return;
+    // A copy this program made, through write() or the toolkit (a text field's own copy), is
+    // never recorded as a new item.
+    if (!m_isWatching || m_ignoreChanges || m_port->holdsOwnCopy()) return;
     if (m_onChange) {
         m_onChange();
         return;
@@ -74,7 +76,8 @@ QCoro::Task<Opt<CapturedContents>> ClipboardMonitorService::read(bool returnResu
     }
     // A change noticed just before one of our own writes would read our own content after the
     // wait: a read the change asked for is dropped when a write of ours started meanwhile.
-    if (!returnResult && (m_ignoreChanges || m_writesStarted != writesBefore)) co_return std::nullopt;
+    if (!returnResult && (m_ignoreChanges || m_writesStarted != writesBefore || m_port->holdsOwnCopy()))
+        co_return std::nullopt;
     // Which copy this read reads. Notifications of a burst come faster than the wait, and
     // several reads then find the same copy: only the first one stores it.
     Opt<quint64> change;

@@ -17,7 +17,8 @@ using CapturedContents = QList<Opt<ClipContent>>;
 // The one place that learns the user copied something: listens to the clipboard's change
 // notifications, reads the clipboard shortly after each, picks one format per clipboard item
 // and publishes the converted contents. It also performs the program's own writes, during
-// which (and for 100 ms after) change notifications are ignored.
+// which (and for 100 ms after) change notifications are ignored. A copy the program made
+// itself, by a write or by the toolkit (a text field's Ctrl+C), is never read as a new copy.
 class ClipboardMonitorService : public QObject {
     Q_OBJECT
 public:

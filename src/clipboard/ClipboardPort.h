@@ -72,6 +72,9 @@ public:
     // gives a new answer even of the same contents. None where the platform cannot tell.
     // Throws when the platform does not answer.
     virtual QCoro::Task<Opt<quint64>> currentChange() { co_return std::nullopt; }
+    // True while the clipboard holds a copy this program made, by its own write or by the
+    // toolkit (a text field's Ctrl+C). False where the platform cannot tell.
+    virtual bool holdsOwnCopy() const { return false; }
 
 signals:
     // The clipboard's contents changed (by any program, this one included).

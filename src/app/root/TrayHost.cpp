@@ -84,8 +84,16 @@ QCoro::Task<MessageBoxButton> TrayHost::showQuitConfirmation() {
 
 QCoro::Task<void> TrayHost::confirmQuit() {
     QPointer<TrayHost> self(this);
+    std::shared_ptr<DesktopWindow> window = m_services.window;
+    const bool windowHadFocus = window && window->isVisible() && window->isFocused();
     const MessageBoxButton answer = co_await showQuitConfirmation();
-    if (!self || answer != MessageBoxButton::positive) co_return;
+    if (!self) co_return;
+    if (answer != MessageBoxButton::positive) {
+        // The window that had the focus before the question gets it back; the window manager
+        // would leave it with the desktop.
+        if (windowHadFocus && window->isVisible()) window->focus();
+        co_return;
+    }
     if (m_services.quit) m_services.quit();
 }
 

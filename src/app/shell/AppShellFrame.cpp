@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quillet {
@@ -33,6 +34,8 @@ void AppShellFrame::setTabPage(QWidget *page, int tabIndex) {
     }
     ShellFrame::setTabPage(page, tabIndex);
     takeFocusUnlessInside();
+    // Once the page is shown and laid out its controls can take the focus.
+    QTimer::singleShot(0, this, [this] { takeFocusUnlessInside(); });
 }
 
 void AppShellFrame::showEvent(QShowEvent *event) {
@@ -42,10 +45,19 @@ void AppShellFrame::showEvent(QShowEvent *event) {
 
 void AppShellFrame::takeFocusUnlessInside() {
     QWidget *focused = window() ? window()->focusWidget() : nullptr;
-    if (focused && (focused == this || isAncestorOf(focused))) return;
+    if (focused && isAncestorOf(focused)) return;
     // An open dialog keeps the focus.
     for (QWidget *w = focused; w; w = w->parentWidget())
         if (qobject_cast<DialogHost *>(w)) return;
+    // The tab page's first control that Tab reaches, so that its keys work at once; a grid
+    // that is built later takes the focus for its first card then.
+    QWidget *page = tabPage();
+    for (QWidget *w = page ? page->nextInFocusChain() : nullptr; w && w != page; w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w)) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !w->isEnabled() || !w->isVisibleTo(page)) continue;
+        w->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     setFocus(Qt::OtherFocusReason);
 }
 

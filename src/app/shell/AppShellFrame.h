@@ -15,7 +15,8 @@ class WindowTitleBar;
 
 // The frame of the four tab pages. It owns the shortcuts of the main window: each key raises
 // its intent, and each intent has one action here. Keys that a focused text field takes
-// (Ctrl+C, Ctrl+X, Ctrl+V) stay with the field.
+// (Ctrl+C, Ctrl+X, Ctrl+V) stay with the field. The window's keys (WindowKeys) reach it before
+// any focused widget; a key a widget passes on comes here too.
 class AppShellFrame : public ShellFrame {
     Q_OBJECT
 public:
@@ -41,6 +42,9 @@ public:
     ConnectivityWatcher *connectivityWatcher() const { return m_watcher; }
     // Carries out an intent on the current tab.
     void perform(ShellIntent intent);
+    // The shell cannot be popped; a back action only takes a page off the shell's own, and
+    // says so in the log when there is none.
+    void backAction();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -48,8 +52,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    // The shell cannot be popped; a back action only takes a page off the shell's own.
-    void backAction();
     // Keys go to the focused widget first; with none inside the shell they come here.
     void takeFocusUnlessInside();
 

@@ -30,4 +30,16 @@ std::optional<ShellIntent> shellIntentFor(int key, Qt::KeyboardModifiers modifie
     }
 }
 
+bool isTextEditingKey(int key, Qt::KeyboardModifiers modifiers) {
+    if ((modifiers & ~Qt::KeypadModifier) != Qt::ControlModifier) return false;
+    return key == Qt::Key_C || key == Qt::Key_X || key == Qt::Key_V;
+}
+
+bool isBackKey(int key, Qt::KeyboardModifiers modifiers, bool inTextField) {
+    const Qt::KeyboardModifiers relevant = modifiers & ~Qt::KeypadModifier;
+    if (key == Qt::Key_Left) return relevant == Qt::AltModifier;
+    if (key == Qt::Key_Backspace) return relevant == Qt::NoModifier && !inTextField;
+    return false;
+}
+
 } // namespace quillet

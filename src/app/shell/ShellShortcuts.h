@@ -23,4 +23,11 @@ enum class ShellIntent {
 // Escape does.
 std::optional<ShellIntent> shellIntentFor(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat, ShellTab tab);
 
+// Ctrl+C, Ctrl+X and Ctrl+V: in a text field they copy, cut and paste, as everywhere on the
+// desktop, and the field keeps them.
+bool isTextEditingKey(int key, Qt::KeyboardModifiers modifiers);
+
+// The desktop's "back": Alt+Left, and Backspace outside a text field (where it deletes).
+bool isBackKey(int key, Qt::KeyboardModifiers modifiers, bool inTextField);
+
 } // namespace quillet

@@ -3,6 +3,7 @@
 #include "DialogOverlayPresenter.h"
 #include "app/AppLogger.h"
 #include "app/shell/AppShellFrame.h"
+#include "app/shell/WindowKeys.h"
 #include "base/i18n/AppLocalization.h"
 #include "base/registry/AppRegistry.h"
 #include "base/router/AppRoutes.h"
@@ -46,6 +47,7 @@ AppView::AppView(Services services, QWidget *window, QWidget *parent)
     m_routerView->setOverlayPresenter(m_presenter.get());
     layout->addWidget(m_routerView);
     registerPages();
+    new WindowKeys(window, m_routerView, this);
     SnackbarHost::install(window);
     // Exports ask for their path over the main window.
     installSaveFileDialog(m_services.offline->writer(), QPointer<QWidget>(window));

@@ -207,6 +207,11 @@ QCoro::Task<Opt<quint64>> SystemClipboardPort::currentChange() {
     co_return co_await m_selection->currentChange(kSnapshotTimeout);
 }
 
+bool SystemClipboardPort::holdsOwnCopy() const {
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    return clipboard && clipboard->ownsClipboard();
+}
+
 QCoro::Task<void> SystemClipboardPort::write(QList<ClipboardWriterItem> items) {
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard) throw Error(QStringLiteral("There is no clipboard to write to"));

@@ -29,6 +29,8 @@ public:
     QCoro::Task<void> write(QList<ClipboardWriterItem> items) override;
     // The owner window and the time it took the selection.
     QCoro::Task<Opt<quint64>> currentChange() override;
+    // This process owns the CLIPBOARD selection.
+    bool holdsOwnCopy() const override;
 
     // How long listing the targets and reading the text may take when the reader is opened.
     static constexpr std::chrono::milliseconds kSnapshotTimeout{2000};

@@ -42,7 +42,7 @@ ConfirmDialogPanel::ConfirmDialogPanel(const ConfirmDialog &dialog, QWidget *par
     m_cancel = new QPushButton(QCoreApplication::translate("ConfirmDialog", "Cancel"), this);
     m_confirm = new QPushButton(QCoreApplication::translate("ConfirmDialog", "Confirm"), this);
     for (QPushButton *button : {m_cancel, m_confirm}) {
-        button->setFlat(true);
+        button->setProperty("buttonStyle", "text");
         button->setFont(textstyle::labelLarge(font()));
         // Enter presses the button that has the focus, as in any dialog.
         button->setAutoDefault(true);
@@ -64,7 +64,9 @@ QCoro::Task<bool> showConfirmDialog(ConfirmDialog dialog, QWidget *context) {
     }
     auto *panel = new ConfirmDialogPanel(dialog);
     DialogOptions options;
-    options.initialFocus = panel->confirmButton();
+    // Every question asked here destroys something when confirmed (an item, the unsaved
+    // edits, the session): Enter keeps it, and confirming takes a deliberate Tab or click.
+    options.initialFocus = panel->cancelButton();
     const QVariant answer = co_await host->exec(panel, options);
     co_return answer.isValid() && answer.toBool();
 }

@@ -36,8 +36,9 @@ private:
 };
 
 // Asks the user in a dialog over the window of `context` (or, without one, the window of
-// the app's messenger). True only for "Confirm", which has the focus, so Enter confirms;
-// false for "Cancel", Escape, a tap outside, and when there is no window to ask in.
+// the app's messenger). True only for "Confirm"; false for "Cancel", Escape, a tap outside,
+// and when there is no window to ask in. "Cancel" has the focus when the dialog opens, so
+// Enter keeps what the question would destroy.
 QCoro::Task<bool> showConfirmDialog(ConfirmDialog dialog, QWidget *context);
 
 } // namespace quillet

@@ -2,6 +2,7 @@
 
 #include "Licences.h"
 #include "base/i18n/AppFonts.h"
+#include "ui/common/FocusReturn.h"
 #include "ui/common/PaintedIcon.h"
 #include "ui/common/PlainLabel.h"
 #include "ui/common/TextStyles.h"
@@ -68,6 +69,7 @@ void AboutTile::openAboutDialog() {
     // The licences open over the box, which stays until it is closed.
     disconnect(licences, &QAbstractButton::clicked, nullptr, nullptr);
     connect(licences, &QAbstractButton::clicked, box, [box] { openLicencesDialog(box, appFontsFolder()); });
+    returnFocusWhenClosed(box);
     box->open();
 }
 

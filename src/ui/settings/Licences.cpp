@@ -1,5 +1,7 @@
 #include "Licences.h"
 
+#include "ui/common/FocusReturn.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -53,6 +55,7 @@ void openLicencesDialog(QWidget *parent, const QString &fontsFolder) {
     QObject::connect(qt, &QPushButton::clicked, dialog, [] { QApplication::aboutQt(); });
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     layout->addWidget(buttons);
+    returnFocusWhenClosed(dialog);
     dialog->open();
 }
 

@@ -42,3 +42,30 @@ TEST(ShellShortcuts, KeysRaiseTheirIntentOnTheTabsWhereTheyAreActive) {
         EXPECT_EQ(shellIntentFor(c.key, c.modifiers, c.autoRepeat, c.tab), c.expected) << c.what;
     }
 }
+
+TEST(ShellShortcuts, BackKeysAndTheEditingKeysOfATextField) {
+    const struct {
+        const char *what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool inTextField;
+        bool back;
+        bool editing;
+    } cases[] = {
+        {"Alt+Left", Qt::Key_Left, Qt::AltModifier, false, true, false},
+        {"Alt+Left in a text field", Qt::Key_Left, Qt::AltModifier, true, true, false},
+        {"Left alone moves", Qt::Key_Left, Qt::NoModifier, false, false, false},
+        {"Backspace", Qt::Key_Backspace, Qt::NoModifier, false, true, false},
+        {"Backspace in a text field deletes", Qt::Key_Backspace, Qt::NoModifier, true, false, false},
+        {"Ctrl+Backspace", Qt::Key_Backspace, Qt::ControlModifier, false, false, false},
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, true, false, true},
+        {"Ctrl+X", Qt::Key_X, Qt::ControlModifier, true, false, true},
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, true, false, true},
+        {"Ctrl+D is the shell's", Qt::Key_D, Qt::ControlModifier, true, false, false},
+        {"Ctrl+Shift+C", Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, true, false, false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(isBackKey(c.key, c.modifiers, c.inTextField), c.back) << c.what;
+        EXPECT_EQ(isTextEditingKey(c.key, c.modifiers), c.editing) << c.what;
+    }
+}

@@ -72,7 +72,8 @@ TEST_P(ConfirmDialogTest, AnswersTrueOnlyForConfirm) {
     EXPECT_EQ(panel->messageLabel()->width(), 250);
     EXPECT_EQ(panel->cancelButton()->text(), "Cancel");
     EXPECT_EQ(panel->confirmButton()->text(), "Confirm");
-    EXPECT_EQ(QApplication::focusWidget(), panel->confirmButton()) << "Confirm has the focus when the dialog opens";
+    EXPECT_EQ(QApplication::focusWidget(), panel->cancelButton())
+        << "Cancel has the focus when the dialog opens: Enter keeps what the question would destroy";
 
     GetParam().answer(host(), panel);
 
@@ -86,17 +87,25 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, ConfirmDialogTest,
     ::testing::Values(
         ConfirmCase{
-            "enterPressesConfirm",
+            "enterKeeps",
             [](DialogHost *, ConfirmDialogPanel *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); },
-            true},
+            false},
+        ConfirmCase{"enterOnConfirm",
+                    [](DialogHost *, ConfirmDialogPanel *p) {
+                        QTest::keyClick(p->cancelButton(), Qt::Key_Tab);
+                        ASSERT_EQ(QApplication::focusWidget(), p->confirmButton());
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                    },
+                    true},
         ConfirmCase{"confirmClicked",
                     [](DialogHost *, ConfirmDialogPanel *p) { QTest::mouseClick(p->confirmButton(), Qt::LeftButton); },
                     true},
         ConfirmCase{"cancelClicked",
                     [](DialogHost *, ConfirmDialogPanel *p) { QTest::mouseClick(p->cancelButton(), Qt::LeftButton); },
                     false},
-        ConfirmCase{"enterOnCancel",
+        ConfirmCase{"enterOnCancelAfterConfirm",
                     [](DialogHost *, ConfirmDialogPanel *p) {
+                        QTest::keyClick(p->cancelButton(), Qt::Key_Tab);
                         QTest::keyClick(p->confirmButton(), Qt::Key_Backtab, Qt::ShiftModifier);
                         ASSERT_EQ(QApplication::focusWidget(), p->cancelButton());
                         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);

@@ -76,11 +76,15 @@ CollectionForm::CollectionForm(Opt<ClipCollection> collection, Services services
     m_titleMessage->setVisible(false);
     colourTitleMessage();
     connect(m_title, &QLineEdit::textEdited, this, [this] { showTitleMessage(); });
+    // Enter in the title saves, as "Save" would.
+    connect(m_title, &QLineEdit::returnPressed, this, [this] { save(); });
 
     m_description = new QPlainTextEdit(m_collection ? m_collection->description.value_or(QString()) : QString());
     m_description->setObjectName(QStringLiteral("collectionDescriptionField"));
     m_description->setPlaceholderText(tr("Description"));
     m_description->setAccessibleName(tr("Description"));
+    // A description has no use for tab characters: Tab moves on to the buttons.
+    m_description->setTabChangesFocus(true);
     const int line = m_description->fontMetrics().lineSpacing();
     m_description->setMinimumHeight(2 * line + 16);
     m_description->setMaximumHeight(6 * line + 16);
@@ -91,10 +95,14 @@ CollectionForm::CollectionForm(Opt<ClipCollection> collection, Services services
     showDescriptionLength();
 
     m_cancel = new QPushButton(tr("Cancel"));
-    m_cancel->setFlat(true);
+    m_cancel->setObjectName(QStringLiteral("collectionCancelButton"));
+    m_cancel->setProperty("buttonStyle", "text");
     m_save = new QPushButton(tr("Save"));
     m_save->setObjectName(QStringLiteral("collectionSaveButton"));
-    m_save->setDefault(true);
+    m_save->setProperty("buttonStyle", "filled");
+    // Enter or Space on the focused button presses it.
+    m_cancel->setAutoDefault(true);
+    m_save->setAutoDefault(true);
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         if (m_services.close) m_services.close();
     });

@@ -190,7 +190,9 @@ void CollectionTile::keyPressEvent(QKeyEvent *event) {
         m_actions.open(m_collection);
         return;
     }
-    if (event->key() == Qt::Key_Menu) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+        (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
         showContextMenu(menuEntries(), this, mapToGlobal(rect().center()));
         return;
     }

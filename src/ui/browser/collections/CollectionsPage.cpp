@@ -15,10 +15,12 @@
 #include "ui/common/ProgressSpinner.h"
 #include "ui/common/ResponsiveCard.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHash>
 #include <QLabel>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -160,6 +162,12 @@ void CollectionsPage::showState(const ClipCollectionState &state) {
 void CollectionsPage::showTiles(const QList<ClipCollection> &collections) {
     if (collections == m_shown && collections.size() == m_tiles.size()) return;
     m_shown = collections;
+    // The tile that has the focus and goes (a deleted collection) hands it to the tile that
+    // takes its place, so the keys keep working.
+    const QWidget *focused = QApplication::focusWidget();
+    qsizetype focusedAt = -1;
+    for (qsizetype i = 0; i < m_tiles.size(); ++i)
+        if (focused && (m_tiles[i] == focused || m_tiles[i]->isAncestorOf(focused))) focusedAt = i;
     QHash<qint64, CollectionTile *> kept;
     for (CollectionTile *tile : std::as_const(m_tiles)) {
         if (kept.contains(tile->collection().id)) {
@@ -190,10 +198,27 @@ void CollectionsPage::showTiles(const QList<ClipCollection> &collections) {
     m_tiles = std::move(next);
     if (moved) placeTiles();
     relayout();
-    if (!m_autofocusDone && !m_tiles.isEmpty() && isVisible()) {
-        m_autofocusDone = true;
-        m_tiles.first()->setFocus();
+    if (focusedAt >= 0 && !QApplication::focusWidget()) {
+        if (!m_tiles.isEmpty())
+            m_tiles[std::min(focusedAt, m_tiles.size() - 1)]->setFocus(Qt::OtherFocusReason);
+        else {
+            m_stack->setCurrentWidget(m_empty);
+            m_empty->createButton()->setFocus(Qt::OtherFocusReason);
+        }
     }
+    takeAutofocus();
+}
+
+void CollectionsPage::takeAutofocus() {
+    // The first tile takes the focus when the grid is first built, once it is on screen.
+    if (m_autofocusDone || m_tiles.isEmpty() || !isVisible()) return;
+    m_autofocusDone = true;
+    m_tiles.first()->setFocus();
+}
+
+void CollectionsPage::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    takeAutofocus();
 }
 
 void CollectionsPage::relayout() {

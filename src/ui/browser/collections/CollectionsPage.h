@@ -65,6 +65,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void showState(const ClipCollectionState &state);
@@ -75,6 +76,7 @@ private:
     void relayout();
     void placeTiles();
     void followAccount();
+    void takeAutofocus();
 
     Services m_services;
     AppScaffold *m_scaffold;

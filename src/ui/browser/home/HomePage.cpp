@@ -15,9 +15,12 @@
 #include "ui/common/ThemeColors.h"
 #include "ui/window/WindowFrameState.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace quillet {
 
@@ -72,8 +75,29 @@ bool HomePage::eventFilter(QObject *watched, QEvent *event) {
     // shown. Whatever card had the focus before (or the "Load More" cell after a click on it),
     // Enter in a summoned window means the newest item.
     // A window summoned while it was still shown behind another one is only activated.
-    const bool summoned = event->type() == QEvent::Show || event->type() == QEvent::WindowActivate;
-    if (watched == m_window && summoned && isVisible()) m_view->focusFirstCard();
+    // Coming back from a dialog of the program (an export's "Save to", a message box) is no
+    // summons: the card the action came from keeps the focus.
+    if (watched == m_window) {
+        switch (event->type()) {
+        case QEvent::WindowBlocked:
+            m_backFromDialog = true;
+            break;
+        case QEvent::WindowDeactivate:
+            // Left for another program: the next activation summons the window again.
+            if (!QApplication::activeWindow()) m_backFromDialog = false;
+            break;
+        case QEvent::Show:
+            m_backFromDialog = false;
+            if (isVisible()) m_view->focusFirstCard();
+            break;
+        case QEvent::WindowActivate:
+            if (std::exchange(m_backFromDialog, false)) break;
+            if (isVisible()) m_view->focusFirstCard();
+            break;
+        default:
+            break;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -74,6 +74,9 @@ private:
     std::shared_ptr<bool> m_pulling = std::make_shared<bool>(false);
     // The window the page is shown in, watched for being shown again.
     QPointer<QWidget> m_window;
+    // A dialog of the program's own (a save dialog, a message box) blocked the window: its
+    // next activation is the return from it, not a summons, and the focused card stays.
+    bool m_backFromDialog = false;
     Subscription m_listListener;
     Subscription m_authListener;
 };

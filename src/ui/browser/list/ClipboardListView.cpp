@@ -13,6 +13,7 @@
 
 #include <QLabel>
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -99,12 +100,27 @@ void ClipboardListView::showItems(ClipItemList items, bool hasMore, bool loading
     m_model->setItems(std::move(items));
     m_model->setHasMore(hasMore && m_model->itemCount() > 0);
     updateOverlays();
-    if (!m_autofocusDone && m_model->itemCount() > 0) {
-        // The first card takes the focus when the grid is first built.
-        m_autofocusDone = true;
-        setFocus(Qt::OtherFocusReason);
-        setCurrentIndex(m_model->index(0));
-    }
+    takeAutofocus();
+}
+
+void ClipboardListView::takeAutofocus() {
+    // The first card takes the focus when the grid is first built, and only once the grid is
+    // on screen: a page built hidden and then placed loses a focus given before.
+    if (m_autofocusDone || m_model->itemCount() == 0 || !isVisible()) return;
+    m_autofocusDone = true;
+    // A text field that has the focus keeps it (the search field the user types into); the
+    // first card is then the current one when Tab reaches the grid.
+    const QWidget *focused = window()->focusWidget();
+    const bool typing =
+        focused && focused != this &&
+        (focused->inherits("QLineEdit") || focused->inherits("QTextEdit") || focused->inherits("QPlainTextEdit"));
+    if (!typing) setFocus(Qt::OtherFocusReason);
+    setCurrentIndex(m_model->index(0));
+}
+
+void ClipboardListView::showEvent(QShowEvent *event) {
+    QListView::showEvent(event);
+    takeAutofocus();
 }
 
 void ClipboardListView::showMessage(const QString &message) {
@@ -227,6 +243,24 @@ void ClipboardListView::resizeEvent(QResizeEvent *event) {
 
 void ClipboardListView::keyPressEvent(QKeyEvent *event) {
     const int key = event->key();
+    if (event->matches(QKeySequence::Copy)) {
+        // Not the item view's own copy of the card's text: a card reaches the clipboard only
+        // through its actions, and Ctrl+C belongs to the window.
+        event->ignore();
+        return;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((key == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+        (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        // The keyboard's right click: the focused card's menu, at the card.
+        const ClipboardItem *item = currentIndex().isValid() ? m_model->itemAt(currentIndex().row()) : nullptr;
+        if (item) {
+            const QRect card = visualRect(currentIndex());
+            Q_EMIT contextMenuRequested(*item, viewport()->mapToGlobal(card.center()));
+        }
+        event->accept();
+        return;
+    }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && currentIndex().isValid()) {
         const int row = currentIndex().row();
         if (m_model->isLoadMoreRow(row))
@@ -237,6 +271,15 @@ void ClipboardListView::keyPressEvent(QKeyEvent *event) {
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+void ClipboardListView::contextMenuEvent(QContextMenuEvent *event) {
+    // The Menu key's own event comes before its key press, which opens the menu.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        event->accept();
+        return;
+    }
+    QListView::contextMenuEvent(event);
 }
 
 void ClipboardListView::mousePressEvent(QMouseEvent *event) {

@@ -29,8 +29,9 @@ class WarningCard;
 //
 // The cards are painted by ClipCardDelegate from a ClipListModel (no widget per card). The
 // focused card has a ring and is scrolled to the middle of the view. A click on a card or
-// Enter on the focused one emits cardActivated; the card's small buttons emit their own
-// requests. The view keeps no state of its own beyond what it is shown.
+// Enter on the focused one emits cardActivated; a right click, the Menu key and Shift+F10 ask
+// for its menu; the card's small buttons emit their own requests. Ctrl+C is left to the
+// window. The view keeps no state of its own beyond what it is shown.
 class ClipboardListView : public QListView {
     Q_OBJECT
 public:
@@ -96,14 +97,17 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void focusInEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void takeAutofocus();
     void relayoutGrid();
     void updateOverlays();
     void syncLoadMoreButton();
