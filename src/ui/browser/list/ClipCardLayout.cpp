@@ -164,7 +164,11 @@ void layoutContent(ClipCardLayout &layout, const ClipboardItem &item, const Clip
         if (item.textCategory == TextCategory::color) {
             layout.kind = CardContentKind::color;
             layout.contentBackground = parseColorClip(item);
-            const QColor color = layout.contentBackground ? contrastTextColor(*layout.contentBackground) : textColor;
+            // A translucent colour shows mixed with the card under it; the text must read on that.
+            const QColor color =
+                layout.contentBackground
+                    ? contrastTextColor(shownOver(*layout.contentBackground, palette.color(QPalette::Base)))
+                    : textColor;
             layout.contentText = textBlock(text, inner, textstyle::titleMedium(context.baseFont), color, 0, centred);
         } else if (item.textCategory == TextCategory::email || item.textCategory == TextCategory::phone) {
             layout.kind = CardContentKind::emailOrPhone;

@@ -1,5 +1,6 @@
 #include "ClipColors.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -38,9 +39,30 @@ double relativeLuminance(const QColor &color) {
     return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
 }
 
+double contrastRatio(const QColor &a, const QColor &b) {
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor shownOver(const QColor &color, const QColor &behind) {
+    const QColor top = color.toRgb();
+    const QColor under = behind.toRgb();
+    const double alpha = top.alphaF();
+    const auto mix = [alpha](double t, double u) { return t * alpha + u * (1 - alpha); };
+    return QColor::fromRgbF(float(mix(top.redF(), under.redF())), float(mix(top.greenF(), under.greenF())),
+                            float(mix(top.blueF(), under.blueF())));
+}
+
 QColor contrastTextColor(const QColor &background) {
     constexpr int kAlpha = 0x8A;
-    return relativeLuminance(background) >= 0.35 ? QColor(0, 0, 0, kAlpha) : QColor(255, 255, 255, kAlpha);
+    constexpr double kReadable = 4.5;
+    const QColor opaque = shownOver(background, Qt::white);
+    const QColor muted = relativeLuminance(opaque) >= 0.35 ? QColor(0, 0, 0, kAlpha) : QColor(255, 255, 255, kAlpha);
+    if (contrastRatio(shownOver(muted, opaque), opaque) >= kReadable) return muted;
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrastRatio(black, opaque) >= contrastRatio(white, opaque) ? black : white;
 }
 
 } // namespace quillet

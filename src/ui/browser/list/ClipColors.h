@@ -19,8 +19,15 @@ Opt<QColor> parseColorClip(const ClipboardItem &item);
 // not counted.
 double relativeLuminance(const QColor &color);
 
-// Text drawn on `background`: black at alpha 0x8A on light colours (luminance 0.35 and more),
-// white at alpha 0x8A on dark ones.
+// The WCAG contrast ratio (1 to 21) of two colours; alpha is not counted.
+double contrastRatio(const QColor &a, const QColor &b);
+
+// `color` as it shows when painted over the opaque `behind`: one opaque colour.
+QColor shownOver(const QColor &color, const QColor &behind);
+
+// Text drawn on the opaque `background`: black at alpha 0x8A on light colours (luminance 0.35
+// and more), white at alpha 0x8A on dark ones, as long as that text reads at 4.5:1 or more;
+// otherwise opaque black or white, whichever reads better (one of them always reaches 4.5:1).
 QColor contrastTextColor(const QColor &background);
 
 } // namespace quillet

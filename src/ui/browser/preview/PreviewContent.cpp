@@ -132,7 +132,8 @@ void TextPreview::build(const QString &text, const QColor *color) {
     if (color) {
         setFillColor(*color);
         QPalette palette = m_text->palette();
-        palette.setColor(QPalette::WindowText, contrastTextColor(*color));
+        // A translucent colour shows mixed with the page under it; the text must read on that.
+        palette.setColor(QPalette::WindowText, contrastTextColor(shownOver(*color, palette.color(QPalette::Window))));
         m_text->setPalette(palette);
     }
     // The text wraps at the view's width: the label takes the width it is given, and its

@@ -50,23 +50,56 @@ TEST(ParseColorClip, OnlyColourItemsHaveAColour) {
     EXPECT_FALSE(parseColorClip(ClipboardItem::fromText(QStringLiteral("#FFF"), TextCategory::email)));
 }
 
-TEST(ContrastTextColor, IsTranslucentBlackOnLightAndWhiteOnDark) {
+TEST(ContrastTextColor, ReadsAtFourAndAHalfToOneKeepingTheTranslucentTextWhereItReads) {
     const QColor black(0, 0, 0, 0x8A);
     const QColor white(255, 255, 255, 0x8A);
     const struct {
         QColor background;
         QColor expected;
     } cases[] = {
-        {QColor(QRgb(0xFFFFFFFF)), black}, {QColor(QRgb(0xFF000000)), white},
-        {QColor(QRgb(0xFFFFFF00)), black}, // yellow: luminance 0.93
-        {QColor(QRgb(0xFF0000FF)), white}, // blue: 0.07
-        {QColor(QRgb(0xFFFF0000)), white}, // red: 0.21
-        {QColor(QRgb(0xFF00FF00)), black}, // green: 0.72
-        {QColor(QRgb(0xFFA0A0A0)), black}, // 0.35 and a little
-        {QColor(QRgb(0xFF9F9F9F)), white}, // just below 0.35
+        {QColor(QRgb(0xFFFFFFFF)), black},     {QColor(QRgb(0xFF000000)), white},
+        {QColor(QRgb(0xFFFFFF00)), black},     // yellow: luminance 0.93, translucent black at 4.55:1
+        {QColor(QRgb(0xFF1A2B3C)), white},     // a dark blue: translucent white at 5.3:1
+        {QColor(QRgb(0xFF0000FF)), Qt::white}, // blue: translucent white at 2.9:1 only
+        {QColor(QRgb(0xFFFF0000)), Qt::black}, // red: translucent white at 1.8:1 only
+        {QColor(QRgb(0xFF00FF00)), Qt::black}, // green: translucent black at 4.3:1 only
+        {QColor(QRgb(0xFFA0A0A0)), Qt::black}, // luminance 0.35 and a little: translucent black at 3.4:1
+        {QColor(QRgb(0xFF9F9F9F)), Qt::black}, // just below 0.35: translucent white at 1.8:1
+        {QColor(QRgb(0xFF7469B6)), Qt::white}, // the default seed: white reads better than black
+        {QColor(QRgb(0xFF808080)), Qt::black}, // mid grey
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(contrastTextColor(c.background), c.expected) << c.background.name().toStdString();
+    for (const auto &c : cases) {
+        const QColor text = contrastTextColor(c.background);
+        EXPECT_EQ(text, c.expected) << c.background.name().toStdString();
+        EXPECT_GE(contrastRatio(shownOver(text, c.background), c.background), 4.5) << c.background.name().toStdString();
+    }
+}
+
+TEST(ContrastTextColor, EveryOpaqueColourGetsReadableText) {
+    for (int r = 0; r < 256; r += 17)
+        for (int g = 0; g < 256; g += 17)
+            for (int b = 0; b < 256; b += 17) {
+                const QColor background(r, g, b);
+                EXPECT_GE(contrastRatio(shownOver(contrastTextColor(background), background), background), 4.5)
+                    << background.name().toStdString();
+            }
+}
+
+TEST(ContrastTextColor, ATranslucentColourCardReadsOnTheColourItShowsOverTheCard) {
+    // 80FF0000, red at half alpha, shows pink on a light card and dark red on a dark one.
+    const QColor halfRed = QColor::fromRgba(0x80FF0000);
+    for (const QColor card : {QColor(0xFFFBFF), QColor(0x1C1B1F)}) {
+        QPalette palette;
+        palette.setColor(QPalette::Base, card);
+        ClipCardContext context;
+        context.palette = palette;
+        const ClipCardLayout layout = layoutClipCard(
+            ClipboardItem::fromText(QStringLiteral("80FF0000"), TextCategory::color), QRectF(0, 0, 240, 240), context);
+        ASSERT_TRUE(layout.contentBackground);
+        ASSERT_TRUE(layout.contentText);
+        const QColor shown = shownOver(*layout.contentBackground, card);
+        EXPECT_GE(contrastRatio(shownOver(layout.contentText->color, shown), shown), 4.5) << card.name().toStdString();
+    }
 }
 
 // ---- texts ----
