@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 namespace quillet {
@@ -75,6 +76,31 @@ constexpr SortEntry kSortEntries[] = {
     {ClipboardSortKey::created, QT_TRANSLATE_NOOP("SearchFilterDialog", "Created")},
     {ClipboardSortKey::copyCount, QT_TRANSLATE_NOOP("SearchFilterDialog", "Copy Count")},
     {ClipboardSortKey::lastCopied, QT_TRANSLATE_NOOP("SearchFilterDialog", "Last Copied")}};
+
+// A calendar that draws the days outside its range in the palette's disabled text colour: the
+// toolkit's own calendar draws them like every other day, though a click on them does nothing.
+class RangeCalendar : public QCalendarWidget {
+public:
+    RangeCalendar(const DatePickerRange &range, QWidget *parent) : QCalendarWidget(parent) {
+        setMinimumDate(range.earliest);
+        setMaximumDate(range.latest);
+        connect(this, &QCalendarWidget::currentPageChanged, this, [this] { markDaysOutsideRange(); });
+    }
+    void markDaysOutsideRange() {
+        // Every day a page can show: the weeks before and after its month included.
+        const QDate first(yearShown(), monthShown(), 1);
+        QTextCharFormat outside;
+        outside.setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
+        for (QDate day = first.addDays(-7); day <= first.addMonths(1).addDays(14); day = day.addDays(1))
+            if (day < minimumDate() || day > maximumDate()) setDateTextFormat(day, outside);
+    }
+
+protected:
+    void changeEvent(QEvent *event) override {
+        QCalendarWidget::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange) markDaysOutsideRange();
+    }
+};
 
 // "d MMM yy" in the app's language.
 QString dayText(const DateTime &time) { return QLocale().toString(localDay(time), QStringLiteral("d MMM yy")); }
@@ -151,6 +177,11 @@ SearchFilterDialog::SearchFilterDialog(const SearchFilter &initial, std::shared_
         });
     }
     categories->addLayout(categoryRow);
+    // Hidden while "Text" is off, but its room stays: a toggled chip never moves the controls
+    // under the pointer.
+    QSizePolicy keepRoom = m_categories->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_categories->setSizePolicy(keepRoom);
     rows->addWidget(m_categories);
 
     auto *divider = new QFrame(content);
@@ -266,10 +297,10 @@ DatePickerPanel::DatePickerPanel(const DatePickerRange &range, QWidget *parent) 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
-    m_calendar = new QCalendarWidget(this);
-    m_calendar->setMinimumDate(range.earliest);
-    m_calendar->setMaximumDate(range.latest);
+    auto *calendar = new RangeCalendar(range, this);
+    m_calendar = calendar;
     m_calendar->setSelectedDate(range.initial.isValid() ? range.initial : range.latest);
+    calendar->markDaysOutsideRange();
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     column->addWidget(m_calendar);
     auto *buttons = new QHBoxLayout;

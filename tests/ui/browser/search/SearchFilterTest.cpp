@@ -370,6 +370,81 @@ TEST_F(SearchFilterDialogTest, EveryControlLiesInsideTheDialogInEveryWindow) {
     }
 }
 
+// The picker draws the days it does not offer disabled; the days it offers keep the calendar's
+// own colours.
+TEST_F(SearchFilterDialogTest, DaysOutsideThePickersRangeAreDrawnDisabled) {
+    testsupport::AppliedTheme applied;
+    applied.apply(theme::kDefaultSeedColor, theme::Brightness::dark);
+    struct Running {
+        std::optional<QCoro::Task<Opt<QDate>>> task;
+    } picking;
+    picking.task.emplace(pickDate(
+        {.earliest = QDate(2024, 3, 10), .latest = QDate(2024, 3, 20), .initial = QDate(2024, 3, 15)}, &window));
+    DatePickerPanel *panel = picker();
+    ASSERT_TRUE(panel);
+    QCalendarWidget *calendar = panel->calendar();
+    const QColor disabled = calendar->palette().color(QPalette::Disabled, QPalette::Text);
+    ASSERT_NE(disabled, calendar->palette().color(QPalette::Active, QPalette::Text));
+    for (const QDate day : {QDate(2024, 3, 1), QDate(2024, 3, 9), QDate(2024, 3, 21), QDate(2024, 3, 31),
+                            QDate(2024, 2, 26), QDate(2024, 4, 6)})
+        EXPECT_EQ(calendar->dateTextFormat(day).foreground().color(), disabled) << day.toString().toStdString();
+    for (const QDate day : {QDate(2024, 3, 10), QDate(2024, 3, 15), QDate(2024, 3, 20)})
+        EXPECT_FALSE(calendar->dateTextFormat(day).hasProperty(QTextFormat::ForegroundBrush))
+            << day.toString().toStdString();
+
+    // A month paged to later is marked as well.
+    calendar->setCurrentPage(2024, 5);
+    EXPECT_EQ(calendar->dateTextFormat(QDate(2024, 5, 15)).foreground().color(), disabled);
+    QTest::keyClick(calendar, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host->topPanel() == nullptr; }, 10000));
+}
+
+// Toggling a chip never moves the controls: the text categories' room stays while they are
+// hidden, so the next click lands where the pointer aims.
+TEST_F(SearchFilterDialogTest, TogglingAChipMovesNoControl) {
+    testsupport::AppliedTheme applied;
+    applied.apply(theme::kDefaultSeedColor, theme::Brightness::light);
+    for (const int width : {900, 400}) {
+        SCOPED_TRACE(width);
+        window.resize(width, 720);
+        QApplication::processEvents();
+        SearchFilterDialog *dialog = open({});
+        ASSERT_NE(dialog, nullptr);
+        QApplication::processEvents();
+        const auto placeOf = [&](QWidget *control) {
+            return QRect(control->mapTo(&window, QPoint(0, 0)), control->size());
+        };
+        const auto places = [&] {
+            QList<QRect> rects;
+            for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+                if (button->isVisible()) rects << placeOf(button);
+            return rects;
+        };
+        const QList<QRect> before = places();
+        const QList<QWidget *> watched = {dialog->typeChip(ClipItemType::url),
+                                          dialog->typeChip(ClipItemType::file),
+                                          dialog->sortBox(),
+                                          dialog->orderButton(SortOrder::asc),
+                                          dialog->applyButton(),
+                                          dialog->fromButton()};
+        QList<QRect> watchedBefore;
+        for (QWidget *control : watched) watchedBefore << placeOf(control);
+        for (ClipItemType type : {ClipItemType::text, ClipItemType::media, ClipItemType::text, ClipItemType::media}) {
+            QTest::mouseClick(dialog->typeChip(type), Qt::LeftButton);
+            QApplication::processEvents();
+            for (qsizetype i = 0; i < watched.size(); ++i)
+                EXPECT_EQ(placeOf(watched[i]), watchedBefore[i])
+                    << qPrintable(watched[i]->property("text").toString()) << " moved after toggling " << int(type)
+                    << ": " << placeOf(watched[i]).y() << " was " << watchedBefore[i].y();
+        }
+        EXPECT_EQ(places(), before) << "back where they were";
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return host->topPanel() == nullptr; }, 10000));
+        closedWith();
+        closed = std::make_shared<std::optional<Opt<SearchFilter>>>();
+    }
+}
+
 TEST_F(SearchFilterDialogTest, DismissingReturnsNoFilter) {
     ASSERT_TRUE(open({.types = Types{ClipItemType::url}}));
     QTest::keyClick(host->topPanel(), Qt::Key_Escape);
