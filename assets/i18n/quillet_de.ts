@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Clipboard</source>
-        <translation>Zwischenablage</translation>
+        <translation>Zwischen&#xad;ablage</translation>
     </message>
     <message>
         <source>Search</source>

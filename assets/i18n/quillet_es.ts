@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Clipboard</source>
-        <translation>Portapapeles</translation>
+        <translation>Porta&#xad;papeles</translation>
     </message>
     <message>
         <source>Search</source>

@@ -32,6 +32,7 @@
 #include "ui/browser/dnd/DropZoneOverlay.h"
 #include "ui/browser/frame/AppScaffold.h"
 #include "ui/browser/frame/DestinationButton.h"
+#include "ui/browser/frame/MainActionButtons.h"
 #include "ui/browser/home/UpdatePrompt.h"
 #include "ui/browser/list/ClipListModel.h"
 #include "ui/browser/list/ClipboardListView.h"
@@ -74,9 +75,12 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <functional>
@@ -271,10 +275,13 @@ TEST_P(ScreenshotsTest_HomeGrid, CardsLieOnTheSchemesSurfaceAndLabelsStandWhole)
         for (DestinationButton *button : buttons) {
             const DestinationLabelFit fit =
                 fitDestinationLabel(button->text(), button->font(), button->labelRect().size());
-            EXPECT_EQ(fit.lines.join(' '), button->text()) << "whole";
+            EXPECT_EQ(fit.shownText(), withoutSoftHyphens(button->text())) << "whole";
+            if (button == buttons.first())
+                EXPECT_EQ(fit.font.pixelSize(), destinationLabelFont(button->font()).pixelSize())
+                    << "not squeezed: " << fit.shownText().toStdString();
         }
         if (QString::fromLatin1(shot.locale) == "de") {
-            EXPECT_EQ(buttons.first()->text(), "Zwischenablage");
+            EXPECT_EQ(withoutSoftHyphens(buttons.first()->text()), "Zwischenablage");
         }
     }
 }
@@ -315,6 +322,50 @@ TEST_F(ScreenshotsTest_CardKinds, EveryCardKindWideAndCompact) {
         const QString name = size.width() > 576 ? "home-cards-wide.png" : "home-cards-compact.png";
         EXPECT_TRUE(window->grab().toImage().save(QDir(folder).filePath(name)));
     }
+}
+
+// At 400 px, scrolled to its end, the home list leaves room under its last row: no card lies
+// under the floating paste and sync buttons, in English and German.
+TEST_F(ScreenshotsTest_CardKinds, TheLastCardsStayClearOfTheFloatingButtonsInACompactWindow) {
+    QList<ClipboardItem> items;
+    for (int i = 0; i < 21; ++i)
+        items << ClipboardItem::fromText(QStringLiteral("Note %1: a line of text that fills the card's body").arg(i));
+    ASSERT_TRUE(showHome(items));
+    auto config = locator.get<AppConfigHolder>();
+    const QString folder = QStringLiteral(QUILLET_SCREENSHOTS_DIR);
+    QDir().mkpath(folder);
+    for (const char *locale : {"en", "de"}) {
+        SCOPED_TRACE(locale);
+        awaitTask(config->setLocale(QString::fromLatin1(locale)));
+        window->resize(400, 720);
+        ClipboardListView *grid = nullptr;
+        AppScaffold *scaffold = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            grid = window->findChild<ClipboardListView *>();
+            scaffold = window->findChild<AppScaffold *>();
+            return grid && scaffold && scaffold->isCompactLayout() && grid->isVisible() &&
+                   grid->clipModel()->itemCount() == items.size() && scaffold->mainActionButtons() &&
+                   scaffold->mainActionButtons()->isVisible() && grid->verticalScrollBar()->maximum() > 0;
+        }));
+        const auto coveredCards = [&] {
+            grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+            QWidget *buttons = scaffold->mainActionButtons();
+            const QRect floating(buttons->mapTo(window.get(), QPoint(0, 0)), buttons->size());
+            QStringList covered;
+            for (int row = 0; row < grid->clipModel()->itemCount(); ++row) {
+                const QRect card = grid->visualRect(grid->clipModel()->index(row));
+                const QRect shown(grid->viewport()->mapTo(window.get(), card.topLeft()), card.size());
+                if (card.intersects(grid->viewport()->rect()) && shown.intersects(floating))
+                    covered << QString::number(row);
+            }
+            return covered;
+        };
+        waitUntil([&] { return coveredCards().isEmpty(); });
+        EXPECT_EQ(coveredCards().join(QLatin1Char(' ')).toStdString(), "") << "cards under the floating buttons";
+        EXPECT_TRUE(window->grab().toImage().save(
+            QDir(folder).filePath(QStringLiteral("home-scrolled-to-end-400-%1.png").arg(locale))));
+    }
+    awaitTask(config->setLocale(QStringLiteral("en")));
 }
 
 // The preview of an item of every type, wide (the dialog) and compact (the page), and the
@@ -402,18 +453,28 @@ TEST_F(ScreenshotsTest_Settings, EveryTabThePickerAndTheTourWideAndCompactLightA
     const auto save = [&](const QString &name) {
         EXPECT_TRUE(window->grab().toImage().save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
     };
+    // The current tab lies whole in the bar, clear of its scroll buttons.
+    const auto currentTabShownWhole = [&] {
+        QTabBar *bar = page->tabs()->tabBar();
+        const QRect tab = bar->tabRect(bar->currentIndex());
+        if (!bar->rect().contains(tab)) return false;
+        for (QToolButton *arrow : bar->findChildren<QToolButton *>())
+            if (arrow->isVisible() && arrow->geometry().intersects(tab)) return false;
+        return true;
+    };
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
         awaitTask(config->setThemeMode(mode));
-        for (const QSize size : {QSize(1280, 720), QSize(480, 800)}) {
+        for (const QSize size : {QSize(1280, 720), QSize(480, 800), QSize(400, 800)}) {
             window->resize(size);
             ASSERT_TRUE(waitUntil([&] { return page->width() == size.width(); }));
             const QString suffix = QStringLiteral("-%1-%2")
-                                       .arg(size.width() > 576 ? "wide" : "compact")
+                                       .arg(size.width() > 576 ? QStringLiteral("wide") : QString::number(size.width()))
                                        .arg(mode == ThemeMode::dark ? "dark" : "light");
             for (int tab = 0; tab < 5; ++tab) {
                 page->tabs()->setCurrentIndex(tab);
                 ASSERT_TRUE(waitUntil([&] { return page->tabPage(tab)->isVisible(); }));
                 QCoreApplication::processEvents();
+                EXPECT_TRUE(waitUntil(currentTabShownWhole)) << tabNames[tab] << " at " << size.width();
                 save(QStringLiteral("settings-%1").arg(tabNames[tab]) + suffix);
             }
 
@@ -440,14 +501,16 @@ TEST_F(ScreenshotsTest_Settings, EveryTabThePickerAndTheTourWideAndCompactLightA
     // In German, light: the tabs with drop-downs and the colour picker, wide and compact.
     awaitTask(config->setThemeMode(ThemeMode::light));
     awaitTask(config->setLocale(QStringLiteral("de")));
-    for (const QSize size : {QSize(1280, 720), QSize(480, 800)}) {
+    for (const QSize size : {QSize(1280, 720), QSize(480, 800), QSize(400, 800)}) {
         window->resize(size);
         ASSERT_TRUE(waitUntil([&] { return page->width() == size.width(); }));
-        const QString suffix = QStringLiteral("-%1-de").arg(size.width() > 576 ? "wide" : "compact");
-        for (int tab : {0, 1}) {
+        const QString suffix =
+            QStringLiteral("-%1-de").arg(size.width() > 576 ? QStringLiteral("wide") : QString::number(size.width()));
+        for (int tab : {0, 4, 1}) {
             page->tabs()->setCurrentIndex(tab);
             ASSERT_TRUE(waitUntil([&] { return page->tabPage(tab)->isVisible(); }));
             QCoreApplication::processEvents();
+            EXPECT_TRUE(waitUntil(currentTabShownWhole)) << tabNames[tab] << " at " << size.width();
             save(QStringLiteral("settings-%1").arg(tabNames[tab]) + suffix);
         }
         auto *colour = page->findChild<ThemeColorTile *>();

@@ -72,16 +72,23 @@ void AppScaffold::build(bool compact) {
         m_railLayout = new RailLayout(m_tab, m_actionButtons, m_content);
         root->addWidget(m_railLayout);
         m_content->show();
+        placeFloatingButtons();
     }
 }
 
 void AppScaffold::placeFloatingButtons() {
-    if (!m_bar || !m_actionButtons) return;
-    m_actionButtons->adjustSize();
-    const QSize size = m_actionButtons->sizeHint();
-    m_actionButtons->setGeometry(QRect(QPoint(m_content->width() - size.width() - kFloatingMargin,
-                                              m_content->height() - size.height() - kFloatingMargin),
-                                       size));
+    int room = 0;
+    if (m_bar && m_actionButtons) {
+        m_actionButtons->adjustSize();
+        const QSize size = m_actionButtons->sizeHint();
+        m_actionButtons->setGeometry(QRect(QPoint(m_content->width() - size.width() - kFloatingMargin,
+                                                  m_content->height() - size.height() - kFloatingMargin),
+                                           size));
+        if (size.height() > 0) room = size.height() + 2 * kFloatingMargin;
+    }
+    if (room == m_floatingRoom) return;
+    m_floatingRoom = room;
+    emit floatingRoomChanged(room);
 }
 
 bool AppScaffold::eventFilter(QObject *watched, QEvent *event) {

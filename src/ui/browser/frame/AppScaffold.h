@@ -59,6 +59,11 @@ public:
     // The main action buttons of the current layout: on the rail or floating.
     MainActionButtons *mainActionButtons() const { return m_actionButtons; }
 
+    // The height the floating action buttons take over the bottom of the body, their margins
+    // included: 0 in the wide layout and on tabs without buttons. A list in the body leaves this
+    // much room under its last row, so the buttons never cover it.
+    int floatingRoom() const { return m_floatingRoom; }
+
     // Pages whose body extras depend on the layout set them again on `layoutChanged`.
     void setBodyColor(std::optional<ColorRole> role);
     void setBodyCorner(std::optional<CornerRadii> corner);
@@ -66,6 +71,8 @@ public:
 Q_SIGNALS:
     // After the frame switched to the other layout.
     void layoutChanged(bool compact);
+    // When floatingRoom() changed.
+    void floatingRoomChanged(int room);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -91,6 +98,7 @@ private:
     QPointer<AppNavigationBar> m_bar;
     // On the rail (and deleted with it) or floating over the page.
     QPointer<MainActionButtons> m_actionButtons;
+    int m_floatingRoom = 0;
 };
 
 } // namespace quillet

@@ -23,18 +23,23 @@ namespace {
 // The glyph's box is the icon and 4 pixels below it, as the style draws text under icons.
 constexpr int kGlyphBoxExtra = 4;
 
+constexpr QChar kSoftHyphen(0x00AD);
+
 bool fitsOneLine(const QFontMetrics &metrics, const QString &text, QSize box) {
     return metrics.horizontalAdvance(text) <= box.width() && metrics.height() <= box.height();
 }
 
-// The break at a space that leaves the longer of the two lines shortest; empty without a space.
-QStringList twoLines(const QFontMetrics &metrics, const QString &text) {
+// The break at `mark` (a space, dropped, or a soft hyphen, shown as "-") that leaves the longer
+// of the two lines shortest; empty without one.
+QStringList twoLinesAt(const QFontMetrics &metrics, const QString &text, QChar mark) {
     QStringList best;
     int bestWidth = 0;
-    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at > 0; at = text.indexOf(QLatin1Char(' '), at + 1)) {
-        const QString first = text.left(at).trimmed();
-        const QString second = text.mid(at + 1).trimmed();
+    for (qsizetype at = text.indexOf(mark); at > 0; at = text.indexOf(mark, at + 1)) {
+        // A hyphen of the word stays at the end of the first line.
+        QString first = withoutSoftHyphens(text.left(mark == QLatin1Char('-') ? at + 1 : at)).trimmed();
+        const QString second = withoutSoftHyphens(text.mid(at + 1)).trimmed();
         if (first.isEmpty() || second.isEmpty()) continue;
+        if (mark == kSoftHyphen) first += QLatin1Char('-');
         const int width = std::max(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
         if (best.isEmpty() || width < bestWidth) {
             best = {first, second};
@@ -44,19 +49,39 @@ QStringList twoLines(const QFontMetrics &metrics, const QString &text) {
     return best;
 }
 
+QStringList twoLines(const QFontMetrics &metrics, const QString &text) {
+    return twoLinesAt(metrics, text, QLatin1Char(' '));
+}
+
+bool fitsTwoLines(const QFontMetrics &metrics, const QStringList &lines, QSize box) {
+    return !lines.isEmpty() && 2 * metrics.height() <= box.height() &&
+           std::max(metrics.horizontalAdvance(lines[0]), metrics.horizontalAdvance(lines[1])) <= box.width();
+}
+
 } // namespace
 
-DestinationLabelFit fitDestinationLabel(const QString &text, const QFont &labelFont, QSize box) {
+QString withoutSoftHyphens(QString text) { return text.remove(kSoftHyphen); }
+
+QString DestinationLabelFit::shownText() const {
+    if (lines.size() == 2 && lineBreak == Break::softHyphen) return lines[0].chopped(1) + lines[1];
+    if (lines.size() == 2 && lineBreak == Break::hyphen) return lines[0] + lines[1];
+    return lines.join(QLatin1Char(' '));
+}
+
+DestinationLabelFit fitDestinationLabel(const QString &label, const QFont &labelFont, QSize box) {
+    const QString text = withoutSoftHyphens(label);
     const int largest = labelFont.pixelSize() > 0 ? labelFont.pixelSize() : 11;
     for (int pixels = largest; pixels >= kSmallestDestinationLabelPixels; --pixels) {
         QFont font = labelFont;
         font.setPixelSize(pixels);
         const QFontMetrics metrics(font);
         if (fitsOneLine(metrics, text, box)) return {font, {text}};
-        const QStringList lines = twoLines(metrics, text);
-        if (!lines.isEmpty() && 2 * metrics.height() <= box.height() &&
-            std::max(metrics.horizontalAdvance(lines[0]), metrics.horizontalAdvance(lines[1])) <= box.width())
-            return {font, lines};
+        const QStringList lines = twoLinesAt(metrics, label, QLatin1Char(' '));
+        if (fitsTwoLines(metrics, lines, box)) return {font, lines};
+        const QStringList hyphenated = twoLinesAt(metrics, label, kSoftHyphen);
+        if (fitsTwoLines(metrics, hyphenated, box)) return {font, hyphenated, DestinationLabelFit::Break::softHyphen};
+        const QStringList atHyphen = twoLinesAt(metrics, label, QLatin1Char('-'));
+        if (fitsTwoLines(metrics, atHyphen, box)) return {font, atHyphen, DestinationLabelFit::Break::hyphen};
     }
     QFont font = labelFont;
     font.setPixelSize(kSmallestDestinationLabelPixels);

@@ -60,12 +60,23 @@ struct DestinationLabelFit {
     // One or two lines; together they hold the whole label unless even the smallest text
     // could not hold it, when the last line ends in an ellipsis.
     QStringList lines;
+    // Where two lines were broken: at a space (dropped), at a soft hyphen (drawn as "-") or
+    // after a hyphen of the word.
+    enum class Break { space, softHyphen, hyphen };
+    Break lineBreak = Break::space;
+
+    // The label the lines show, without the break.
+    QString shownText() const;
 };
 
+// `text` without its soft hyphens (U+00AD): the label as it reads on one line.
+QString withoutSoftHyphens(QString text);
+
 // The largest text from `labelFont` down to kSmallestDestinationLabelPixels at which `text`
-// fits `box`: on one line, or else broken at a space into two lines when both fit. A label is
-// never cut in the middle of a word; only one that does not fit even the smallest text is cut
-// at its end.
+// fits `box`: on one line, or else broken into two lines when both fit, at a space, else at
+// a soft hyphen (a long word marked where it may break, "Zwischen\u00ADablage", keeps the full
+// size as "Zwischen-" over "ablage"), else after a hyphen ("Presse-" over "papiers"). A label is never cut in the middle of a word elsewhere;
+// only one that does not fit even the smallest text is cut at its end.
 inline constexpr int kSmallestDestinationLabelPixels = 7;
 DestinationLabelFit fitDestinationLabel(const QString &text, const QFont &labelFont, QSize box);
 

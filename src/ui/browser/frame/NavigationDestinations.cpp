@@ -31,8 +31,10 @@ QList<NavigationDestination> railDestinations() {
 QList<NavigationDestination> barDestinations() {
     const QString clipboard = QCoreApplication::translate("AppNavigation", "Clipboard");
     const QString settings = QCoreApplication::translate("AppNavigation", "Settings");
+    // A label may mark where a long word breaks with a soft hyphen; a tool tip shows it whole.
+    const QString clipboardTip = QString(clipboard).remove(QChar(0x00AD));
     return {
-        {clipboard.left(kFirstBarLabelMax), clipboard, IconId::clipboard, IconId::clipboardFilled},
+        {clipboard.left(kFirstBarLabelMax), clipboardTip, IconId::clipboard, IconId::clipboardFilled},
         {QCoreApplication::translate("AppNavigation", "Search"),
          QCoreApplication::translate("AppNavigation", "Search Clipboard"), IconId::search, IconId::searchFilled},
         {QCoreApplication::translate("AppNavigation", "Collections"),

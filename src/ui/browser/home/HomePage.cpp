@@ -41,6 +41,8 @@ HomePage::HomePage(Services services, QWidget *parent) : QWidget(parent), m_serv
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scaffold);
     connect(m_scaffold, &AppScaffold::layoutChanged, this, &HomePage::followLayout);
+    connect(m_scaffold, &AppScaffold::floatingRoomChanged, m_view, &ClipboardListView::setBottomRoom);
+    m_view->setBottomRoom(m_scaffold->floatingRoom());
     followLayout(m_scaffold->isCompactLayout());
 
     m_listeners = std::make_unique<HomeListeners>(

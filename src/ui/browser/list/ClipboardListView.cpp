@@ -165,6 +165,20 @@ LoadMoreButton *ClipboardListView::loadMoreButton() const {
 
 bool ClipboardListView::isCompactLayout() const { return m_compactWatcher->isCompact(); }
 
+void ClipboardListView::setBottomRoom(int room) {
+    if (room == m_bottomRoom) return;
+    m_bottomRoom = room;
+    updateGeometries();
+}
+
+void ClipboardListView::updateGeometries() {
+    QListView::updateGeometries();
+    if (m_bottomRoom <= 0) return;
+    // The scroll range goes on past the last row by the room.
+    const int end = contentsSize().height() + m_bottomRoom - viewport()->height();
+    if (end > verticalScrollBar()->maximum()) verticalScrollBar()->setMaximum(end);
+}
+
 void ClipboardListView::relayoutGrid() {
     // Room for the scroll bar is always kept: it comes and goes with the list's length, and the
     // cells must not outgrow the row when it comes.

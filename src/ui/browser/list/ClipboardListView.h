@@ -78,6 +78,11 @@ public:
     const ClipGridGeometry &gridGeometry() const { return m_grid; }
     bool isCompactLayout() const;
 
+    // Room kept under the last row when the list is scrolled to its end (the floating action
+    // buttons' height), so nothing lies under them there.
+    void setBottomRoom(int room);
+    int bottomRoom() const { return m_bottomRoom; }
+
     // The rectangle of the card in `row`, in viewport coordinates.
     QRect cardRect(int row) const { return visualRect(model()->index(row, 0)); }
 
@@ -96,6 +101,7 @@ Q_SIGNALS:
 protected:
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void updateGeometries() override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -127,6 +133,7 @@ private:
     QString m_failureText;
     QString m_notice;
     int m_warningHeight = 0; // with its gaps; the cards' viewport starts below it
+    int m_bottomRoom = 0;
     CompactLayoutWatcher *m_compactWatcher;
     QPropertyAnimation *m_scrollAnimation;
     ClipGridGeometry m_grid;

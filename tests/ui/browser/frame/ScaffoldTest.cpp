@@ -162,6 +162,7 @@ TEST(ScaffoldLayout, LongTranslatedLabelsFitWholeInTheRailAndTheBar) {
     const QList<QStringList> languages = {
         {"Clipboard", "Search", "Collection", "Settings", "Collections"},
         {"Zwischenablage", "Suche", "Sammlung", "Einstellungen", "Sammlungen"},
+        {"Zwischen\u00ADablage", "Suche", "Sammlung", "Einstellungen", "Sammlungen"},
         {"Portapapeles", "Buscar", "Colección", "Ajustes", "Colecciones"},
         {"Presse-papiers", "Recherche", "Collection", "Paramètres", "Collections"},
         {"Zwischenablage durchsuchen", "Suche", "Sammlung", "Einstellungen", "Sammlungen"},
@@ -187,7 +188,10 @@ TEST(ScaffoldLayout, LongTranslatedLabelsFitWholeInTheRailAndTheBar) {
             QApplication::processEvents();
             const QRect box = s.button->labelRect();
             const DestinationLabelFit fit = fitDestinationLabel(s.button->text(), s.button->font(), box.size());
-            EXPECT_EQ(fit.lines.join(' '), s.label) << "shown whole";
+            EXPECT_EQ(fit.shownText(), withoutSoftHyphens(s.label)) << "shown whole";
+            if (s.label.contains(QChar(0x00AD)))
+                EXPECT_EQ(fit.font.pixelSize(), destinationLabelFont(QApplication::font()).pixelSize())
+                    << "a word marked where it breaks keeps its size";
             const QFontMetrics metrics(fit.font);
             for (const QString &line : fit.lines)
                 EXPECT_LE(metrics.horizontalAdvance(line), box.width()) << line.toStdString();
@@ -216,6 +220,12 @@ TEST(DestinationLabel, FitsOnOneLineThenInTwoThenSmallerAndCutsOnlyAtTheEnd) {
              Case{"two words break at the space", "Zwischenablage durchsuchen", QSize(word + 2, 2 * line + 2), 2, false,
                   true},
              Case{"one word too wide is set smaller", "Zwischenablage", QSize(word * 9 / 10, line), 1, true, true},
+             Case{"a word marked with a soft hyphen breaks there at its full size", "Zwischen\u00ADablage",
+                  QSize(word * 7 / 10, 2 * line + 2), 2, false, true},
+             Case{"on one line the soft hyphen is not shown", "Zwischen\u00ADablage", QSize(word + 2, 2 * line + 2), 1,
+                  false, true},
+             Case{"a word with a hyphen of its own breaks after it at its full size", "Presse-papiers",
+                  QSize(full.horizontalAdvance("Presse-papiers") * 7 / 10, 2 * line + 2), 2, false, true},
              Case{"no room for two lines: smaller on one", "Sammlung Sammlung",
                   QSize(full.horizontalAdvance("Sammlung Sammlung") * 9 / 10, line), 1, true, true},
              Case{"too long even at the smallest size: cut at its end", "Zwischenablage", QSize(word / 3, line), 1,
@@ -225,7 +235,7 @@ TEST(DestinationLabel, FitsOnOneLineThenInTwoThenSmallerAndCutsOnlyAtTheEnd) {
         const DestinationLabelFit fit = fitDestinationLabel(c.text, base, c.box);
         ASSERT_EQ(fit.lines.size(), c.lines) << fit.lines.join('|').toStdString();
         EXPECT_EQ(fit.font.pixelSize() < base.pixelSize(), c.smaller) << fit.font.pixelSize();
-        EXPECT_EQ(fit.lines.join(' ') == c.text, c.whole) << fit.lines.join('|').toStdString();
+        EXPECT_EQ(fit.shownText() == withoutSoftHyphens(c.text), c.whole) << fit.lines.join('|').toStdString();
         if (!c.whole) {
             EXPECT_TRUE(fit.lines.last().endsWith(QChar(0x2026)));
             EXPECT_TRUE(c.text.startsWith(fit.lines.last().chopped(1))) << "cut at the end, not in the middle";
