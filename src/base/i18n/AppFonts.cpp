@@ -52,7 +52,9 @@ bool loadAppFonts(const QString &fontsFolder) {
         return fallBack(QStringLiteral("%1 of %2 files loaded, none of the family").arg(added).arg(files.size()));
 
     QFont font = QGuiApplication::font();
-    font.setFamilies({kAppFontFamily});
+    // Poppins has no emoji: they come from the colour emoji font, not from the first system
+    // font that has them (which may draw them as outlines).
+    font.setFamilies({kAppFontFamily, kColourEmojiFontFamily});
     QGuiApplication::setFont(font);
     qCInfo(i18nLog).noquote() << "Loaded" << added << "font files from" << fontsFolder << "- the font is"
                               << kAppFontFamily;

@@ -1,8 +1,13 @@
 #include "ThemeStyle.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QVariant>
+#include <QWidget>
 
 #include <cmath>
 
@@ -36,10 +41,17 @@ QString cssColor(const QColor &color) {
         .arg(color.alpha());
 }
 
+// The windows the style sheet reaches: every window of the program but the file dialogs
+// (which the desktop draws), marked by this property when they are polished.
+constexpr const char *kThemedProperty = "quilletThemed";
+constexpr const char *kThemedScope = "*[quilletThemed=\"true\"] ";
+
 // The style sheet with its colours as placeholders: {role}, {role@NN} for the role at NN %
-// opacity, {role+layer@NN} for `layer` laid over `role` at NN %.
+// opacity, {role+layer@NN} for `layer` laid over `role` at NN %. {themed} scopes a rule of
+// a bare widget type to the program's own windows.
 constexpr const char *kStyleTemplate = R"css(
-QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QSpinBox, QDoubleSpinBox {
+{themed}QLineEdit, {themed}QTextEdit, {themed}QPlainTextEdit, {themed}QComboBox, {themed}QSpinBox,
+{themed}QDoubleSpinBox {
     background: transparent;
     color: {onSurface};
     border: 1px solid {outline};
@@ -48,24 +60,26 @@ QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QSpinBox, QDoubleSpinBox {
     selection-background-color: {primary};
     selection-color: {onPrimary};
 }
-QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QComboBox:focus, QSpinBox:focus, QDoubleSpinBox:focus {
+{themed}QLineEdit:focus, {themed}QTextEdit:focus, {themed}QPlainTextEdit:focus, {themed}QComboBox:focus,
+{themed}QSpinBox:focus, {themed}QDoubleSpinBox:focus {
     border: 2px solid {primary};
     padding: 6px 10px;
 }
-QLineEdit[hasError="true"], QTextEdit[hasError="true"], QPlainTextEdit[hasError="true"],
-QComboBox[hasError="true"], QSpinBox[hasError="true"], QDoubleSpinBox[hasError="true"] {
+{themed}QLineEdit[hasError="true"], {themed}QTextEdit[hasError="true"], {themed}QPlainTextEdit[hasError="true"],
+{themed}QComboBox[hasError="true"], {themed}QSpinBox[hasError="true"], {themed}QDoubleSpinBox[hasError="true"] {
     border-color: {error};
 }
-QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, QComboBox:disabled, QSpinBox:disabled,
-QDoubleSpinBox:disabled {
+{themed}QLineEdit:disabled, {themed}QTextEdit:disabled, {themed}QPlainTextEdit:disabled, {themed}QComboBox:disabled,
+{themed}QSpinBox:disabled, {themed}QDoubleSpinBox:disabled {
     color: {onSurface@38};
     border-color: {onSurface@12};
 }
-QSpinBox::up-button, QSpinBox::down-button, QDoubleSpinBox::up-button, QDoubleSpinBox::down-button {
+{themed}QSpinBox::up-button, {themed}QSpinBox::down-button, {themed}QDoubleSpinBox::up-button,
+{themed}QDoubleSpinBox::down-button {
     subcontrol-origin: padding;
     width: 16px;
 }
-QComboBox QAbstractItemView {
+{themed}QComboBox QAbstractItemView {
     background: {surfaceContainer};
     color: {onSurface};
     selection-background-color: {secondaryContainer};
@@ -128,8 +142,35 @@ QPushButton[buttonStyle="filledError"]:hover, QToolButton[buttonStyle="filledErr
 QPushButton[buttonStyle="filledError"]:pressed, QToolButton[buttonStyle="filledError"]:pressed {
     background: {error+onError@12};
 }
+QPushButton[buttonStyle="icon"], QToolButton[buttonStyle="icon"],
+QPushButton[buttonStyle="tonalIcon"], QToolButton[buttonStyle="tonalIcon"] {
+    min-height: 0px;
+    padding: 6px;
+    border-radius: 16px;
+}
+QPushButton[buttonStyle="icon"], QToolButton[buttonStyle="icon"] {
+    background: transparent;
+    color: {onSurfaceVariant};
+}
+QPushButton[buttonStyle="icon"]:hover, QToolButton[buttonStyle="icon"]:hover {
+    background: {onSurfaceVariant@8};
+}
+QPushButton[buttonStyle="icon"]:pressed, QToolButton[buttonStyle="icon"]:pressed {
+    background: {onSurfaceVariant@12};
+}
+QPushButton[buttonStyle="tonalIcon"], QToolButton[buttonStyle="tonalIcon"] {
+    background: {secondaryContainer};
+    color: {onSecondaryContainer};
+}
+QPushButton[buttonStyle="tonalIcon"]:hover, QToolButton[buttonStyle="tonalIcon"]:hover {
+    background: {secondaryContainer+onSecondaryContainer@8};
+}
+QPushButton[buttonStyle="tonalIcon"]:pressed, QToolButton[buttonStyle="tonalIcon"]:pressed {
+    background: {secondaryContainer+onSecondaryContainer@12};
+}
 QPushButton[buttonStyle="filled"]:disabled, QToolButton[buttonStyle="filled"]:disabled,
 QPushButton[buttonStyle="tonal"]:disabled, QToolButton[buttonStyle="tonal"]:disabled,
+QPushButton[buttonStyle="tonalIcon"]:disabled, QToolButton[buttonStyle="tonalIcon"]:disabled,
 QPushButton[buttonStyle="filledError"]:disabled, QToolButton[buttonStyle="filledError"]:disabled {
     background: {onSurface@12};
 }
@@ -207,30 +248,30 @@ QAbstractButton[navDestination][selected="true"] {
 
 /* The tab bar's scroll arrows lie over the tabs they scroll: they take the colour of the page
    behind the bar (a card's in the wide layout), and no tear is drawn beside them. */
-QTabBar QToolButton {
+{themed}QTabBar QToolButton {
     background: {surface};
     color: {onSurfaceVariant};
     border: none;
 }
-QTabBar[onCard="true"] QToolButton {
+{themed}QTabBar[onCard="true"] QToolButton {
     background: {surfaceContainerLow};
 }
-QTabBar QToolButton:hover {
+{themed}QTabBar QToolButton:hover {
     background: {surface+onSurface@8};
 }
-QTabBar[onCard="true"] QToolButton:hover {
+{themed}QTabBar[onCard="true"] QToolButton:hover {
     background: {surfaceContainerLow+onSurface@8};
 }
-QTabBar QToolButton:disabled {
+{themed}QTabBar QToolButton:disabled {
     color: {onSurface@38};
 }
-QTabBar::tear {
+{themed}QTabBar::tear {
     image: none;
     width: 0px;
     border: none;
 }
 
-QToolTip {
+{themed}QToolTip, QToolTip[quilletThemed="true"] {
     background: {inverseSurface};
     color: {onInverseSurface};
     border: none;
@@ -238,6 +279,77 @@ QToolTip {
     padding: 4px 8px;
 }
 )css";
+
+// A window, or the widget a tool tip tells of, inside a file dialog.
+bool insideFileDialog(const QWidget *widget) {
+    for (const QObject *o = widget; o;) {
+        if (qobject_cast<const QFileDialog *>(o)) return true;
+        const QVariant tipOwner = o->property("_q_stylesheet_parent");
+        o = tipOwner.isValid() ? tipOwner.value<QObject *>() : o->parent();
+    }
+    return false;
+}
+
+// Marks a window of the program (not a file dialog) for the style sheet; a file dialog gets the
+// desktop's palette instead.
+void markThemed(QWidget *window, const QPalette &desktop) {
+    if (insideFileDialog(window)) {
+        // On each of its widgets: the style sheet's polish has fixed the palette of those
+        // polished already, so they no longer take their window's.
+        if (qobject_cast<QFileDialog *>(window)) {
+            window->setPalette(desktop);
+            for (QWidget *child : window->findChildren<QWidget *>()) child->setPalette(desktop);
+        }
+        return;
+    }
+    if (window->property(kThemedProperty).toBool()) return;
+    window->setProperty(kThemedProperty, true);
+    // A widget asked for its size before its window was polished was polished without the mark.
+    const auto repolish = [](QWidget *widget) {
+        if (!widget->testAttribute(Qt::WA_WState_Polished)) return;
+        widget->style()->unpolish(widget);
+        widget->style()->polish(widget);
+        widget->updateGeometry();
+    };
+    repolish(window);
+    for (QWidget *child : window->findChildren<QWidget *>()) repolish(child);
+}
+
+// Marks each window of the program for the style sheet when it is polished; the file dialogs
+// are left unmarked and get the desktop's palette, so they look as the desktop draws them.
+class ThemedWindows : public QObject {
+public:
+    ThemedWindows(QPalette desktop, QObject *parent) : QObject(parent), m_desktop(std::move(desktop)) {
+        // Every role counts as set: a widget takes none of them from the program's palette.
+        m_desktop.setResolveMask(~QPalette::ResolveMask(0));
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (!watched->isWidgetType()) return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Polish) {
+            // A file dialog polishes most of its widgets while it is being made, before it is
+            // known as one: each takes the desktop's palette as it is polished.
+            if (!widget->isWindow() && insideFileDialog(widget))
+                widget->setPalette(m_desktop);
+            else if (widget->isWindow())
+                markThemed(widget, m_desktop);
+        } else if (event->type() == QEvent::Show && qobject_cast<QFileDialog *>(widget)) {
+            markThemed(widget, m_desktop);
+        }
+        return false;
+    }
+
+    const QPalette &desktop() const { return m_desktop; }
+
+private:
+    QPalette m_desktop;
+};
+
+QPointer<ThemedWindows> &themedWindows() {
+    static QPointer<ThemedWindows> windows;
+    return windows;
+}
 
 } // namespace
 
@@ -278,8 +390,11 @@ QPalette paletteFor(const ColorScheme &scheme) {
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
                                      QPalette::PlaceholderText, QPalette::HighlightedText})
         palette.setColor(QPalette::Disabled, role, disabledText);
-    palette.setColor(QPalette::Disabled, QPalette::Button, withOpacity(c(R::onSurface), kDisabledContainer));
-    palette.setColor(QPalette::Disabled, QPalette::Highlight, withOpacity(c(R::onSurface), kDisabledContainer));
+    // Opaque: a style fills a button's box from this colour into pictures it keeps, where a
+    // translucent colour came out black.
+    const QColor disabledContainer = overlaid(c(R::surface), c(R::onSurface), kDisabledContainer);
+    palette.setColor(QPalette::Disabled, QPalette::Button, disabledContainer);
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, disabledContainer);
     return palette;
 }
 
@@ -293,6 +408,10 @@ QString styleSheetFor(const ColorScheme &scheme) {
         const QRegularExpressionMatch match = it.next();
         out += QStringView(source).mid(last, match.capturedStart() - last);
         last = match.capturedEnd();
+        if (match.captured(0) == QLatin1String("{themed}")) {
+            out += QLatin1String(kThemedScope);
+            continue;
+        }
         const std::optional<ColorRole> role = colorRoleFromName(match.captured(1));
         if (!role) {
             // A typo in the template: leave the text as it is rather than emit a wrong colour.
@@ -313,7 +432,20 @@ QString styleSheetFor(const ColorScheme &scheme) {
     return out.trimmed();
 }
 
+QPalette desktopPalette() {
+    const QPointer<ThemedWindows> &windows = themedWindows();
+    return windows ? windows->desktop() : QApplication::palette();
+}
+
 void applyTheme(QApplication &app, const ColorScheme &scheme) {
+    QPointer<ThemedWindows> &windows = themedWindows();
+    if (!windows) {
+        // The palette before the first theme is the desktop's.
+        windows = new ThemedWindows(QApplication::palette(), &app);
+        app.installEventFilter(windows);
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->testAttribute(Qt::WA_WState_Polished)) markThemed(window, windows->desktop());
+    }
     for (ColorRole role : allColorRoles()) app.setProperty(colorPropertyName(role).constData(), scheme.color(role));
     // The published role table's name for the text on the inverse surface.
     app.setProperty("quillet.color.inverseOnSurface", scheme.color(ColorRole::onInverseSurface));

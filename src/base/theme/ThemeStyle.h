@@ -19,7 +19,7 @@ QByteArray colorPropertyName(ColorRole role);
 // The palette of a scheme: windows and text fields on the surface with onSurface text,
 // buttons on surfaceContainer, selection and links in primary, tool tips on the inverse
 // surface, muted and placeholder text in onSurfaceVariant. Disabled text is onSurface at
-// 38 % opacity.
+// 38 % opacity, on buttons of onSurface at 12 % over the surface (opaque).
 QPalette paletteFor(const ColorScheme &scheme);
 
 // The app's style sheet for a scheme. It styles:
@@ -28,8 +28,13 @@ QPalette paletteFor(const ColorScheme &scheme);
 //    corners; 2 px in primary while focused; errorColor borders with property
 //    hasError=true;
 //  - QPushButton and QToolButton by the property "buttonStyle": "filled" (primary),
-//    "tonal" (secondaryContainer), "outlined", "text" (flat, primary text) and
-//    "filledError" (error);
+//    "tonal" (secondaryContainer), "outlined", "text" (flat, primary text),
+//    "filledError" (error), and for buttons of an icon only "icon" (flat) and "tonalIcon";
+//    disabled ones in onSurface at 38 % on onSurface at 12 %; a focused one ringed;
+// The rules of a bare widget type (the text inputs, the tab bar's scroll buttons, tool tips)
+// reach the program's windows only: not the file dialogs, which look as the desktop draws them
+// and take the desktop's palette (applyTheme sees to both). A file dialog must therefore be
+// made without a parent of the program's.
 //  - QLabel with role="fieldError" in the error colour;
 //  - QFrame with "card" = "elevated" | "outlined" | "filled", 12 px corners;
 //  - QWidget#navigationRail and #navigationBar (both need Qt::WA_StyledBackground) and
@@ -39,7 +44,12 @@ QString styleSheetFor(const ColorScheme &scheme);
 
 // Sets the application properties "quillet.color.<role>" (QColor) for every role, then the
 // palette, then the style sheet, so views that react to the palette change already find
-// the new colours.
+// the new colours. The first call also starts marking the program's windows for the style
+// sheet as they are polished, and keeps the palette it found as the desktop's.
 void applyTheme(QApplication &app, const ColorScheme &scheme);
+
+// The palette the desktop gave the program, as the first applyTheme found it (the current
+// application palette before that): the file dialogs' palette.
+QPalette desktopPalette();
 
 } // namespace quillet::theme

@@ -3,6 +3,7 @@
 #include "PlainLabel.h"
 #include "TextStyles.h"
 #include "base/icons/AppIcon.h"
+#include "ui/common/emoji/EmojiGlyph.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -22,13 +23,15 @@ PageAppBar::PageAppBar(const QString &title, std::function<void()> onBack, QWidg
         m_back->setObjectName(QStringLiteral("back"));
         m_back->setIconSize(QSize(24, 24));
         m_back->setAutoRaise(true);
+        m_back->setProperty("buttonStyle", QStringLiteral("icon"));
         m_back->setToolTip(QCoreApplication::translate("PageAppBar", "Back"));
         connect(m_back, &QToolButton::clicked, this, [onBack = std::move(onBack)] { onBack(); });
         row->addWidget(m_back);
     }
     m_title = plainLabel(title, this);
     m_title->setObjectName(QStringLiteral("appBarTitle"));
-    m_title->setFont(textstyle::headlineSmall(font()));
+    // A collection's page is titled with its emoji.
+    m_title->setFont(withColourEmoji(textstyle::headlineSmall(font()), EmojiFirst::no));
     row->addWidget(m_title, 1);
     setFixedHeight(56);
     restyle();

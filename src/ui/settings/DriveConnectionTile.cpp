@@ -54,6 +54,7 @@ DriveConnectionTile::DriveConnectionTile(std::shared_ptr<DriveSetupHolder> drive
     row->addWidget(m_title, 1);
     m_button = new QPushButton;
     m_button->setObjectName(QStringLiteral("driveConnectButton"));
+    m_button->setProperty("buttonStyle", QStringLiteral("outlined"));
     m_button->setMinimumSize(kMinimumButtonSize);
     m_button->setIconSize(QSize(kLogoHeight, kLogoHeight));
     m_button->setCursor(Qt::PointingHandCursor);

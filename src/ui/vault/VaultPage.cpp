@@ -128,7 +128,7 @@ void VaultPage::rebuild() {
     if (m_shown == VaultHolder::View::rebuilding) {
         m_text = centredText(QCoreApplication::translate("VaultPage", "⏱️ Rebuilding Database\nPlease Wait..."));
         m_text->setFixedSize(250, 250);
-        column->addWidget(m_text);
+        column->addWidget(m_text, 0, Qt::AlignHCenter);
         return;
     }
     if (m_shown == VaultHolder::View::nothing) return;
@@ -156,6 +156,7 @@ void VaultPage::rebuild() {
     m_close = new QToolButton;
     m_close->setObjectName(QStringLiteral("vaultClose"));
     m_close->setAutoRaise(true);
+    m_close->setProperty("buttonStyle", QStringLiteral("icon"));
     m_close->setIcon(appIcon(IconId::close, iconColour, 24));
     m_close->setToolTip(QCoreApplication::translate("VaultPage", "Close"));
     m_close->setAccessibleName(m_close->toolTip());
@@ -197,6 +198,13 @@ void VaultPage::rebuild() {
     connect(m_action, &QPushButton::clicked, this, &VaultPage::act);
     column->addWidget(m_action, 0, Qt::AlignHCenter);
     fitActionText();
+}
+
+QSize VaultPage::sizeHint() const {
+    const QSize hint = DialogFrame::sizeHint();
+    if (m_shown == VaultHolder::View::nothing) return hint;
+    const QMargins margins = m_layout->contentsMargins();
+    return {kContentWidth + margins.left() + margins.right(), hint.height()};
 }
 
 void VaultPage::fitActionText() {

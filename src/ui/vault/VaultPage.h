@@ -38,6 +38,10 @@ public:
 
     static constexpr int kContentWidth = 420;
 
+    // As wide as the content's full width and the margins, whatever the view and its texts: the
+    // dialog keeps one width for one window size (a narrower window narrows it).
+    QSize sizeHint() const override;
+
 protected:
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

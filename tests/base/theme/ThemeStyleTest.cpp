@@ -5,14 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 using namespace quillet;
 using namespace quillet::theme;
@@ -163,6 +171,90 @@ TEST_P(ThemeStyle, StyleSheetParsesAndColoursTheNamedWidgets) {
     EXPECT_EQ(error->palette().color(QPalette::WindowText), s.color(ColorRole::error));
 
     EXPECT_TRUE(catcher.warnings().isEmpty()) << catcher.warnings().join(u'\n').toStdString();
+}
+
+// onSurface laid over the surface at `opacity`, as one opaque colour.
+QColor onSurfaceOver(const ColorScheme &s, double opacity) {
+    const QColor base = s.color(ColorRole::surface);
+    const QColor layer = s.color(ColorRole::onSurface);
+    const auto mix = [opacity](int b, int l) { return int(std::lround(b + (l - b) * opacity)); };
+    return QColor(mix(base.red(), layer.red()), mix(base.green(), layer.green()), mix(base.blue(), layer.blue()));
+}
+
+int channelDistance(const QColor &a, const QColor &b) {
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+// A disabled button of the toolkit's own look is drawn on onSurface at 12 % over the surface
+// with onSurface at 38 % text, in light and in dark: never a dark box.
+TEST_P(ThemeStyle, DisabledButtonsTakeTheDisabledRoles) {
+    const ColorScheme s = scheme();
+    const QPalette palette = paletteFor(s);
+    EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::Button), onSurfaceOver(s, 0.12));
+    EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::ButtonText).rgb(), s.color(ColorRole::onSurface).rgb());
+    EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::ButtonText).alpha(), std::lround(0.38 * 255));
+
+    applyTheme(*qApp, s);
+    QWidget window;
+    window.resize(300, 200);
+    auto *layout = new QVBoxLayout(&window);
+    auto *plain = new QPushButton(QStringLiteral("Authorizing..."));
+    plain->setMinimumSize(200, 48);
+    plain->setEnabled(false);
+    layout->addWidget(plain);
+    window.ensurePolished();
+    layout->activate();
+    const QColor inside = drawnColorAt(*plain, QPoint(6, plain->height() / 2));
+    // Near it: the style shades its fill a little from top to bottom.
+    EXPECT_LE(channelDistance(inside, onSurfaceOver(s, 0.12)), 24)
+        << inside.name().toStdString() << " for " << onSurfaceOver(s, 0.12).name().toStdString();
+}
+
+// The toolkit's file dialog (there is no desktop one here) is drawn as with no theme of the
+// program: in the desktop's palette, its fields and buttons untouched by the style sheet.
+TEST_P(ThemeStyle, FileDialogsLookAsTheDesktopDrawsThem) {
+    applyTheme(*qApp, scheme());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto drawnParts = [&] {
+        QFileDialog dialog(nullptr, QStringLiteral("Open"), folder.path(), QStringLiteral("Key (*.enc2)"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.resize(640, 480);
+        dialog.show();
+        dialog.layout()->activate();
+        QList<QWidget *> parts{dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))};
+        const auto *box = dialog.findChild<QDialogButtonBox *>();
+        for (QAbstractButton *button : box ? box->buttons() : QList<QAbstractButton *>()) parts << button;
+        QList<QImage> images;
+        for (QWidget *part : parts) {
+            EXPECT_NE(part, nullptr);
+            if (part) images << part->grab().toImage();
+        }
+        return images;
+    };
+    const QList<QImage> themed = drawnParts();
+    const QString sheet = qApp->styleSheet();
+    const QPalette palette = QApplication::palette();
+    qApp->setStyleSheet(QString());
+    QApplication::setPalette(desktopPalette());
+    const QList<QImage> desktop = drawnParts();
+    qApp->setStyleSheet(sheet);
+    QApplication::setPalette(palette);
+
+    ASSERT_EQ(themed.size(), 3) << "the file name and the two buttons";
+    ASSERT_EQ(desktop.size(), themed.size());
+    for (qsizetype i = 0; i < themed.size(); ++i) {
+        EXPECT_TRUE(themed[i] == desktop[i]) << "part " << i;
+    }
+
+    // The program's own windows keep the sheet's fields.
+    QWidget window;
+    auto *input = new QLineEdit(&window);
+    input->resize(200, 40);
+    window.ensurePolished();
+    EXPECT_EQ(drawnColorAt(*input, QPoint(input->width() / 2, 0)), scheme().color(ColorRole::outline));
 }
 
 INSTANTIATE_TEST_SUITE_P(LightAndDark, ThemeStyle, testing::Values(Brightness::light, Brightness::dark),

@@ -4,7 +4,9 @@
 #include "cloud/backend/BackendClient.h"
 #include "cloud/drive/DriveSetupHolder.h"
 #include "servers/backend/TestBackend.h"
+#include "support/AppliedTheme.h"
 #include "support/AwaitTask.h"
+#include "support/ProgramButton.h"
 #include "support/SignedInDriveSetup.h"
 #include "ui/common/ConfirmDialog.h"
 #include "ui/common/DialogHost.h"
@@ -143,6 +145,22 @@ TEST_F(DriveConnectionTileTest, ConnectNowOpensTheConsentAndTheWaitCannotBePress
     QTest::mouseClick(tile->connectButton(), Qt::LeftButton);
     QTest::qWait(0);
     EXPECT_EQ(opened.size(), 1);
+}
+
+// "Connect Now" and the disabled "Authorizing..." are the program's outlined button, in the
+// scheme's disabled roles while the consent is awaited, in light and in dark.
+TEST_F(DriveConnectionTileTest, TheButtonIsTheProgramsOutlinedButtonEnabledAndDisabled) {
+    AppliedTheme theme;
+    theme.apply(theme::kDefaultSeedColor, theme::Brightness::light);
+    EXPECT_FALSE(awaitTask(holder->loadDriveCredentials()));
+    ASSERT_TRUE(waitUntil([&] { return label() == "Connect Now"; }));
+    expectProgramButton(tile->connectButton(), theme.scheme, "Connect Now");
+    QTest::mouseClick(tile->connectButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return label() == "Authorizing..."; }));
+    ASSERT_FALSE(tile->connectButton()->isEnabled());
+    expectProgramButton(tile->connectButton(), theme.scheme, "Authorizing... in light");
+    theme.apply(theme::kDefaultSeedColor, theme::Brightness::dark);
+    expectProgramButton(tile->connectButton(), theme.scheme, "Authorizing... in dark");
 }
 
 TEST_F(DriveConnectionTileTest, ConnectedAsksFirstAndTheSameLabelWhileLoadingDoesNot) {

@@ -19,7 +19,9 @@
 #include "store/repository/AppConfigRepository.h"
 #include "store/repository/OfflineClipboardRepository.h"
 #include "store/settings/AppConfigHolder.h"
+#include "support/AppliedTheme.h"
 #include "support/FakeClipboardPort.h"
+#include "support/ProgramButton.h"
 #include "ui/common/DialogHost.h"
 #include "ui/common/SnackbarHost.h"
 #include "ui/common/SnackbarQueue.h"
@@ -46,6 +48,7 @@
 using namespace quillet;
 using namespace quillet::authtest;
 using quillet::testsupport::awaitTask;
+using quillet::testsupport::expectProgramButton;
 using quillet::testsupport::waitUntil;
 
 namespace {
@@ -299,6 +302,53 @@ TEST_F(VaultTest, TheDialogShowsTheViewOfEachState) {
     EXPECT_EQ(page->bannerLabel()->text(), "⚠️ The imported key is invalid!");
     page->closeButton()->click();
     EXPECT_EQ(closed, 2);
+}
+
+// Every opening of the dialog in a window of one size has the same width, whatever the view
+// and its texts: the content's 420 and the margins where the window has room, the window's
+// room in a narrow one. Its close button is the program's icon button.
+TEST_F(VaultTest, TheDialogKeepsOneWidthForOneWindowSize) {
+    loadAppFonts(appFontsFolder());
+    setUpDevice(a);
+    testsupport::AppliedTheme theme;
+    theme.apply(theme::kDefaultSeedColor, theme::Brightness::light);
+    std::vector<std::unique_ptr<QWidget>> windows;
+    for (const int windowWidth : {1000, 400}) {
+        windows.push_back(std::make_unique<QWidget>());
+        windows.back()->resize(windowWidth, 720);
+        windows.back()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.back().get()));
+    }
+    // Opens the dialog in `window`, waits until it shows `view` laid out and answers its width.
+    const auto openedWidth = [&](QWidget &window, VaultHolder::View view) {
+        DialogHost *host = DialogHost::forWindow(&window);
+        openVaultDialog(&window, a.vault);
+        auto *page = qobject_cast<VaultPage *>(host->topPanel());
+        EXPECT_NE(page, nullptr);
+        if (!page) return -1;
+        EXPECT_TRUE(waitUntil([&] { return page->isVisible() && page->shownView() == view; }));
+        QApplication::processEvents();
+        const int width = page->width();
+        expectProgramButton(page->closeButton(), theme.scheme, "the vault dialog's close button");
+        page->closeButton()->click();
+        EXPECT_TRUE(waitUntil([&] { return host->topPanel() == nullptr; }));
+        return width;
+    };
+    QList<int> widths[2];
+    const auto openEverywhere = [&](VaultHolder::View view) {
+        for (int i = 0; i < 2; ++i) widths[i] << openedWidth(*windows[size_t(i)], view);
+    };
+    openEverywhere(VaultHolder::View::setUp);
+    openEverywhere(VaultHolder::View::setUp);
+    awaitTask(a.vault->generate());
+    ASSERT_EQ(a.vault->view(), VaultHolder::View::done);
+    openEverywhere(VaultHolder::View::done);
+    awaitTask(a.config->setVaultKey(std::nullopt));
+    openEverywhere(VaultHolder::View::import);
+    openEverywhere(VaultHolder::View::import);
+    for (const int width : widths[0]) EXPECT_EQ(width, VaultPage::kContentWidth + 48) << "in the wide window";
+    for (const int width : widths[1]) EXPECT_EQ(width, widths[1].front()) << "in the narrow window";
+    EXPECT_LE(widths[1].front(), 400);
 }
 
 // In narrow windows each view of the dialog still shows its title, its text and its button

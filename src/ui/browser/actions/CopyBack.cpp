@@ -36,8 +36,10 @@ QCoro::Task<void> copyItemWithFeedback(std::shared_ptr<OfflinePersistanceHolder>
     showAppSnackbar(text, done);
 }
 
-QString nativeSaveFileDialog(QWidget *parent, const QString &title, const QString &suggestedName) {
-    return QFileDialog::getSaveFileName(parent, title, suggestedName);
+QString nativeSaveFileDialog(QWidget *, const QString &title, const QString &suggestedName) {
+    // Without a parent of ours, so the program's style sheet leaves the dialog to the desktop;
+    // it is modal to the whole program instead of the one window.
+    return QFileDialog::getSaveFileName(nullptr, title, suggestedName);
 }
 
 void installSaveFileDialog(ClipboardWriterService &writer, QPointer<QWidget> window, SaveFileDialog dialog) {

@@ -33,7 +33,8 @@ QCoro::Task<void> copyItemWithFeedback(std::shared_ptr<OfflinePersistanceHolder>
 // the user cancelled.
 using SaveFileDialog = std::function<QString(QWidget *parent, const QString &title, const QString &suggestedName)>;
 
-// The native save dialog (QFileDialog::getSaveFileName), modal to the parent window.
+// The native save dialog (QFileDialog::getSaveFileName), modal to the whole program: it has no
+// parent, so the program's style sheet does not reach it.
 QString nativeSaveFileDialog(QWidget *parent, const QString &title, const QString &suggestedName);
 
 // Makes the writer ask through `dialog` (the native one when none is given), modal to

@@ -11,6 +11,7 @@
 #include "ui/common/PlainLabel.h"
 #include "ui/common/ProgressSpinner.h"
 #include "ui/common/TextStyles.h"
+#include "ui/common/emoji/EmojiGlyph.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,6 +36,7 @@ CollectionChooserDialog::CollectionChooserDialog(std::shared_ptr<ClipCollectionH
     m_title->setFont(textstyle::headlineSmall(font()));
     m_create = new QToolButton;
     m_create->setObjectName(QStringLiteral("createCollectionSmallButton"));
+    m_create->setProperty("buttonStyle", QStringLiteral("tonalIcon"));
     m_create->setIcon(appIcon(IconId::add, palette().color(QPalette::ButtonText), 20));
     m_create->setToolTip(tr("Create a new collection"));
     connect(m_create, &QToolButton::clicked, this, [createCollection] {
@@ -55,6 +57,7 @@ CollectionChooserDialog::CollectionChooserDialog(std::shared_ptr<ClipCollectionH
     m_list->setObjectName(QStringLiteral("collectionChooserList"));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setIconSize(QSize(28, 28));
+    m_list->setFont(withColourEmoji(m_list->font(), EmojiFirst::no));
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         const int row = m_list->row(item);
         if (row >= 0 && row < m_shown.size()) emit chosen(m_shown[row]);
@@ -223,7 +226,7 @@ CollectionChooserTile::CollectionChooserTile(std::shared_ptr<ClipCollectionHolde
     auto *icon = new QLabel;
     icon->setPixmap(appIcon(IconId::folder, palette().color(QPalette::ButtonText), 24).pixmap(24, 24));
     m_title = plainLabel();
-    m_title->setFont(textstyle::bodyLarge(font()));
+    m_title->setFont(withColourEmoji(textstyle::bodyLarge(font()), EmojiFirst::no));
     m_subtitle = plainLabel();
     m_subtitle->setFont(textstyle::bodyMedium(font()));
     m_subtitle->setForegroundRole(QPalette::PlaceholderText);
@@ -247,6 +250,7 @@ CollectionChooserTile::CollectionChooserTile(std::shared_ptr<ClipCollectionHolde
 
     m_remove = new QToolButton;
     m_remove->setObjectName(QStringLiteral("removeFromCollectionButton"));
+    m_remove->setProperty("buttonStyle", QStringLiteral("tonalIcon"));
     m_remove->setIcon(appIcon(IconId::remove, palette().color(QPalette::ButtonText), 20));
     m_remove->setToolTip(tr("Remove from collection"));
     connect(m_remove, &QToolButton::clicked, this, [this] { remove(); });

@@ -10,6 +10,7 @@
 #include "ui/common/TextLengthLimit.h"
 #include "ui/common/TextStyles.h"
 #include "ui/common/ThemeColors.h"
+#include "ui/common/emoji/EmojiGlyph.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -64,6 +65,7 @@ CollectionForm::CollectionForm(Opt<ClipCollection> collection, Services services
     m_emojiButton->setFixedSize(100, 100);
     QFont emojiFont = font();
     emojiFont.setPixelSize(55);
+    emojiFont = withColourEmoji(emojiFont, EmojiFirst::yes);
     m_emojiButton->setFont(emojiFont);
     m_emojiButton->setText(m_emoji);
     connect(m_emojiButton, &QPushButton::clicked, this, [this] { pickCollectionEmoji(); });

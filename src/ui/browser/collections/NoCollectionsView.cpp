@@ -14,6 +14,7 @@ NoCollectionsView::NoCollectionsView(std::function<void()> create, QWidget *pare
     m_button =
         new QPushButton(appIcon(IconId::add, palette().color(QPalette::ButtonText), 18), tr("Create Collection"));
     m_button->setObjectName(QStringLiteral("createCollectionButton"));
+    m_button->setProperty("buttonStyle", QStringLiteral("tonal"));
     connect(m_button, &QPushButton::clicked, this, [create = std::move(create)] {
         if (create) create();
     });

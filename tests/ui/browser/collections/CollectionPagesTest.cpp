@@ -8,7 +8,10 @@
 #include "store/repository/ClipCollectionRepository.h"
 #include "store/repository/OfflineClipboardRepository.h"
 #include "store/settings/AppConfigHolder.h"
+#include "support/AppliedTheme.h"
+#include "support/ProgramButton.h"
 #include "ui/browser/collections/ClipCollectionHolder.h"
+#include "ui/browser/collections/CollectionChooser.h"
 #include "ui/browser/collections/CollectionClipsHolder.h"
 #include "ui/browser/collections/CollectionDetailListeners.h"
 #include "ui/browser/collections/CollectionDetailPage.h"
@@ -26,9 +29,12 @@
 #include <QApplication>
 #include <QHash>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace quillet;
 using namespace quillet::testsupport;
@@ -275,6 +281,55 @@ TEST_F(CollectionPagesTest, TheListAreaFollowsTheStateAndTheProTipTheAccount) {
     run(holder->load(true));
     EXPECT_EQ(page->currentView(), page->errorLabel());
     EXPECT_FALSE(page->errorLabel()->text().isEmpty());
+}
+
+// "Create Collection", the editor's "Back" and the chooser's "+" are the program's buttons, not
+// the toolkit's plain ones.
+TEST_F(CollectionPagesTest, ItsButtonsTakeTheProgramsStyles) {
+    AppliedTheme theme;
+    theme.apply(theme::kDefaultSeedColor, theme::Brightness::light);
+    QWidget window;
+    window.resize(700, 700);
+    auto *column = new QVBoxLayout(&window);
+    auto *empty = new NoCollectionsView([] {});
+    auto *bar = new PageAppBar(QStringLiteral("Create Collection"), [] {});
+    auto *chooser = new CollectionChooserDialog(holder, std::nullopt, [] {});
+    for (QWidget *w : {static_cast<QWidget *>(bar), static_cast<QWidget *>(empty), static_cast<QWidget *>(chooser)})
+        column->addWidget(w);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    expectProgramButton(empty->createButton(), theme.scheme, "Create Collection");
+    expectProgramButton(bar->backButton(), theme.scheme, "Back");
+    expectProgramButton(chooser->createButton(), theme.scheme, "the chooser's +");
+}
+
+// The chosen emoji is drawn in colour on the tile and in the chooser's rows.
+TEST_F(CollectionPagesTest, EmojiAreDrawnInColourOnTheTileAndInTheChooser) {
+    const ClipCollection stored = storeCollection(QStringLiteral("Trips"), std::nullopt, QStringLiteral("🚀"));
+    run(holder->load());
+    // A picture in colour has pixels whose channels stand far apart; a grey or tinted outline
+    // glyph has none.
+    const auto colourful = [](const QImage &image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() > 200 && c.saturation() > 120 && c.value() > 80) ++count;
+            }
+        return count;
+    };
+    CollectionTile tile(stored, {}, 0);
+    tile.resize(400, 68);
+    tile.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tile));
+    EXPECT_GT(colourful(tile.grab().toImage()), 20) << "the tile";
+
+    CollectionChooserDialog chooser(holder, std::nullopt, [] {});
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+    ASSERT_EQ(chooser.list()->count(), 1);
+    const QRect row = chooser.list()->visualItemRect(chooser.list()->item(0));
+    EXPECT_GT(colourful(chooser.list()->viewport()->grab(row).toImage()), 20) << "the chooser's row";
 }
 
 class CollectionDetailPageTest : public LocalStoreTest {};
