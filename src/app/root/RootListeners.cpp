@@ -158,6 +158,8 @@ void RootListeners::onSyncState(const SyncManagerState &state) {
     if (const auto *partly = state.as<SyncManagerState::PartlySynced>()) {
         if (partly->collections && m_services.collections) m_services.collections->load(true);
     } else if (const auto *failed = state.as<SyncManagerState::Failed>()) {
+        if (m_shownSyncFailure == failed->failure) return;
+        m_shownSyncFailure = failed->failure;
         showFailureSnackbar(failed->failure);
     }
 }

@@ -73,6 +73,8 @@ private:
     void onCloudState(const CloudPersistanceState &state);
 
     Services m_services;
+    // The sync failure shown last: a failed pass ends on the failure its page already showed.
+    Opt<Failure> m_shownSyncFailure;
     Subscription m_configListener;
     Subscription m_offlineListener;
     Subscription m_syncListener;

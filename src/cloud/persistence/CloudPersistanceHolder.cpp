@@ -128,6 +128,11 @@ QCoro::Task<CloudPersistanceHolder::PushOutcome> CloudPersistanceHolder::pushInT
 
 QCoro::Task<CloudPersistanceHolder::PushOutcome> CloudPersistanceHolder::pushNow(ClipboardItem item) {
     if (m_auth->isLocalUser()) co_return PushOutcome{};
+    // A device-time check under way first decides whether the clock lets anything out.
+    const QPointer<CloudPersistanceHolder> guard(this);
+    auto clockChecking = m_config->clockChecked();
+    co_await std::move(clockChecking);
+    if (!guard) co_return PushOutcome{};
     if (!m_config->isSyncEnabled()) {
         if (item.userIntent) emitState(S::Error{Failure::syncNotEnabled(), item});
         co_return PushOutcome{};

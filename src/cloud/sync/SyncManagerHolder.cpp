@@ -161,6 +161,8 @@ struct SyncManagerHolder::Pass {
     qint64 unreadable = 0;
     // Whether a page went into the database.
     bool merged = false;
+    // The last failure of a page the pass emitted.
+    Opt<Failure> lastFailure;
     // Set by stopSyncing: from then on the pass writes and emits nothing.
     bool dropped = false;
     // Settled when the page the worker is merging is written.
@@ -189,10 +191,19 @@ Opt<SyncStatus> SyncManagerHolder::readSyncStatus() {
 
 QCoro::Task<Opt<Failure>> SyncManagerHolder::syncNow(SyncFlags flags) {
     if (m_pass) co_return std::nullopt;
-    const bool enabled = !m_options.isEnabled || m_options.isEnabled();
-    if (!enabled || !m_auth->state().is<AuthState::Authenticated>()) {
+    const QPointer<SyncManagerHolder> self(this);
+    if (m_options.clockChecked) {
+        auto checking = m_options.clockChecked();
+        co_await std::move(checking);
+        if (!self || m_pass) co_return std::nullopt;
+    }
+    if (!m_auth->state().is<AuthState::Authenticated>()) {
         emitState(S::Unknown{});
         co_return std::nullopt;
+    }
+    if (m_options.isEnabled && !m_options.isEnabled()) {
+        emitState(S::Unknown{});
+        co_return Failure::syncNotEnabled();
     }
     const DateTime start = now();
     if (!flags.force) {
@@ -208,7 +219,6 @@ QCoro::Task<Opt<Failure>> SyncManagerHolder::syncNow(SyncFlags flags) {
         m_lastSyncAttempt = start;
     }
 
-    const QPointer<SyncManagerHolder> self(this);
     auto pass = std::make_shared<Pass>();
     m_pass = pass;
     // Whatever way the pass ends (an answer, an error, the holder going), the flags clear,
@@ -238,7 +248,10 @@ QCoro::Task<Opt<Failure>> SyncManagerHolder::syncNow(SyncFlags flags) {
     const TablePassResult itemResult = co_await std::move(items);
     const TablePassResult collectionResult = co_await std::move(collections);
     if (!self || pass->dropped) co_return std::nullopt;
-    if (pass->mergeFailure) co_return pass->mergeFailure;
+    if (pass->mergeFailure) {
+        emitState(S::Failed{*pass->mergeFailure});
+        co_return pass->mergeFailure;
+    }
 
     relinkItemsToCollections();
     // Rows that cannot be read are skipped for good, so the pass is still saved; the user
@@ -248,15 +261,25 @@ QCoro::Task<Opt<Failure>> SyncManagerHolder::syncNow(SyncFlags flags) {
     // fetched are asked for again.
     const bool failed = itemResult.failure || collectionResult.failure;
     const bool changed = itemResult.changed || collectionResult.changed;
-    saveSyncResult(!failed && (changed || m_firstSync), !flags.silent, pass->start);
+    // A failed pass ends on its failure, so that whoever shows the last state shows that; what
+    // it did change is announced first, for the lists to show it.
+    if (!failed || changed) saveSyncResult(!failed && (changed || m_firstSync), !flags.silent, pass->start);
+    Opt<Failure> answer;
+    if (failed) {
+        answer = pass->lastFailure.value_or(itemResult.failure ? *itemResult.failure : *collectionResult.failure);
+        emitState(S::Failed{*answer});
+    }
     if (pass->merged) {
         auto giving = giveBackFreedMemory();
         co_await std::move(giving);
     }
-    co_return std::nullopt;
+    co_return answer;
 }
 
-void SyncManagerHolder::onSyncPageFailure(const Failure &failure) { emitState(S::Failed{failure}); }
+void SyncManagerHolder::onSyncPageFailure(const Failure &failure) {
+    if (m_pass) m_pass->lastFailure = failure;
+    emitState(S::Failed{failure});
+}
 
 void SyncManagerHolder::noteUnreadableRows(Pass &pass, const QString &table, const QList<UnreadableRow> &rows,
                                            const QSet<qint64> &fresh) {
@@ -346,11 +369,17 @@ QCoro::Task<TablePassResult> SyncManagerHolder::syncItems(std::shared_ptr<Pass> 
         }
     }
 
-    const QString countText = QStringLiteral("Deleted clipboard items count: %1");
-    auto deleting = syncDeletions<ClipboardItem>(pass, &SyncRepository::fetchDeletedItems,
-                                                 &SyncManagerHolder::applyItemDeletions, countText);
-    const auto [deleted, deletionFailure] = co_await std::move(deleting);
-    if (!self || pass->dropped) co_return {};
+    // A table whose changes could not be read leaves its deletions to the next pass, which asks
+    // from the same last sync: a backend that does not answer costs one time-out, not two.
+    std::pair<qint64, Opt<Failure>> itemDeletions{0, std::nullopt};
+    if (!failure) {
+        const QString countText = QStringLiteral("Deleted clipboard items count: %1");
+        auto deleting = syncDeletions<ClipboardItem>(pass, &SyncRepository::fetchDeletedItems,
+                                                     &SyncManagerHolder::applyItemDeletions, countText);
+        itemDeletions = co_await std::move(deleting);
+        if (!self || pass->dropped) co_return {};
+    }
+    const auto [deleted, deletionFailure] = itemDeletions;
     const Opt<Failure> passFailure = failure ? failure : deletionFailure;
     if (added == 0 && updated == 0 && deleted <= 0) co_return TablePassResult{false, passFailure};
     emitState(S::ClipboardSynced{added, updated, deleted, pass->silent});
@@ -460,7 +489,7 @@ QCoro::Task<TablePassResult> SyncManagerHolder::syncCollections(std::shared_ptr<
     }
 
     std::pair<qint64, Opt<Failure>> deletions{0, std::nullopt};
-    if (!pass->fullCollections) {
+    if (!pass->fullCollections && !failure) {
         const QString countText = QStringLiteral("Deleted clip collection count: %1");
         auto deleting = syncDeletions<ClipCollection>(pass, &SyncRepository::fetchDeletedCollections,
                                                       &SyncManagerHolder::applyCollectionDeletions, countText);

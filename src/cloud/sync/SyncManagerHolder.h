@@ -58,8 +58,10 @@ public:
         qint64 syncWindowHours = 1440;
         // The device clock; the system clock by default.
         std::function<DateTime()> clock;
-        // Whether the user has sync switched on; on when empty.
+        // Whether the user has sync switched on and the clock is not flagged; on when empty.
         std::function<bool()> isEnabled;
+        // Awaited before a pass asks isEnabled: the device-time check under way, if any.
+        std::function<QCoro::Task<void>()> clockChecked;
     };
 
     // Starts the "SyncWorker" at once, for the database's own file.
@@ -72,14 +74,17 @@ public:
                             parent) {}
     ~SyncManagerHolder() override;
 
-    // One pass. Answers none at once while another pass runs, and after emitting unknown when
-    // no account is signed in or sync is switched off. Unless forced, a pass within the minimum interval of the last
-    // attempt is refused with the "frequent-sync-request" failure (emitted as failed and
-    // answered). Failed pages are emitted as failed states and do not fail the pass; a merge
-    // that fails ends it with its failure. Rows that cannot be read are skipped, the pass goes
-    // on and is saved, and one failed state ("sync-unreadable-rows") tells how many there were.
-    // Pages are read so that rows leaving the result meanwhile move no row past the pass.
-    // Errors of the local database are thrown.
+    // One pass. Answers none at once while another pass runs, and none after emitting unknown
+    // when no account is signed in; switched off (or the clock flagged) it emits unknown and
+    // answers the "sync-not-enabled" failure. Unless forced, a pass within the minimum interval
+    // of the last attempt is refused with the "frequent-sync-request" failure (emitted as
+    // failed and answered). A failed page is emitted as failed at once and the pass goes on;
+    // a pass with a failed page ends on failed with the last such failure, after its synced
+    // state when it changed anything, and answers that failure. A merge that fails ends the
+    // pass with its failure. Rows that cannot be read are skipped, the pass goes on and is
+    // saved, and one failed state ("sync-unreadable-rows") tells how many there were. Pages
+    // are read so that rows leaving the result meanwhile move no row past the pass. Errors of
+    // the local database are thrown.
     QCoro::Task<Opt<Failure>> syncNow(SyncFlags flags = {});
 
     // The stored SyncStatus, row 1, or none.

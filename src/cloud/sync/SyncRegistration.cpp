@@ -50,8 +50,10 @@ void registerSync(AppRegistry &registry) {
     });
     auto config = l.get<AppConfigHolder>();
     SyncManagerHolder::Options options;
-    // Switched off in the settings, no pass runs.
-    options.isEnabled = [config] { return config->config().enableSync; };
+    // Switched off in the settings, or with the clock flagged, no pass runs; a pass first waits
+    // for a device-time check under way.
+    options.isEnabled = [config] { return config->isSyncEnabled(); };
+    options.clockChecked = [config] { return config->clockChecked(); };
     l.registerSingleton<SyncManagerHolder>(
         std::make_shared<SyncManagerHolder>(l.get<ObjectDatabase>(), l.get<AuthHolder>(), l.get<SyncRepository>(),
                                             *l.get<QString>(tags::deviceId), std::move(options)));

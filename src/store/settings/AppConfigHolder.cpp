@@ -16,8 +16,12 @@ QCoro::Task<void> AppConfigHolder::loadConfig() {
     const Result<AppConfig> read = co_await m_repository->getConfig();
     if (read.isValue()) {
         m_stored = read.value();
+        AppConfig loaded = read.value();
+        // The stored row never holds the flag: a check that answered while the row was read
+        // must not be undone by it.
+        loaded.clockUnSynced = config().clockUnSynced;
         // A successful load does not clear an earlier failure.
-        emitState(AppConfigState::Loaded{.config = read.value(), .isLoading = false, .failure = earlier});
+        emitState(AppConfigState::Loaded{.config = loaded, .isLoading = false, .failure = earlier});
     } else {
         emitState(state().loaded().copyWith({.isLoading = false, .failure = read.failure()}));
     }
@@ -76,6 +80,20 @@ QCoro::Task<void> AppConfigHolder::resetConfigOnLogout() {
     const Result<AppConfig> saved = co_await m_repository->saveConfig(copy);
     if (!saved.isValue()) throw saved.failure();
     m_stored = copy;
+}
+
+void AppConfigHolder::beginClockCheck() {
+    if (m_clockChecks++ == 0) m_clockChecksDone = Completion<>();
+}
+
+void AppConfigHolder::endClockCheck() {
+    if (m_clockChecks > 0 && --m_clockChecks == 0) m_clockChecksDone.complete();
+}
+
+QCoro::Task<void> AppConfigHolder::clockChecked() {
+    if (m_clockChecks == 0) co_return;
+    const Completion<> done = m_clockChecksDone;
+    co_await done;
 }
 
 bool AppConfigHolder::isSyncEnabled() const { return !config().clockUnSynced && config().enableSync; }

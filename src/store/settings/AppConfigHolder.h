@@ -4,6 +4,7 @@
 #include "model/state/StateHolder.h"
 #include "store/repository/AppConfigRepository.h"
 #include "store/settings/LaunchAtStartup.h"
+#include "store/worker/Completion.h"
 
 #include <QCoro/QCoroTask>
 
@@ -13,7 +14,8 @@ namespace quillet {
 
 // The user's settings: the one in-memory copy of the settings row. Every change replaces one
 // field, is emitted at once and then written; the last focused window and the clock flag are
-// emitted but never written.
+// emitted but never written. The clock flag is what the device-time check found of this
+// device's clock: a load keeps it.
 class AppConfigHolder : public StateHolder<AppConfigState> {
 public:
     // `launchAtStartup` may be null where the desktop offers no log-on start.
@@ -21,6 +23,9 @@ public:
 
     const AppConfig &config() const { return state().config(); }
 
+    // Replaces the record by the stored row (a new row of defaults when there is none), keeping
+    // the clock flag of the moment the row arrives. A failed load keeps the record and carries
+    // the failure.
     QCoro::Task<void> loadConfig();
 
     // One setter per setting of the table, named there: `writes` setters emit the change at
@@ -62,6 +67,14 @@ public:
     // as emitted: the vault secret does not come back.
     QCoro::Task<void> resetConfigOnLogout();
 
+    // The device-time check's bracket around each check it makes.
+    void beginClockCheck();
+    void endClockCheck();
+    // Completes at once when no device-time check runs, otherwise once the running checks have
+    // answered (the flag set, cleared or left alone): pushes and pulls wait here before they
+    // ask isSyncEnabled, so none goes out on a clock that is about to be found wrong.
+    QCoro::Task<void> clockChecked();
+
     bool isSyncEnabled() const;
     bool isFileSyncEnabled() const;
     bool isWithinUploadLimit(qint64 bytes) const;
@@ -76,6 +89,9 @@ private:
     std::shared_ptr<LaunchAtStartup> m_launchAtStartup;
     // The record as the database holds it, once loaded or written.
     std::optional<AppConfig> m_stored;
+    int m_clockChecks = 0;
+    // Settled when the last running device-time check has answered.
+    Completion<> m_clockChecksDone;
 };
 
 } // namespace quillet

@@ -4,6 +4,8 @@
 #include "model/Failure.h"
 #include "store/StoreLog.h"
 
+#include <QScopeGuard>
+
 namespace quillet {
 
 DeviceTimeCheck::DeviceTimeCheck(std::shared_ptr<AppConfigHolder> config, NetworkTime networkTime,
@@ -18,6 +20,8 @@ QCoro::Task<Opt<bool>> DeviceTimeCheck::checkDeviceTime() {
     // Held for the check, however long the server takes.
     const std::shared_ptr<AppConfigHolder> config = m_config;
     const std::function<DateTime()> deviceClock = m_deviceClock;
+    config->beginClockCheck();
+    const auto ended = qScopeGuard([config] { config->endClockCheck(); });
     try {
         auto asking = m_networkTime();
         const DateTime network = co_await std::move(asking);

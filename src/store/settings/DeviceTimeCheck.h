@@ -26,7 +26,7 @@ public:
 
     // More than 5 whole seconds apart flags the clock and answers false; otherwise clears the
     // flag and answers true. A check that cannot be made is logged and answers none; the flag
-    // stays as it was.
+    // stays as it was. While it runs, the settings' clockChecked waits for it.
     QCoro::Task<Opt<bool>> checkDeviceTime();
 
 private:

@@ -2,14 +2,19 @@
 // device wrote into the account's table after the app started shows up as the newest card
 // within one auto-sync interval (two seconds here), and the sync button follows the pass.
 // Enter on the newest card puts it on the clipboard, which is how the test reads the card.
+// A manual sync (Ctrl+R) tells the outcome of its pass on the sync button and in its
+// snackbar, and with the time server ahead of the clock nothing leaves the device or comes in.
 
 #include "AppProcess.h"
 #include "cloud/backend/BackendClient.h"
 #include "servers/backend/TestBackend.h"
 #include "servers/ntp/TestNtpServer.h"
 #include "support/AwaitTask.h"
+#include "support/X11TestSupport.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 
 using namespace quillet;
 using namespace quillet::testsupport;
@@ -65,6 +70,177 @@ TEST_F(SyncEndToEndTest, ATextOfAnotherDeviceArrivesWithinOneAutoSyncInterval) {
     EXPECT_TRUE(copied) << "the clipboard holds \"" << clipboardText().toStdString() << "\"\n"
                         << app.log().toStdString();
     EXPECT_EQ(app.stop(), 0) << app.log().toStdString();
+}
+
+// The program signed in against a backend and a time server of the test's own; the account
+// signed in last time, so the start goes straight to the shell.
+class SignedInAppTest : public WindowManagedAppTest {
+protected:
+    void SetUp() override {
+        WindowManagedAppTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(backend.start());
+        ASSERT_TRUE(ntp.start());
+        backend.addUser(QStringLiteral("ann@example.org"), QStringLiteral("correct horse"));
+        ASSERT_TRUE(QDir().mkpath(dataFolder()));
+        BackendClient client(BackendSettings{backend.url(), backend.apiKey()}, QStringLiteral("Quillet/test"),
+                             QDir(dataFolder()).filePath(QStringLiteral("session.json")));
+        awaitTask(client.signInWithPassword(QStringLiteral("ann@example.org"), QStringLiteral("correct horse")));
+        environment = withBackend(environment, backend.url(), backend.apiKey(), ntp.hostSetting());
+    }
+    void TearDown() override {
+        backend.clearFaults();
+        backend.releaseHeld();
+    }
+
+    // Starts the program and waits for the end of its sign-in steps; answers its window.
+    QByteArray start() {
+        app = std::make_unique<AppProcess>(environment);
+        app->start();
+        if (!app->waitForLog("Auth State Authenticated")) return {};
+        return visibleWindow();
+    }
+    // Presses Ctrl+R until the log after `from` shows `outcome` (a pass within 15 s of the
+    // last one is refused, and says so, until the time is up).
+    bool manualSyncUntil(const QByteArray &window, qsizetype from, const QByteArray &outcome,
+                         std::chrono::milliseconds limit = std::chrono::milliseconds(40000)) {
+        return waitUntil(
+            [&] {
+                if (app->log().mid(from).contains(outcome)) return true;
+                runTool("xdotool", {"windowactivate", "--sync", QString::fromLatin1(window)});
+                runTool("xdotool", {"key", "ctrl+r"});
+                return waitUntil([&] { return app->log().mid(from).contains(outcome); },
+                                 std::chrono::milliseconds(2000));
+            },
+            limit);
+    }
+    // The whole display, for a look by eye, in the build's screenshots folder.
+    static void screenshot(const QString &name) {
+        QDir().mkpath(QStringLiteral(QUILLET_SCREENSHOTS_DIR));
+        runTool("import", {"-window", "root", QDir(QStringLiteral(QUILLET_SCREENSHOTS_DIR)).filePath(name)});
+    }
+    // What the sync button said last.
+    QByteArray lastSyncButtonText() { return syncButtonTextBefore(app->log().size()); }
+    // What the sync button said last before the first `outcome` after `from`: the state the
+    // pass ended on when the manual sync answered, whatever later pass may start after it.
+    QByteArray syncButtonTextAt(qsizetype from, const QByteArray &outcome) {
+        const qsizetype at = app->log().indexOf(outcome, from);
+        return at < 0 ? QByteArray() : syncButtonTextBefore(at);
+    }
+    QByteArray syncButtonTextBefore(qsizetype before) {
+        const QByteArray marker = "Sync button: ";
+        const QByteArray log = app->log().left(before);
+        const qsizetype at = log.lastIndexOf(marker);
+        if (at < 0) return {};
+        const qsizetype end = log.indexOf('\n', at);
+        return log.mid(at + marker.size(), end < 0 ? -1 : end - at - marker.size()).trimmed();
+    }
+    int tableReads() const {
+        int n = 0;
+        for (const testbackend::LoggedRequest &r : backend.requests())
+            n += r.method == "GET" && (r.path == QLatin1String("/rest/v1/clipboard_items") ||
+                                       r.path == QLatin1String("/rest/v1/clip_collections"));
+        return n;
+    }
+    QStringList pushedTexts() const {
+        QStringList texts;
+        for (const QJsonValue &row : backend.rows(QStringLiteral("clipboard_items")))
+            texts << row.toObject().value(QStringLiteral("text")).toString();
+        return texts;
+    }
+
+    testbackend::TestBackend backend;
+    testntp::TestNtpServer ntp;
+    std::unique_ptr<AppProcess> app;
+};
+
+using SyncOutcomeEndToEndTest = SignedInAppTest;
+
+TEST_F(SyncOutcomeEndToEndTest, AManualSyncWithEveryRequestDroppedShowsItsFailureUntilAPassGoesThrough) {
+    const QByteArray window = start();
+    ASSERT_FALSE(window.isEmpty()) << app->log().toStdString();
+    ASSERT_TRUE(app->waitForLog(QString::fromUtf8("Sync button: ✅ Changes Synced").toUtf8()))
+        << app->log().toStdString();
+
+    backend.injectFault(testbackend::BackendFault::drop("GET", "/rest/v1/"));
+    const qsizetype dropped = app->log().size();
+    ASSERT_TRUE(manualSyncUntil(window, dropped, "Manual sync failed: No internet connection"))
+        << app->log().mid(dropped).toStdString();
+    EXPECT_FALSE(app->log().mid(dropped).contains("Manual sync: Done")) << app->log().mid(dropped).toStdString();
+    EXPECT_EQ(syncButtonTextAt(dropped, "Manual sync failed: No internet connection"),
+              "Syncing Check Failed: No internet connection")
+        << app->log().toStdString();
+    EXPECT_TRUE(app->waitForShown(QStringLiteral("snackbarHost"), std::chrono::milliseconds(5000)));
+    screenshot("sync-dropped.png");
+
+    // The backend answers again: the next pass that goes through takes the error away.
+    backend.clearFaults();
+    const qsizetype back = app->log().size();
+    ASSERT_TRUE(manualSyncUntil(window, back, "Manual sync: Done")) << app->log().mid(back).toStdString();
+    EXPECT_EQ(lastSyncButtonText(), QString::fromUtf8("✅ Changes Synced").toUtf8()) << app->log().toStdString();
+    EXPECT_EQ(app->stop(), 0) << app->log().toStdString();
+}
+
+TEST_F(SyncOutcomeEndToEndTest, AManualSyncThatTheBackendNeverAnswersEndsWithItsTimeOut) {
+    const QByteArray window = start();
+    ASSERT_FALSE(window.isEmpty()) << app->log().toStdString();
+    ASSERT_TRUE(app->waitForLog(QString::fromUtf8("Sync button: ✅ Changes Synced").toUtf8()))
+        << app->log().toStdString();
+
+    backend.injectFault(testbackend::BackendFault::hold("GET", "/rest/v1/"));
+    const qsizetype frozen = app->log().size();
+    // Past the requests' own time limit of 30 s.
+    ASSERT_TRUE(manualSyncUntil(window, frozen, "Manual sync failed: The backend did not answer in time",
+                                std::chrono::milliseconds(90000)))
+        << app->log().mid(frozen).toStdString();
+    EXPECT_EQ(syncButtonTextAt(frozen, "Manual sync failed: The backend did not answer in time"),
+              "Syncing Check Failed: The backend did not answer in time")
+        << app->log().toStdString();
+    screenshot("sync-frozen.png");
+    EXPECT_EQ(app->stop(), 0) << app->log().toStdString();
+}
+
+using ClockGateEndToEndTest = SignedInAppTest;
+
+TEST_F(ClockGateEndToEndTest, AClockFoundOffSendsAndFetchesNothingUntilCheckAgainFindsItRight) {
+    ntp.setOffset(std::chrono::milliseconds(6500));
+    const QByteArray window = start();
+    ASSERT_FALSE(window.isEmpty()) << app->log().toStdString();
+    // The warning comes up over the shown window.
+    ASSERT_TRUE(app->waitForShown(QStringLiteral("timeSyncCheckAgain"))) << app->log().toStdString();
+    EXPECT_EQ(tableReads(), 0);
+
+    OwnerProcess copier;
+    ASSERT_TRUE(copier.startXclip("copied while the clock was off"));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const ClipboardItem &item : storedItemsIn(dataFolder()))
+                if (item.text == QLatin1String("copied while the clock was off")) return true;
+            return false;
+        },
+        std::chrono::milliseconds(20000)))
+        << app->log().toStdString();
+    copier.stop();
+    screenshot("sync-clock-warning.png");
+
+    // The clock is right again: "Check Again" closes the warning and copies go out.
+    ntp.setOffset(std::chrono::milliseconds(0));
+    ASSERT_TRUE(clickShown(*app, QStringLiteral("timeSyncCheckAgain")));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !app->waitForShown(QStringLiteral("timeSyncCheckAgain"), std::chrono::milliseconds(200)); },
+        std::chrono::milliseconds(10000)))
+        << app->log().toStdString();
+    ASSERT_TRUE(copier.startXclip("copied once the clock was right"));
+    EXPECT_TRUE(waitUntil([&] { return pushedTexts().contains(QStringLiteral("copied once the clock was right")); },
+                          std::chrono::milliseconds(20000)))
+        << app->log().toStdString();
+    copier.stop();
+    EXPECT_FALSE(pushedTexts().contains(QStringLiteral("copied while the clock was off")));
+    // And passes fetch again.
+    const qsizetype right = app->log().size();
+    EXPECT_TRUE(manualSyncUntil(window, right, "Manual sync: Done")) << app->log().mid(right).toStdString();
+    EXPECT_GT(tableReads(), 0);
+    EXPECT_EQ(app->stop(), 0) << app->log().toStdString();
 }
 
 } // namespace

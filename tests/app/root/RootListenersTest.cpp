@@ -25,9 +25,10 @@ TEST_F(SyncFixture, TheSettingsOfEveryLoadRunTheAutoSyncAndAFlaggedClockTheWarni
     QWidget window;
     SnackbarHost *messenger = SnackbarHost::install(&window);
     auto config = std::make_shared<AppConfigHolder>(std::make_shared<LocalAppConfigRepository>(database), nullptr);
-    // As the app builds it: no pass while sync is switched off.
+    // As the app builds it: no pass while sync is switched off or the clock is flagged.
     SyncManagerHolder::Options options;
-    options.isEnabled = [config] { return config->config().enableSync; };
+    options.isEnabled = [config] { return config->isSyncEnabled(); };
+    options.clockChecked = [config] { return config->clockChecked(); };
     auto holder = std::make_shared<SyncManagerHolder>(database, auth, repository, kThisDevice, options);
     auto repository =
         std::make_shared<OfflineClipboardRepository>(std::make_shared<ClipboardItemLocalDataSource>(database));
@@ -45,9 +46,10 @@ TEST_F(SyncFixture, TheSettingsOfEveryLoadRunTheAutoSyncAndAFlaggedClockTheWarni
     EXPECT_TRUE(holder->isAutoSyncRunning());
     awaitTask(config->setEnableSync(false));
     EXPECT_FALSE(holder->isAutoSyncRunning());
-    // Switched off, a pass does nothing.
+    // Switched off, a pass sends nothing and says why.
     backend.clearRequests();
-    EXPECT_FALSE(awaitTask(holder->syncNow()));
+    const Opt<Failure> off = awaitTask(holder->syncNow());
+    EXPECT_TRUE(off && off->hasCode("sync-not-enabled"));
     EXPECT_TRUE(backend.requests().isEmpty());
     awaitTask(config->setEnableSync(true));
     EXPECT_TRUE(holder->isAutoSyncRunning());
@@ -62,6 +64,7 @@ TEST_F(SyncFixture, TheSettingsOfEveryLoadRunTheAutoSyncAndAFlaggedClockTheWarni
     EXPECT_EQ(warnings, 0);
     config->setClockUnSynced(true);
     EXPECT_EQ(warnings, 1);
+    config->setClockUnSynced(false);
 
     // A refused pass is shown.
     EXPECT_FALSE(awaitTask(holder->syncNow()));

@@ -6,6 +6,8 @@
 #include "cloud/vault/VaultSecret.h"
 #include "support/LogCapture.h"
 
+#include "store/worker/Completion.h"
+
 #include <QFile>
 #include <QSet>
 
@@ -152,12 +154,18 @@ TEST_F(SyncFixture, AFailedPageKeepsTheLastSyncSoTheNextPassAsksFromTheOldTime) 
     backend.injectFault(BackendFault::respond("GET", "/rest/v1/clipboard_items", 500, R"({"message":"boom"})")
                             .withQuery({"offset=950"}));
     states.clear();
-    // Page failures are states, not the pass's answer.
-    EXPECT_FALSE(pass());
-    EXPECT_EQ(count<S::Failed>(), 1);
+    // The failed page is shown at once; the pass announces what it merged and then ends on
+    // that failure, which it answers.
+    const Opt<Failure> failed = pass();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->message(), "boom");
     EXPECT_EQ(localItems().size(), 1003); // the first page was merged
     EXPECT_EQ(sync->readSyncStatus()->lastSync, first);
-    EXPECT_EQ(states.last(), S(S::Synced{first, true, false}));
+    ASSERT_GE(states.size(), 3);
+    EXPECT_EQ(states.first(), S(S::Checking{false}));
+    EXPECT_TRUE(states.contains(S(S::Failed{*failed})));
+    EXPECT_EQ(states[states.size() - 2], S(S::Synced{first, true, false}));
+    EXPECT_EQ(states.last(), S(S::Failed{*failed}));
 
     backend.clearFaults();
     backend.clearRequests();
@@ -189,6 +197,90 @@ TEST_F(SyncFixture, APassWithinFifteenSecondsOfTheLastIsRefusedWithoutARequest) 
     EXPECT_EQ(sync->lastSyncAttempt(), attempt);
     advance(10);
     EXPECT_FALSE(pass());
+}
+
+TEST_F(SyncFixture, APassEndsOnItsOutcomeAndAnswersItsFailure) {
+    struct Step {
+        const char *name;
+        std::function<void()> fault; // set up before the pass
+        bool fails;
+        bool syncedInThePass; // whether a synced state comes in the pass
+        // A table whose changes failed asks for no deletions in the pass.
+        const char *noDeletionsOf = nullptr;
+    };
+    const Step steps[] = {
+        {"every request dropped", [&] { backend.injectFault(BackendFault::drop("GET", "/rest/v1/")); }, true, false},
+        {"a clean pass after the failed one", [] {}, false, true},
+        {"the collections refused, an item pulled",
+         [&] {
+             seedText("new", 1);
+             backend.injectFault(BackendFault::respond("GET", "/rest/v1/clip_collections", 503));
+         },
+         true, true, "clip_collections"},
+        {"the backend answers garbage",
+         [&] { backend.injectFault(BackendFault::malformedJson("GET", "/rest/v1/clipboard_items")); }, true, false,
+         "clipboard_items"},
+        {"a success clears it again", [] {}, false, true},
+    };
+    for (const Step &step : steps) {
+        backend.clearFaults();
+        backend.clearRequests();
+        step.fault();
+        states.clear();
+        advance(20);
+        const Opt<Failure> answer = pass();
+        ASSERT_FALSE(states.isEmpty()) << step.name;
+        EXPECT_EQ(answer.has_value(), step.fails) << step.name;
+        EXPECT_EQ(count<S::Synced>() > 0, step.syncedInThePass) << step.name;
+        if (step.fails) {
+            ASSERT_TRUE(answer) << step.name;
+            EXPECT_EQ(states.last(), S(S::Failed{*answer})) << step.name;
+        } else {
+            EXPECT_TRUE(states.last().is<S::Synced>()) << step.name << ": " << states.last().toString().toStdString();
+        }
+        EXPECT_FALSE(sync->isSyncing()) << step.name;
+        if (step.noDeletionsOf)
+            for (const auto &read : reads(QString::fromLatin1(step.noDeletionsOf)))
+                EXPECT_FALSE(read.query.contains("deletedAt=gte.")) << step.name << ": " << read.query.toStdString();
+    }
+}
+
+TEST_F(SyncFixture, SwitchedOffOrWaitingForTheClockNoPassGoesOut) {
+    bool enabled = false;
+    Completion<> clockCheck;
+    clockCheck.complete();
+    SyncManagerHolder::Options options;
+    options.isEnabled = [&] { return enabled; };
+    options.clockChecked = [&]() -> QCoro::Task<void> {
+        const Completion<> running = clockCheck;
+        co_await running;
+    };
+    sync = std::make_unique<SyncManagerHolder>(database, auth, repository, kThisDevice, options);
+    listening = sync->listen([this](const SyncManagerState &, const SyncManagerState &now) { states << now; });
+
+    // Switched off: unknown, and the refusal is the answer.
+    const Opt<Failure> off = pass();
+    ASSERT_TRUE(off);
+    EXPECT_TRUE(off->hasCode("sync-not-enabled"));
+    EXPECT_EQ(states.last(), S(S::Unknown{}));
+    EXPECT_TRUE(backend.requests().isEmpty());
+
+    // A check under way is waited for; its finding decides.
+    enabled = true;
+    clockCheck = Completion<>();
+    QCoro::Task<Opt<Failure>> waiting = sync->syncNow();
+    EXPECT_FALSE(waitUntil([&] { return !backend.requests().isEmpty(); }, std::chrono::milliseconds(200)));
+    enabled = false; // the check found the clock off
+    clockCheck.complete();
+    const Opt<Failure> flagged = awaitTask(std::move(waiting));
+    ASSERT_TRUE(flagged);
+    EXPECT_TRUE(flagged->hasCode("sync-not-enabled"));
+    EXPECT_TRUE(backend.requests().isEmpty());
+
+    enabled = true;
+    EXPECT_FALSE(pass());
+    EXPECT_FALSE(reads(kItemsTable).isEmpty());
+    EXPECT_TRUE(states.last().is<S::Synced>());
 }
 
 TEST_F(SyncFixture, APassWithoutAnAccountIsUnknownAndSendsNothing) {
@@ -429,7 +521,7 @@ TEST_F(SyncFixture, RowsReadAgainInALaterPassAreLoggedOnceAndToldEachPass) {
     // same rows again.
     backend.injectFault(BackendFault::failTimes("GET", "/rest/v1/clip_collections", 1, 500, R"({"message":"boom"})"));
     LogCapture log(QStringLiteral("quillet.sync"));
-    EXPECT_EQ(pass(), std::nullopt);
+    EXPECT_TRUE(pass().has_value()); // the collection read's failure
     EXPECT_FALSE(sync->readSyncStatus());
     advance(20);
     EXPECT_EQ(pass(), std::nullopt);
@@ -448,8 +540,12 @@ TEST_F(SyncFixture, AnAnswerThatIsNotAListOfRowsStillFailsThePage) {
         SCOPED_TRACE(body.toStdString());
         backend.injectFault(BackendFault::respond("GET", "/rest/v1/clipboard_items", 200, body).forTimes(1));
         states.clear();
-        EXPECT_EQ(pass({.force = true}), std::nullopt);
-        EXPECT_EQ(count<S::Failed>(), 1);
+        const Opt<Failure> failed = pass({.force = true});
+        ASSERT_TRUE(failed);
+        // The page's one failure, shown when it came and again as the pass's end.
+        for (const SyncManagerState &state : states)
+            if (const auto *f = state.as<S::Failed>()) EXPECT_EQ(f->failure, *failed);
+        EXPECT_EQ(states.last(), S(S::Failed{*failed}));
         EXPECT_TRUE(localItems().isEmpty());
         EXPECT_FALSE(sync->readSyncStatus());
     }

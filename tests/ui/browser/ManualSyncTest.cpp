@@ -96,3 +96,25 @@ TEST_F(ManualSyncTest, PullingTheHomeListDownSyncsAndThePulledItemIsListed) {
     delete page;
     qunsetenv("QUILLET_DATA_DIR");
 }
+
+TEST_F(ManualSyncTest, APassThatFailedOrIsSwitchedOffShowsWhyAndNeverDone) {
+    std::shared_ptr<SyncManagerHolder> holder(std::move(sync));
+    QStringList texts;
+    QObject::connect(&messenger->queue(), &SnackbarQueue::currentChanged, [&] {
+        if (messenger->queue().current()) texts << messenger->queue().current()->text;
+    });
+    backend.injectFault(testbackend::BackendFault::drop("GET", "/rest/v1/"));
+    awaitTask(manualSync(holder, &window));
+    EXPECT_EQ(shown(), "No internet connection");
+    EXPECT_EQ(messenger->queue().current()->tone, SnackbarTone::failure);
+    EXPECT_FALSE(texts.contains("Done")) << texts.join(", ").toStdString();
+
+    // Switched off, the pass is refused and says so.
+    backend.clearFaults();
+    texts.clear();
+    SyncManagerHolder::Options off;
+    off.isEnabled = [] { return false; };
+    holder = std::make_shared<SyncManagerHolder>(database, auth, repository, kThisDevice, off);
+    awaitTask(manualSync(holder, &window));
+    EXPECT_EQ(texts, (QStringList{"Syncing", "Sync is not enabled"}));
+}

@@ -4,15 +4,24 @@
 #include "ui/common/Snackbars.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 
 namespace quillet {
+
+namespace {
+constexpr int kSyncingBarSeconds = 3600;
+Q_LOGGING_CATEGORY(manualSyncLog, "quillet.frame.sync.manual")
+} // namespace
 
 QCoro::Task<void> manualSync(std::shared_ptr<SyncManagerHolder> sync, QPointer<QWidget> context) {
     if (!sync || !context) co_return;
     SnackbarOptions busy;
     busy.loading = true;
     busy.hideCurrent = true;
-    showAppSnackbar(QCoreApplication::translate("ManualSync", "Syncing"), busy);
+    // Up until the pass answers, however long its requests take: the hour only bounds a bar
+    // whose answer never comes.
+    busy.seconds = kSyncingBarSeconds;
+    const SnackbarHandle syncingBar = showAppSnackbar(QCoreApplication::translate("ManualSync", "Syncing"), busy);
     Opt<Failure> failure;
     try {
         auto syncing = sync->syncNow();
@@ -20,11 +29,16 @@ QCoro::Task<void> manualSync(std::shared_ptr<SyncManagerHolder> sync, QPointer<Q
     } catch (...) {
         failure = Failure::fromCurrentException();
     }
-    if (!context) co_return;
+    if (!context) {
+        syncingBar.close();
+        co_return;
+    }
     if (failure) {
+        qCInfo(manualSyncLog).noquote() << "Manual sync failed:" << failure->message();
         showFailureSnackbar(*failure);
         co_return;
     }
+    qCInfo(manualSyncLog) << "Manual sync: Done";
     SnackbarOptions done;
     done.hideCurrent = true;
     showAppSnackbar(QCoreApplication::translate("ManualSync", "Done"), done);
