@@ -146,6 +146,14 @@
 <context>
     <name>ClipboardWriterService</name>
     <message>
+        <source>Image</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
         <source>Save to</source>
         <translation>Speichern unter</translation>
     </message>
@@ -269,6 +277,25 @@
     <message>
         <source>Check your email and confirm your address, then sign in</source>
         <translation>Sieh in deinen E-Mails nach, bestätige deine Adresse und melde dich dann an</translation>
+    </message>
+</context>
+<context>
+    <name>FailureText</name>
+    <message>
+        <source>No account server is set up for this installation. Choose &quot;Use Locally&quot; to keep your clipboard on this device.</source>
+        <translation>Für diese Installation ist kein Kontoserver eingerichtet. Wählen Sie „Lokal verwenden“, um Ihre Zwischenablage auf diesem Gerät zu behalten.</translation>
+    </message>
+    <message>
+        <source>Connect it in Settings &gt; Syncing.</source>
+        <translation>Verbinden Sie es unter Einstellungen &gt; Synchronisierung.</translation>
+    </message>
+    <message>
+        <source>The server did not answer in time. Please try again later.</source>
+        <translation>Der Server hat nicht rechtzeitig geantwortet. Bitte versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>The server could not take the item. It stays on this device.</source>
+        <translation>Der Server konnte den Eintrag nicht annehmen. Er bleibt auf diesem Gerät.</translation>
     </message>
 </context>
 <context>

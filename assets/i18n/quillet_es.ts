@@ -146,6 +146,14 @@
 <context>
     <name>ClipboardWriterService</name>
     <message>
+        <source>Image</source>
+        <translation>Imagen</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Archivo</translation>
+    </message>
+    <message>
         <source>Save to</source>
         <translation>Guardar en</translation>
     </message>
@@ -269,6 +277,25 @@
     <message>
         <source>Check your email and confirm your address, then sign in</source>
         <translation>Revisa tu correo y confirma tu dirección; después, inicia sesión</translation>
+    </message>
+</context>
+<context>
+    <name>FailureText</name>
+    <message>
+        <source>No account server is set up for this installation. Choose &quot;Use Locally&quot; to keep your clipboard on this device.</source>
+        <translation>No hay ningún servidor de cuentas configurado para esta instalación. Elige «Usar en local» para mantener tu portapapeles en este dispositivo.</translation>
+    </message>
+    <message>
+        <source>Connect it in Settings &gt; Syncing.</source>
+        <translation>Conéctalo en Ajustes &gt; Sincronización.</translation>
+    </message>
+    <message>
+        <source>The server did not answer in time. Please try again later.</source>
+        <translation>El servidor no respondió a tiempo. Inténtalo de nuevo más tarde.</translation>
+    </message>
+    <message>
+        <source>The server could not take the item. It stays on this device.</source>
+        <translation>El servidor no pudo aceptar el elemento. Se queda en este dispositivo.</translation>
     </message>
 </context>
 <context>

@@ -146,6 +146,14 @@
 <context>
     <name>ClipboardWriterService</name>
     <message>
+        <source>Image</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Fichier</translation>
+    </message>
+    <message>
         <source>Save to</source>
         <translation>Enregistrer sous</translation>
     </message>
@@ -269,6 +277,25 @@
     <message>
         <source>Check your email and confirm your address, then sign in</source>
         <translation>Consultez vos e-mails et confirmez votre adresse, puis connectez-vous</translation>
+    </message>
+</context>
+<context>
+    <name>FailureText</name>
+    <message>
+        <source>No account server is set up for this installation. Choose &quot;Use Locally&quot; to keep your clipboard on this device.</source>
+        <translation>Aucun serveur de comptes n’est configuré pour cette installation. Choisissez « Utiliser en local » pour garder votre presse-papiers sur cet appareil.</translation>
+    </message>
+    <message>
+        <source>Connect it in Settings &gt; Syncing.</source>
+        <translation>Connectez-le dans Paramètres &gt; Synchronisation.</translation>
+    </message>
+    <message>
+        <source>The server did not answer in time. Please try again later.</source>
+        <translation>Le serveur n’a pas répondu à temps. Veuillez réessayer plus tard.</translation>
+    </message>
+    <message>
+        <source>The server could not take the item. It stays on this device.</source>
+        <translation>Le serveur n’a pas pu accepter l’élément. Il reste sur cet appareil.</translation>
     </message>
 </context>
 <context>

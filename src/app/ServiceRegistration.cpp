@@ -111,8 +111,10 @@ void addCoreSignOutSteps(AppRegistry &registry) {
     registry.addSignOutStep(SignOutStage::stop, QStringLiteral("capture"),
                             [&l] { l.get<OfflinePersistanceHolder>()->stopWatchingClipboard(); });
     registry.addSignOutStep(SignOutStage::wipe, QStringLiteral("offline files"), [] { return deleteOfflineFolder(); });
-    registry.addSignOutStep(SignOutStage::wipe, QStringLiteral("local database"),
-                            [&l] { clearLocalDatabase(*l.get<ObjectDatabase>()); });
+    // The language stays what the sign-in page shows after the logout.
+    registry.addSignOutStep(SignOutStage::wipe, QStringLiteral("local database"), [&l] {
+        clearLocalDatabase(*l.get<ObjectDatabase>(), l.get<AppConfigHolder>()->config().effectiveLocale());
+    });
 }
 
 } // namespace

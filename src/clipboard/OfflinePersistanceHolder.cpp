@@ -192,7 +192,7 @@ QCoro::Task<bool> OfflinePersistanceHolder::copyToClipboard(ClipboardItem item, 
         if (asFile)
             copied = co_await m_writer.saveFileAs(*item.localPath, item.fileName);
         else
-            copied = co_await m_writer.copyFile(*item.localPath, item.fileMimeType);
+            copied = co_await m_writer.copyFile(*item.localPath, item.fileMimeType, item.fileName);
         break;
     case ClipItemType::url: {
         Opt<QUrl> uri;

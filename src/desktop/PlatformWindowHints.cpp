@@ -15,6 +15,7 @@ public:
         qCInfo(desktopLog).noquote() << "The window keeps its taskbar button: the" << QGuiApplication::platformName()
                                      << "platform offers no way to hide it";
     }
+    void keepOnTaskbar(QWidget *) override {}
 };
 
 } // namespace

@@ -14,6 +14,9 @@ public:
     // Keeps a top-level window off the taskbar (and the pager), from now on, also after it is
     // hidden and shown again: the tray icon stands for it.
     virtual void skipTaskbar(QWidget *window) = 0;
+    // Gives the window its taskbar button back, from now on: with no tray icon to stand for
+    // it, the taskbar is where a minimised window is found again.
+    virtual void keepOnTaskbar(QWidget *window) = 0;
 };
 
 // The hints of the running platform: X11's on xcb; elsewhere (offscreen, Wayland) hints that

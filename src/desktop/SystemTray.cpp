@@ -6,17 +6,11 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
-#include <QTimer>
 
 namespace quillet {
 
-SystemTray::SystemTray(QObject *parent, std::chrono::milliseconds lookAgain)
-    : QObject(parent), m_menu(std::make_unique<QMenu>()), m_icon(new QSystemTrayIcon(this)),
-      m_lookAgain(new QTimer(this)) {
-    m_lookAgain->setInterval(lookAgain);
-    connect(m_lookAgain, &QTimer::timeout, this, [this] {
-        if (isAvailable()) followNotificationArea();
-    });
+SystemTray::SystemTray(QObject *parent)
+    : QObject(parent), m_menu(std::make_unique<QMenu>()), m_icon(new QSystemTrayIcon(this)) {
     m_menu->setObjectName(QStringLiteral("TrayMenu"));
     m_icon->setContextMenu(m_menu.get());
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -26,9 +20,11 @@ SystemTray::SystemTray(QObject *parent, std::chrono::milliseconds lookAgain)
         else if (reason == QSystemTrayIcon::Context)
             Q_EMIT rightButtonPressed();
     });
-    // The X11 platform tells when a notification area takes or leaves the display (it watches
-    // the tray selection once asked whether there is one); the toolkit's icon does not come
-    // back by itself when there was none as it was shown.
+    // The X11 platform tells when a notification area takes the display (it waits for the tray
+    // host's announcement on the root window, the system tray protocol's MANAGER message) and
+    // when it goes (it watches the tray selection once asked whether there is one). Nothing is
+    // polled, so an idle program without a tray does not wake up. The toolkit's icon does not
+    // come back by itself when there was none as it was shown.
     isAvailable();
     // The native interface is a QObject (its only base) whose class is not in the public
     // headers.
@@ -50,7 +46,6 @@ void SystemTray::setIcon(const QIcon &icon) {
     m_iconSet = true;
     if (!isAvailable()) {
         qCInfo(desktopLog) << "The desktop has no notification area: there is no tray icon until one appears";
-        m_lookAgain->start();
         return;
     }
     m_icon->show();
@@ -65,10 +60,6 @@ void SystemTray::followNotificationArea() {
         if (available) m_icon->show();
     }
     const bool shown = m_iconSet && available;
-    if (shown || !m_iconSet)
-        m_lookAgain->stop();
-    else
-        m_lookAgain->start();
     if (shown == m_shown) return;
     m_shown = shown;
     qCInfo(desktopLog) << (shown ? "A notification area appeared: the tray icon is shown"

@@ -5,12 +5,10 @@
 #include <QObject>
 #include <QString>
 
-#include <chrono>
 #include <memory>
 
 class QMenu;
 class QSystemTrayIcon;
-class QTimer;
 
 namespace quillet {
 
@@ -29,13 +27,12 @@ struct TrayMenuEntry {
 // button reports leftButtonPressed; the right button pops the context menu up; choosing an
 // entry reports its id. Where the desktop has no notification area the icon is not shown and
 // the log says so; everything else still works. A notification area that appears later (a
-// panel started after the program, or started again) gets the icon then.
+// panel started after the program, or started again) gets the icon then: the platform tells of
+// it, nothing is polled.
 class SystemTray : public QObject {
     Q_OBJECT
 public:
-    // `lookAgain`: how often the tray looks for a notification area while it has none, in case
-    // the platform does not tell.
-    explicit SystemTray(QObject *parent = nullptr, std::chrono::milliseconds lookAgain = std::chrono::seconds(5));
+    explicit SystemTray(QObject *parent = nullptr);
     ~SystemTray() override;
 
     // Whether the desktop offers a notification area now.
@@ -66,7 +63,6 @@ private:
     QSystemTrayIcon *m_icon;
     QList<TrayMenuEntry> m_entries;
     int m_nextId = 1;
-    QTimer *m_lookAgain;
     bool m_iconSet = false;
     bool m_shown = false;
 };

@@ -1,5 +1,7 @@
 #include "WindowOptions.h"
 
+#include "SystemTray.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -68,6 +70,23 @@ void applyWindowOptions(QWidget *window, PlatformWindowHints &hints) {
 void applyWindowOptions(QWidget *window) {
     const std::unique_ptr<PlatformWindowHints> hints = createPlatformWindowHints();
     applyWindowOptions(window, *hints);
+}
+
+void followTrayForTaskbar(QWidget *window, SystemTray &tray, std::shared_ptr<PlatformWindowHints> hints) {
+    if (!window || !hints) return;
+    window = window->window();
+    const auto follow = [window, tray = &tray, hints] {
+        if (tray->isShown())
+            hints->skipTaskbar(window);
+        else
+            hints->keepOnTaskbar(window);
+    };
+    QObject::connect(&tray, &SystemTray::shownChanged, window, follow);
+    follow();
+}
+
+void followTrayForTaskbar(QWidget *window, SystemTray &tray) {
+    followTrayForTaskbar(window, tray, std::shared_ptr<PlatformWindowHints>(createPlatformWindowHints()));
 }
 
 } // namespace quillet

@@ -4,9 +4,13 @@
 
 #include <QSize>
 
+#include <memory>
+
 class QWidget;
 
 namespace quillet {
+
+class SystemTray;
 
 inline constexpr QSize kWindowStartSize{1280, 720};
 inline constexpr QSize kWindowMinimumSize{365, 600};
@@ -20,5 +24,11 @@ inline constexpr QSize kWindowMinimumSize{365, 600};
 void applyWindowOptions(QWidget *window, PlatformWindowHints &hints);
 // The same with the hints of the running platform.
 void applyWindowOptions(QWidget *window);
+
+// From now on the window has no taskbar button only while the tray's icon is in a notification
+// area: without one, the taskbar is the way back to a minimised window. Ends with the window.
+void followTrayForTaskbar(QWidget *window, SystemTray &tray, std::shared_ptr<PlatformWindowHints> hints);
+// The same with the hints of the running platform.
+void followTrayForTaskbar(QWidget *window, SystemTray &tray);
 
 } // namespace quillet

@@ -6,6 +6,7 @@
 #include "model/ClipboardItem.h"
 #include "model/Errors.h"
 #include "store/db/ObjectDatabase.h"
+#include "store/repository/AppConfigRepository.h"
 #include "store/worker/Background.h"
 
 #include <QDir>
@@ -25,12 +26,18 @@ QCoro::Task<void> deleteOfflineFolder() {
     co_await std::move(removing);
 }
 
-void clearLocalDatabase(ObjectDatabase &database) {
+void clearLocalDatabase(ObjectDatabase &database, const Opt<QString> &keptLocale) {
     database.write([&] {
         database.clipboardItems().clear();
         database.clipCollections().clear();
         database.appConfigs().clear();
         database.syncStatuses().clear();
+        if (keptLocale) {
+            AppConfig defaults;
+            defaults.id = kConfigId;
+            defaults.locale = *keptLocale;
+            database.appConfigs().put(defaults);
+        }
     });
 }
 

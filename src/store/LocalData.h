@@ -1,6 +1,9 @@
 #pragma once
 
+#include "model/Field.h"
+
 #include <QCoro/QCoroTask>
+#include <QString>
 
 namespace quillet {
 
@@ -12,7 +15,9 @@ class ObjectDatabase;
 QCoro::Task<void> deleteOfflineFolder();
 
 // Empties every collection of the database (items, collections, the settings record and the
-// sync status) in one write transaction. Throws DatabaseError; then nothing was removed.
-void clearLocalDatabase(ObjectDatabase &database);
+// sync status) in one write transaction. With `keptLocale`, the settings record is replaced by
+// the defaults with that language instead: the language the sign-in page shows after a logout
+// is the one the next sign-in loads. Throws DatabaseError; then nothing was removed.
+void clearLocalDatabase(ObjectDatabase &database, const Opt<QString> &keptLocale = std::nullopt);
 
 } // namespace quillet

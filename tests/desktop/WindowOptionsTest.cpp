@@ -3,14 +3,18 @@
 // connection of their own.
 
 #include "desktop/WindowOptions.h"
+#include "desktop/SystemTray.h"
 #include "support/AwaitTask.h"
 #include "support/LogCapture.h"
+#include "support/TrayerProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPixmap>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -261,6 +265,42 @@ TEST(WindowOptionsX11, AMappedWindowAsksTheWindowManager) {
     EXPECT_EQ(message->data.data32[2], probe.atom("_NET_WM_STATE_SKIP_PAGER"));
     EXPECT_EQ(message->data.data32[3], 1u); // from an application
     EXPECT_TRUE(window.isVisible());
+}
+
+// Without a notification area a minimised window can only be found on the taskbar: the
+// window has its button until a tray host starts and takes the icon, and gets it back when the
+// tray host goes. The tray host's start is noticed from its announcement alone: nothing here
+// asks the toolkit whether there is a tray meanwhile. The window is not mapped, so its states
+// are its own property (no window manager runs here to carry out requests).
+TEST(WindowOptionsX11, TheWindowKeepsItsTaskbarButtonWhileNoTrayIconIsShown) {
+    QUILLET_REQUIRE_XCB_PLATFORM();
+    if (SystemTray::isAvailable()) GTEST_SKIP() << "the display has a notification area already";
+    if (QStandardPaths::findExecutable(QStringLiteral("trayer")).isEmpty()) GTEST_SKIP() << "trayer is not installed";
+    XcbProbe probe;
+    ASSERT_TRUE(probe.ok());
+    QWidget window;
+    applyWindowOptions(&window);
+    SystemTray tray;
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::darkCyan);
+    tray.setIcon(QIcon(pixmap));
+    const xcb_window_t native = nativeWindow(window);
+    settleQt();
+    ASSERT_TRUE(waitUntil([&] { return probe.hasSkipStates(native); })) << "as the start-up leaves it";
+    followTrayForTaskbar(&window, tray);
+    settleQt();
+    EXPECT_FALSE(probe.hasAtom(native, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
+
+    {
+        testsupport::TrayerProcess trayer([] { return testsupport::TrayerProcess::trayOwned(); });
+        ASSERT_TRUE(trayer.start()) << "trayer did not start";
+        ASSERT_TRUE(waitUntil([&] { return tray.isShown(); }, std::chrono::milliseconds(20000)))
+            << "the tray host's announcement brings the icon";
+        EXPECT_TRUE(waitUntil([&] { return probe.hasSkipStates(native); })) << "the icon stands for the window";
+    }
+    ASSERT_TRUE(waitUntil([&] { return !tray.isShown(); }, std::chrono::milliseconds(20000)));
+    EXPECT_TRUE(waitUntil([&] { return !probe.hasAtom(native, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"); }))
+        << "the taskbar button is back";
 }
 
 } // namespace

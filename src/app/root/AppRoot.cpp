@@ -17,6 +17,7 @@
 #include "desktop/GlobalHotkeyRegistry.h"
 #include "desktop/SystemTray.h"
 #include "desktop/WindowFocusService.h"
+#include "desktop/WindowOptions.h"
 #include "store/settings/AppConfigHolder.h"
 #include "store/settings/DeviceTimeCheck.h"
 #include "ui/browser/actions/CopyBack.h"
@@ -78,6 +79,7 @@ AppRoot::AppRoot(ServiceLocator &locator, AppWindow *window, AppLinkChannel *lin
         m_tray = std::make_unique<TrayHost>(std::move(tray));
         m_tray->initTray();
         trayShown = m_tray->tray().isShown();
+        followTrayForTaskbar(window, m_tray->tray());
 
         m_hotkeyRegistry = createGlobalHotkeyRegistry();
         m_hotkeys = std::make_unique<HotkeyListener>(config, m_hotkeyRegistry, window);

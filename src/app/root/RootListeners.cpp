@@ -13,6 +13,7 @@
 #include "store/settings/AppConfigHolder.h"
 #include "store/settings/DeviceTimeCheck.h"
 #include "ui/browser/collections/ClipCollectionHolder.h"
+#include "ui/common/FailureText.h"
 #include "ui/common/Snackbars.h"
 #include "ui/common/TimeSyncWarningDialog.h"
 
@@ -151,7 +152,7 @@ void RootListeners::onCloudState(const CloudPersistanceState &state) {
     else if (const auto *deleted = state.as<CloudPersistanceState::DeletedItem>())
         m_services.offline->deleteIfNeverSynced(deleted->item);
     else if (const auto *error = state.as<CloudPersistanceState::Error>())
-        showFailureSnackbar(error->failure);
+        showFailureSnackbar(shownPushFailure(error->failure));
 }
 
 void RootListeners::onSyncState(const SyncManagerState &state) {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace quillet {
@@ -86,13 +87,34 @@ QCoro::Task<bool> ClipboardWriterService::copyUrl(Opt<QUrl> url) {
     co_return co_await write(urlItem(*url));
 }
 
-QCoro::Task<bool> ClipboardWriterService::copyFile(QString path, Opt<QString> mimeType) {
+QString ClipboardWriterService::exportName(const QString &path, const Opt<QString> &suggestedName) {
+    const QFileInfo stored(path);
+    const QString extension = stored.suffix();
+    QString base = suggestedName ? QFileInfo(suggestedName->trimmed()).fileName() : QString();
+    if (!base.isEmpty() && !extension.isEmpty() && base.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
+        base.chop(extension.size() + 1);
+    if (base.isEmpty()) {
+        // "<item id>_<name>.<extension>", as the content store names its files.
+        static const QRegularExpression storePrefix(
+            QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}_"));
+        base = stored.completeBaseName().remove(storePrefix);
+    }
+    if (base.isEmpty()) {
+        const Opt<QString> type = contentfiles::lookupMimeType(path);
+        base = type && type->startsWith(QLatin1String("image/"))
+                   ? QCoreApplication::translate("ClipboardWriterService", "Image")
+                   : QCoreApplication::translate("ClipboardWriterService", "File");
+    }
+    return extension.isEmpty() ? base : base + QLatin1Char('.') + extension;
+}
+
+QCoro::Task<bool> ClipboardWriterService::copyFile(QString path, Opt<QString> mimeType, Opt<QString> suggestedName) {
     const Opt<QString> type = mimeType ? mimeType : contentfiles::lookupMimeType(path);
     const Opt<ClipboardFormat> format = type ? fileFormatFor(*type) : std::nullopt;
     if (!format) {
         qCWarning(clipboardLog).noquote() << "Couldn't determine mime type for file " + path + " with mime type " +
                                                  type.value_or(QStringLiteral("null"));
-        co_return co_await saveFileAs(path);
+        co_return co_await saveFileAs(path, suggestedName);
     }
     requireReadable(path);
     const ClipboardWriterItem item = fileItem(path, *type, lazyFileBytes(path));
@@ -107,12 +129,15 @@ QCoro::Task<bool> ClipboardWriterService::saveFileAs(QString path, Opt<QString> 
         co_return false;
     }
     const QString title = QCoreApplication::translate("ClipboardWriterService", "Save to");
-    const QString name =
-        suggestedName && !suggestedName->isEmpty() ? QFileInfo(*suggestedName).fileName() : QFileInfo(path).fileName();
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString suggestion = documents.isEmpty() ? name : QDir(documents).filePath(name);
+    // A folder that is not there would leave the dialog in the program's working folder.
+    QString folder = m_lastSaveFolder;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    const QString suggestion = QDir(folder).filePath(exportName(path, suggestedName));
     const Opt<QString> chosen = m_chooseSavePath(title, suggestion);
     if (!chosen || chosen->isEmpty()) co_return false;
+    m_lastSaveFolder = QFileInfo(*chosen).absolutePath();
     co_return co_await contentfiles::copyFileInWorker(path, withSourceExtension(*chosen, path),
                                                       contentfiles::CopyFor::user);
 }

@@ -30,14 +30,18 @@ public:
     // The link as a URI list with its text; none gives false at once.
     QCoro::Task<bool> copyUrl(Opt<QUrl> url);
     // The file under the clipboard format of its MIME type (looked up from the path when not
-    // given), with its file URL; a file no format carries goes to saveFileAs. Throws when
-    // the file cannot be read.
-    QCoro::Task<bool> copyFile(QString path, Opt<QString> mimeType = {});
+    // given), with its file URL; a file no format carries goes to saveFileAs with
+    // `suggestedName`. Throws when the file cannot be read.
+    QCoro::Task<bool> copyFile(QString path, Opt<QString> mimeType = {}, Opt<QString> suggestedName = {});
     // Copies the file to a place the user chooses, keeping its extension; false when the
-    // user cancelled or nobody can ask. The dialog suggests `suggestedName` (else the file's
-    // own name) in the user's documents folder. A file at the chosen place is replaced only
-    // by a complete copy. Throws when the file cannot be read.
+    // user cancelled or nobody can ask. The dialog suggests exportName() in the folder chosen
+    // last in this run, else the user's documents folder, else the home folder. A file at
+    // the chosen place is replaced only by a complete copy. Throws when the file cannot be read.
     QCoro::Task<bool> saveFileAs(QString path, Opt<QString> suggestedName = {});
+    // The name a stored file is exported under: the item's own name (`suggestedName`) with the
+    // stored file's extension; without one, the stored name without the prefix the store gave
+    // it, or "Image" / "File" when nothing of a name is left.
+    static QString exportName(const QString &path, const Opt<QString> &suggestedName);
     // One item through the monitor; false (and an error line in the log) when it failed.
     QCoro::Task<bool> write(ClipboardWriterItem item);
 
@@ -58,6 +62,7 @@ public:
 private:
     std::shared_ptr<ClipboardMonitorService> m_monitor;
     SavePathChooser m_chooseSavePath;
+    QString m_lastSaveFolder;
 };
 
 } // namespace quillet

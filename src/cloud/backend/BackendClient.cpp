@@ -201,7 +201,7 @@ void BackendClient::setVerifier(QString verifier) {
 }
 
 QCoro::Task<QByteArray> BackendClient::sendOnce(Request r) {
-    if (!m_settings.isConfigured()) throw Error(QStringLiteral("The backend is not configured"));
+    if (!m_settings.isConfigured()) throw BackendNotConfigured(QStringLiteral("The backend is not configured"));
     QUrl url = m_settings.url;
     url.setPath(url.path().chopped(url.path().endsWith('/') ? 1 : 0) + r.path);
     if (!r.query.isEmpty()) url.setQuery(r.query, QUrl::StrictMode);

@@ -18,4 +18,7 @@ private:
     QString m_code;
 };
 
+// A request while no backend address and key are set up for this installation.
+QUILLET_ERROR_TYPE(BackendNotConfigured, Error)
+
 } // namespace quillet

@@ -18,6 +18,7 @@ namespace quillet {
 
 namespace {
 
+constexpr quint32 kNetWmStateRemove = 0;
 constexpr quint32 kNetWmStateAdd = 1;
 constexpr quint32 kSourceApplication = 1;
 const char *const kKeeperName = "quillet-skip-taskbar";
@@ -36,9 +37,10 @@ struct SkipAtoms {
     }
 };
 
-// Adds the skip states to the property of a window that is not mapped, keeping what is there
-// (Qt merges its own states into the property when it maps the window).
-void addSkipStates(xcb_connection_t *connection, xcb_window_t window, const SkipAtoms &atoms) {
+// Adds the skip states to the property of a window that is not mapped, or takes them out,
+// keeping what else is there (Qt merges its own states into the property when it maps the
+// window).
+void writeSkipStates(xcb_connection_t *connection, xcb_window_t window, const SkipAtoms &atoms, bool skip) {
     std::vector<xcb_atom_t> states;
     const xcb_get_property_cookie_t cookie =
         xcb_get_property(connection, 0, window, atoms.state, XCB_ATOM_ATOM, 0, 1024);
@@ -49,7 +51,9 @@ void addSkipStates(xcb_connection_t *connection, xcb_window_t window, const Skip
     }
     std::free(reply);
     for (const xcb_atom_t wanted : {atoms.skipTaskbar, atoms.skipPager}) {
-        if (std::find(states.begin(), states.end(), wanted) == states.end()) states.push_back(wanted);
+        const auto found = std::find(states.begin(), states.end(), wanted);
+        if (skip && found == states.end()) states.push_back(wanted);
+        if (!skip && found != states.end()) states.erase(found);
     }
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atoms.state, XCB_ATOM_ATOM, 32,
                         static_cast<uint32_t>(states.size()), states.data());
@@ -66,8 +70,8 @@ xcb_window_t rootOf(xcb_connection_t *connection, xcb_window_t window) {
     return root;
 }
 
-// Asks the window manager to add the skip states to a mapped window.
-void requestSkipStates(xcb_connection_t *connection, xcb_window_t window, const SkipAtoms &atoms) {
+// Asks the window manager to add the skip states to a mapped window, or to drop them.
+void requestSkipStates(xcb_connection_t *connection, xcb_window_t window, const SkipAtoms &atoms, bool skip = true) {
     const xcb_window_t root = rootOf(connection, window);
     if (root == XCB_WINDOW_NONE) {
         qCWarning(desktopLog) << "The taskbar button was not hidden: the window's root is unknown";
@@ -79,7 +83,7 @@ void requestSkipStates(xcb_connection_t *connection, xcb_window_t window, const 
     message.format = 32;
     message.window = window;
     message.type = atoms.state;
-    message.data.data32[0] = kNetWmStateAdd;
+    message.data.data32[0] = skip ? kNetWmStateAdd : kNetWmStateRemove;
     message.data.data32[1] = atoms.skipTaskbar;
     message.data.data32[2] = atoms.skipPager;
     message.data.data32[3] = kSourceApplication;
@@ -106,7 +110,7 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::Show && !event->spontaneous() && watched == m_window && m_window->windowHandle()) {
-            addSkipStates(m_connection, static_cast<xcb_window_t>(m_window->winId()), m_atoms);
+            writeSkipStates(m_connection, static_cast<xcb_window_t>(m_window->winId()), m_atoms, true);
             QMetaObject::invokeMethod(
                 this,
                 [this] {
@@ -151,7 +155,21 @@ void X11WindowHints::skipTaskbar(QWidget *widget) {
     if (window->isVisible())
         requestSkipStates(m_connection, native, keeper->atoms());
     else
-        addSkipStates(m_connection, native, keeper->atoms());
+        writeSkipStates(m_connection, native, keeper->atoms(), true);
+}
+
+void X11WindowHints::keepOnTaskbar(QWidget *widget) {
+    if (!widget) return;
+    QWidget *window = widget->window();
+    QObject *keeper = window->findChild<QObject *>(QLatin1String(kKeeperName), Qt::FindDirectChildrenOnly);
+    if (!keeper) return; // never skipped
+    const SkipAtoms atoms = dynamic_cast<SkipTaskbarKeeper &>(*keeper).atoms();
+    delete keeper;
+    const auto native = static_cast<xcb_window_t>(window->winId());
+    if (window->isVisible())
+        requestSkipStates(m_connection, native, atoms, false);
+    else
+        writeSkipStates(m_connection, native, atoms, false);
 }
 
 } // namespace quillet

@@ -23,6 +23,9 @@ public:
     static std::unique_ptr<X11WindowHints> forRunningApplication();
 
     void skipTaskbar(QWidget *window) override;
+    // Stops putting the skip states back, takes them out of the property of a window that is
+    // not mapped and asks the window manager to drop them from a mapped one.
+    void keepOnTaskbar(QWidget *window) override;
 
 private:
     xcb_connection_t *m_connection;

@@ -1,5 +1,6 @@
 #include "Snackbar.h"
 
+#include "FailureText.h"
 #include "base/layout/CompactLayout.h"
 #include "model/Failure.h"
 
@@ -50,7 +51,7 @@ Snackbar buildAppSnackbar(const QString &text, const SnackbarOptions &options, i
 
 Snackbar buildFailureSnackbar(const Failure &failure, int windowWidth) {
     Snackbar bar;
-    bar.text = failure.message();
+    bar.text = failureText(failure);
     bar.leading = SnackbarLeading::errorIcon;
     bar.tone = SnackbarTone::failure;
     applyWindowWidth(bar, windowWidth, true);

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTimer>
+#include <QEvent>
 #include <QLoggingCategory>
 #include <QTimer>
 #include <QWidget>
@@ -40,10 +41,10 @@ WindowFrameState::WindowFrameState(Services services, QWidget *frame)
             return;
         }
         m_services.window->minimize();
-        if (m_toldMinimized) return;
-        m_toldMinimized = true;
-        showAppSnackbar(minimizedInsteadText());
+        // Told where it can be read: once the window is back from the taskbar.
+        if (!m_toldMinimized) m_tellMinimized = true;
     });
+    if (QWidget *widget = window->widget()) widget->installEventFilter(this);
     connect(window, &DesktopWindow::blurred, this, [this] {
         // A focus loss that the toolkit reports while the window is being summoned happened
         // before it (the user's own switch to the window being remembered): it must not
@@ -54,6 +55,16 @@ WindowFrameState::WindowFrameState(Services services, QWidget *frame)
 
 WindowFrameState::~WindowFrameState() { dispose(); }
 
+bool WindowFrameState::eventFilter(QObject *watched, QEvent *event) {
+    if (m_tellMinimized && event->type() == QEvent::WindowStateChange && watched == m_services.window->widget() &&
+        !m_services.window->isMinimized()) {
+        m_tellMinimized = false;
+        m_toldMinimized = true;
+        showAppSnackbar(minimizedInsteadText());
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 QString WindowFrameState::minimizedInsteadText() {
     return QCoreApplication::translate("WindowFrameState",
                                        "There is no notification area: the window was minimized instead of hidden.");
@@ -63,6 +74,7 @@ void WindowFrameState::dispose() {
     if (m_disposed) return;
     m_disposed = true;
     disconnect(m_services.window.get(), nullptr, this, nullptr);
+    if (QWidget *widget = m_services.window->widget()) widget->removeEventFilter(this);
     if (m_services.focus) m_services.focus->dispose();
 }
 

@@ -21,8 +21,8 @@ class WindowFocusService;
 
 // The frame around the whole view tree of the main window. It listens to the window's events
 // (a close request hides the window, or minimises it while there is no tray icon to bring a
-// hidden window back, saying so the first time; losing the focus forgets the remembered
-// window), keeps
+// hidden window back, saying so when the window first comes back; losing the focus forgets the
+// remembered window), keeps
 // the window that had the focus before the app was summoned, and shows or hides the app
 // window. The remembered window is mirrored into the settings as the Smart Paste target.
 //
@@ -44,7 +44,8 @@ public:
         std::function<bool()> trayIconShown;
     };
 
-    // Told once when a close minimised the window for want of a notification area.
+    // Told once, as the window comes back, when a close minimised it for want of a
+    // notification area.
     static QString minimizedInsteadText();
 
     WindowFrameState(Services services, QWidget *frame);
@@ -67,6 +68,9 @@ public:
     // Releases the focus service and stops listening to the window; also done on destruction.
     void dispose();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void forgetFocusedWindow();
 
@@ -74,6 +78,7 @@ private:
     Opt<WindowHandle> m_lastFocusedWindow;
     bool m_disposed = false;
     bool m_toldMinimized = false;
+    bool m_tellMinimized = false;
     bool m_summoning = false;
     std::shared_ptr<char> m_alive = std::make_shared<char>();
 };

@@ -7,6 +7,7 @@
 #include "base/router/Router.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
+#include "cloud/auth/AuthRepository.h"
 #include "cloud/backend/BackendClient.h"
 #include "cloud/drive/DriveSetupHolder.h"
 #include "cloud/persistence/CloudPersistanceHolder.h"
@@ -28,6 +29,7 @@
 #include "ui/common/AppMessenger.h"
 #include "ui/common/ConfirmDialog.h"
 #include "ui/common/DialogHost.h"
+#include "ui/common/LanguageDropdown.h"
 #include "ui/common/SnackbarHost.h"
 #include "ui/common/SnackbarQueue.h"
 #include "ui/settings/SettingsPage.h"
@@ -121,6 +123,26 @@ protected:
         return bar ? bar->text : QString();
     }
     bool offlineFolderExists() const { return QDir(data.filePath("offline")).exists(); }
+    // What the sign-in form does with the backend's answer.
+    void signInAsTheFormDoes() {
+        const BackendSession session = awaitTask(locator.get<BackendClient>()->signInWithPassword(kEmail, kPassword));
+        locator.get<AuthHolder>()->emitAuthenticated(AuthRepository::userFromBackend(session.user),
+                                                     session.accessToken);
+    }
+    // The language as the sign-in page's drop-down shows it.
+    QString shownLanguage() {
+        auto *dropdown = window->findChild<LanguageDropdown *>(QStringLiteral("LanguageDropdown"));
+        return dropdown && dropdown->isVisible() ? dropdown->currentData().toString() : QString();
+    }
+    // Picks a language in the sign-in page's drop-down as the user does.
+    void pickLanguage(const QString &code) {
+        auto *dropdown = window->findChild<LanguageDropdown *>(QStringLiteral("LanguageDropdown"));
+        ASSERT_NE(dropdown, nullptr);
+        const int index = dropdown->findData(code);
+        ASSERT_GE(index, 0);
+        dropdown->setCurrentIndex(index);
+        Q_EMIT dropdown->activated(index);
+    }
     // The same data folder started again, as the next start of the program.
     void restart() {
         awaitTask(locator.get<LocalCache>()->whenIdle());
@@ -151,7 +173,10 @@ TEST_F(LogoutFlowTest, ASignedInLogoutLeavesNothingOfTheAccountAndTheNextStartSi
     ObjectDatabase &db = *locator.get<ObjectDatabase>();
     EXPECT_EQ(db.clipboardItems().count(), 0);
     EXPECT_EQ(db.clipCollections().count(), 0);
-    EXPECT_EQ(db.appConfigs().count(), 0) << "the settings reset runs before the database is emptied";
+    ASSERT_EQ(db.appConfigs().count(), 1) << "the language the sign-in page shows stays";
+    const Opt<AppConfig> kept = db.appConfigs().get(1);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->autoSyncInterval, AppConfig().autoSyncInterval) << "nothing else";
     EXPECT_EQ(db.syncStatuses().count(), 0);
     EXPECT_FALSE(offlineFolderExists());
     EXPECT_FALSE(locator.get<OfflinePersistanceHolder>()->isWatching());
@@ -281,6 +306,53 @@ TEST_F(LogoutFlowTest, CancellingKeepsTheAccountAndItsData) {
     EXPECT_TRUE(locator.get<OfflinePersistanceHolder>()->isWatching());
     EXPECT_EQ(locator.get<AppConfigHolder>()->config().autoSyncInterval, 10);
     EXPECT_EQ(signOutRequests(), 0);
+}
+
+// The language the sign-in page shows, or one picked there, is the language after the next
+// sign-in: after a logout (which empties the settings) and on a first start.
+TEST_F(LogoutFlowTest, TheLanguageOfTheSignInPageIsTheLanguageAfterTheSignIn) {
+    struct Case {
+        const char *name;
+        bool firstStart;
+        QString before; // the app's language before the logout
+        QString picked; // picked on the sign-in page; empty: none
+        QString after;
+    };
+    const Case cases[] = {
+        {"logged out of a German app", false, "de", "", "de"},
+        {"French picked after the logout", false, "de", "fr", "fr"},
+        {"Spanish picked on a first start", true, "", "es", "es"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto config = locator.get<AppConfigHolder>();
+        if (c.firstStart) {
+            startRoot();
+            ASSERT_TRUE(waitForRoute(routes::login));
+        } else {
+            signInAsTheFormDoes();
+            startAtHome();
+            awaitTask(config->setLocale(c.before));
+            ConfirmDialogPanel *dialog = openLogoutDialog();
+            ASSERT_NE(dialog, nullptr);
+            dialog->confirmButton()->click();
+            ASSERT_TRUE(waitForRoute(routes::login));
+            ASSERT_TRUE(waitUntil([&] { return locator.get<AuthHolder>()->state().is<AuthState::Unauthenticated>(); }));
+            EXPECT_TRUE(waitUntil([&] { return shownLanguage() == c.before; }));
+        }
+        if (!c.picked.isEmpty()) pickLanguage(c.picked);
+        signInAsTheFormDoes();
+        ASSERT_TRUE(waitForRoute(routes::home));
+        ASSERT_TRUE(waitUntil([&] { return !config->state().loaded().isLoading; }));
+        EXPECT_EQ(config->config().effectiveLocale(), c.after);
+        restart();
+        ASSERT_TRUE(waitForRoute(routes::home));
+        EXPECT_EQ(locator.get<AppConfigHolder>()->config().effectiveLocale(), c.after) << "and it was stored";
+        shutDown();
+        QDir(data.path()).removeRecursively();
+        QDir().mkpath(data.path());
+        registerServices();
+    }
 }
 
 } // namespace

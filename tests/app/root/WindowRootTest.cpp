@@ -134,8 +134,9 @@ TEST_F(WindowRootTest, QuitAsksFirstAndNoKeepsTheProgramRunning) {
 }
 
 // This display has no notification area: hidden, the window could come back only by the
-// hotkey, so closing minimises it, and says why the first time.
-TEST_F(WindowRootTest, WithoutATrayIconClosingMinimisesTheWindowAndSaysSoOnce) {
+// hotkey, so closing minimises it, and says why once, where it can be read: as the window
+// comes back from the taskbar, not inside the minimised window.
+TEST_F(WindowRootTest, WithoutATrayIconClosingMinimisesTheWindowAndSaysSoOnceItIsBack) {
     ASSERT_FALSE(root->trayHost()->tray().isShown());
     SnackbarHost *messenger = appMessengerKey.messenger();
     ASSERT_NE(messenger, nullptr);
@@ -151,16 +152,19 @@ TEST_F(WindowRootTest, WithoutATrayIconClosingMinimisesTheWindowAndSaysSoOnce) {
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isMinimized());
-    EXPECT_EQ(told(), 1);
+    EXPECT_EQ(told(), 0) << "nobody would read it in the minimised window";
     ASSERT_NE(root->view(), nullptr) << "the views stay";
+    window->showNormal();
+    ASSERT_FALSE(window->isMinimized());
+    EXPECT_TRUE(waitUntil([&] { return told() == 1; }));
 
     auto *shellFrame = qobject_cast<AppShellFrame *>(root->view()->routerView()->shellFrame());
     ASSERT_NE(shellFrame, nullptr);
     ASSERT_NE(shellFrame->titleBar(), nullptr) << "the shell puts the title bar above the tab pages";
-    window->showNormal();
-    ASSERT_FALSE(window->isMinimized());
     QTest::mouseClick(shellFrame->titleBar()->closeButton(), Qt::LeftButton);
     EXPECT_TRUE(window->isMinimized());
+    window->showNormal();
+    QCoreApplication::processEvents();
     EXPECT_EQ(told(), 1) << "said once";
 }
 

@@ -189,8 +189,9 @@ TEST_F(ClipboardWriterTest, FilesNoFormatCarriesAreExportedWhereTheUserChooses) 
     });
 
     LogCapture log("quillet.clipboard");
-    ASSERT_TRUE(awaitTask(holder->copyToClipboard(item)));
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(documents));
+    ASSERT_TRUE(awaitTask(holder->copyToClipboard(item)));
     EXPECT_EQ(asked, (QStringList{"Save to", QDir(documents).filePath("scan.tiff")}));
     EXPECT_TRUE(log.joined().contains("Couldn't determine mime type for file " + path + " with mime type image/tiff"));
     // The extension is the source's: the chosen one is replaced.
@@ -213,6 +214,53 @@ TEST_F(ClipboardWriterTest, FilesNoFormatCarriesAreExportedWhereTheUserChooses) 
     EXPECT_FALSE(awaitTask(holder->copyToClipboard(item, true)));
     pump(200);
     EXPECT_TRUE(states.isEmpty());
+}
+
+// The save dialog offers the item's own name, never the name the store gave its file, in a
+// folder that is there: the one chosen last, else the documents folder, else the home folder
+// (a folder that is not there would open the dialog in the program's working folder).
+TEST_F(ClipboardWriterTest, TheExportOffersTheItemsOwnNameInAFolderThatIsThere) {
+    struct Case {
+        const char *stored; // the stored file's name
+        Opt<QString> name;  // the item's own name
+        const char *offered;
+    };
+    const Case cases[] = {
+        {"104130b0-1b2c-4d3e-8f40-5a6b7c8d9e0f_report.pdf", QStringLiteral("report"), "report.pdf"},
+        {"104130b0-1b2c-4d3e-8f40-5a6b7c8d9e0f_report.pdf", std::nullopt, "report.pdf"},
+        {"104130b0-1b2c-4d3e-8f40-5a6b7c8d9e0f_report.pdf", QStringLiteral("Bericht.pdf"), "Bericht.pdf"},
+        {"104130b0-1b2c-4d3e-8f40-5a6b7c8d9e0f_.png", QStringLiteral(""), "Image.png"},
+        {"104130b0-1b2c-4d3e-8f40-5a6b7c8d9e0f_.bin", std::nullopt, "File.bin"},
+        {"notes_2024.txt", std::nullopt, "notes_2024.txt"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(ClipboardWriterService::exportName(QDir("/data/offline/files").filePath(c.stored), c.name),
+                  c.offered);
+    }
+
+    const QString stored = writeTestFile(dir, "104130b0-1b2c-4d3e-8f40-5a6b7c8d9e0f_report.pdf", "%PDF-1.4");
+    const ClipboardItem item = store(
+        ClipboardItem::fromFile(stored, ".pdf", "application/pdf", QStringLiteral("report"), QFileInfo(stored).size()));
+    QStringList suggested;
+    Opt<QString> answer;
+    holder->writer().setSavePathChooser([&](const QString &, const QString &suggestion) {
+        suggested << suggestion;
+        return answer;
+    });
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir(documents).removeRecursively();
+    EXPECT_FALSE(awaitTask(holder->copyToClipboard(item, true)));
+    ASSERT_TRUE(QDir().mkpath(documents));
+    answer = dir.filePath("chosen/mine.pdf");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("chosen")));
+    ASSERT_TRUE(awaitTask(holder->copyToClipboard(item, true)));
+    answer = std::nullopt;
+    EXPECT_FALSE(awaitTask(holder->copyToClipboard(item, true)));
+    EXPECT_EQ(suggested,
+              (QStringList{QDir(QDir::homePath()).filePath("report.pdf"), QDir(documents).filePath("report.pdf"),
+                           QDir(dir.filePath("chosen")).filePath("report.pdf")}));
+    EXPECT_EQ(readTestFile(dir.filePath("chosen/mine.pdf")), "%PDF-1.4");
 }
 
 TEST(ClipboardWriterFailureTest, AFailedWriteIsLoggedAndAnswersFalse) {
