@@ -159,7 +159,7 @@ QSet<QString> sameInLanguage(const QString &language) {
     const QHash<QString, QStringList> own = {
         {"de", {"Text", "System", "Neutral", "Esc",   "Pause", "B",    "KB",    "MB",    "GB",    "TB",    "PB",
                 "EB",   "ZB",     "YB",      "%1 MB", "%1 GB", "5 MB", "10 MB", "20 MB", "50 MB", "100 MB"}},
-        {"fr", {"Collection", "Collections", "Description", "Local", "Monochrome", "Ctrl", "Menu", "Pause"}},
+        {"fr", {"Collection", "Collections", "Description", "Image", "Local", "Monochrome", "Ctrl", "Menu", "Pause"}},
         {"es", {"Local", "Color", "Asc",   "Desc", "General", "Experimental", "Ctrl",  "Esc",
                 "B",     "KB",    "MB",    "GB",   "TB",      "PB",           "EB",    "ZB",
                 "YB",    "%1 MB", "%1 GB", "5 MB", "10 MB",   "20 MB",        "50 MB", "100 MB"}},
