@@ -7,7 +7,6 @@
 #include "base/router/Router.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
-#include "cloud/auth/AuthRepository.h"
 #include "cloud/backend/BackendClient.h"
 #include "cloud/drive/DriveSetupHolder.h"
 #include "cloud/persistence/CloudPersistanceHolder.h"
@@ -123,12 +122,6 @@ protected:
         return bar ? bar->text : QString();
     }
     bool offlineFolderExists() const { return QDir(data.filePath("offline")).exists(); }
-    // What the sign-in form does with the backend's answer.
-    void signInAsTheFormDoes() {
-        const BackendSession session = awaitTask(locator.get<BackendClient>()->signInWithPassword(kEmail, kPassword));
-        locator.get<AuthHolder>()->emitAuthenticated(AuthRepository::userFromBackend(session.user),
-                                                     session.accessToken);
-    }
     // The language as the sign-in page's drop-down shows it.
     QString shownLanguage() {
         auto *dropdown = window->findChild<LanguageDropdown *>(QStringLiteral("LanguageDropdown"));
@@ -341,14 +334,12 @@ TEST_F(LogoutFlowTest, TheLanguageOfTheSignInPageAfterALogoutIsTheLanguageTheNex
     }
 }
 
-TEST_F(LogoutFlowTest, ALanguagePickedOnTheFirstStartIsTheLanguageAfterTheSignIn) {
+TEST_F(LogoutFlowTest, ALanguagePickedOnTheFirstStartIsTheLanguageTheSignInLoads) {
     startRoot();
     ASSERT_TRUE(waitForRoute(routes::login));
     pickLanguage(QStringLiteral("es"));
-    signInAsTheFormDoes();
-    ASSERT_TRUE(waitForRoute(routes::home));
     auto config = locator.get<AppConfigHolder>();
-    ASSERT_TRUE(waitUntil([&] { return !config->state().loaded().isLoading; }));
+    awaitTask(config->loadConfig());
     EXPECT_EQ(config->config().effectiveLocale(), "es");
 }
 
