@@ -74,6 +74,7 @@ QCoro::Task<void> AppLinkListener::onAppLink(QUrl link) {
         if (route.isFailure()) {
             // In place of "Please Wait...": what the user can do about the link.
             showFailureSnackbar(route.failure());
+            qCInfo(appLogger) << "The app link was handled";
             Q_EMIT linkHandled();
             co_return;
         }
