@@ -330,10 +330,12 @@ public:
         if (event->type() == QEvent::Polish) {
             // A file dialog polishes most of its widgets while it is being made, before it is
             // known as one: each takes the desktop's palette as it is polished.
+            // A widget polished before its window (asked for its size while the window is being
+            // made) marks the window first, so it is measured as it will be drawn.
             if (!widget->isWindow() && insideFileDialog(widget))
                 widget->setPalette(m_desktop);
-            else if (widget->isWindow())
-                markThemed(widget, m_desktop);
+            else
+                markThemed(widget->window(), m_desktop);
         } else if (event->type() == QEvent::Show && qobject_cast<QFileDialog *>(widget)) {
             markThemed(widget, m_desktop);
         }

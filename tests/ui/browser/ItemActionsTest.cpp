@@ -298,10 +298,11 @@ TEST_F(CopyFeedbackTest, ExportWritesTheFileToTheChosenPath) {
         stored(ClipboardItem::fromFile(source, ".pdf", "application/pdf", QString("report.pdf"), 13));
     chosenPath = dir.filePath("chosen/report copy");
     QDir().mkpath(dir.filePath("chosen"));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(documents));
 
     awaitTask(copyItemWithFeedback(holder, item, window.get(), {.asFile = true}));
     // The item's own name in the documents folder, not the name it is stored under.
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     EXPECT_EQ(dialogs, QStringList{"Save to " + QDir(documents).filePath("report.pdf")});
     EXPECT_EQ(readTestFile(dir.filePath("chosen/report copy.pdf")), "%PDF-1.4 body");
     // The user's file gets the modes of the user's umask, not the program's private ones.
