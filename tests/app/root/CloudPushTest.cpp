@@ -295,7 +295,9 @@ TEST_F(CloudPushTest, AChangeDuringAPushUpdatesTheRowThatPushMade) {
         EXPECT_EQ(int(drive.files().size()), filesBefore + (c.picture ? 1 : 0));
         EXPECT_EQ(local(id)->serverId, serverId);
         EXPECT_EQ(local(id)->title, "renamed");
-        if (c.picture) EXPECT_EQ(local(id)->driveFileId, row(serverId).value("driveFileId").toString());
+        if (c.picture) {
+            EXPECT_EQ(local(id)->driveFileId, row(serverId).value("driveFileId").toString());
+        }
         backend.clearFaults();
     }
 }

@@ -276,9 +276,10 @@ TEST_P(ScreenshotsTest_HomeGrid, CardsLieOnTheSchemesSurfaceAndLabelsStandWhole)
             const DestinationLabelFit fit =
                 fitDestinationLabel(button->text(), button->font(), button->labelRect().size());
             EXPECT_EQ(fit.shownText(), withoutSoftHyphens(button->text())) << "whole";
-            if (button == buttons.first())
+            if (button == buttons.first()) {
                 EXPECT_EQ(fit.font.pixelSize(), destinationLabelFont(button->font()).pixelSize())
                     << "not squeezed: " << fit.shownText().toStdString();
+            }
         }
         if (QString::fromLatin1(shot.locale) == "de") {
             EXPECT_EQ(withoutSoftHyphens(buttons.first()->text()), "Zwischenablage");

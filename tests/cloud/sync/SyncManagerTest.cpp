@@ -239,9 +239,10 @@ TEST_F(SyncFixture, APassEndsOnItsOutcomeAndAnswersItsFailure) {
             EXPECT_TRUE(states.last().is<S::Synced>()) << step.name << ": " << states.last().toString().toStdString();
         }
         EXPECT_FALSE(sync->isSyncing()) << step.name;
-        if (step.noDeletionsOf)
+        if (step.noDeletionsOf) {
             for (const auto &read : reads(QString::fromLatin1(step.noDeletionsOf)))
                 EXPECT_FALSE(read.query.contains("deletedAt=gte.")) << step.name << ": " << read.query.toStdString();
+        }
     }
 }
 
@@ -544,7 +545,9 @@ TEST_F(SyncFixture, AnAnswerThatIsNotAListOfRowsStillFailsThePage) {
         ASSERT_TRUE(failed);
         // The page's one failure, shown when it came and again as the pass's end.
         for (const SyncManagerState &state : states)
-            if (const auto *f = state.as<S::Failed>()) EXPECT_EQ(f->failure, *failed);
+            if (const auto *f = state.as<S::Failed>()) {
+                EXPECT_EQ(f->failure, *failed);
+            }
         EXPECT_EQ(states.last(), S(S::Failed{*failed}));
         EXPECT_TRUE(localItems().isEmpty());
         EXPECT_FALSE(sync->readSyncStatus());

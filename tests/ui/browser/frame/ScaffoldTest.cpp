@@ -189,9 +189,10 @@ TEST(ScaffoldLayout, LongTranslatedLabelsFitWholeInTheRailAndTheBar) {
             const QRect box = s.button->labelRect();
             const DestinationLabelFit fit = fitDestinationLabel(s.button->text(), s.button->font(), box.size());
             EXPECT_EQ(fit.shownText(), withoutSoftHyphens(s.label)) << "shown whole";
-            if (s.label.contains(QChar(0x00AD)))
+            if (s.label.contains(QChar(0x00AD))) {
                 EXPECT_EQ(fit.font.pixelSize(), destinationLabelFont(QApplication::font()).pixelSize())
                     << "a word marked where it breaks keeps its size";
+            }
             const QFontMetrics metrics(fit.font);
             for (const QString &line : fit.lines)
                 EXPECT_LE(metrics.horizontalAdvance(line), box.width()) << line.toStdString();

@@ -87,7 +87,6 @@ TEST(ContrastTextColor, EveryOpaqueColourGetsReadableText) {
 
 TEST(ContrastTextColor, ATranslucentColourCardReadsOnTheColourItShowsOverTheCard) {
     // 80FF0000, red at half alpha, shows pink on a light card and dark red on a dark one.
-    const QColor halfRed = QColor::fromRgba(0x80FF0000);
     for (const QColor card : {QColor(0xFFFBFF), QColor(0x1C1B1F)}) {
         QPalette palette;
         palette.setColor(QPalette::Base, card);
