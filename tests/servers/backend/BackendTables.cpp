@@ -186,12 +186,13 @@ BackendTables::BackendTables(const QStringList &tables) {
 }
 
 void BackendTables::indexSortColumn(const QString &table, const QString &key) {
-    // Every paged read sorts by "modified": with an index a page walks it instead of sorting
-    // every matching row, as the hosted backend's index does.
+    // Every paged read sorts by "modified", newest first, and then by id: with an index in that
+    // order a page walks it instead of sorting every matching row, as the hosted backend's index
+    // does (an index kept ascending serves the newest first only with a sort of equal times by id).
     if (key != QLatin1String("modified")) return;
     const QString sql = QStringLiteral("CREATE INDEX ") + quoted(table + QStringLiteral("_k_modified")) +
                         QStringLiteral(" ON ") + quoted(table) + QStringLiteral(" (") +
-                        quoted(QStringLiteral("k_modified")) + QLatin1Char(')');
+                        quoted(QStringLiteral("k_modified")) + QStringLiteral(" DESC)");
     exec(sql.toUtf8().constData());
 }
 
