@@ -3,6 +3,7 @@
 #include "AboutTile.h"
 #include "AppearanceTiles.h"
 #include "ClipboardTiles.h"
+#include "SettingsTabBar.h"
 #include "SyncTiles.h"
 #include "store/settings/AppConfigHolder.h"
 #include "ui/account/Logout.h"
@@ -121,7 +122,7 @@ SettingsPage::SettingsPage(SettingsServices services, QWidget *parent)
     setObjectName(QStringLiteral("SettingsPage"));
     const SettingsServices &s = m_services;
 
-    m_tabs = new QTabWidget;
+    m_tabs = new SettingsTabs;
     m_tabs->setObjectName(QStringLiteral("settingsTabs"));
     m_tabs->setDocumentMode(true);
     m_tabs->tabBar()->setUsesScrollButtons(true);

@@ -44,7 +44,7 @@ TEST_F(SyncEndToEndTest, ATextOfAnotherDeviceArrivesWithinOneAutoSyncInterval) {
     ASSERT_TRUE(app.waitForLog("Auth State Authenticated")) << app.log().toStdString();
     ASSERT_TRUE(app.waitForLog(QString::fromUtf8("Sync button: ✅ Changes Synced").toUtf8())) << app.log().toStdString();
     const QByteArray window = visibleWindow();
-    ASSERT_FALSE(window.isEmpty()) << "without a tray the window is shown";
+    ASSERT_FALSE(window.isEmpty()) << "without a tray the window is shown\n" << app.log().toStdString();
     const qsizetype before = app.log().size();
 
     const QString text = QStringLiteral("written on the other device");

@@ -23,6 +23,7 @@
 #include "ui/settings/ClipboardTiles.h"
 #include "ui/settings/Licences.h"
 #include "ui/settings/SettingsPage.h"
+#include "ui/settings/SettingsTabBar.h"
 #include "ui/settings/SyncTiles.h"
 
 #include <gtest/gtest.h>
@@ -757,4 +758,71 @@ TEST_F(SettingsTilesTest, EncryptClipboardCanBeChangedOnlyWithAVaultKeyAndTheVau
 
     tile.vaultTile()->tap();
     EXPECT_EQ(openedOver, QList<QWidget *>{tile.vaultTile()});
+}
+
+// Where the tabs do not all fit, they share one width that the room left of the scroll arrows
+// holds a whole number of times; where they fit, each keeps its own.
+TEST(WholeTabWidth, TabsTooWideForTheBarShareAWidthTheRoomHoldsWholly) {
+    struct Case {
+        QList<int> widths;
+        int bar;
+        int view;
+        std::optional<int> expected;
+    };
+    for (const Case &c : {Case{{70, 106, 67, 87, 97}, 480, 450, std::nullopt}, // 427 fit in 480
+                          Case{{70, 106, 67, 87, 97}, 400, 370, 123},          // 3 tabs of 123 in 370
+                          Case{{70, 106, 67, 87, 97}, 426, 396, 132},          // a pixel too few for them all
+                          Case{{150, 300}, 400, 280, 300},                     // the widest alone is wider
+                          Case{{}, 400, 370, std::nullopt}}) {
+        SCOPED_TRACE(c.bar);
+        EXPECT_EQ(wholeTabWidth(c.widths, c.bar, c.view), c.expected);
+    }
+}
+
+// In a window too narrow for the tabs, whichever tab is chosen and however far the arrows
+// scroll, a tab is shown whole or not at all (at most the few pixels the room does not divide
+// into), in English and in the longer German titles.
+TEST_F(SettingsTilesTest, ANarrowTabBarShowsOnlyWholeTabs) {
+    testsupport::AppliedTheme applied;
+    applied.apply(theme::kDefaultSeedColor, theme::Brightness::light);
+    const QStringList german{"Allgemein", "Anpassung", "Wird synchronisiert", "Verschlüsselung", "Experimentell"};
+    for (const int width : {400, 480, 1000}) {
+        for (const bool inGerman : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1 px%2").arg(width).arg(inGerman ? " German" : "").toStdString());
+            showPage(width);
+            QTabBar *bar = page->tabs()->tabBar();
+            if (inGerman)
+                for (int i = 0; i < bar->count(); ++i) bar->setTabText(i, german[i]);
+            const auto arrows = bar->findChildren<QToolButton *>();
+            ASSERT_EQ(arrows.size(), 2);
+            const auto checkWhole = [&](const char *step) {
+                QApplication::processEvents();
+                const bool scrolls = arrows[0]->isVisible();
+                const int viewEnd = scrolls ? std::min(arrows[0]->x(), arrows[1]->x()) : bar->width();
+                for (int i = 0; i < bar->count(); ++i) {
+                    const QRect tab = bar->tabRect(i);
+                    const int shown = std::max(0, std::min(tab.right() + 1, viewEnd) - std::max(tab.left(), 0));
+                    EXPECT_TRUE(shown == tab.width() || shown <= 3)
+                        << step << ": tab " << i << " shows " << shown << " of " << tab.width() << " px";
+                }
+                return scrolls;
+            };
+            bool scrolls = false;
+            for (int current = 0; current < bar->count(); ++current) {
+                bar->setCurrentIndex(current);
+                scrolls = checkWhole("chosen");
+            }
+            EXPECT_EQ(scrolls, width == 400 || (width == 480 && inGerman)) << "every tab fits only where there is room";
+            if (!scrolls) continue;
+            bar->setCurrentIndex(0);
+            for (int step = 0; step < bar->count(); ++step) {
+                arrows[1]->click();
+                checkWhole("scrolled on");
+            }
+            for (int step = 0; step < bar->count(); ++step) {
+                arrows[0]->click();
+                checkWhole("scrolled back");
+            }
+        }
+    }
 }
