@@ -1,23 +1,21 @@
 #include "ClockWarning.h"
 
-#include <QCoro/QCoroTimer>
 #include <QPointer>
-#include <QTimer>
 
 namespace quillet {
 
-ClockWarning::ClockWarning(Services services, QObject *parent) : QObject(parent), m_services(std::move(services)) {}
+ClockWarning::ClockWarning(Services services, QObject *parent) : QObject(parent), m_services(std::move(services)) {
+    // The wait belongs to the warning: a warning that goes away leaves nothing waiting.
+    m_wait.setSingleShot(true);
+    connect(&m_wait, &QTimer::timeout, this, &ClockWarning::showNow);
+}
 
-QCoro::Task<void> ClockWarning::showClockWarningOnce() {
-    if (m_shown || m_waiting) co_return;
-    const QPointer<ClockWarning> self(this);
-    m_waiting = true;
-    QTimer wait;
-    wait.setSingleShot(true);
-    wait.start(m_services.delay);
-    co_await wait;
-    if (!self) co_return;
-    m_waiting = false;
+void ClockWarning::showClockWarningOnce() {
+    if (m_shown || m_wait.isActive()) return;
+    m_wait.start(m_services.delay);
+}
+
+void ClockWarning::showNow() {
     if (m_services.showWindow) m_services.showWindow();
     m_shown = true;
     // After the next frame: the shown window has its size before the dialog is laid over it.

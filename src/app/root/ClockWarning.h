@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <QObject>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -26,15 +26,17 @@ public:
 
     // Waits, shows the window, sets the flag and, after the next frame, opens the dialog;
     // does nothing while the flag is set or a wait runs.
-    QCoro::Task<void> showClockWarningOnce();
+    void showClockWarningOnce();
     // Lets the next report of an inconsistent clock show the warning again.
     void clear() { m_shown = false; }
     bool isShown() const { return m_shown; }
 
 private:
+    void showNow();
+
     Services m_services;
+    QTimer m_wait;
     bool m_shown = false;
-    bool m_waiting = false;
 };
 
 } // namespace quillet

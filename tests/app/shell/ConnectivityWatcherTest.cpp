@@ -184,14 +184,14 @@ TEST_F(WatcherTest, TheClockWarningOpensOnceAndCheckAgainClosesItOnceTheClockIsR
     };
 
     ntp.setOffset(6500ms);
-    awaitTask(warning.showClockWarningOnce());
+    warning.showClockWarningOnce();
     ASSERT_TRUE(waitUntil([&] { return openWarnings() == 1; }));
     EXPECT_EQ(windowShown, 1);
     QPointer<TimeSyncWarningDialog> dialog = qobject_cast<TimeSyncWarningDialog *>(host->topPanel());
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->titleLabel()->text(), QString::fromUtf8("⚠️ Time Sync Warning"));
     // While it is shown, another report adds nothing.
-    awaitTask(warning.showClockWarningOnce());
+    warning.showClockWarningOnce();
     ASSERT_TRUE(runQueuedWork());
     EXPECT_EQ(openWarnings(), 1);
     // Neither a tap outside nor Escape closes it.
@@ -213,7 +213,7 @@ TEST_F(WatcherTest, TheClockWarningOpensOnceAndCheckAgainClosesItOnceTheClockIsR
     EXPECT_FALSE(warning.isShown());
 
     // Cleared: a later drift is reported again.
-    awaitTask(warning.showClockWarningOnce());
+    warning.showClockWarningOnce();
     ASSERT_TRUE(waitUntil([&] { return openWarnings() == 1; }));
     EXPECT_EQ(windowShown, 2);
 }
