@@ -145,6 +145,22 @@ BackendClient::BackendClient(BackendSettings settings, QString userAgent, QStrin
     loadVerifier();
 }
 
+BackendClient::~BackendClient() {
+    m_closing = true;
+    // An aborted reply tells its waiting caller at once (its signal is queued, so it is
+    // delivered here); a caller that resumes may start another request, ended in the next round.
+    for (int round = 0; round < 3; ++round) {
+        bool aborted = false;
+        for (QNetworkReply *reply : m_network.findChildren<QNetworkReply *>()) {
+            if (!reply->isRunning()) continue;
+            reply->abort();
+            QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+            aborted = true;
+        }
+        if (!aborted) break;
+    }
+}
+
 Opt<QString> BackendClient::currentUserId() const {
     if (!m_session) return std::nullopt;
     const QString id = m_session->user.value(QStringLiteral("id")).toString();
@@ -241,6 +257,7 @@ QCoro::Task<QByteArray> BackendClient::sendOnce(Request r) {
     const QByteArray body = reply->readAll();
     if (status == 0) {
         const QString what = reply->errorString();
+        if (m_closing) throw NetworkClientError(QStringLiteral("The request was ended: the program is closing"));
         if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
             throw TimeoutError(QStringLiteral("The backend did not answer in time"));
         if (isSocketError(reply->error())) throw NetworkClientError(what, SocketError(what));

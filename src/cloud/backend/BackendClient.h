@@ -57,6 +57,9 @@ public:
     // `sessionFile` keeps the session across restarts (written readable by the user only);
     // the verifier of a password-reset request is kept beside it in the same way.
     BackendClient(BackendSettings settings, QString userAgent, QString sessionFile, QObject *parent = nullptr);
+    // Ends the requests still on their way: their callers resume with an error instead of
+    // waiting for an answer that can no longer come.
+    ~BackendClient() override;
 
     const Opt<BackendSession> &session() const { return m_session; }
     Opt<QString> currentUserId() const;
@@ -149,6 +152,7 @@ private:
     quint64 m_refreshesEnded = 0;
     std::shared_ptr<RefreshOutcome> m_lastRefresh;
     QNetworkAccessManager m_network;
+    bool m_closing = false; // set while the destructor ends the requests on their way
 };
 
 } // namespace quillet

@@ -195,6 +195,32 @@ TEST_F(BackendClientTest, CallsWaitingForAFailedRefreshGetItsError) {
     EXPECT_EQ(awaitTask(client->getUser()).value("id").toString(), userId);
 }
 
+// A client that goes away ends the requests still on their way: a caller waiting for one
+// resumes at once with an error, instead of waiting for ever for an answer nobody can read.
+TEST_F(BackendClientTest, AClientThatGoesAwayEndsItsRequestsWithAnError) {
+    signIn();
+    backend.injectFault(BackendFault::hold("GET", "/auth/v1/user"));
+    bool ended = false;
+    QString error;
+    const auto watch = [&](QCoro::Task<QJsonObject> asking) -> QCoro::Task<void> {
+        try {
+            co_await std::move(asking);
+        } catch (...) {
+            error = Failure::fromCurrentException().message();
+        }
+        ended = true;
+    };
+    QCoro::Task<void> watching = watch(client->getUser());
+    ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 1; }));
+    EXPECT_FALSE(ended);
+
+    client.reset();
+    EXPECT_TRUE(ended) << "the caller still waits";
+    EXPECT_EQ(error, "The request was ended: the program is closing");
+    backend.releaseHeld();
+    awaitTask(std::move(watching));
+}
+
 TEST_F(BackendClientTest, MetadataIsMerged) {
     signIn();
     const QJsonObject user = awaitTask(client->updateUser(JsonObject{{"data", JsonObject{{"enc2KeyId", "k1"}}}}));
