@@ -122,14 +122,17 @@ QPushButton[buttonStyle="filled"]:hover, QToolButton[buttonStyle="filled"]:hover
 QPushButton[buttonStyle="filled"]:pressed, QToolButton[buttonStyle="filled"]:pressed {
     background: {primary+onPrimary@12};
 }
-QPushButton[buttonStyle="tonal"], QToolButton[buttonStyle="tonal"] {
+QPushButton[buttonStyle="tonal"], QToolButton[buttonStyle="tonal"],
+QPushButton[buttonStyle="tonalIcon"], QToolButton[buttonStyle="tonalIcon"] {
     background: {secondaryContainer};
     color: {onSecondaryContainer};
 }
-QPushButton[buttonStyle="tonal"]:hover, QToolButton[buttonStyle="tonal"]:hover {
+QPushButton[buttonStyle="tonal"]:hover, QToolButton[buttonStyle="tonal"]:hover,
+QPushButton[buttonStyle="tonalIcon"]:hover, QToolButton[buttonStyle="tonalIcon"]:hover {
     background: {secondaryContainer+onSecondaryContainer@8};
 }
-QPushButton[buttonStyle="tonal"]:pressed, QToolButton[buttonStyle="tonal"]:pressed {
+QPushButton[buttonStyle="tonal"]:pressed, QToolButton[buttonStyle="tonal"]:pressed,
+QPushButton[buttonStyle="tonalIcon"]:pressed, QToolButton[buttonStyle="tonalIcon"]:pressed {
     background: {secondaryContainer+onSecondaryContainer@12};
 }
 QPushButton[buttonStyle="filledError"], QToolButton[buttonStyle="filledError"] {
@@ -157,16 +160,6 @@ QPushButton[buttonStyle="icon"]:hover, QToolButton[buttonStyle="icon"]:hover {
 }
 QPushButton[buttonStyle="icon"]:pressed, QToolButton[buttonStyle="icon"]:pressed {
     background: {onSurfaceVariant@12};
-}
-QPushButton[buttonStyle="tonalIcon"], QToolButton[buttonStyle="tonalIcon"] {
-    background: {secondaryContainer};
-    color: {onSecondaryContainer};
-}
-QPushButton[buttonStyle="tonalIcon"]:hover, QToolButton[buttonStyle="tonalIcon"]:hover {
-    background: {secondaryContainer+onSecondaryContainer@8};
-}
-QPushButton[buttonStyle="tonalIcon"]:pressed, QToolButton[buttonStyle="tonalIcon"]:pressed {
-    background: {secondaryContainer+onSecondaryContainer@12};
 }
 QPushButton[buttonStyle="filled"]:disabled, QToolButton[buttonStyle="filled"]:disabled,
 QPushButton[buttonStyle="tonal"]:disabled, QToolButton[buttonStyle="tonal"]:disabled,
