@@ -9,6 +9,7 @@
 #include "base/router/Router.h"
 #include "base/router/RouterView.h"
 #include "base/router/ShellFrame.h"
+#include "clipboard/ClipboardMonitorService.h"
 #include "clipboard/OfflinePersistanceHolder.h"
 #include "cloud/auth/AuthHolder.h"
 #include "desktop/DesktopWindow.h"
@@ -255,20 +256,26 @@ TEST_F(WindowKeysTest, CtrlCOnACardGoesToTheCollectionsAndCopiesNothing) {
     OwnerProcess before;
     ASSERT_TRUE(before.startXclip("on the clipboard before"));
     ASSERT_TRUE(waitUntil([&] { return grid() && grid()->clipModel()->itemCount() == 4; }, kWait));
+    ASSERT_TRUE(waitUntil([] { return QApplication::clipboard()->text() == "on the clipboard before"; }, kWait));
+    // A card whose text is not the one on the clipboard, so that a copy of it would show.
     ASSERT_TRUE(waitUntil([&] { return focusedCard() >= 0; }, kWait)) << focusedName().toStdString();
-    const QString cardText = focusedCardText();
-    ASSERT_FALSE(cardText.isEmpty());
+    for (int i = 0; i < 4 && focusedCardText() != "middle card"; ++i) press(Qt::Key_Right);
+    ASSERT_EQ(focusedCardText(), "middle card");
 
     press(Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(waitForRoute(routes::collections));
+    // The other program still serves the clipboard: the card's text did not take its place.
+    EXPECT_FALSE(QApplication::clipboard()->ownsClipboard()) << "Ctrl+C put the card on the clipboard";
+    EXPECT_EQ(QApplication::clipboard()->text(), "on the clipboard before");
 
-    // A copy made after it is recorded; had Ctrl+C copied the card, it would be recorded too.
+    // A copy made after it is recorded, and it is the only new item: no card was recorded again.
     OwnerProcess after;
     ASSERT_TRUE(after.startXclip("copied afterwards"));
     ASSERT_TRUE(waitUntil([&] { return storedTexts().contains("copied afterwards"); }, kWait));
-    const QStringList texts = storedTexts();
-    EXPECT_EQ(texts.size(), 5) << texts.join(", ").toStdString();
-    EXPECT_EQ(texts.count(cardText), 1) << texts.join(", ").toStdString();
+    const QStringList expected{QStringLiteral("copied afterwards"), QStringLiteral("on the clipboard before"),
+                               QStringLiteral("newest card"), QStringLiteral("middle card"),
+                               QStringLiteral("oldest card")};
+    EXPECT_EQ(storedTexts(), expected) << storedTexts().join(", ").toStdString();
 }
 
 TEST_F(WindowKeysTest, ACopyFromATextFieldOfTheProgramIsNotRecorded) {
@@ -281,12 +288,24 @@ TEST_F(WindowKeysTest, ACopyFromATextFieldOfTheProgramIsNotRecorded) {
     press(Qt::Key_A, Qt::ControlModifier);
     press(Qt::Key_C, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([] { return QApplication::clipboard()->text() == "typed here"; }, kWait));
+    ASSERT_TRUE(QApplication::clipboard()->ownsClipboard()) << "the field's copy is not the program's own";
 
+    // The read a change of the clipboard asks for, awaited while the field's copy is still on
+    // the clipboard: whatever it takes for a new copy is stored by the time it ends. A copy of
+    // another program made at once would take the field's place before the change's own read.
+    auto monitor = locator.get<ClipboardMonitorService>();
+    ASSERT_TRUE(monitor);
+    awaitTask(monitor->read(false));
+    EXPECT_EQ(QApplication::clipboard()->text(), "typed here");
+    EXPECT_FALSE(storedTexts().contains("typed here")) << storedTexts().join(", ").toStdString();
+
+    // A copy made by another program afterwards is recorded, and it is the only new item.
     OwnerProcess after;
     ASSERT_TRUE(after.startXclip("copied afterwards"));
     ASSERT_TRUE(waitUntil([&] { return storedTexts().contains("copied afterwards"); }, kWait));
-    const QStringList texts = storedTexts();
-    EXPECT_FALSE(texts.contains("typed here")) << texts.join(", ").toStdString();
+    const QStringList expected{QStringLiteral("copied afterwards"), QStringLiteral("newest card"),
+                               QStringLiteral("middle card"), QStringLiteral("oldest card")};
+    EXPECT_EQ(storedTexts(), expected) << storedTexts().join(", ").toStdString();
 }
 
 TEST_F(WindowKeysTest, TheBackKeysLeaveTheAccountPages) {
@@ -472,6 +491,27 @@ TEST_F(WindowKeysTest, DeletingTheFocusedCollectionLeavesTheFocusOnTheNextTile) 
 }
 
 TEST_F(WindowKeysTest, TheWindowHasTheFocusAgainAfterAboutTheLicencesAndTheQuitQuestion) {
+    // openbox gives the focus to the window focused last when one closes, whatever the program
+    // does; other window managers leave it with the desktop, as X does when none runs. The
+    // dialogs are closed without one, so only the program can bring the focus back.
+    if (windowManager.startedOwn()) {
+        windowManager.stop();
+        ASSERT_FALSE(WindowManagerProcess::ewmhWindowManagerRuns());
+    }
+    // Asked of the X server, which knows best: Qt may not have heard yet that the window
+    // manager took the focus away as it ended.
+    DesktopWindow desktopWindow(window.get());
+    const auto giveTheWindowTheFocus = [&] {
+        return waitUntil(
+            [&] {
+                if (desktopWindow.isFocused() && QApplication::activeWindow() == window.get()) return true;
+                if (!desktopWindow.isFocused()) desktopWindow.focus();
+                return false;
+            },
+            kWait);
+    };
+    ASSERT_TRUE(giveTheWindowTheFocus());
+
     press(Qt::Key_X, Qt::ControlModifier);
     ASSERT_TRUE(waitForRoute(routes::settings));
     QWidget *about = shown(QStringLiteral("AboutTile"));
@@ -498,15 +538,21 @@ TEST_F(WindowKeysTest, TheWindowHasTheFocusAgainAfterAboutTheLicencesAndTheQuitQ
     QTest::keyClick(licencesDialog->windowHandle(), Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == box; }, kWait))
         << "closing the licences left the focus with the desktop";
+    // About has the focus when it is closed, whoever gave it back.
+    if (QApplication::activeWindow() != box) box->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == box; }, kWait));
     QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
     EXPECT_TRUE(focusBackOn(before)) << "closing About left the focus with the desktop";
 
-    // The tray's quit question answered "No".
+    // The tray's quit question answered "No", asked while the window has the focus.
+    ASSERT_TRUE(giveTheWindowTheFocus());
+    ASSERT_TRUE(waitUntil([&] { return focused() == before; }, kWait)) << focusedName().toStdString();
     TrayHost *tray = root->trayHost();
     ASSERT_NE(tray, nullptr);
     tray->onTrayMenuItemClick(TrayHost::trayMenuEntries().last());
     QMessageBox *question = topLevel<QMessageBox>();
     ASSERT_NE(question, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == question; }, kWait));
     QPushButton *no = nullptr;
     for (QAbstractButton *button : question->buttons())
         if (button->text() == "No") no = qobject_cast<QPushButton *>(button);
