@@ -79,12 +79,15 @@ QCoro::Task<DriveAuthClient::Reply> DriveAuthClient::send(QNetworkRequest reques
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owned(reply, [](QNetworkReply *p) { p->deleteLater(); });
     m_inFlight = reply;
     auto sinkError = std::make_shared<QString>();
+    auto sunkBytes = std::make_shared<qint64>(0);
     if (sink) {
         reply->setReadBufferSize(kReadBuffer);
-        connect(reply, &QNetworkReply::readyRead, reply, [reply, sink, sinkError] {
+        connect(reply, &QNetworkReply::readyRead, reply, [reply, sink, sinkError, sunkBytes] {
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             if (status < 200 || status >= 300 || !sinkError->isEmpty()) return; // kept as the reply's body
-            const QString error = sink(reply->readAll());
+            const QByteArray bytes = reply->readAll();
+            *sunkBytes += bytes.size();
+            const QString error = sink(bytes);
             if (!error.isEmpty()) {
                 *sinkError = error;
                 reply->abort();
@@ -107,10 +110,20 @@ QCoro::Task<DriveAuthClient::Reply> DriveAuthClient::send(QNetworkRequest reques
     const bool sunk = sink && success;
     if (sunk) {
         const QByteArray rest = reply->readAll();
+        *sunkBytes += rest.size();
         if (!rest.isEmpty()) {
             const QString error = sink(rest);
             if (!error.isEmpty()) throw Error(error);
         }
+        // The toolkit may end a reply whose connection closed early without an error, or send
+        // it again once it has passed on part of the body: the bytes taken must be the length
+        // the answer announced (of a body sent as it is, not compressed).
+        bool announced = false;
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&announced);
+        const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+        if (announced && (encoding.isEmpty() || encoding == "identity") && *sunkBytes != length)
+            throw NetworkClientError(
+                QStringLiteral("The drive's answer held %1 of the %2 bytes it announced").arg(*sunkBytes).arg(length));
     } else {
         answer.body = reply->readAll();
     }
