@@ -20,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QTimer>
 
 namespace quillet {
@@ -147,17 +148,20 @@ BackendClient::BackendClient(BackendSettings settings, QString userAgent, QStrin
 
 BackendClient::~BackendClient() {
     m_closing = true;
-    // An aborted reply tells its waiting caller at once (its signal is queued, so it is
-    // delivered here); a caller that resumes may start another request, ended in the next round.
-    for (int round = 0; round < 3; ++round) {
-        bool aborted = false;
+    // An aborted reply tells its waiting caller at once, and so does one that ended already but
+    // whose news still waits in the event queue: both signals are queued, so they are delivered
+    // here. A caller that resumes may start another request, ended in the next round.
+    QSet<QNetworkReply *> ended;
+    for (int round = 0; round < 5; ++round) {
+        bool more = false;
         for (QNetworkReply *reply : m_network.findChildren<QNetworkReply *>()) {
-            if (!reply->isRunning()) continue;
-            reply->abort();
+            if (ended.contains(reply)) continue;
+            ended.insert(reply);
+            more = true;
+            if (reply->isRunning()) reply->abort();
             QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
-            aborted = true;
         }
-        if (!aborted) break;
+        if (!more) break;
     }
 }
 
