@@ -28,16 +28,16 @@ QSize SettingsTabBar::tabSizeHint(int index) const {
     const QSize natural = QTabBar::tabSizeHint(index);
     QList<int> widths;
     widths.reserve(count());
-    for (int i = 0; i < count(); ++i) widths << QTabBar::tabSizeHint(i).width();
+    for (int i = 0; i < count(); ++i) widths << (i == index ? natural.width() : QTabBar::tabSizeHint(i).width());
     // The room the tabs scroll in: left of the arrows, which lie together at the right end, and
     // right of the tear drawn at the left edge once the bar has scrolled.
+    const int bar = barWidth();
     QStyleOptionTab option;
     initStyleOption(&option, std::max(0, currentIndex()));
-    option.rect = QRect(0, 0, barWidth(), natural.height());
+    option.rect = QRect(0, 0, bar, natural.height());
     const int arrows = style()->subElementRect(QStyle::SE_TabBarScrollLeftButton, &option, this).left();
     const int tear = style()->subElementRect(QStyle::SE_TabBarTearIndicatorLeft, &option, this).width();
-    const int view = arrows - tear;
-    const std::optional<int> width = wholeTabWidth(widths, barWidth(), view);
+    const std::optional<int> width = wholeTabWidth(widths, bar, arrows - tear);
     return width ? QSize(*width, natural.height()) : natural;
 }
 
