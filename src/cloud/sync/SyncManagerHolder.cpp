@@ -157,8 +157,10 @@ struct SyncManagerHolder::Pass {
     bool clipboardShown = false;
     bool collectionsShown = false;
     Opt<Failure> mergeFailure;
-    // Rows of either table the pass could not read, each counted once.
+    // Rows of either table the pass could not read and the user has not heard of yet.
     qint64 unreadable = 0;
+    // Whether the pass met a row it could not read at all.
+    bool skipped = false;
     // Whether a page went into the database.
     bool merged = false;
     // The last failure of a page the pass emitted.
@@ -167,6 +169,8 @@ struct SyncManagerHolder::Pass {
     bool dropped = false;
     // Settled when the page the worker is merging is written.
     Opt<Completion<>> merging;
+    // What the pass answers, for the callers that asked while it ran.
+    Completion<Opt<Failure>> outcome;
 
     Opt<DateTime> lastSync() const { return status ? status->lastSync : std::nullopt; }
 };
@@ -190,12 +194,20 @@ Opt<SyncStatus> SyncManagerHolder::readSyncStatus() {
 }
 
 QCoro::Task<Opt<Failure>> SyncManagerHolder::syncNow(SyncFlags flags) {
-    if (m_pass) co_return std::nullopt;
+    if (m_pass) {
+        const Completion<Opt<Failure>> running = m_pass->outcome;
+        co_return co_await running;
+    }
     const QPointer<SyncManagerHolder> self(this);
     if (m_options.clockChecked) {
         auto checking = m_options.clockChecked();
         co_await std::move(checking);
-        if (!self || m_pass) co_return std::nullopt;
+        if (!self) co_return std::nullopt;
+        // Another caller of the same check started its pass first.
+        if (m_pass) {
+            const Completion<Opt<Failure>> running = m_pass->outcome;
+            co_return co_await running;
+        }
     }
     if (!m_auth->state().is<AuthState::Authenticated>()) {
         emitState(S::Unknown{});
@@ -220,23 +232,36 @@ QCoro::Task<Opt<Failure>> SyncManagerHolder::syncNow(SyncFlags flags) {
     }
 
     auto pass = std::make_shared<Pass>();
+    // The saved time is the pass's start: rows written elsewhere while it runs are read by
+    // the next one.
+    pass->start = start;
     m_pass = pass;
     // Whatever way the pass ends (an answer, an error, the holder going), the flags clear,
-    // unless a stop has let a later pass begin.
+    // unless a stop has let a later pass begin, and whoever waits for the pass hears of it.
     struct ClearFlags {
         QPointer<SyncManagerHolder> holder;
         std::shared_ptr<Pass> pass;
         ~ClearFlags() {
+            pass->outcome.complete(std::nullopt);
             if (!holder || holder->m_pass != pass) return;
             holder->m_pass.reset();
             holder->m_firstSync = false;
         }
     } clearFlags{self, pass};
+    try {
+        auto running = runPass(pass, flags);
+        Opt<Failure> answer = co_await std::move(running);
+        pass->outcome.complete(answer);
+        co_return answer;
+    } catch (...) {
+        pass->outcome.fail(std::current_exception());
+        throw;
+    }
+}
 
+QCoro::Task<Opt<Failure>> SyncManagerHolder::runPass(std::shared_ptr<Pass> pass, SyncFlags flags) {
+    const QPointer<SyncManagerHolder> self(this);
     pass->status = readSyncStatus();
-    // The saved time is the pass's start: rows written elsewhere while it runs are read by
-    // the next one.
-    pass->start = start;
     pass->silent = flags.silent;
     pass->fullCollections = flags.fullCollections;
     m_firstSync = !pass->status;
@@ -255,7 +280,7 @@ QCoro::Task<Opt<Failure>> SyncManagerHolder::syncNow(SyncFlags flags) {
 
     relinkItemsToCollections();
     // Rows that cannot be read are skipped for good, so the pass is still saved; the user
-    // hears of them once.
+    // hears of each write of such a row once in the run.
     if (pass->unreadable > 0) emitState(S::Failed{unreadableRowsFailure(pass->unreadable)});
     // A table that failed on any page leaves the last sync where it was, so the rows it never
     // fetched are asked for again.
@@ -263,7 +288,10 @@ QCoro::Task<Opt<Failure>> SyncManagerHolder::syncNow(SyncFlags flags) {
     const bool changed = itemResult.changed || collectionResult.changed;
     // A failed pass ends on its failure, so that whoever shows the last state shows that; what
     // it did change is announced first, for the lists to show it.
-    if (!failed || changed) saveSyncResult(!failed && (changed || m_firstSync), !flags.silent, pass->start);
+    // Skipped rows count as read: a pass that met only those is saved, so the next one moves
+    // past them.
+    const bool read = changed || pass->skipped;
+    if (!failed || changed) saveSyncResult(!failed && (read || m_firstSync), !flags.silent, pass->start);
     Opt<Failure> answer;
     if (failed) {
         answer = pass->lastFailure.value_or(itemResult.failure ? *itemResult.failure : *collectionResult.failure);
@@ -285,13 +313,14 @@ void SyncManagerHolder::noteUnreadableRows(Pass &pass, const QString &table, con
                                            const QSet<qint64> &fresh) {
     for (const UnreadableRow &row : rows) {
         if (row.id && !fresh.contains(*row.id)) continue;
-        ++pass.unreadable;
+        pass.skipped = true;
         const QString id = row.id ? QString::number(*row.id) : QStringLiteral("none");
         if (row.id) {
-            const QString key = table + QLatin1Char('/') + id;
-            if (m_loggedUnreadable.contains(key)) continue;
-            m_loggedUnreadable.insert(key);
+            const QString key = table + QLatin1Char('/') + id + QLatin1Char('/') + row.modified;
+            if (m_toldUnreadable.contains(key)) continue;
+            m_toldUnreadable.insert(key);
         }
+        ++pass.unreadable;
         qCWarning(syncLog).noquote() << QStringLiteral("A pulled row of %1 cannot be read and is skipped (id %2): %3")
                                             .arg(table, id, row.reason);
     }
@@ -607,6 +636,7 @@ QCoro::Task<void> SyncManagerHolder::stopSyncing() {
 
 void SyncManagerHolder::resetSyncManager() {
     m_database->write([&] { m_database->syncStatuses().clear(); });
+    m_toldUnreadable.clear();
     emitState(S::Unknown{});
 }
 

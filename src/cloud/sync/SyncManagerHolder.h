@@ -74,17 +74,18 @@ public:
                             parent) {}
     ~SyncManagerHolder() override;
 
-    // One pass. Answers none at once while another pass runs, and none after emitting unknown
-    // when no account is signed in; switched off (or the clock flagged) it emits unknown and
+    // One pass. While another pass runs (or starts after the same device-time check) no second
+    // one begins: the call waits for the running pass and answers what it answers, or throws
+    // what it throws. Answers none after emitting unknown when no account is signed in; switched off (or the clock flagged) it emits unknown and
     // answers the "sync-not-enabled" failure. Unless forced, a pass within the minimum interval
     // of the last attempt is refused with the "frequent-sync-request" failure (emitted as
     // failed and answered). A failed page is emitted as failed at once and the pass goes on;
     // a pass with a failed page ends on failed with the last such failure, after its synced
     // state when it changed anything, and answers that failure. A merge that fails ends the
     // pass with its failure. Rows that cannot be read are skipped, the pass goes on and is
-    // saved, and one failed state ("sync-unreadable-rows") tells how many there were. Pages
-    // are read so that rows leaving the result meanwhile move no row past the pass. Errors of
-    // the local database are thrown.
+    // saved, and one failed state ("sync-unreadable-rows") tells how many there were that no
+    // earlier pass of the run told of. Pages are read so that rows leaving the result meanwhile
+    // move no row past the pass. Errors of the local database are thrown.
     QCoro::Task<Opt<Failure>> syncNow(SyncFlags flags = {});
 
     // The stored SyncStatus, row 1, or none.
@@ -114,6 +115,7 @@ private:
     struct Pass;
 
     DateTime now() const;
+    QCoro::Task<Opt<Failure>> runPass(std::shared_ptr<Pass> pass, SyncFlags flags);
     // The pass's steps; each table pass answers whether it changed anything and its failure.
     QCoro::Task<TablePassResult> syncItems(std::shared_ptr<Pass> pass);
     QCoro::Task<TablePassResult> syncCollections(std::shared_ptr<Pass> pass);
@@ -128,8 +130,9 @@ private:
     // Remove the local rows whose serverId is one of `serverIds`; answer how many went.
     qint64 applyItemDeletions(const QList<Opt<qint64>> &serverIds);
     qint64 applyCollectionDeletions(const QList<Opt<qint64>> &serverIds);
-    // Counts the rows of `table` that a page could not read and the pass meets for the first
-    // time (`fresh`, or without an id), and logs each one once in the run.
+    // Notes the rows of `table` that a page could not read and the pass meets for the first
+    // time (`fresh`, or without an id); counts and logs those the run has not told of yet, each
+    // write of a row once.
     void noteUnreadableRows(Pass &pass, const QString &table, const QList<UnreadableRow> &rows,
                             const QSet<qint64> &fresh);
     void relinkItemsToCollections();
@@ -147,8 +150,9 @@ private:
     QPointer<QTimer> m_autoSyncTimer;
     Opt<DateTime> m_lastSyncAttempt;
     bool m_firstSync = false;
-    // The rows already logged as unreadable in this run ("<table>/<id>").
-    QSet<QString> m_loggedUnreadable;
+    // The unreadable rows already told of in this run ("<table>/<id>/<modified>"); forgotten
+    // at the logout.
+    QSet<QString> m_toldUnreadable;
     SyncWorker *m_worker; // a child
 };
 

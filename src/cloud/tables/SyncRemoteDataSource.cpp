@@ -55,6 +55,7 @@ template <class T, class Read> PulledPage<T> readRows(QByteArray &body, qint64 s
     page.items.reserve(spans.size());
     const bool mayShrink = body.isDetached();
     qsizetype released = 0;
+    bool anyRowId = false;
     for (qsizetype i = spans.size() - 1; i >= 0; --i) {
         const RowSpan span = spans[i];
         {
@@ -69,10 +70,12 @@ template <class T, class Read> PulledPage<T> readRows(QByteArray &body, qint64 s
             } else {
                 const QJsonObject row = doc.object();
                 page.rowIds[i] = rowId(row);
+                anyRowId = anyRowId || page.rowIds[i].has_value();
                 try {
                     page.items << read(row);
                 } catch (...) {
-                    page.unreadable << UnreadableRow{page.rowIds[i], Failure::fromCurrentException().message()};
+                    page.unreadable << UnreadableRow{page.rowIds[i], Failure::fromCurrentException().message(),
+                                                     row.value(QStringLiteral("modified")).toString()};
                 }
             }
         }
@@ -86,6 +89,7 @@ template <class T, class Read> PulledPage<T> readRows(QByteArray &body, qint64 s
         }
     }
     body = QByteArray();
+    if (!spans.isEmpty() && !anyRowId) throw FormatError(QStringLiteral("The backend's answer is not a list of rows"));
     std::reverse(page.items.begin(), page.items.end());
     std::reverse(page.unreadable.begin(), page.unreadable.end());
     return page;
@@ -170,11 +174,11 @@ QCoro::Task<PulledPage<ClipboardItem>> SyncRepository::changedAndDecrypted(SyncQ
     PulledPage<ClipboardItem> page = co_await std::move(fetching);
     // Started together, awaited one by one: an item that does not decrypt is left out alone.
     std::vector<QCoro::Task<ClipboardItem>> running;
-    QList<Opt<qint64>> ids;
+    QList<std::pair<Opt<qint64>, QString>> ids;
     running.reserve(page.items.size());
     ids.reserve(page.items.size());
     for (const ClipboardItem &item : std::as_const(page.items)) {
-        ids << item.serverId;
+        ids << std::pair(item.serverId, item.modified.toUtc().toIso8601());
         running.push_back(m_encryption->decryptItem(item));
     }
     page.items.clear();
@@ -182,7 +186,8 @@ QCoro::Task<PulledPage<ClipboardItem>> SyncRepository::changedAndDecrypted(SyncQ
         try {
             page.items << co_await std::move(running[i]);
         } catch (...) {
-            page.unreadable << UnreadableRow{ids[qsizetype(i)], Failure::fromCurrentException().message()};
+            const auto &[id, modified] = ids[qsizetype(i)];
+            page.unreadable << UnreadableRow{id, Failure::fromCurrentException().message(), modified};
         }
     }
     co_return page;

@@ -16,10 +16,13 @@ class BackendClient;
 inline constexpr qint64 kSyncItemPage = 1000;
 inline constexpr qint64 kSyncCollectionPage = 100;
 
-// A row of a pulled page that could not be read: its id when it has one, and why.
+// A row of a pulled page that could not be read: its id when it has one, why, and its
+// "modified" as the row gave it (empty when it has none), which tells one write of the row
+// from the next.
 struct UnreadableRow {
     Opt<qint64> id = {};
     QString reason = {};
+    QString modified = {};
 };
 
 // One page of a sync read: the rows that could be read, in the backend's order, the id of every
@@ -42,7 +45,8 @@ struct SyncQuery {
 
 // The four reads of a sync pass, newest first, one page each. A row that cannot be read (a
 // missing or mistyped key, an unknown enumeration name) is left out of the page's items and
-// named in its unreadable rows; an answer that is not a list of rows fails the read.
+// named in its unreadable rows; an answer that is not a list of rows fails the read, and so
+// does one whose rows are none of them an object with an id, since every row of a table has one.
 class SyncRemoteDataSource {
 public:
     explicit SyncRemoteDataSource(BackendClient &client) : m_client(client) {}

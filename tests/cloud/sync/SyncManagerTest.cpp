@@ -284,6 +284,56 @@ TEST_F(SyncFixture, SwitchedOffOrWaitingForTheClockNoPassGoesOut) {
     EXPECT_TRUE(states.last().is<S::Synced>());
 }
 
+// A pass asked for while another runs, or while both wait for the same device-time check,
+// starts none of its own: it waits for the running pass and answers its outcome.
+TEST_F(SyncFixture, ASyncAskedForDuringAPassAnswersThatPasssOutcome) {
+    seedTexts(2);
+    Completion<> clockCheck;
+    clockCheck.complete();
+    SyncManagerHolder::Options options;
+    options.clock = [this] { return clock; };
+    options.clockChecked = [&]() -> QCoro::Task<void> {
+        const Completion<> running = clockCheck;
+        co_await running;
+    };
+    sync = std::make_unique<SyncManagerHolder>(database, auth, repository, kThisDevice, options);
+    const struct {
+        const char *while_;
+        bool atTheClockCheck;
+    } cases[] = {{"a pass waits for its item page", false}, {"both wait for the clock check", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.while_);
+        advance(20);
+        backend.clearFaults();
+        backend.clearRequests();
+        backend.injectFault(BackendFault::respond("GET", "/rest/v1/clip_collections", 503, R"({"message":"boom"})"));
+        backend.injectFault(BackendFault::hold("GET", "/rest/v1/clipboard_items").forTimes(1));
+        if (c.atTheClockCheck) clockCheck = Completion<>();
+        // The one after sign-in or the timer's, then the user's.
+        QCoro::Task<Opt<Failure>> running = sync->syncNow({.silent = true, .force = true});
+        QCoro::Task<Opt<Failure>> asked = sync->syncNow();
+        if (c.atTheClockCheck) clockCheck.complete();
+        ASSERT_TRUE(waitUntil([&] { return !reads(kItemsTable).isEmpty(); }));
+        EXPECT_FALSE(waitUntil([&] { return asked.isReady(); }, std::chrono::milliseconds(200)))
+            << "the answer waits for the pass";
+        backend.releaseHeld();
+        const Opt<Failure> outcome = awaitTask(std::move(running));
+        const Opt<Failure> answer = awaitTask(std::move(asked));
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(outcome->message(), "boom");
+        EXPECT_EQ(answer, outcome);
+        EXPECT_EQ(reads(kItemsTable).size(), 1) << "one pass, not two";
+        EXPECT_FALSE(sync->lastSyncAttempt()) << "the waiting call made no attempt";
+    }
+    // A pass asked for within the minimum interval of one that ran is still refused.
+    backend.clearFaults();
+    EXPECT_FALSE(pass());
+    advance(5);
+    const Opt<Failure> refused = pass();
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->hasCode("frequent-sync-request"));
+}
+
 TEST_F(SyncFixture, APassWithoutAnAccountIsUnknownAndSendsNothing) {
     auth->emitUnauthenticated();
     EXPECT_FALSE(pass());
@@ -513,7 +563,7 @@ TEST_F(SyncFixture, RowsThatCannotBeReadAreSkippedCountedAndThePassIsStillSaved)
     EXPECT_TRUE(reads(kItemsTable).first().query.split('&').contains("modified=gt." + filterValue(start)));
 }
 
-TEST_F(SyncFixture, RowsReadAgainInALaterPassAreLoggedOnceAndToldEachPass) {
+TEST_F(SyncFixture, RowsReadAgainInALaterPassAreLoggedAndToldOnce) {
     QJsonObject row = textRow("broken");
     row["type"] = QStringLiteral("hologram");
     const qint64 bad = backend.insertRow(kItemsTable, row);
@@ -531,8 +581,60 @@ TEST_F(SyncFixture, RowsReadAgainInALaterPassAreLoggedOnceAndToldEachPass) {
     int told = 0;
     for (const SyncManagerState &state : states)
         if (const auto *failed = state.as<S::Failed>()) told += failed->failure.hasCode("sync-unreadable-rows");
-    EXPECT_EQ(told, 2);
+    EXPECT_EQ(told, 1);
     EXPECT_EQ(log.warnings().filter(QStringLiteral("(id %1)").arg(bad)).size(), 1);
+}
+
+// The timer's passes, when the only rows changed elsewhere are some that cannot be read.
+TEST_F(SyncFixture, APassThatReadOnlyUnreadableRowsIsSavedAndTellsOfEachWriteOnce) {
+    seedText("fine");
+    EXPECT_FALSE(pass());
+    ASSERT_TRUE(sync->readSyncStatus());
+    const auto toldOf = [&] {
+        QList<QString> told;
+        for (const SyncManagerState &state : states)
+            if (const auto *failed = state.as<S::Failed>())
+                if (failed->failure.hasCode("sync-unreadable-rows")) told << failed->failure.message();
+        return told;
+    };
+    advance(60);
+    // Written 2 s before the next pass: within the 5 s that every read reaches back, so the pass
+    // after that one reads it again.
+    QJsonObject row = textRow("broken", 2);
+    row["type"] = QStringLiteral("hologram");
+    const qint64 bad = backend.insertRow(kItemsTable, row);
+    const struct {
+        const char *pass;
+        std::function<void()> before;
+        int told;
+        bool saved;
+    } steps[] = {
+        {"the pass that meets the row", [] {}, 1, true},
+        {"the next pass, which reads it again", [] {}, 0, true},
+        {"a pass a while later, which reads nothing", [] {}, 0, false},
+        {"the row written again, still broken",
+         [&] {
+             backend.changeRows(kItemsTable, {bad},
+                                QJsonObject{{"modified", clock.addSeconds(-1).toUtc().toIso8601()}});
+         },
+         1, true},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.pass);
+        step.before();
+        states.clear();
+        const DateTime start = clock;
+        const Opt<DateTime> before = sync->readSyncStatus()->lastSync;
+        EXPECT_EQ(pass({.silent = true, .force = true}), std::nullopt);
+        EXPECT_EQ(toldOf().size(), step.told) << toldOf().join(", ").toStdString();
+        if (step.told > 0) {
+            EXPECT_TRUE(toldOf().first().endsWith(": 1")) << toldOf().first().toStdString();
+        }
+        ASSERT_TRUE(sync->readSyncStatus());
+        EXPECT_EQ(sync->readSyncStatus()->lastSync, step.saved ? start : before);
+        EXPECT_EQ(localItems().size(), 1);
+        advance(60);
+    }
 }
 
 TEST_F(SyncFixture, AnAnswerThatIsNotAListOfRowsStillFailsThePage) {
@@ -551,6 +653,34 @@ TEST_F(SyncFixture, AnAnswerThatIsNotAListOfRowsStillFailsThePage) {
         EXPECT_EQ(states.last(), S(S::Failed{*failed}));
         EXPECT_TRUE(localItems().isEmpty());
         EXPECT_FALSE(sync->readSyncStatus());
+    }
+}
+
+// A page that holds no row of the table (no object with an id) is no answer of the table's,
+// on the first page as on any later one: the table fails at once, and is not read again.
+TEST_F(SyncFixture, APageOfNoRowsFailsItsTableWithTheAnswersError) {
+    seedTexts(1001);
+    const struct {
+        const char *page;
+        const char *offset;
+        qsizetype reads;
+    } pages[] = {{"the first", "offset=0", 1}, {"the second", "offset=950", 2}};
+    for (const auto &page : pages) {
+        for (const QByteArray &body : {QByteArray("[1,2,3]"), QByteArray(R"(["a",null,[{"id":4}]])"),
+                                       QByteArray(R"([{"type":"text"},{"id":"9"}])")}) {
+            SCOPED_TRACE(std::string(page.page) + ": " + body.toStdString());
+            backend.clearFaults();
+            backend.clearRequests();
+            backend.injectFault(
+                BackendFault::respond("GET", "/rest/v1/clipboard_items", 200, body).withQuery({page.offset}));
+            states.clear();
+            const Opt<Failure> failed = pass({.force = true});
+            ASSERT_TRUE(failed);
+            EXPECT_EQ(failed->message(), "The backend's answer is not a list of rows");
+            EXPECT_EQ(states.last(), S(S::Failed{*failed}));
+            EXPECT_EQ(reads(kItemsTable).size(), page.reads);
+            EXPECT_FALSE(sync->readSyncStatus());
+        }
     }
 }
 

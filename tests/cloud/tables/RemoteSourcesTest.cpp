@@ -271,8 +271,9 @@ TEST_F(RemoteSourcesTest, SyncRepositoryTurnsErrorsIntoFailures) {
     EXPECT_TRUE(awaitTask(repo.fetchChangedItems({.since = DateTime::now(), .userId = userId})).isValue());
 
     // Answers that are not a list of rows are failures too, whichever thread reads them.
-    for (const QByteArray &body : {QByteArray(R"({"rows":[]})"), QByteArray(R"([{"id":1},)"), QByteArray("[1] 2"),
-                                   QByteArray(R"([{"id":"]"])"), QByteArray("")}) {
+    for (const QByteArray &body :
+         {QByteArray(R"({"rows":[]})"), QByteArray(R"([{"id":1},)"), QByteArray("[1] 2"), QByteArray(R"([{"id":"]"])"),
+          QByteArray(""), QByteArray("[1,2]"), QByteArray(R"([{"type":"text"}])")}) {
         SCOPED_TRACE(body.toStdString());
         backend.injectFault(BackendFault::respond("GET", "/rest/v1/clipboard_items", 200, body));
         const auto unread = awaitTask(repo.fetchChangedItems({.since = DateTime::now(), .userId = userId}));
