@@ -21,7 +21,7 @@ void AppMessengerKey::clear(SnackbarHost *host) {
 std::optional<SnackbarHandle> presentSnackbar(Snackbar snackbar, bool hideCurrent) {
     SnackbarHost *host = appMessengerKey.messenger();
     if (!host) return std::nullopt;
-    if (hideCurrent) host->queue().hideCurrent();
+    if (hideCurrent) return host->queue().replaceCurrent(std::move(snackbar));
     return host->queue().enqueue(std::move(snackbar));
 }
 
@@ -39,14 +39,17 @@ void hideCurrentSnackbar() {
     if (SnackbarHost *host = appMessengerKey.messenger()) host->queue().hideCurrent();
 }
 
-SnackbarHandle showFailureSnackbar(const Failure &failure) {
+SnackbarHandle showFailureSnackbar(const Failure &failure, FailureSnackbarPlace place) {
     SnackbarHost *host = appMessengerKey.messenger();
     if (!host) {
         qCDebug(uiCommonLog) << "No snackbar messenger yet; a failure snackbar was not shown";
         return SnackbarHandle();
     }
+    const bool after = place == FailureSnackbarPlace::afterCurrent;
+    if (after)
+        if (const std::optional<SnackbarHandle> shown = host->queue().barOf(failure)) return *shown;
     Snackbar bar = buildFailureSnackbar(failure, host->windowWidth());
-    return presentSnackbar(std::move(bar), true).value_or(SnackbarHandle());
+    return presentSnackbar(std::move(bar), !after).value_or(SnackbarHandle());
 }
 
 } // namespace quillet

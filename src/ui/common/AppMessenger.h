@@ -33,8 +33,9 @@ private:
 
 extern AppMessengerKey appMessengerKey;
 
-// Shows `snackbar` through the app's messenger, after dismissing the bar on screen when
-// `hideCurrent`. None when there is no messenger; then nothing is shown.
+// Shows `snackbar` through the app's messenger, in place of the bar on screen when
+// `hideCurrent` (see SnackbarQueue::replaceCurrent). None when there is no messenger; then
+// nothing is shown.
 std::optional<SnackbarHandle> presentSnackbar(Snackbar snackbar, bool hideCurrent);
 
 // Builds the bar for the messenger's window width (see buildAppSnackbar) and presents it.
@@ -44,8 +45,18 @@ SnackbarHandle showAppSnackbar(const QString &text, SnackbarOptions options = {}
 // Dismisses the bar on screen, if there is a messenger.
 void hideCurrentSnackbar();
 
-// Shows the failure's message for 4 s with an error icon, after dismissing the bar on
-// screen. Without a messenger nothing is shown and the handle is a closed one.
-SnackbarHandle showFailureSnackbar(const Failure &failure);
+// Where showFailureSnackbar puts its bar.
+enum class FailureSnackbarPlace {
+    // In place of the bar on screen (see SnackbarQueue::replaceCurrent).
+    replaceCurrent,
+    // Behind the bars on screen and waiting, so each of them is read first; when one of them
+    // tells of this very failure already, nothing more is shown and the handle is that bar's.
+    afterCurrent,
+};
+
+// Shows the failure's message for 4 s with an error icon, in place of the bar on screen
+// unless asked otherwise. Without a messenger nothing is shown and the handle is a closed one.
+SnackbarHandle showFailureSnackbar(const Failure &failure,
+                                   FailureSnackbarPlace place = FailureSnackbarPlace::replaceCurrent);
 
 } // namespace quillet

@@ -42,6 +42,7 @@ Snackbar buildAppSnackbar(const QString &text, const SnackbarOptions &options, i
     bar.tone = options.error ? SnackbarTone::error : options.success ? SnackbarTone::success : SnackbarTone::plain;
     applyWindowWidth(bar, windowWidth, !options.loading);
     bar.action = options.action;
+    bar.returnsWhenReplaced = options.returnsWhenReplaced;
     if (options.seconds)
         bar.duration = std::chrono::seconds(std::max(0, *options.seconds));
     else
@@ -57,6 +58,7 @@ Snackbar buildFailureSnackbar(const Failure &failure, int windowWidth) {
     applyWindowWidth(bar, windowWidth, true);
     bar.maxLines = kFailureSnackbarMaxLines;
     bar.duration = kFailureSnackbarDuration;
+    bar.failure = failure;
     return bar;
 }
 

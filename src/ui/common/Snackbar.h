@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Failure.h"
+
 #include <QString>
 #include <QtGui/qrgb.h>
 
@@ -8,8 +10,6 @@
 #include <optional>
 
 namespace quillet {
-
-class Failure;
 
 // A button at the end of a snackbar. Pressing it runs the handler and closes the bar.
 struct SnackbarAction {
@@ -25,6 +25,9 @@ struct SnackbarOptions {
     bool success = false;                      // green background, unless error
     std::optional<SnackbarAction> action = std::nullopt;
     bool hideCurrent = false; // dismiss the bar on screen before this one is shown
+    // A bar that replaces this one puts it back behind itself instead of dismissing it (a busy
+    // bar whose work goes on).
+    bool returnsWhenReplaced = false;
 };
 
 enum class SnackbarTone {
@@ -52,6 +55,11 @@ struct Snackbar {
     std::optional<int> maxLines = std::nullopt; // further lines are clipped; none: as many as the text needs
     std::optional<SnackbarAction> action = std::nullopt;
     std::chrono::milliseconds duration{4000};
+    // Replaced while on screen, the bar waits right behind the bar that replaced it and comes
+    // up again after it, for its whole duration.
+    bool returnsWhenReplaced = false;
+    // The failure the bar tells of, if it tells of one.
+    std::optional<Failure> failure = std::nullopt;
 };
 
 inline constexpr QRgb kSnackbarErrorColor = 0xFFF44336;

@@ -32,6 +32,30 @@ SnackbarHandle SnackbarQueue::enqueue(Snackbar snackbar) {
     return SnackbarHandle(ticket);
 }
 
+SnackbarHandle SnackbarQueue::replaceCurrent(Snackbar snackbar) {
+    if (m_destroying) return SnackbarHandle();
+    if (m_entries.empty() || !m_entries.front().snackbar.returnsWhenReplaced) {
+        hideCurrent();
+        return enqueue(std::move(snackbar));
+    }
+    m_timer.stop();
+    m_entries.front().ticket->showing = false;
+    auto ticket = std::make_shared<detail::SnackbarTicket>();
+    ticket->id = m_nextId++;
+    ticket->queue = this;
+    Entry entry{ticket, std::move(snackbar)};
+    m_entries.push_front(std::move(entry));
+    showHead();
+    emit currentChanged();
+    return SnackbarHandle(ticket);
+}
+
+std::optional<SnackbarHandle> SnackbarQueue::barOf(const Failure &failure) const {
+    for (const Entry &entry : m_entries)
+        if (entry.snackbar.failure == failure) return SnackbarHandle(entry.ticket);
+    return std::nullopt;
+}
+
 std::optional<SnackbarHandle> SnackbarQueue::currentHandle() const {
     if (m_entries.empty()) return std::nullopt;
     return SnackbarHandle(m_entries.front().ticket);

@@ -28,6 +28,14 @@ public:
     // Adds the bar; it comes up at once when nothing is on screen, otherwise it waits.
     SnackbarHandle enqueue(Snackbar snackbar);
 
+    // Shows the bar in place of the one on screen: that one closes, unless it returns when
+    // replaced, in which case it waits right behind the new bar. With nothing on screen, as
+    // enqueue.
+    SnackbarHandle replaceCurrent(Snackbar snackbar);
+
+    // The bar on screen or waiting that tells of this very failure, if any.
+    std::optional<SnackbarHandle> barOf(const Failure &failure) const;
+
     // Closes the bar on screen, if any, and brings up the next one.
     void hideCurrent(SnackbarClosedReason reason = SnackbarClosedReason::hide);
 

@@ -140,6 +140,37 @@ TEST(SnackbarQueueTest, HideCurrentReplacesALoadingBarAtOnce) {
     EXPECT_EQ(queue.waitingCount(), 0);
 }
 
+TEST(SnackbarQueueTest, ABarThatReturnsWhenReplacedComesBackAfterTheBarThatReplacedIt) {
+    SnackbarQueue queue;
+    const SnackbarHandle busy =
+        queue.replaceCurrent(buildAppSnackbar("Syncing", {.loading = true, .returnsWhenReplaced = true}, kWide));
+    const SnackbarHandle later = queue.enqueue(bar("later", 7s));
+    const Failure failure("a page failed");
+    const SnackbarHandle told = queue.replaceCurrent(buildFailureSnackbar(failure, kWide));
+
+    EXPECT_EQ(queue.current()->text, "a page failed");
+    EXPECT_FALSE(busy.isClosed());
+    EXPECT_FALSE(busy.isShowing());
+    EXPECT_EQ(queue.waitingCount(), 2);
+    EXPECT_EQ(queue.barOf(failure), told);
+    EXPECT_FALSE(queue.barOf(Failure("a page failed")));
+
+    // Its time up, the failure gives the screen back to the busy bar, for its whole time.
+    queue.hideCurrent(SnackbarClosedReason::timeout);
+    EXPECT_EQ(queue.current()->text, "Syncing");
+    EXPECT_TRUE(busy.isShowing());
+    EXPECT_EQ(queue.scheduledDuration(), 30s);
+    EXPECT_FALSE(queue.barOf(failure));
+
+    // A bar that does not return is dismissed by its replacement, as always.
+    busy.close();
+    EXPECT_EQ(queue.current()->text, "later");
+    queue.replaceCurrent(bar("next"));
+    EXPECT_EQ(later.closedReason(), SnackbarClosedReason::hide);
+    EXPECT_EQ(queue.current()->text, "next");
+    EXPECT_EQ(queue.waitingCount(), 0);
+}
+
 TEST(SnackbarQueueTest, HandlesCloseTheirOwnBar) {
     SnackbarQueue queue;
     const SnackbarHandle a = queue.enqueue(bar("a"));

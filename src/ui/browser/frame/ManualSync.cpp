@@ -18,6 +18,9 @@ QCoro::Task<void> manualSync(std::shared_ptr<SyncManagerHolder> sync, QPointer<Q
     SnackbarOptions busy;
     busy.loading = true;
     busy.hideCurrent = true;
+    // What the pass tells on its way (a failed page, skipped rows) shows at once and the busy
+    // bar comes back after it.
+    busy.returnsWhenReplaced = true;
     // Up until the pass answers, however long its requests take: the hour only bounds a bar
     // whose answer never comes.
     busy.seconds = kSyncingBarSeconds;
@@ -29,19 +32,17 @@ QCoro::Task<void> manualSync(std::shared_ptr<SyncManagerHolder> sync, QPointer<Q
     } catch (...) {
         failure = Failure::fromCurrentException();
     }
-    if (!context) {
-        syncingBar.close();
-        co_return;
-    }
+    // Whether on screen or waiting behind what the pass told.
+    syncingBar.close();
+    if (!context) co_return;
+    // The outcome comes after whatever the pass told, which the user reads first.
     if (failure) {
         qCInfo(manualSyncLog).noquote() << "Manual sync failed:" << failure->message();
-        showFailureSnackbar(*failure);
+        showFailureSnackbar(*failure, FailureSnackbarPlace::afterCurrent);
         co_return;
     }
     qCInfo(manualSyncLog) << "Manual sync: Done";
-    SnackbarOptions done;
-    done.hideCurrent = true;
-    showAppSnackbar(QCoreApplication::translate("ManualSync", "Done"), done);
+    showAppSnackbar(QCoreApplication::translate("ManualSync", "Done"));
 }
 
 std::function<void()> manualSyncAction(std::shared_ptr<SyncManagerHolder> sync, QWidget *context) {
