@@ -7,6 +7,7 @@
 
 #include "AppProcess.h"
 #include "cloud/backend/BackendClient.h"
+#include "model/ClipboardItem.h"
 #include "servers/backend/TestBackend.h"
 #include "servers/ntp/TestNtpServer.h"
 #include "support/AwaitTask.h"
@@ -81,7 +82,7 @@ protected:
         if (IsSkipped()) return;
         ASSERT_TRUE(backend.start());
         ASSERT_TRUE(ntp.start());
-        backend.addUser(QStringLiteral("ann@example.org"), QStringLiteral("correct horse"));
+        userId = backend.addUser(QStringLiteral("ann@example.org"), QStringLiteral("correct horse"));
         ASSERT_TRUE(QDir().mkpath(dataFolder()));
         BackendClient client(BackendSettings{backend.url(), backend.apiKey()}, QStringLiteral("Quillet/test"),
                              QDir(dataFolder()).filePath(QStringLiteral("session.json")));
@@ -152,6 +153,7 @@ protected:
     testbackend::TestBackend backend;
     testntp::TestNtpServer ntp;
     std::unique_ptr<AppProcess> app;
+    QString userId;
 };
 
 using SyncOutcomeEndToEndTest = SignedInAppTest;
@@ -178,6 +180,40 @@ TEST_F(SyncOutcomeEndToEndTest, AManualSyncWithEveryRequestDroppedShowsItsFailur
     const qsizetype back = app->log().size();
     ASSERT_TRUE(manualSyncUntil(window, back, "Manual sync: Done")) << app->log().mid(back).toStdString();
     EXPECT_EQ(lastSyncButtonText(), QString::fromUtf8("✅ Changes Synced").toUtf8()) << app->log().toStdString();
+    EXPECT_EQ(app->stop(), 0) << app->log().toStdString();
+}
+
+// Ctrl+R while the pass after sign-in waits for its item page: "Syncing" stays until that pass
+// ends, no second pass starts, and "Done" comes only then, after the warning of the row the
+// pass could not read.
+TEST_F(SyncOutcomeEndToEndTest, CtrlRDuringThePassAfterSignInWaitsForItAndShowsItsWarningFirst) {
+    ClipboardItem broken = ClipboardItem::fromText(QStringLiteral("written by a newer version"), std::nullopt, userId);
+    broken.deviceId = QStringLiteral("other-device");
+    QJsonObject row = broken.toJson().toQJsonObject();
+    row[QStringLiteral("type")] = QStringLiteral("hologram");
+    backend.insertRow(QStringLiteral("clipboard_items"), row);
+    backend.injectFault(testbackend::BackendFault::hold("GET", "/rest/v1/clipboard_items").forTimes(1));
+    // The sign-in steps end with that pass; the window is there before.
+    app = std::make_unique<AppProcess>(environment);
+    app->start();
+    ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 1; }, std::chrono::milliseconds(20000)))
+        << app->log().toStdString();
+    const QByteArray window = visibleWindow();
+    ASSERT_FALSE(window.isEmpty()) << app->log().toStdString();
+
+    runTool("xdotool", {"windowactivate", "--sync", QString::fromLatin1(window)});
+    runTool("xdotool", {"key", "ctrl+r"});
+    ASSERT_TRUE(app->waitForShown(QStringLiteral("snackbarSpinner"))) << app->log().toStdString();
+    screenshot("sync-ctrl-r-during-pass.png");
+    EXPECT_FALSE(app->log().contains("Manual sync:")) << app->log().toStdString();
+
+    backend.releaseHeld();
+    ASSERT_TRUE(app->waitForLog("Manual sync: Done")) << app->log().toStdString();
+    screenshot("sync-ctrl-r-warning-then-done.png");
+    const qsizetype done = app->log().indexOf("Manual sync: Done");
+    EXPECT_GT(done, app->log().indexOf("cannot be read and is skipped")) << app->log().toStdString();
+    EXPECT_EQ(syncButtonTextAt(0, "Manual sync: Done"), QString::fromUtf8("✅ Changes Synced").toUtf8())
+        << app->log().toStdString();
     EXPECT_EQ(app->stop(), 0) << app->log().toStdString();
 }
 
