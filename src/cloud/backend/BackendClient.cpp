@@ -23,6 +23,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <cstring>
+
 namespace quillet {
 
 namespace {
@@ -62,6 +64,38 @@ bool isSocketError(QNetworkReply::NetworkError e) {
     default:
         return false;
     }
+}
+
+// The body of a request sent once only. The network layer sends a request again by itself when
+// its connection closed before any byte of the answer; it cannot read this body a second time,
+// so it fails the request (ContentReSendError) instead.
+class OnceOnlyBody : public QIODevice {
+public:
+    explicit OnceOnlyBody(QByteArray data) : m_data(std::move(data)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_data.size() - m_read + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *out, qint64 max) override {
+        const qint64 n = qMin(max, qint64(m_data.size()) - m_read);
+        if (n <= 0) return m_read >= m_data.size() ? -1 : 0;
+        std::memcpy(out, m_data.constData() + m_read, size_t(n));
+        m_read += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    const QByteArray m_data;
+    qint64 m_read = 0;
+};
+
+// Whether the reply ended without its whole answer because the connection did.
+bool isTransportError(QNetworkReply::NetworkError e) {
+    return isSocketError(e) || e == QNetworkReply::ContentReSendError || e == QNetworkReply::TimeoutError ||
+           e == QNetworkReply::OperationCanceledError || e == QNetworkReply::ProxyConnectionClosedError ||
+           e == QNetworkReply::UnknownProxyError;
 }
 
 QJsonObject parseObject(const QByteArray &body) {
@@ -245,7 +279,17 @@ QCoro::Task<QByteArray> BackendClient::sendOnce(Request r) {
     for (const auto &[name, value] : r.headers) request.setRawHeader(name, value);
     request.setTransferTimeout(int(r.timeout.count()));
 
-    QNetworkReply *reply = m_network.sendCustomRequest(request, r.method, r.body);
+    QNetworkReply *reply = nullptr;
+    if (r.onceOnly) {
+        // Streamed, not buffered: a buffered body is one the network layer can send again.
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        request.setHeader(QNetworkRequest::ContentLengthHeader, r.body.size());
+        auto *body = new OnceOnlyBody(r.body);
+        reply = m_network.sendCustomRequest(request, r.method, body);
+        body->setParent(reply);
+    } else {
+        reply = m_network.sendCustomRequest(request, r.method, r.body);
+    }
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owned(reply, [](QNetworkReply *p) { p->deleteLater(); });
     co_await qCoro(reply).waitForFinished();
 
@@ -259,6 +303,10 @@ QCoro::Task<QByteArray> BackendClient::sendOnce(Request r) {
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = reply->readAll();
+    if (r.onceOnly && !m_closing && isTransportError(reply->error()) &&
+        (status == 0 || (status >= 200 && status < 300)))
+        throw AnswerLostError(
+            QStringLiteral("The connection to the backend ended before its answer came: %1").arg(reply->errorString()));
     if (status == 0) {
         const QString what = reply->errorString();
         if (m_closing) throw NetworkClientError(QStringLiteral("The request was ended: the program is closing"));
@@ -488,6 +536,7 @@ QCoro::Task<QJsonArray> BackendClient::select(TableQuery query) {
 
 QCoro::Task<QJsonArray> BackendClient::insert(QString table, JsonObject row) {
     Request r{"POST", "/rest/v1/" + table, {}, row.toJson(), {{"Prefer", "return=representation"}}, true};
+    r.onceOnly = true;
     const QJsonDocument doc = QJsonDocument::fromJson(co_await send(r));
     if (!doc.isArray()) throw FormatError(QStringLiteral("The backend's answer is not a list of rows"));
     co_return doc.array();

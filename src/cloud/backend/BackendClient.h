@@ -95,6 +95,9 @@ public:
     // The rows of a select's answer; throws FormatError when it is not a list of rows.
     static QJsonArray parseRows(const QByteArray &body);
     // Inserts and answers the inserted rows. Rows are sent with their members in the order given.
+    // An insert is sent once only, never again by the network layer on its own: when the
+    // connection ends before its whole answer came, it throws AnswerLostError, and the row may
+    // or may not be stored.
     QCoro::Task<QJsonArray> insert(QString table, JsonObject row);
     QCoro::Task<void> updateById(QString table, qint64 id, JsonObject values);
     // Calls a server function; answers its body.
@@ -127,6 +130,8 @@ private:
         QList<QPair<QByteArray, QByteArray>> headers;
         bool authenticated = true;
         std::chrono::milliseconds timeout = kRequestTimeout;
+        // Sent once only: a lost answer is the caller's to clear up, never a second copy.
+        bool onceOnly = false;
     };
     QCoro::Task<QByteArray> send(Request request);
     QCoro::Task<QByteArray> sendOnce(Request request);

@@ -18,6 +18,15 @@ private:
     QString m_code;
 };
 
+// A request that may have been carried out, whose answer never came: the connection ended or
+// the answer was cut off before it was whole. Only a request that is sent once only ends so;
+// whoever sent it finds out what became of it before sending it again.
+class AnswerLostError : public NetworkClientError {
+public:
+    explicit AnswerLostError(QString message) : NetworkClientError(message, SocketError(message)) {}
+    QString typeName() const override { return QStringLiteral("AnswerLostError"); }
+};
+
 // A request while no backend address and key are set up for this installation.
 QUILLET_ERROR_TYPE(BackendNotConfigured, Error)
 

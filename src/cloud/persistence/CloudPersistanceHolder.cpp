@@ -170,9 +170,12 @@ QCoro::Task<CloudPersistanceHolder::PushOutcome> CloudPersistanceHolder::writeIt
         emitState(S::CreatingItem{item});
     else
         emitState(S::UpdatingItem{item});
-    QCoro::Task<Result<ClipboardItem>> writing = create ? repository->create(item) : repository->update(item);
-    const Result<ClipboardItem> written = co_await std::move(writing);
+    QCoro::Task<Result<CreatedItem>> writing = create ? repository->createItem(item) : updatedRow(repository, item);
+    const Result<CreatedItem> made = co_await std::move(writing);
     if (!self || !isCurrent(generation)) co_return PushOutcome{};
+    const Result<ClipboardItem> written =
+        made.isFailure() ? Result<ClipboardItem>(made.failure()) : Result<ClipboardItem>(made.value().item);
+    const QStringList unnamedDriveFiles = made.isFailure() ? QStringList() : made.value().unnamedDriveFiles;
     if (deletedWhilePushing(item)) {
         // The delete wins: the row that was just made or written goes as well.
         if (!written.isFailure()) {
@@ -195,7 +198,36 @@ QCoro::Task<CloudPersistanceHolder::PushOutcome> CloudPersistanceHolder::writeIt
     if (const auto found = m_pushes.find(item.id); found != m_pushes.end() && found->second.waiting)
         shown = withRowOf(found->second.waiting->item, saved).finishTransfer();
     emitState(S::Saved{shown, create});
+    if (!unnamedDriveFiles.isEmpty()) {
+        QCoro::Task<void> removing = removeUnnamedDriveFiles(saved, unnamedDriveFiles);
+        co_await std::move(removing);
+    }
     co_return PushOutcome{.saved = saved};
+}
+
+QCoro::Task<void> CloudPersistanceHolder::removeUnnamedDriveFiles(ClipboardItem item, QStringList driveFileIds) {
+    QPointer<CloudPersistanceHolder> self(this);
+    const DriveTokenSource driveSetup = m_driveSetup;
+    QCoro::Task<Opt<QString>> asking = driveSetup.validToken();
+    const Opt<QString> token = co_await std::move(asking);
+    if (!self) co_return;
+    if (!token) {
+        qCWarning(cloudPersistenceLog) << "An earlier upload's drive file of the item stays: no drive token";
+        co_return;
+    }
+    auto drive = m_drive;
+    for (const QString &fileId : driveFileIds) {
+        drive->setAccessToken(token);
+        const ClipboardItem earlier = keepingId(item.copyWith({.driveFileId = fileId}), item);
+        try {
+            QCoro::Task<void> deleting = drive->deleteDriveFile(earlier);
+            co_await std::move(deleting);
+        } catch (...) {
+            qCWarning(cloudPersistenceLog).noquote()
+                << "An earlier upload's drive file of the item stays:" << Failure::fromCurrentException().message();
+        }
+        if (!self) co_return;
+    }
 }
 
 QCoro::Task<void> CloudPersistanceHolder::removeRowOfDeleted(ClipboardItem written, bool madeByUpload) {
@@ -231,6 +263,14 @@ QCoro::Task<void> CloudPersistanceHolder::removeDriveFileOfDeleted(ClipboardItem
         qCWarning(cloudPersistenceLog).noquote() << "The drive file of an item deleted during its upload stays:"
                                                  << Failure::fromCurrentException().message();
     }
+}
+
+QCoro::Task<Result<CreatedItem>> CloudPersistanceHolder::updatedRow(std::shared_ptr<ClipboardRepository> repository,
+                                                                    ClipboardItem item) {
+    QCoro::Task<Result<ClipboardItem>> updating = repository->update(std::move(item));
+    const Result<ClipboardItem> updated = co_await std::move(updating);
+    if (updated.isFailure()) co_return updated.failure();
+    co_return CreatedItem{updated.value(), {}};
 }
 
 bool CloudPersistanceHolder::deletedWhilePushing(const ClipboardItem &item) const {

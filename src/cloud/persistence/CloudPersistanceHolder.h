@@ -3,6 +3,7 @@
 #include "model/ClipboardItem.h"
 #include "model/state/PersistenceStates.h"
 #include "model/state/StateHolder.h"
+#include "store/datasource/ClipboardItemDataSource.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -107,6 +108,12 @@ private:
     // its upload made. Failures are only logged.
     QCoro::Task<void> removeRowOfDeleted(ClipboardItem written, bool madeByUpload);
     QCoro::Task<void> removeDriveFileOfDeleted(ClipboardItem uploaded);
+    // The drive files of rows the item's new row took over, which no row names any more: the
+    // drive keeps the item's one file. Failures are only logged.
+    QCoro::Task<void> removeUnnamedDriveFiles(ClipboardItem item, QStringList driveFileIds);
+    // The repository's update, in the form of a create's answer.
+    static QCoro::Task<Result<CreatedItem>> updatedRow(std::shared_ptr<ClipboardRepository> repository,
+                                                       ClipboardItem item);
     // Ends a finished download: pushes the item and, when that push stores nothing, emits the
     // downloaded item as saved.
     QCoro::Task<void> endDownload(ClipboardItem downloaded, quint64 generation);

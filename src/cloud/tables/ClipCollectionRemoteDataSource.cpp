@@ -3,6 +3,9 @@
 #include "BackendTables.h"
 #include "cloud/backend/BackendClient.h"
 #include "model/Errors.h"
+#include "model/json/IsoDateConverter.h"
+
+#include <algorithm>
 
 namespace quillet {
 
@@ -12,15 +15,71 @@ ClipCollection synced(const ClipCollection &c, Opt<qint64> serverId) {
     copy.id = c.id;
     return copy;
 }
+
+qint64 collectionRowId(const QJsonValue &row) { return row.toObject().value(QStringLiteral("id")).toInteger(); }
 } // namespace
 
-QCoro::Task<ClipCollection> ClipCollectionRemoteDataSource::createRemoteCollection(ClipCollection collection) {
-    if (!m_client.currentUserId()) co_return collection;
+QCoro::Task<ClipCollection> ClipCollectionRemoteDataSource::insertRow(ClipCollection collection) {
     const JsonObject row = collection.toJson();
     const QJsonArray rows = co_await m_client.insert(kCollectionsTable, row);
     if (rows.isEmpty()) throw Error(QStringLiteral("No element"));
     const QJsonValue id = rows.first().toObject().value(QStringLiteral("id"));
     co_return synced(collection, id.isDouble() ? Opt<qint64>(id.toInteger()) : std::nullopt);
+}
+
+QCoro::Task<QJsonArray> ClipCollectionRemoteDataSource::rowsMadeHere(ClipCollection collection, QString userId) {
+    TableQuery query(kCollectionsTable);
+    query.eq(QStringLiteral("userId"), userId)
+        .eq(QStringLiteral("created"), IsoDateConverter::toJson(collection.created))
+        .eq(QStringLiteral("deviceId"), *collection.deviceId)
+        .isNull(QStringLiteral("deletedAt"))
+        .limit(100);
+    QCoro::Task<QJsonArray> reading = m_client.select(std::move(query));
+    const QJsonArray rows = co_await std::move(reading);
+    QList<QJsonValue> found;
+    for (const QJsonValue &row : rows)
+        if (row.toObject().value(QStringLiteral("id")).isDouble()) found.append(row);
+    std::sort(found.begin(), found.end(),
+              [](const QJsonValue &a, const QJsonValue &b) { return collectionRowId(a) < collectionRowId(b); });
+    QJsonArray oldestFirst;
+    for (const QJsonValue &row : found) oldestFirst.append(row);
+    co_return oldestFirst;
+}
+
+QCoro::Task<ClipCollection> ClipCollectionRemoteDataSource::createOnce(ClipCollection collection, QString userId) {
+    // A create whose answer never came may have stored its row, or more than one: the oldest
+    // is this collection's and is written over, the others go.
+    QCoro::Task<QJsonArray> looking = rowsMadeHere(collection, userId);
+    const QJsonArray madeHere = co_await std::move(looking);
+    if (madeHere.isEmpty()) {
+        QCoro::Task<ClipCollection> inserting = insertRow(collection);
+        co_return co_await std::move(inserting);
+    }
+    const qint64 kept = collectionRowId(madeHere.first());
+    const JsonObject row = collection.toJson();
+    co_await m_client.updateById(kCollectionsTable, kept, row);
+    for (const QJsonValue &earlier : madeHere) {
+        if (collectionRowId(earlier) == kept) continue;
+        ClipCollection twin = collection.copyWith({.serverId = collectionRowId(earlier)});
+        QCoro::Task<bool> removing = softDeleteRemoteCollection(twin);
+        co_await std::move(removing);
+    }
+    co_return synced(collection, kept);
+}
+
+QCoro::Task<ClipCollection> ClipCollectionRemoteDataSource::createRemoteCollection(ClipCollection collection) {
+    const Opt<QString> userId = m_client.currentUserId();
+    if (!userId) co_return collection;
+    // Without a device id the row cannot be found again: a lost answer is not tried again.
+    if (!collection.deviceId || collection.deviceId->isEmpty()) {
+        QCoro::Task<ClipCollection> inserting = insertRow(collection);
+        co_return co_await std::move(inserting);
+    }
+    std::function<QCoro::Task<ClipCollection>()> attempt = [this, collection, userId] {
+        return createOnce(collection, *userId);
+    };
+    QCoro::Task<ClipCollection> creating = retryingCreate(m_retry, QPointer<QObject>(&m_client), std::move(attempt));
+    co_return co_await std::move(creating);
 }
 
 QCoro::Task<ClipCollection> ClipCollectionRemoteDataSource::updateRemoteCollection(ClipCollection collection) {

@@ -5,6 +5,7 @@
 #include "model/state/ClipItemPages.h"
 
 #include <QCoro/QCoroTask>
+#include <QStringList>
 
 namespace quillet {
 
@@ -26,6 +27,13 @@ struct ItemListQuery {
     Opt<ClipboardItem> after = {};
 };
 
+// A stored new item, and the drive files of earlier rows it took over that no row names any
+// more: the one who made the item deletes them, so the drive keeps one file per item.
+struct CreatedItem {
+    ClipboardItem item;
+    QStringList unnamedDriveFiles;
+};
+
 // Items in a store: the local database or the backend table. Every operation throws on
 // failure; the repositories turn errors into failures.
 class ClipboardItemDataSource {
@@ -33,6 +41,13 @@ public:
     virtual ~ClipboardItemDataSource() = default;
     // The item, stored: a new item gets its id.
     virtual QCoro::Task<ClipboardItem> create(ClipboardItem item) = 0;
+    // The item stored as by `create`, with the drive files no row names any more because of it
+    // (none, but where a store takes over rows made before).
+    virtual QCoro::Task<CreatedItem> createItem(ClipboardItem item) {
+        QCoro::Task<ClipboardItem> creating = create(std::move(item));
+        const ClipboardItem created = co_await std::move(creating);
+        co_return CreatedItem{created, {}};
+    }
     // A copy with `modified` = now, stored.
     virtual QCoro::Task<ClipboardItem> update(ClipboardItem item) = 0;
     virtual QCoro::Task<Opt<ClipboardItem>> get(Opt<qint64> id) = 0;

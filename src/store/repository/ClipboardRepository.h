@@ -10,6 +10,14 @@ class ClipboardRepository {
 public:
     virtual ~ClipboardRepository() = default;
     virtual QCoro::Task<Result<ClipboardItem>> create(ClipboardItem item) = 0;
+    // As `create`, with the drive files no row names any more because rows made before were
+    // taken over (none where nothing is taken over).
+    virtual QCoro::Task<Result<CreatedItem>> createItem(ClipboardItem item) {
+        QCoro::Task<Result<ClipboardItem>> creating = create(std::move(item));
+        const Result<ClipboardItem> created = co_await std::move(creating);
+        if (created.isFailure()) co_return created.failure();
+        co_return CreatedItem{created.value(), {}};
+    }
     virtual QCoro::Task<Result<ClipboardItem>> update(ClipboardItem item) = 0;
     virtual QCoro::Task<Result<Opt<ClipboardItem>>> get(Opt<qint64> id) = 0;
     // Pages of 50 whatever the query's limit; newest first unless asked otherwise.

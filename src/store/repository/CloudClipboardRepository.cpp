@@ -22,13 +22,14 @@ ClipboardItem stampedModified(const ClipboardItem &item) {
 
 } // namespace
 
-QCoro::Task<ClipboardItem> CloudClipboardRepository::createSteps(ClipboardItem item) {
+QCoro::Task<CreatedItem> CloudClipboardRepository::createSteps(ClipboardItem item) {
     const ClipboardItem plain = stampedModified(item);
     const ClipboardItem outgoing = co_await m_encryption->encryptItemForUpload(plain);
-    const ClipboardItem row = co_await m_remote->create(outgoing);
-    ClipboardItem answer = plain.copyWith({.serverId = row.serverId, .lastSynced = row.lastSynced});
-    answer.id = row.id;
-    co_return answer;
+    QCoro::Task<CreatedItem> creating = m_remote->createItem(outgoing);
+    const CreatedItem row = co_await std::move(creating);
+    ClipboardItem answer = plain.copyWith({.serverId = row.item.serverId, .lastSynced = row.item.lastSynced});
+    answer.id = row.item.id;
+    co_return CreatedItem{answer, row.unnamedDriveFiles};
 }
 
 QCoro::Task<ClipboardItem> CloudClipboardRepository::updateSteps(ClipboardItem item) {
@@ -65,6 +66,13 @@ QCoro::Task<bool> CloudClipboardRepository::removeSteps(ClipboardItem item) {
 }
 
 QCoro::Task<Result<ClipboardItem>> CloudClipboardRepository::create(ClipboardItem item) {
+    QCoro::Task<Result<CreatedItem>> creating = createItem(std::move(item));
+    const Result<CreatedItem> created = co_await std::move(creating);
+    if (created.isFailure()) co_return created.failure();
+    co_return created.value().item;
+}
+
+QCoro::Task<Result<CreatedItem>> CloudClipboardRepository::createItem(ClipboardItem item) {
     co_return co_await guarded(createSteps(std::move(item)));
 }
 

@@ -16,6 +16,7 @@ public:
                              std::shared_ptr<ItemEncryption> encryption);
 
     QCoro::Task<Result<ClipboardItem>> create(ClipboardItem item) override;
+    QCoro::Task<Result<CreatedItem>> createItem(ClipboardItem item) override;
     QCoro::Task<Result<ClipboardItem>> update(ClipboardItem item) override;
     QCoro::Task<Result<Opt<ClipboardItem>>> get(Opt<qint64> id) override;
     QCoro::Task<Result<PagedResult<ClipboardItem>>> getItems(ItemListQuery query = {}) override;
@@ -24,7 +25,7 @@ public:
     QCoro::Task<Result<int>> decryptAll() override;
 
 private:
-    QCoro::Task<ClipboardItem> createSteps(ClipboardItem item);
+    QCoro::Task<CreatedItem> createSteps(ClipboardItem item);
     QCoro::Task<ClipboardItem> updateSteps(ClipboardItem item);
     QCoro::Task<Opt<ClipboardItem>> getSteps(Opt<qint64> id);
     QCoro::Task<PagedResult<ClipboardItem>> pageSteps(ItemListQuery query);

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMap>
 
 using namespace quillet;
 using namespace quillet::testsupport;
@@ -276,6 +277,47 @@ TEST_F(ClockGateEndToEndTest, AClockFoundOffSendsAndFetchesNothingUntilCheckAgai
     const qsizetype right = app->log().size();
     EXPECT_TRUE(manualSyncUntil(window, right, "Manual sync: Done")) << app->log().mid(right).toStdString();
     EXPECT_GT(tableReads(), 0);
+    EXPECT_EQ(app->stop(), 0) << app->log().toStdString();
+}
+
+using CreateOnceEndToEndTest = SignedInAppTest;
+
+// The backend stores every item insert and then ends its connection without a byte of the
+// answer: each copy still makes one row, which its push finds and takes over, and the copy is
+// stored here with that row's id.
+TEST_F(CreateOnceEndToEndTest, EveryItemInsertHungUpAfterItWasStoredLeavesOneRowPerCopy) {
+    backend.injectFault(testbackend::BackendFault::storeThenHangUp("POST", "/rest/v1/clipboard_items"));
+    const QByteArray window = start();
+    ASSERT_FALSE(window.isEmpty()) << app->log().toStdString();
+    const QStringList texts = {QStringLiteral("the first copy"), QStringLiteral("the second copy"),
+                               QStringLiteral("the third copy")};
+    for (const QString &text : texts) {
+        OwnerProcess copier;
+        ASSERT_TRUE(copier.startXclip(text.toUtf8()));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (const ClipboardItem &item : storedItemsIn(dataFolder()))
+                    if (item.text == text && item.serverId) return true;
+                return false;
+            },
+            std::chrono::milliseconds(30000)))
+            << app->log().toStdString();
+        copier.stop();
+    }
+    const QStringList pushed = pushedTexts();
+    for (const QString &text : texts) EXPECT_EQ(pushed.count(text), 1) << text.toStdString();
+    EXPECT_EQ(pushed.size(), texts.size());
+    int inserts = 0;
+    for (const testbackend::LoggedRequest &r : backend.requests())
+        inserts += r.method == "POST" && r.path == QLatin1String("/rest/v1/clipboard_items");
+    EXPECT_EQ(inserts, texts.size());
+    QMap<QString, qint64> rowOf;
+    for (const QJsonValue &row : backend.rows(QStringLiteral("clipboard_items")))
+        rowOf[row.toObject().value(QStringLiteral("text")).toString()] = row.toObject().value("id").toInteger();
+    for (const ClipboardItem &item : storedItemsIn(dataFolder())) {
+        if (!texts.contains(item.text.value_or(QString()))) continue;
+        EXPECT_EQ(item.serverId, rowOf.value(*item.text)) << item.text->toStdString();
+    }
     EXPECT_EQ(app->stop(), 0) << app->log().toStdString();
 }
 

@@ -18,6 +18,7 @@
 #include "store/repository/OfflineClipboardRepository.h"
 #include "support/AwaitTask.h"
 #include "support/FakeClipboardPort.h"
+#include "support/InstantRetry.h"
 #include "support/SignedInAccount.h"
 
 #include <gtest/gtest.h>
@@ -88,8 +89,8 @@ protected:
         ASSERT_TRUE(awaitTask(driveSetup->loadDriveCredentials()));
         cloud = std::make_shared<CloudPersistanceHolder>(
             auth, DriveTokenSource::of(driveSetup),
-            std::make_shared<CloudClipboardRepository>(std::make_shared<ClipboardItemRemoteDataSource>(*client),
-                                                       encryptor),
+            std::make_shared<CloudClipboardRepository>(
+                std::make_shared<ClipboardItemRemoteDataSource>(*client, instantRetry(retryWaits)), encryptor),
             std::make_shared<DriveService>(drive.url(), dir.filePath("offline")), config, "device-1");
         RootListeners::Services services;
         services.config = config;
@@ -163,6 +164,7 @@ protected:
     std::shared_ptr<CloudPersistanceHolder> cloud;
     std::unique_ptr<RootListeners> root;
     Subscription cloudStates;
+    Waits retryWaits = std::make_shared<QList<std::chrono::milliseconds>>();
     int pushes = 0;             // rows created or updated, counted as each starts
     QList<ClipboardItem> saves; // the items of the cloud's `saved` states
 };
@@ -415,15 +417,51 @@ TEST_F(CloudPushTest, AFinishedDownloadIsKeptWhateverThePushDoes) {
     }
 }
 
-// A create whose row the backend stored but whose answer never came leaves the item without a
-// server id; its next push takes that row over instead of making a second one.
+// A create whose row the backend stored but whose answer never came (cut off, or not one byte
+// of it, once or three times on end) is not sent again: the push tries again by itself, finds
+// the row and takes it over, and the item is stored locally with that row's id.
 TEST_F(CloudPushTest, APushCutOffAfterTheRowWasStoredTakesThatRowOver) {
-    BackendFault cut = BackendFault::storeThenDrop("POST", "/rest/v1/clipboard_items");
-    cut.times = 1;
-    backend.injectFault(cut);
+    struct Case {
+        const char *text;
+        BackendFault fault;
+        Opt<BackendFault> alsoLookUps = std::nullopt; // the look-ups after the first lose their answers
+    };
+    const QString items = QStringLiteral("/rest/v1/clipboard_items");
+    const QList<Case> cases = {
+        {"cut off amid the answer", BackendFault::storeThenDrop("POST", items).forTimes(1)},
+        {"no byte of the answer", BackendFault::storeThenHangUp("POST", items).forTimes(1)},
+        {"three answers lost", BackendFault::storeThenHangUp("POST", items).forTimes(1),
+         BackendFault::storeThenHangUp("GET", items).afterRequests(1).forTimes(2)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const qsizetype rowsBefore = backend.rows("clipboard_items").size();
+        backend.clearRequests();
+        backend.injectFault(c.fault);
+        if (c.alsoLookUps) backend.injectFault(*c.alsoLookUps);
+        const qint64 id = capture(ClipboardItem::fromText(c.text));
+        ASSERT_TRUE(waitUntil([&] { return local(id)->serverId.has_value(); }));
+        backend.clearFaults();
+        EXPECT_EQ(backend.rows("clipboard_items").size(), rowsBefore + 1);
+        EXPECT_EQ(itemWrites("POST"), 1);
+        EXPECT_EQ(row(*local(id)->serverId).value("text").toString(), c.text);
+        EXPECT_TRUE(local(id)->lastSynced);
+    }
+}
+
+// When every attempt of the push loses its answer, the item stays without a row id; "Sync" on
+// its card later takes over the row that the first attempt stored.
+TEST_F(CloudPushTest, APushWhoseEveryAttemptWasCutOffIsTakenOverBySync) {
+    // The first look-up is answered; the insert and every later look-up lose their answers.
+    backend.injectFault(BackendFault::storeThenHangUp("POST", "/rest/v1/clipboard_items"));
+    backend.injectFault(BackendFault::storeThenHangUp("GET", "/rest/v1/clipboard_items").afterRequests(1));
     const qint64 id = capture(ClipboardItem::fromText("stored, never answered"));
-    ASSERT_TRUE(waitUntil([&] { return backend.rows("clipboard_items").size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return cloud->state().is<CloudPersistanceState::Error>(); }));
     ASSERT_TRUE(runQueuedWork());
+    using std::chrono::milliseconds;
+    EXPECT_EQ(*retryWaits, (QList<milliseconds>{milliseconds(2000), milliseconds(4000), milliseconds(8000)}));
+    backend.clearFaults();
+    ASSERT_EQ(backend.rows("clipboard_items").size(), 1);
     EXPECT_FALSE(local(id)->serverId);
     const qint64 stored = backend.rows("clipboard_items").first().toObject().value("id").toInteger();
 

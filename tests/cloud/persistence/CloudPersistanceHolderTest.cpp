@@ -5,6 +5,7 @@
 #include "cloud/tables/ClipboardItemRemoteDataSource.h"
 #include "store/repository/CloudClipboardRepository.h"
 #include "support/AwaitTask.h"
+#include "support/InstantRetry.h"
 #include "support/SignedInAccount.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(signIn());
         repository = std::make_shared<CloudClipboardRepository>(
-            std::make_shared<ClipboardItemRemoteDataSource>(*client), std::make_shared<NoVault>());
+            std::make_shared<ClipboardItemRemoteDataSource>(*client, instantRetry()), std::make_shared<NoVault>());
         driveService = std::make_shared<DriveService>(drive.url(), dir.filePath("offline"));
         // The drive is connected: its stored token is the one the test drive takes.
         const QJsonObject token = backend.seedDriveToken(userId, DateTime::nowUtc().toIso8601(), 3600);
@@ -205,6 +206,52 @@ TEST_F(CloudPersistanceHolderTest, AnImageIsUploadedThenItsRowCreated) {
     awaitTask(holder->syncItem(saved));
     EXPECT_EQ(kinds(), (QStringList{"updatingItem", "saved"}));
     EXPECT_TRUE(drive.requests().isEmpty());
+}
+
+// The first upload's row was stored but none of its answers came; the next push uploads the
+// file again and takes that row over. The drive keeps one file for the item: the first upload's
+// goes, unless another row still names it.
+TEST_F(CloudPersistanceHolderTest, ATakenOverRowLeavesOneDriveFileForTheItem) {
+    for (const bool namedElsewhere : {false, true}) {
+        SCOPED_TRACE(namedElsewhere ? "another row names the first file too" : "no other row names the first file");
+        QStringList filesBefore;
+        for (const testdrive::DriveFile &f : drive.files()) filesBefore << f.id;
+        ClipboardItem item = image(namedElsewhere ? 9 : 8);
+        item.deviceId = QStringLiteral("device-1");
+        // The first look-up is answered; the insert and every later look-up lose their answers.
+        backend.injectFault(BackendFault::storeThenHangUp("POST", "/rest/v1/clipboard_items"));
+        backend.injectFault(BackendFault::storeThenHangUp("GET", "/rest/v1/clipboard_items").afterRequests(1));
+        states.clear();
+        awaitTask(holder->syncItem(item));
+        backend.clearFaults();
+        ASSERT_EQ(kind(states.last()), "error");
+        EXPECT_EQ(lastFailure().code(), "no_internet");
+        ASSERT_EQ(drive.files().size(), filesBefore.size() + 1);
+        QString first;
+        for (const testdrive::DriveFile &f : drive.files())
+            if (!filesBefore.contains(f.id)) first = f.id;
+        const qsizetype rowsBefore = backend.rows("clipboard_items").size();
+        if (namedElsewhere) {
+            ClipboardItem other = text("another item");
+            other.userId = userId;
+            other.driveFileId = first;
+            backend.insertRow("clipboard_items", other.toJson().toQJsonObject());
+        }
+
+        // "Sync" on its card.
+        item.userIntent = true;
+        states.clear();
+        awaitTask(holder->syncItem(item));
+        ASSERT_EQ(kind(states.last()), "saved");
+        const ClipboardItem saved = lastItem();
+        ASSERT_TRUE(saved.driveFileId);
+        EXPECT_NE(*saved.driveFileId, first);
+        EXPECT_EQ(backend.rows("clipboard_items").size(), rowsBefore + (namedElsewhere ? 1 : 0));
+        EXPECT_EQ(row(*saved.serverId).value("driveFileId").toString(), *saved.driveFileId);
+        EXPECT_TRUE(drive.file(*saved.driveFileId));
+        EXPECT_EQ(drive.file(first).has_value(), namedElsewhere);
+        EXPECT_EQ(drive.files().size(), filesBefore.size() + (namedElsewhere ? 2 : 1));
+    }
 }
 
 TEST_F(CloudPersistanceHolderTest, FileRulesBeforeAnUpload) {

@@ -1,11 +1,13 @@
 #include "cloud/backend/BackendClient.h"
 #include "cloud/backend/BackendError.h"
+#include "cloud/tables/BackendTables.h"
 #include "cloud/tables/ClipCollectionRemoteDataSource.h"
 #include "cloud/tables/ClipboardItemRemoteDataSource.h"
 #include "cloud/tables/SyncRemoteDataSource.h"
 #include "servers/backend/TestBackend.h"
 #include "store/repository/CloudClipboardRepository.h"
 #include "support/AwaitTask.h"
+#include "support/InstantRetry.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +79,8 @@ protected:
         client = std::make_unique<BackendClient>(BackendSettings{backend.url(), backend.apiKey()}, "ua",
                                                  dir.filePath("s.json"));
         awaitTask(client->signInWithPassword("ann@example.org", "pw"));
-        items = std::make_shared<ClipboardItemRemoteDataSource>(*client);
+        items = std::make_shared<ClipboardItemRemoteDataSource>(*client, instantRetry(waits));
+        collections = std::make_shared<ClipCollectionRemoteDataSource>(*client, instantRetry(waits));
         backend.clearRequests();
     }
     ClipboardItem item(const QString &text) {
@@ -103,11 +106,29 @@ protected:
         }
     }
 
+    ClipCollection collection(const QString &title) {
+        ClipCollection c;
+        c.created = c.modified = DateTime::now();
+        c.title = title;
+        c.emoji = QStringLiteral("x");
+        c.userId = userId;
+        c.deviceId = QStringLiteral("this-device");
+        c.id = 7;
+        return c;
+    }
+    int requestsOf(const QByteArray &method) {
+        int n = 0;
+        for (const testbackend::LoggedRequest &r : backend.requests()) n += r.method == method ? 1 : 0;
+        return n;
+    }
+
     TestBackend backend;
     QTemporaryDir dir;
     QString userId;
     std::unique_ptr<BackendClient> client;
+    Waits waits = std::make_shared<QList<std::chrono::milliseconds>>();
     std::shared_ptr<ClipboardItemRemoteDataSource> items;
+    std::shared_ptr<ClipCollectionRemoteDataSource> collections;
 };
 
 } // namespace
@@ -200,6 +221,118 @@ TEST_F(RemoteSourcesTest, ACreateTakesOverTheRowThisDeviceMadeForTheItem) {
             EXPECT_EQ(backend.rows("clipboard_items").size(), rowsBefore + 1);
             EXPECT_EQ(rowWithId("clipboard_items", existing).value("text").toString(), "as first sent");
         }
+    }
+}
+
+// The backend carries out a create and the connection ends before any byte of its answer,
+// once or on the next requests too: the insert is not sent again, the next attempt (after a
+// wait that doubles) finds the row this device made, and one row holds the item or collection.
+TEST_F(RemoteSourcesTest, ACreateWhoseAnswerIsLostIsStoredOnce) {
+    struct Case {
+        const char *name;
+        QString table;
+        BackendFault fault;
+        Opt<BackendFault> alsoLookUps = std::nullopt; // the look-ups after the first lose their answers
+    };
+    const QString itemsPath = QStringLiteral("/rest/v1/clipboard_items");
+    const QString collectionsPath = QStringLiteral("/rest/v1/clip_collections");
+    const QList<Case> cases = {
+        {"an item, its insert's answer lost", "clipboard_items",
+         BackendFault::storeThenHangUp("POST", itemsPath).forTimes(1)},
+        {"an item, three answers lost", "clipboard_items", BackendFault::storeThenHangUp("POST", itemsPath).forTimes(1),
+         BackendFault::storeThenHangUp("GET", itemsPath).afterRequests(1).forTimes(2)},
+        {"an item, its insert's answer cut off", "clipboard_items",
+         BackendFault::storeThenDrop("POST", itemsPath).forTimes(1)},
+        {"a collection, its insert's answer lost", "clip_collections",
+         BackendFault::storeThenHangUp("POST", collectionsPath).forTimes(1)},
+        {"a collection, three answers lost", "clip_collections",
+         BackendFault::storeThenHangUp("POST", collectionsPath).forTimes(1),
+         BackendFault::storeThenHangUp("GET", collectionsPath).afterRequests(1).forTimes(2)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.clearRequests();
+        waits->clear();
+        const qsizetype rowsBefore = backend.rows(c.table).size();
+        backend.injectFault(c.fault);
+        if (c.alsoLookUps) backend.injectFault(*c.alsoLookUps);
+        Opt<qint64> serverId;
+        if (c.table == kItemsTable) {
+            const ClipboardItem created = awaitTask(items->createRemoteItem(item(c.name)));
+            serverId = created.serverId;
+            EXPECT_EQ(created.id, 42);
+        } else {
+            const ClipCollection created = awaitTask(collections->createRemoteCollection(collection(c.name)));
+            serverId = created.serverId;
+            EXPECT_EQ(created.id, 7);
+        }
+        backend.clearFaults();
+        ASSERT_TRUE(serverId);
+        ASSERT_EQ(backend.rows(c.table).size(), rowsBefore + 1);
+        EXPECT_EQ(requestsOf("POST"), 1);
+        const QJsonObject row = rowWithId(c.table, *serverId);
+        EXPECT_EQ(row.value(c.table == kItemsTable ? "text" : "title").toString(), c.name);
+        EXPECT_TRUE(row.value("deletedAt").isNull());
+        ASSERT_FALSE(waits->isEmpty());
+        for (qsizetype i = 0; i < waits->size(); ++i)
+            EXPECT_EQ(waits->at(i), std::chrono::milliseconds(2000) * (1 << i));
+    }
+}
+
+// A connection that fails on every request: the create is tried four times in all, with waits of
+// 2, 4 and 8 seconds, and fails as a lost connection; the one row it stored is found and taken
+// over by the next create of the item.
+TEST_F(RemoteSourcesTest, ACreateLostOnEveryAttemptGivesUpAndIsTakenOverLater) {
+    // The first look-up is answered; the insert and every later look-up lose their answers.
+    backend.injectFault(BackendFault::storeThenHangUp("POST", "/rest/v1/clipboard_items"));
+    backend.injectFault(BackendFault::storeThenHangUp("GET", "/rest/v1/clipboard_items").afterRequests(1));
+    CloudClipboardRepository repo(items, std::make_shared<NoVault>());
+    const ClipboardItem mine = item("never answered");
+    const Result<ClipboardItem> lost = awaitTask(repo.create(mine));
+    ASSERT_TRUE(lost.isFailure());
+    EXPECT_EQ(lost.failure().code(), "no_internet");
+    using std::chrono::milliseconds;
+    EXPECT_EQ(*waits, (QList<milliseconds>{milliseconds(2000), milliseconds(4000), milliseconds(8000)}));
+    EXPECT_EQ(requestsOf("POST"), 1);
+    ASSERT_EQ(backend.rows("clipboard_items").size(), 1);
+    const qint64 stored = backend.rows("clipboard_items").first().toObject().value("id").toInteger();
+
+    backend.clearFaults();
+    const Result<ClipboardItem> again = awaitTask(repo.create(mine));
+    ASSERT_TRUE(again.isValue()) << again.failure().message().toStdString();
+    EXPECT_EQ(again.value().serverId, stored);
+    EXPECT_EQ(backend.rows("clipboard_items").size(), 1);
+    EXPECT_EQ(requestsOf("POST"), 1);
+}
+
+// Rows doubled before (each a copy of the same create) heal at the next create: the oldest is
+// kept and written, the others are soft-deleted; a row of another device stays as it is.
+TEST_F(RemoteSourcesTest, RowsThisDeviceMadeTwiceForOneCreateHeal) {
+    for (const QString &table : {kItemsTable, kCollectionsTable}) {
+        SCOPED_TRACE(table.toStdString());
+        const ClipboardItem mine = item("doubled");
+        const ClipCollection ours = collection("doubled");
+        QJsonObject earlier = table == kItemsTable ? mine.toJson().toQJsonObject() : ours.toJson().toQJsonObject();
+        earlier[table == kItemsTable ? "text" : "title"] = "as first sent";
+        const qint64 first = backend.insertRow(table, earlier);
+        const qint64 second = backend.insertRow(table, earlier);
+        const qint64 third = backend.insertRow(table, earlier);
+        QJsonObject foreign = earlier;
+        foreign["deviceId"] = "other-device";
+        const qint64 theirs = backend.insertRow(table, foreign);
+
+        Opt<qint64> serverId;
+        if (table == kItemsTable)
+            serverId = awaitTask(items->createRemoteItem(mine)).serverId;
+        else
+            serverId = awaitTask(collections->createRemoteCollection(ours)).serverId;
+        EXPECT_EQ(serverId, first);
+        const char *key = table == kItemsTable ? "text" : "title";
+        EXPECT_EQ(rowWithId(table, first).value(key).toString(), "doubled");
+        EXPECT_TRUE(rowWithId(table, first).value("deletedAt").isNull());
+        for (const qint64 twin : {second, third}) EXPECT_FALSE(rowWithId(table, twin).value("deletedAt").isNull());
+        EXPECT_TRUE(rowWithId(table, theirs).value("deletedAt").isNull());
+        EXPECT_EQ(rowWithId(table, theirs).value(key).toString(), "as first sent");
     }
 }
 

@@ -119,6 +119,10 @@ BackendFault BackendFault::storeThenDrop(QByteArray method, QString pathPrefix) 
     return faultOn(Kind::StoreThenDrop, std::move(method), std::move(pathPrefix));
 }
 
+BackendFault BackendFault::storeThenHangUp(QByteArray method, QString pathPrefix) {
+    return faultOn(Kind::StoreThenHangUp, std::move(method), std::move(pathPrefix));
+}
+
 BackendFault BackendFault::dropTimes(QByteArray method, QString pathPrefix, int n) {
     BackendFault f = drop(std::move(method), std::move(pathPrefix));
     f.times = n;
@@ -287,6 +291,14 @@ protected:
             // The head of an answer and then the end of the connection: a client that got no
             // byte back would send the request again on a new connection, and store it twice.
             socket->write("HTTP/1.1 201 Created\r\nContent-Type: application/json\r\nContent-Length: 4096\r\n\r\n[");
+            socket->disconnectFromHost();
+            break;
+        }
+        case BackendFault::Kind::StoreThenHangUp: {
+            {
+                QMutexLocker locker(&m_state.lock);
+                m_state.process(logged);
+            }
             socket->disconnectFromHost();
             break;
         }

@@ -35,13 +35,14 @@ struct LoggedRequest {
 // A fault the server answers on a route instead of (or before) its normal answer.
 struct BackendFault {
     enum class Kind {
-        Respond,       // answer `status` with `body`
-        Delay,         // answer normally after `delay`
-        Drop,          // close the connection without an answer
-        MalformedJson, // answer 200 with a body that is not JSON
-        Hold,          // work out the answer at once, send it only at releaseHeld()
-        ChangeRows,    // apply `patch` to the rows `rowIds` of `table`, then answer normally
-        StoreThenDrop, // do what the request asks (store a row...), then close amid the answer
+        Respond,         // answer `status` with `body`
+        Delay,           // answer normally after `delay`
+        Drop,            // close the connection without an answer
+        MalformedJson,   // answer 200 with a body that is not JSON
+        Hold,            // work out the answer at once, send it only at releaseHeld()
+        ChangeRows,      // apply `patch` to the rows `rowIds` of `table`, then answer normally
+        StoreThenDrop,   // do what the request asks (store a row...), then close amid the answer
+        StoreThenHangUp, // do what the request asks, then close before any byte of the answer
     };
     Kind kind = Kind::Respond;
     // For a redirect (Respond with a 3xx status): where the "Location" header sends the
@@ -76,6 +77,9 @@ struct BackendFault {
     // Carries out matching requests (a create stores its row) but closes the connection after
     // the first bytes of the answer, as when the network breaks or the client dies in between.
     static BackendFault storeThenDrop(QByteArray method, QString pathPrefix);
+    // Carries out matching requests and closes the connection without sending a byte back: the
+    // client cannot tell a request that was stored from one that never arrived.
+    static BackendFault storeThenHangUp(QByteArray method, QString pathPrefix);
     // Drops the connection of the first `n` matching requests, then the route answers normally.
     static BackendFault dropTimes(QByteArray method, QString pathPrefix, int n);
     // Fails the first `n` matching requests with `status`, then the route answers normally.

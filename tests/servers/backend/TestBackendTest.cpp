@@ -15,6 +15,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -546,6 +547,24 @@ TEST_F(BackendTest, AHeldAnswerIsTheOneOfItsArrivalAndLeavesOnRelease) {
     EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     EXPECT_EQ(QJsonDocument::fromJson(reply->readAll()).object().value("email").toString(), "alice@example.org");
     reply->deleteLater();
+}
+
+// Every request the fault hits is carried out and gets no byte back; the toolkit's client
+// sends such a request again by itself, and each copy that arrives is stored.
+TEST_F(BackendTest, AHangUpAfterStoringSendsNoByteBack) {
+    const QString token = aliceToken();
+    const QString items = QStringLiteral("/rest/v1/clipboard_items");
+    backend.injectFault(BackendFault::storeThenHangUp("POST", items));
+    const Answer cut = send("POST", items, R"({"title":"kept"})", token, {{"Prefer", "return=representation"}});
+    EXPECT_EQ(cut.status, 0);
+    EXPECT_TRUE(cut.body.isEmpty()) << cut.body.toStdString();
+    const QJsonArray stored = backend.rows(QStringLiteral("clipboard_items"));
+    const QList<quillet::testbackend::LoggedRequest> sent = backend.requests();
+    const qsizetype posts =
+        std::count_if(sent.cbegin(), sent.cend(), [&](const auto &r) { return r.method == "POST" && r.path == items; });
+    EXPECT_GE(posts, 1);
+    EXPECT_EQ(stored.size(), posts);
+    for (const QJsonValue &row : stored) EXPECT_EQ(row.toObject().value(QStringLiteral("userId")).toString(), aliceId);
 }
 
 TEST_F(BackendTest, AStoredButUnansweredCreateKeepsItsRow) {

@@ -1,0 +1,38 @@
+#include "CreateRetry.h"
+
+#include "cloud/backend/BackendError.h"
+
+#include <QCoro/QCoroTimer>
+#include <QTimer>
+
+namespace quillet {
+
+CreateRetry CreateRetry::standard() {
+    CreateRetry retry;
+    retry.wait = [](std::chrono::milliseconds interval) -> QCoro::Task<void> {
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(interval);
+        co_await timer;
+    };
+    return retry;
+}
+
+bool isConnectionFailure(const std::exception_ptr &error) {
+    if (!error) return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const BackendError &) {
+        return false;
+    } catch (const NetworkClientError &) {
+        return true;
+    } catch (const TimeoutError &) {
+        return true;
+    } catch (const SocketError &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace quillet
