@@ -78,7 +78,7 @@ QCoro::Task<ClipCollection> ClipCollectionRemoteDataSource::createRemoteCollecti
     std::function<QCoro::Task<ClipCollection>()> attempt = [this, collection, userId] {
         return createOnce(collection, *userId);
     };
-    QCoro::Task<ClipCollection> creating = retryingCreate(m_retry, QPointer<QObject>(&m_client), std::move(attempt));
+    QCoro::Task<ClipCollection> creating = retryingCreate(m_retry, whileSignedInAs(m_client), std::move(attempt));
     co_return co_await std::move(creating);
 }
 

@@ -101,7 +101,7 @@ QCoro::Task<CreatedItem> ClipboardItemRemoteDataSource::createItem(ClipboardItem
         co_return CreatedItem{stored, {}};
     }
     std::function<QCoro::Task<CreatedItem>()> attempt = [this, item] { return createOnce(item); };
-    QCoro::Task<CreatedItem> creating = retryingCreate(m_retry, QPointer<QObject>(&m_client), std::move(attempt));
+    QCoro::Task<CreatedItem> creating = retryingCreate(m_retry, whileSignedInAs(m_client), std::move(attempt));
     co_return co_await std::move(creating);
 }
 

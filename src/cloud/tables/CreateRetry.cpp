@@ -1,8 +1,10 @@
 #include "CreateRetry.h"
 
+#include "cloud/backend/BackendClient.h"
 #include "cloud/backend/BackendError.h"
 
 #include <QCoro/QCoroTimer>
+#include <QPointer>
 #include <QTimer>
 
 namespace quillet {
@@ -16,6 +18,12 @@ CreateRetry CreateRetry::standard() {
         co_await timer;
     };
     return retry;
+}
+
+std::function<bool()> whileSignedInAs(BackendClient &client) {
+    const QPointer<BackendClient> guard(&client);
+    const Opt<QString> user = client.currentUserId();
+    return [guard, user] { return guard && guard->currentUserId() == user; };
 }
 
 bool isConnectionFailure(const std::exception_ptr &error) {

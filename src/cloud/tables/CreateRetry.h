@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
-#include <QObject>
-#include <QPointer>
 
 #include <chrono>
 #include <exception>
@@ -22,15 +20,23 @@ struct CreateRetry {
     static CreateRetry standard();
 };
 
+class BackendClient;
+
+// While the client lives and has the signed-in user it has now: a create begun for one account
+// sends nothing once that account signed out.
+std::function<bool()> whileSignedInAs(BackendClient &client);
+
 // Whether `error` leaves open whether the backend carried out the request: the connection
 // failed or ended before the answer, or the time ran out. A refusal by the backend is not one.
 bool isConnectionFailure(const std::exception_ptr &error);
 
 // Runs `attempt` until it answers or fails by other than a connection failure, at most
-// `retry.attempts` times, waiting between; throws the last failure, also when `alive` went
-// during a wait. Each attempt must first find out what the ones before it left behind.
+// `retry.attempts` times, waiting between; throws the last failure, also when `stillWanted`
+// says after a wait that nothing may be sent any more. Each attempt must first find out what
+// the ones before it left behind.
 template <class T>
-QCoro::Task<T> retryingCreate(CreateRetry retry, QPointer<QObject> alive, std::function<QCoro::Task<T>()> attempt) {
+QCoro::Task<T> retryingCreate(CreateRetry retry, std::function<bool()> stillWanted,
+                              std::function<QCoro::Task<T>()> attempt) {
     std::chrono::milliseconds wait = retry.firstWait;
     for (int tried = 1;; ++tried) {
         std::exception_ptr failed;
@@ -43,7 +49,7 @@ QCoro::Task<T> retryingCreate(CreateRetry retry, QPointer<QObject> alive, std::f
         if (tried >= retry.attempts || !retry.wait || !isConnectionFailure(failed)) std::rethrow_exception(failed);
         QCoro::Task<void> waiting = retry.wait(wait);
         co_await std::move(waiting);
-        if (!alive) std::rethrow_exception(failed);
+        if (!stillWanted()) std::rethrow_exception(failed);
         wait *= 2;
     }
 }

@@ -305,6 +305,32 @@ TEST_F(RemoteSourcesTest, ACreateLostOnEveryAttemptGivesUpAndIsTakenOverLater) {
     EXPECT_EQ(requestsOf("POST"), 1);
 }
 
+// A create whose account signs out while it waits to try again sends nothing more: it fails
+// with the lost answer, and the table sees only the first attempt's look-up and insert.
+TEST_F(RemoteSourcesTest, ACreateWaitingToTryAgainSendsNothingOnceSignedOut) {
+    CreateRetry retry = instantRetry();
+    retry.wait = [this](std::chrono::milliseconds) -> QCoro::Task<void> { co_await client->signOut(); };
+    ClipboardItemRemoteDataSource itemSource(*client, retry);
+    ClipCollectionRemoteDataSource collectionSource(*client, retry);
+    for (const QString &table : {kItemsTable, kCollectionsTable}) {
+        SCOPED_TRACE(table.toStdString());
+        awaitTask(client->signInWithPassword("ann@example.org", "pw"));
+        backend.clearRequests();
+        const QString path = "/rest/v1/" + table;
+        backend.injectFault(BackendFault::storeThenHangUp("POST", path));
+        if (table == kItemsTable)
+            EXPECT_THROW(awaitTask(itemSource.createRemoteItem(item("signed out meanwhile"))), AnswerLostError);
+        else
+            EXPECT_THROW(awaitTask(collectionSource.createRemoteCollection(collection("signed out meanwhile"))),
+                         AnswerLostError);
+        backend.clearFaults();
+        QList<QByteArray> sent;
+        for (const testbackend::LoggedRequest &r : backend.requests())
+            if (r.path == path) sent << r.method;
+        EXPECT_EQ(sent, (QList<QByteArray>{"GET", "POST"}));
+    }
+}
+
 // Rows doubled before (each a copy of the same create) heal at the next create: the oldest is
 // kept and written, the others are soft-deleted; a row of another device stays as it is.
 TEST_F(RemoteSourcesTest, RowsThisDeviceMadeTwiceForOneCreateHeal) {
