@@ -118,3 +118,26 @@ TEST_F(ManualSyncTest, APassThatFailedOrIsSwitchedOffShowsWhyAndNeverDone) {
     awaitTask(manualSync(holder, &window));
     EXPECT_EQ(texts, (QStringList{"Syncing", "Sync is not enabled"}));
 }
+
+// Ctrl+R held down while a pass waits for its page: one "Syncing", one "Done".
+TEST_F(ManualSyncTest, AManualSyncAskedForWhileOneWaitsLeavesTheOutcomeToIt) {
+    std::shared_ptr<SyncManagerHolder> holder(std::move(sync));
+    QStringList texts;
+    QObject::connect(&messenger->queue(), &SnackbarQueue::currentChanged, [&] {
+        if (messenger->queue().current()) texts << messenger->queue().current()->text;
+    });
+    backend.injectFault(testbackend::BackendFault::hold("GET", "/rest/v1/clipboard_items").forTimes(1));
+    QCoro::Task<void> first = manualSync(holder, &window);
+    ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 1; }));
+    for (int i = 0; i < 3; ++i) awaitTask(manualSync(holder, &window));
+    EXPECT_EQ(shown(), "Syncing");
+    backend.releaseHeld();
+    awaitTask(std::move(first));
+    EXPECT_EQ(shown(), "Done");
+    EXPECT_EQ(messenger->queue().waitingCount(), 0);
+    EXPECT_EQ(texts, (QStringList{"Syncing", "Done"}));
+
+    // Once it has answered, the next one is the user's again: refused within 15 s.
+    awaitTask(manualSync(holder, &window));
+    EXPECT_EQ(shown(), "Too frequent request. Try after 15 seconds");
+}

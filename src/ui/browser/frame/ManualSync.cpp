@@ -5,16 +5,28 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QScopeGuard>
+#include <QSet>
 
 namespace quillet {
 
 namespace {
 constexpr int kSyncingBarSeconds = 3600;
 Q_LOGGING_CATEGORY(manualSyncLog, "quillet.frame.sync.manual")
+// The sync managers a manual sync waits for (main thread only).
+QSet<const SyncManagerHolder *> &waitedFor() {
+    static QSet<const SyncManagerHolder *> holders;
+    return holders;
+}
 } // namespace
 
 QCoro::Task<void> manualSync(std::shared_ptr<SyncManagerHolder> sync, QPointer<QWidget> context) {
     if (!sync || !context) co_return;
+    // Ctrl+R held down, or pressed again while "Syncing" is up: the sync already waited for
+    // tells its outcome, once.
+    if (waitedFor().contains(sync.get())) co_return;
+    waitedFor().insert(sync.get());
+    auto forget = qScopeGuard([holder = sync.get()] { waitedFor().remove(holder); });
     SnackbarOptions busy;
     busy.loading = true;
     busy.hideCurrent = true;
