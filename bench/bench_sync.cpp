@@ -3,8 +3,12 @@
 // - a first pass of 10,000 and of 100,000 small items of another device: items per second,
 //   the main thread's longest stall while it runs (the gap between two ticks of a 1 ms timer
 //   on the main thread) and the growth of the peak resident memory;
-// - a page of 300 items with texts of 200 KB (60 MB of rows): the growth of the peak resident
-//   memory, and the resident memory 10 s after the pass against before it.
+// - a page of 300 items with texts of 200 KB (60 MB of rows), pulled while a home list follows
+//   the pass as the home page's does (it reads its first page again when the pass reports
+//   pulled items and when it ends): the main thread's longest stall from the start of the pass
+//   until the list has read its page after it (and the most CPU time the main thread used in
+//   one such stretch, which the machine's load does not lengthen), the growth of the peak
+//   resident memory, and the resident memory 5 s and 10 s after the pass against before it.
 // The backend serves from a process of its own, so its memory and its work are not the
 // pass's.
 
@@ -19,7 +23,11 @@
 #include "store/cache/LocalCache.h"
 #include "store/db/Collection.h"
 #include "store/db/ObjectDatabase.h"
+#include "store/local/ClipboardItemLocalDataSource.h"
+#include "store/repository/OfflineClipboardRepository.h"
 #include "support/AwaitTask.h"
+#include "ui/browser/home/ClipboardHolder.h"
+#include "ui/browser/home/HomeListeners.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +40,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <map>
 
 using namespace quillet;
@@ -74,6 +83,52 @@ void idleFor(int ms) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+// The longest gap between two ticks of a 1 ms timer on the main thread, from start() on: the
+// longest time the main thread did not come back to its event loop.
+class StallProbe {
+public:
+    StallProbe() {
+        m_ticks.setTimerType(Qt::PreciseTimer);
+        m_ticks.setInterval(1);
+        QObject::connect(&m_ticks, &QTimer::timeout, [this] { tick(); });
+    }
+    void start() {
+        m_longestNs = 0;
+        m_mostWorkNs = 0;
+        m_cpuAtTick = threadCpuNs();
+        m_sinceTick.start();
+        m_ticks.start();
+    }
+    // Stops the probe and answers the longest gap, in ms.
+    double stop() {
+        tick();
+        m_ticks.stop();
+        return m_longestNs / 1e6;
+    }
+    // The most CPU time the main thread used between two ticks, in ms: the longest gap less the
+    // time the thread waited for a core or a lock.
+    double mostWorkMs() const { return m_mostWorkNs / 1e6; }
+
+private:
+    void tick() {
+        m_longestNs = std::max(m_longestNs, m_sinceTick.nsecsElapsed());
+        m_sinceTick.restart();
+        const qint64 cpu = threadCpuNs();
+        m_mostWorkNs = std::max(m_mostWorkNs, cpu - m_cpuAtTick);
+        m_cpuAtTick = cpu;
+    }
+    static qint64 threadCpuNs() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
+    QTimer m_ticks;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longestNs = 0;
+    qint64 m_cpuAtTick = 0;
+    qint64 m_mostWorkNs = 0;
+};
 
 struct Account {
     QTemporaryDir folder;
@@ -145,24 +200,14 @@ void BM_FirstPassOfRemoteItems(benchmark::State &state) {
         SyncManagerHolder sync(database, a.auth, a.repository, QStringLiteral("this-device"));
         awaitTask(sync.worker().merge({})); // the worker is up before the clock starts
 
-        QElapsedTimer sinceTick;
-        qint64 longestGapNs = 0;
-        QTimer ticks;
-        ticks.setTimerType(Qt::PreciseTimer);
-        ticks.setInterval(1);
-        QObject::connect(&ticks, &QTimer::timeout, [&] {
-            longestGapNs = std::max(longestGapNs, sinceTick.nsecsElapsed());
-            sinceTick.restart();
-        });
+        StallProbe probe;
         resetPeak();
         const double before = residentBytes();
         QElapsedTimer pass;
         pass.start();
-        sinceTick.start();
-        ticks.start();
+        probe.start();
         const Opt<Failure> failure = awaitTask(sync.syncNow(), std::chrono::minutes(10));
-        longestGapNs = std::max(longestGapNs, sinceTick.nsecsElapsed());
-        ticks.stop();
+        const double stallMs = probe.stop();
         const double ms = pass.nsecsElapsed() / 1e6;
         state.SetIterationTime(ms / 1e3);
         worstPeakGrowth = std::max(worstPeakGrowth, peakBytes() - before);
@@ -172,7 +217,7 @@ void BM_FirstPassOfRemoteItems(benchmark::State &state) {
             return;
         }
         totalMs += ms;
-        worstStallMs = std::max(worstStallMs, longestGapNs / 1e6);
+        worstStallMs = std::max(worstStallMs, stallMs);
     }
     const double n = double(std::max<int64_t>(1, state.iterations()));
     state.counters["items_per_s"] = rows / (totalMs / n / 1e3);
@@ -189,29 +234,80 @@ void BM_PageOf300RowsOf200KB(benchmark::State &state) {
     for (auto _ : state) {
         QTemporaryDir data;
         auto database = std::shared_ptr<ObjectDatabase>(ObjectDatabase::open(allSchemas(), data.path()));
-        SyncManagerHolder sync(database, a.auth, a.repository, QStringLiteral("this-device"));
-        awaitTask(sync.worker().merge({}));
+        auto sync = std::make_shared<SyncManagerHolder>(database, a.auth, a.repository, QStringLiteral("this-device"));
+        awaitTask(sync->worker().merge({}));
+        auto local = std::make_shared<ClipboardItemLocalDataSource>(database);
+        auto list = std::make_shared<ClipboardHolder>(std::make_shared<OfflineClipboardRepository>(local));
+        awaitTask(list->load(true));
+        // The pages the list has read, and how many it had read when the pass ended: heard
+        // before the list hears it, so the list's reload after the pass is counted after it.
+        int pagesRead = 0;
+        int pagesAtEnd = -1;
+        Subscription counting = list->listen([&](const ClipboardState &, const ClipboardState &next) {
+            if (const auto *loaded = next.as<ClipboardState::Loaded>(); loaded && !loaded->loading) ++pagesRead;
+        });
+        Subscription ending = sync->listen([&](const SyncManagerState &, const SyncManagerState &next) {
+            if (next.as<SyncManagerState::Synced>()) pagesAtEnd = pagesRead;
+        });
+        ItemListSources sources;
+        sources.sync = sync;
+        HomeListeners following(list, sources);
         idleFor(500);
+        StallProbe probe;
         resetPeak();
         const double before = residentBytes();
         QElapsedTimer pass;
         pass.start();
-        const Opt<Failure> failure = awaitTask(sync.syncNow(), std::chrono::minutes(5));
+        probe.start();
+        Opt<Failure> failure;
+        bool passed = false;
+        auto run = [&]() -> QCoro::Task<void> {
+            auto passing = sync->syncNow();
+            failure = co_await std::move(passing);
+            passed = true;
+        };
+        QCoro::Task<void> running = run();
+        // As the program's event loop would, objects given up with deleteLater go meanwhile.
+        while (!passed && pass.elapsed() < 300000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         state.SetIterationTime(pass.nsecsElapsed() / 1e9);
+        if (!passed) {
+            state.SkipWithError("the pass did not end");
+            return;
+        }
+        // The list's reload after the pass is part of what the pass makes the main thread do.
+        QElapsedTimer settling;
+        settling.start();
+        while ((pagesAtEnd < 0 || pagesRead <= pagesAtEnd || list->current().loading) && settling.elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        const double stallMs = probe.stop();
         const double peakGrowth = peakBytes() - before;
         if (failure || database->clipboardItems().count() != kLargeRows) {
             state.SkipWithError("the pass did not pull every item");
             return;
         }
-        idleFor(10000);
-        const double after = residentBytes();
+        if (list->current().items.size() != kItemPageSize) {
+            state.SkipWithError("the list did not read its page after the pass");
+            return;
+        }
+        idleFor(5000);
+        const double after5s = residentBytes();
+        idleFor(5000);
+        const double after10s = residentBytes();
         const double pageBytes = double(kLargeRows) * kLargeTextChars;
+        state.counters["longest_main_stall_ms"] = stallMs;
+        state.counters["most_main_work_ms"] = probe.mostWorkMs();
         state.counters["page_MiB"] = pageBytes / kMiB;
         state.counters["peak_growth_MiB"] = peakGrowth / kMiB;
         state.counters["peak_growth_x_page"] = peakGrowth / pageBytes;
         state.counters["rss_before_MiB"] = before / kMiB;
-        state.counters["rss_10s_after_MiB"] = after / kMiB;
-        state.counters["rss_10s_after_growth_MiB"] = (after - before) / kMiB;
+        state.counters["rss_5s_after_MiB"] = after5s / kMiB;
+        state.counters["rss_10s_after_MiB"] = after10s / kMiB;
+        state.counters["rss_10s_after_growth_MiB"] = (after10s - before) / kMiB;
     }
 }
 BENCHMARK(BM_PageOf300RowsOf200KB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);

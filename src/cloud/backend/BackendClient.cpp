@@ -20,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTimer>
 
@@ -254,7 +255,30 @@ void BackendClient::setVerifier(QString verifier) {
         qCWarning(backendLog).noquote() << "The password-reset verifier could not be stored:" << error;
 }
 
+namespace {
+// The largest announced answer that is given its buffer before it arrives.
+constexpr qint64 kMaxReservedAnswer = qint64(256) << 20;
+} // namespace
+
+QByteArray joinAnswer(AnswerPieces pieces) {
+    if (pieces.size() == 1) return std::move(pieces.first());
+    qsizetype size = 0;
+    for (const QByteArray &piece : std::as_const(pieces)) size += piece.size();
+    QByteArray joined;
+    joined.reserve(size);
+    for (QByteArray &piece : pieces) {
+        joined += piece;
+        piece = QByteArray();
+    }
+    return joined;
+}
+
 QCoro::Task<QByteArray> BackendClient::sendOnce(Request r) {
+    auto sending = sendOnceInPieces(std::move(r));
+    co_return joinAnswer(co_await std::move(sending));
+}
+
+QCoro::Task<AnswerPieces> BackendClient::sendOnceInPieces(Request r) {
     if (!m_settings.isConfigured()) throw BackendNotConfigured(QStringLiteral("The backend is not configured"));
     QUrl url = m_settings.url;
     url.setPath(url.path().chopped(url.path().endsWith('/') ? 1 : 0) + r.path);
@@ -291,7 +315,38 @@ QCoro::Task<QByteArray> BackendClient::sendOnce(Request r) {
         reply = m_network.sendCustomRequest(request, r.method, r.body);
     }
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owned(reply, [](QNetworkReply *p) { p->deleteLater(); });
+    // The answer is taken piece by piece as it arrives and never joined here: a page of large
+    // rows read or joined in one go would hold the main thread for as long as it takes to copy
+    // tens of megabytes.
+    AnswerPieces body;
+    const auto take = [reply, &body] {
+        const qint64 available = reply->bytesAvailable();
+        if (available <= 0) return;
+        // An answer of announced length is read into one buffer of that size: many small pieces
+        // would stay behind in the allocator's heap once they are given back.
+        if (body.isEmpty()) {
+            const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            if (announced > available && announced <= kMaxReservedAnswer) {
+                QByteArray whole;
+                whole.reserve(qsizetype(announced));
+                body << whole;
+            }
+        }
+        if (!body.isEmpty() && body.last().capacity() - body.last().size() >= available) {
+            QByteArray &last = body.last();
+            const qsizetype at = last.size();
+            last.resize(at + qsizetype(available));
+            const qint64 read = reply->read(last.data() + at, available);
+            last.resize(at + qsizetype(std::max<qint64>(0, read)));
+        } else {
+            body << reply->readAll();
+        }
+    };
+    const QMetaObject::Connection reading = QObject::connect(reply, &QIODevice::readyRead, reply, take);
+    // Also when the request is dropped while it waits: the reply goes only later.
+    const auto stopReading = qScopeGuard([reading] { QObject::disconnect(reading); });
     co_await qCoro(reply).waitForFinished();
+    take();
 
     if (reply->error() == QNetworkReply::InsecureRedirectError) {
         const QUrl target = url.resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
@@ -302,7 +357,6 @@ QCoro::Task<QByteArray> BackendClient::sendOnce(Request r) {
                          .toString()));
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply->readAll();
     if (r.onceOnly && !m_closing && isTransportError(reply->error()) &&
         (status == 0 || (status >= 200 && status < 300)))
         throw AnswerLostError(
@@ -316,7 +370,7 @@ QCoro::Task<QByteArray> BackendClient::sendOnce(Request r) {
         throw NetworkClientError(what);
     }
     if (status < 200 || status >= 300) {
-        const QJsonObject error = QJsonDocument::fromJson(body).object();
+        const QJsonObject error = QJsonDocument::fromJson(joinAnswer(std::move(body))).object();
         QString message = error.value(QStringLiteral("message")).toString();
         if (message.isEmpty()) message = error.value(QStringLiteral("error_description")).toString();
         if (message.isEmpty()) message = error.value(QStringLiteral("msg")).toString();
@@ -336,12 +390,17 @@ QCoro::Task<void> BackendClient::refreshIfExpiring() {
 }
 
 QCoro::Task<QByteArray> BackendClient::send(Request r) {
+    auto sending = sendInPieces(std::move(r));
+    co_return joinAnswer(co_await std::move(sending));
+}
+
+QCoro::Task<AnswerPieces> BackendClient::sendInPieces(Request r) {
     if (r.authenticated) co_await refreshIfExpiring();
     const QString sentToken = m_session ? m_session->accessToken : QString();
     const quint64 refreshesBefore = m_refreshesEnded;
     bool retry = false;
     try {
-        co_return co_await sendOnce(r);
+        co_return co_await sendOnceInPieces(r);
     } catch (const BackendError &e) {
         // One refresh after an answer that the session is no longer valid.
         if (e.status() != 401 || !r.authenticated || !m_session || m_session->refreshToken.isEmpty()) throw;
@@ -352,7 +411,7 @@ QCoro::Task<QByteArray> BackendClient::send(Request r) {
     if (!m_refresh && m_refreshesEnded != refreshesBefore && m_lastRefresh && m_lastRefresh->error)
         std::rethrow_exception(m_lastRefresh->error);
     if (retry && m_session && m_session->accessToken == sentToken) co_await refreshSession();
-    co_return co_await sendOnce(r);
+    co_return co_await sendOnceInPieces(r);
 }
 
 QCoro::Task<BackendSession> BackendClient::signInWithPassword(QString email, QString password) {
@@ -524,14 +583,14 @@ QJsonArray BackendClient::parseRows(const QByteArray &body) {
     return doc.array();
 }
 
-QCoro::Task<QByteArray> BackendClient::selectBody(TableQuery query) {
+QCoro::Task<AnswerPieces> BackendClient::selectBody(TableQuery query) {
     Request r{"GET", "/rest/v1/" + query.table(), query.queryString(), {}, {}, true};
-    co_return co_await send(r);
+    co_return co_await sendInPieces(r);
 }
 
 QCoro::Task<QJsonArray> BackendClient::select(TableQuery query) {
     auto answering = selectBody(std::move(query));
-    co_return parseRows(co_await std::move(answering));
+    co_return parseRows(joinAnswer(co_await std::move(answering)));
 }
 
 QCoro::Task<QJsonArray> BackendClient::insert(QString table, JsonObject row) {

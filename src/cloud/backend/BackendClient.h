@@ -46,6 +46,11 @@ struct BackendSession {
     QJsonObject toJson() const;
 };
 
+// An answer's bytes in the pieces they arrived in.
+using AnswerPieces = QList<QByteArray>;
+// The answer in one buffer; each piece is given back once it is copied.
+QByteArray joinAnswer(AnswerPieces pieces);
+
 // The client of the hosted backend: e-mail sign-in with sessions that are refreshed and kept
 // across restarts, table reads, inserts and updates, and server functions. Every request, with
 // or without a session, goes over https or stays on this machine (else it throws before it
@@ -90,8 +95,9 @@ public:
     QCoro::Task<Exchange> exchangeCodeForSession(QString authCode);
 
     QCoro::Task<QJsonArray> select(TableQuery query);
-    // The same rows as the unread answer, for callers that read large pages off the main thread.
-    QCoro::Task<QByteArray> selectBody(TableQuery query);
+    // The same rows as the unread answer in the pieces it arrived in, for callers that join
+    // (joinAnswer) and read large pages off the main thread.
+    QCoro::Task<AnswerPieces> selectBody(TableQuery query);
     // The rows of a select's answer; throws FormatError when it is not a list of rows.
     static QJsonArray parseRows(const QByteArray &body);
     // Inserts and answers the inserted rows. Rows are sent with their members in the order given.
@@ -134,7 +140,9 @@ private:
         bool onceOnly = false;
     };
     QCoro::Task<QByteArray> send(Request request);
+    QCoro::Task<AnswerPieces> sendInPieces(Request request);
     QCoro::Task<QByteArray> sendOnce(Request request);
+    QCoro::Task<AnswerPieces> sendOnceInPieces(Request request);
     QCoro::Task<void> refreshIfExpiring();
     void setSession(Opt<BackendSession> session);
     void loadSession();

@@ -2,15 +2,13 @@
 
 #include "SyncLog.h"
 #include "SyncWorker.h"
-#include "clipboard/ItemFiles.h"
 #include "cloud/auth/AuthHolder.h"
 #include "cloud/tables/BackendTables.h"
 #include "cloud/tables/SyncRemoteDataSource.h"
 #include "store/db/Collection.h"
 #include "store/db/ObjectDatabase.h"
 #include "store/worker/Completion.h"
-
-#include "store/worker/Background.h"
+#include "store/worker/FreedMemory.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -18,10 +16,6 @@
 #include <QSet>
 
 #include <algorithm>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace quillet {
 
@@ -124,18 +118,6 @@ Failure rowsMovingFailure() {
                    QStringLiteral("sync-rows-moving"));
 }
 
-// Gives the memory freed after a pass back to the system: glibc keeps freed pages in its
-// arenas for later allocations, and one pass may have held hundreds of megabytes of rows.
-QCoro::Task<void> giveBackFreedMemory() {
-#if defined(__GLIBC__)
-    auto job = [] { malloc_trim(0); };
-    auto trimming = runInBackground(std::move(job));
-    co_await std::move(trimming);
-#else
-    co_return;
-#endif
-}
-
 // Starts a pass from a timer without anyone waiting for it; its errors end up in the log.
 QCoro::Task<void> runUnattended(QPointer<SyncManagerHolder> holder, SyncFlags flags) {
     if (!holder) co_return;
@@ -167,7 +149,7 @@ struct SyncManagerHolder::Pass {
     Opt<Failure> lastFailure;
     // Set by stopSyncing: from then on the pass writes and emits nothing.
     bool dropped = false;
-    // Settled when the page the worker is merging is written.
+    // Settled when what the worker is writing for the pass (a page, the links) is written.
     Opt<Completion<>> merging;
     // What the pass answers, for the callers that asked while it ran.
     Completion<Opt<Failure>> outcome;
@@ -278,7 +260,9 @@ QCoro::Task<Opt<Failure>> SyncManagerHolder::runPass(std::shared_ptr<Pass> pass,
         co_return pass->mergeFailure;
     }
 
-    relinkItemsToCollections();
+    auto relinking = relinkItemsToCollections(pass);
+    co_await std::move(relinking);
+    if (!self || pass->dropped) co_return std::nullopt;
     // Rows that cannot be read are skipped for good, so the pass is still saved; the user
     // hears of each write of such a row once in the run.
     if (pass->unreadable > 0) emitState(S::Failed{unreadableRowsFailure(pass->unreadable)});
@@ -416,9 +400,9 @@ QCoro::Task<TablePassResult> SyncManagerHolder::syncItems(std::shared_ptr<Pass> 
 }
 
 template <typename T>
-QCoro::Task<std::pair<qint64, Opt<Failure>>>
-SyncManagerHolder::syncDeletions(std::shared_ptr<Pass> pass, DeletedRows<T> fetch,
-                                 qint64 (SyncManagerHolder::*apply)(const QList<Opt<qint64>> &), QString countText) {
+QCoro::Task<std::pair<qint64, Opt<Failure>>> SyncManagerHolder::syncDeletions(
+    std::shared_ptr<Pass> pass, DeletedRows<T> fetch,
+    QCoro::Task<qint64> (SyncManagerHolder::*apply)(std::shared_ptr<Pass>, QList<Opt<qint64>>), QString countText) {
     if (!pass->status) co_return std::pair<qint64, Opt<Failure>>{0, std::nullopt};
     const QPointer<SyncManagerHolder> self(this);
     qint64 offset = 0;
@@ -446,26 +430,25 @@ SyncManagerHolder::syncDeletions(std::shared_ptr<Pass> pass, DeletedRows<T> fetc
         // A deletion needs only the row's id: a row that cannot be read otherwise is applied too.
         const QList<Opt<qint64>> &rowIds = page.value().rowIds;
         offset += rowIds.size();
-        if (!rowIds.isEmpty()) count += (this->*apply)(rowIds);
+        if (rowIds.isEmpty()) continue;
+        auto applying = (this->*apply)(pass, rowIds);
+        count += co_await std::move(applying);
+        if (!self || pass->dropped) co_return std::pair<qint64, Opt<Failure>>{0, std::nullopt};
     }
     qCInfo(syncLog).noquote() << countText.arg(count);
     co_return std::pair<qint64, Opt<Failure>>{count, failure};
 }
 
-qint64 SyncManagerHolder::applyItemDeletions(const QList<Opt<qint64>> &serverIds) {
-    const Opt<Condition> matching = serverIdIn(serverIds);
-    if (!matching) return 0;
-    Collection<ClipboardItem> &items = m_database->clipboardItems();
-    const QList<ClipboardItem> found = m_database->write([&] {
-        QList<ClipboardItem> rows = items.query().where(*matching).findAll();
-        QList<qint64> ids;
-        for (const ClipboardItem &item : rows) ids << item.id;
-        items.removeAll(ids);
-        return rows;
-    });
-    // Only once the rows are gone: a failed write leaves every file where it was.
-    for (const ClipboardItem &item : found) deleteLocalFile(item);
-    return found.size();
+QCoro::Task<qint64> SyncManagerHolder::applyItemDeletions(std::shared_ptr<Pass> pass, QList<Opt<qint64>> serverIds) {
+    DeletedItemIds deleted;
+    for (const Opt<qint64> &id : serverIds)
+        if (id) deleted.serverIds << *id;
+    if (deleted.serverIds.isEmpty()) co_return 0;
+    Completion<> removed;
+    pass->merging = removed;
+    auto settle = qScopeGuard([removed]() mutable { removed.complete(); });
+    auto removing = m_worker->remove(std::move(deleted));
+    co_return co_await std::move(removing);
 }
 
 QCoro::Task<TablePassResult> SyncManagerHolder::syncCollections(std::shared_ptr<Pass> pass) {
@@ -550,17 +533,17 @@ qint64 SyncManagerHolder::mergeCollectionPage(QList<ClipCollection> page) {
     return matched;
 }
 
-qint64 SyncManagerHolder::applyCollectionDeletions(const QList<Opt<qint64>> &serverIds) {
+QCoro::Task<qint64> SyncManagerHolder::applyCollectionDeletions(std::shared_ptr<Pass>, QList<Opt<qint64>> serverIds) {
     const Opt<Condition> matching = serverIdIn(serverIds);
-    if (!matching) return 0;
+    if (!matching) co_return 0;
     Collection<ClipCollection> &collections = m_database->clipCollections();
-    return m_database->write([&] {
+    co_return m_database->write([&] {
         const QList<qint64> ids = collections.query().where(*matching).findIds();
         return collections.removeAll(ids);
     });
 }
 
-void SyncManagerHolder::relinkItemsToCollections() {
+QCoro::Task<void> SyncManagerHolder::relinkItemsToCollections(std::shared_ptr<Pass> pass) {
     Collection<ClipboardItem> &items = m_database->clipboardItems();
     const qint64 waiting = m_database->read([&] {
         return items.query()
@@ -568,24 +551,18 @@ void SyncManagerHolder::relinkItemsToCollections() {
             .where(Condition::notNull(QStringLiteral("serverCollectionId")))
             .count();
     });
-    if (waiting == 0) return;
-    const QList<ClipCollection> collections =
-        m_database->clipCollections().query().where(Condition::notNull(QStringLiteral("serverId"))).findAll();
-    for (const ClipCollection &collection : collections) {
-        m_database->write([&] {
-            QList<ClipboardItem> linked = items.query()
-                                              .where(equals(QStringLiteral("serverCollectionId"), *collection.serverId))
-                                              .where(Condition::isNull(QStringLiteral("collectionId")))
-                                              .findAll();
-            if (linked.isEmpty()) return;
-            for (ClipboardItem &item : linked) {
-                const qint64 id = item.id;
-                item = item.copyWith({.collectionId = collection.id});
-                item.id = id;
-            }
-            items.putAll(linked);
-        });
-    }
+    if (waiting == 0) co_return;
+    CollectionLinks links;
+    for (const ClipCollection &collection :
+         m_database->clipCollections().query().where(Condition::notNull(QStringLiteral("serverId"))).findAll())
+        links << CollectionLink{*collection.serverId, collection.id};
+    if (links.isEmpty()) co_return;
+    // The items are rewritten by the worker: they may be many, and their texts long.
+    Completion<> linked;
+    pass->merging = linked;
+    auto settle = qScopeGuard([linked]() mutable { linked.complete(); });
+    auto linking = m_worker->link(std::move(links));
+    co_await std::move(linking);
 }
 
 void SyncManagerHolder::saveSyncResult(bool save, bool refreshLocalCache, const DateTime &passStart) {

@@ -125,17 +125,21 @@ private:
     template <typename T>
     QCoro::Task<std::pair<qint64, Opt<Failure>>>
     syncDeletions(std::shared_ptr<Pass> pass, DeletedRows<T> fetch,
-                  qint64 (SyncManagerHolder::*apply)(const QList<Opt<qint64>> &), QString countText);
+                  QCoro::Task<qint64> (SyncManagerHolder::*apply)(std::shared_ptr<Pass>, QList<Opt<qint64>>),
+                  QString countText);
     qint64 mergeCollectionPage(QList<ClipCollection> page);
     // Remove the local rows whose serverId is one of `serverIds`; answer how many went.
-    qint64 applyItemDeletions(const QList<Opt<qint64>> &serverIds);
-    qint64 applyCollectionDeletions(const QList<Opt<qint64>> &serverIds);
+    // The items are removed by the worker: finding them reads whole rows.
+    QCoro::Task<qint64> applyItemDeletions(std::shared_ptr<Pass> pass, QList<Opt<qint64>> serverIds);
+    QCoro::Task<qint64> applyCollectionDeletions(std::shared_ptr<Pass> pass, QList<Opt<qint64>> serverIds);
     // Notes the rows of `table` that a page could not read and the pass meets for the first
     // time (`fresh`, or without an id); counts and logs those the run has not told of yet, each
     // write of a row once.
     void noteUnreadableRows(Pass &pass, const QString &table, const QList<UnreadableRow> &rows,
                             const QSet<qint64> &fresh);
-    void relinkItemsToCollections();
+    // Gives pulled items the local id of the collection their serverCollectionId names, on the
+    // worker; items whose collection is not stored locally wait for a later pass.
+    QCoro::Task<void> relinkItemsToCollections(std::shared_ptr<Pass> pass);
     void saveSyncResult(bool save, bool refreshLocalCache, const DateTime &passStart);
     void onSyncPageFailure(const Failure &failure);
     Opt<QString> userId() const;

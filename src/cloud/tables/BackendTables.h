@@ -44,8 +44,9 @@ inline TableQuery &newestFirst(TableQuery &query, qint64 offset, qint64 size) {
 template <class T, class Read>
 QCoro::Task<PagedResult<T>> readPage(BackendClient &client, TableQuery query, qint64 size, Read read) {
     auto answering = client.selectBody(std::move(query));
-    const QByteArray body = co_await std::move(answering);
-    auto job = [body, size, read] {
+    AnswerPieces pieces = co_await std::move(answering);
+    auto job = [pieces = std::move(pieces), size, read]() mutable {
+        const QByteArray body = joinAnswer(std::move(pieces));
         PagedResult<T> page;
         for (const QJsonValue &row : BackendClient::parseRows(body)) page.items << read(row.toObject());
         page.hasMore = page.items.size() == size;

@@ -98,13 +98,16 @@ template <class T, class Read> PulledPage<T> readRows(QByteArray &body, qint64 s
 // The rows `query` selects, read off the main thread, one page of `size` rows.
 template <class T, class Read>
 QCoro::Task<PulledPage<T>> readPulledPage(BackendClient &client, TableQuery query, qint64 size, Read read) {
-    QByteArray body;
+    AnswerPieces pieces;
     {
-        // Only `body` keeps the answer once the request is gone, so reading can give it back.
+        // Only `pieces` keeps the answer once the request is gone, so reading can give it back.
         auto answering = client.selectBody(std::move(query));
-        body = co_await std::move(answering);
+        pieces = co_await std::move(answering);
     }
-    auto job = [body = std::move(body), size, read]() mutable { return readRows<T>(body, size, read); };
+    auto job = [pieces = std::move(pieces), size, read]() mutable {
+        QByteArray body = joinAnswer(std::move(pieces));
+        return readRows<T>(body, size, read);
+    };
     auto reading = runInBackground(std::move(job));
     co_return co_await std::move(reading);
 }

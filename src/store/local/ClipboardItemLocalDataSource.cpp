@@ -134,9 +134,9 @@ QCoro::Task<Opt<ClipboardItem>> ClipboardItemLocalDataSource::get(Opt<qint64> id
 
 QCoro::Task<PagedResult<ClipboardItem>> ClipboardItemLocalDataSource::getItems(ItemListQuery query) {
     QStringList words = splitWords(query.searchText.value_or(QString()));
-    if (words.isEmpty()) co_return readItemPage(*m_database, query, words);
-    // A word search may read many rows: it runs on a thread of the pool, over that thread's
-    // own connection, and the main thread goes on meanwhile.
+    // A page runs on a thread of the pool, over that thread's own connection, and the main
+    // thread goes on meanwhile: a word search may read many rows, and fifty rows of long texts
+    // are many megabytes to read and decode.
     auto read = [file = DatabaseFile::of(*m_database), query, words] {
         return readItemPage(readConnectionOnThisThread(file), query, words);
     };

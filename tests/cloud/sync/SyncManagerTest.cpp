@@ -491,6 +491,50 @@ TEST_F(SyncFixture, AStopWaitsForThePageTheWorkerIsWriting) {
     EXPECT_FALSE(sync->readSyncStatus()) << "the stopped pass records nothing";
 }
 
+TEST_F(SyncFixture, AStopWaitsForTheLinksTheWorkerIsWriting) {
+    QJsonObject row = textRow("in a collection");
+    row["collectionId"] = 77;
+    backend.insertRow(kItemsTable, row);
+    EXPECT_FALSE(pass());
+    ASSERT_FALSE(localItems().first().collectionId);
+    const Opt<DateTime> saved = sync->readSyncStatus()->lastSync;
+    // The collection reaches this device some other way; the next pass only links the item.
+    ClipCollection c;
+    c.title = QStringLiteral("Work");
+    c.serverId = 77;
+    database->write([&] { database->clipCollections().put(c); });
+    advance(20);
+
+    std::atomic<bool> locked{false};
+    std::atomic<bool> release{false};
+    std::thread holder([&] {
+        std::unique_ptr<ObjectDatabase> own = ObjectDatabase::open({&ClipboardItemSchema()}, dir.filePath("db"));
+        own->write([&] {
+            own->clipboardItems().count();
+            locked = true;
+            while (!release) std::this_thread::yield();
+        });
+    });
+    ASSERT_TRUE(waitUntil([&] { return locked.load(); }));
+    QCoro::Task<Opt<Failure>> passing = sync->syncNow();
+    ASSERT_TRUE(waitUntil([&] { return sync->worker().pendingCount() == 1; }));
+
+    bool stopped = false;
+    auto stop = [&]() -> QCoro::Task<void> {
+        co_await sync->stopSyncing();
+        stopped = true;
+    };
+    QCoro::Task<void> stopping = stop();
+    ASSERT_TRUE(runQueuedWork());
+    EXPECT_FALSE(stopped) << "the links on their way into the database are waited for";
+    release = true;
+    awaitTask(std::move(stopping));
+    holder.join();
+    EXPECT_EQ(localItems().first().collectionId, localCollections().first().id);
+    EXPECT_EQ(awaitTask(std::move(passing)), std::nullopt);
+    EXPECT_EQ(sync->readSyncStatus()->lastSync, saved) << "the stopped pass records nothing";
+}
+
 // ---- rows that cannot be read, rows that move between pages ----
 
 TEST_F(SyncFixture, RowsThatCannotBeReadAreSkippedCountedAndThePassIsStillSaved) {

@@ -1,12 +1,24 @@
 #include "ClipboardHolder.h"
 
 #include "store/repository/ClipboardRepository.h"
+#include "store/worker/FreedMemory.h"
 
 #include <QPointer>
 
 namespace quillet {
 
 namespace {
+
+constexpr qsizetype kLargePageBytes = qsizetype(8) << 20;
+
+// The bytes the texts of `items` take in memory.
+qsizetype textBytes(const QList<ClipboardItem> &items) {
+    qsizetype bytes = 0;
+    for (const ClipboardItem &item : items)
+        bytes += (item.text ? item.text->size() : 0) + (item.url ? item.url->size() : 0);
+    return bytes * qsizetype(sizeof(QChar));
+}
+
 ClipboardState::Loaded firstState() {
     ClipboardState::Loaded first;
     first.hasMore = true;
@@ -59,6 +71,12 @@ QCoro::Task<void> ClipboardHolder::load(bool refresh) {
     next.offset += rows.items.size();
     next.hasMore = rows.hasMore;
     emitLoaded(std::move(next));
+    // A list of long texts read again leaves the megabytes of the list it replaced, and of the
+    // read, in the allocator's arenas.
+    if (refresh && textBytes(rows.items) >= kLargePageBytes) {
+        auto giving = giveBackFreedMemory();
+        co_await std::move(giving);
+    }
 }
 
 void ClipboardHolder::upsertItem(const ClipboardItem &item, bool created) {
