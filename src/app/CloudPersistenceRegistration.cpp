@@ -11,6 +11,7 @@
 #include "store/datasource/ClipboardItemDataSource.h"
 #include "store/repository/CloudClipboardRepository.h"
 #include "store/settings/AppConfigHolder.h"
+#include "store/settings/BackendWriteGate.h"
 
 namespace quillet {
 
@@ -46,7 +47,7 @@ void registerCloudPersistence(AppRegistry &registry) {
             l.get<AuthHolder>(),
             l.isRegistered<DriveSetupHolder>() ? DriveTokenSource::of(l.get<DriveSetupHolder>()) : DriveTokenSource{},
             l.get<ClipboardRepository>(tags::cloud), l.get<DriveService>(tags::googleDrive), l.get<AppConfigHolder>(),
-            *l.get<QString>(tags::deviceId));
+            *l.get<QString>(tags::deviceId), l.get<BackendWriteGate>());
     });
     // A logout stops every transfer, and drops what the pushes in flight would still answer,
     // before the local data goes.

@@ -28,6 +28,7 @@
 #include "store/repository/ClipCollectionRepository.h"
 #include "store/repository/OfflineClipboardRepository.h"
 #include "store/settings/AppConfigHolder.h"
+#include "store/settings/BackendWriteGate.h"
 
 #include <QDir>
 #include <QLocale>
@@ -86,12 +87,15 @@ QCoro::Task<void> registerAppModule(ServiceLocator *locator, DesktopServices des
         [&l] { return std::make_shared<ClipboardItemLocalDataSource>(l.get<ObjectDatabase>()); }, tags::local);
     l.registerSingleton<AppConfigHolder>(
         std::make_shared<AppConfigHolder>(l.get<AppConfigRepository>(), desktop.launchAtStartup));
+    l.registerLazySingleton<BackendWriteGate>(
+        [&l] { return std::make_shared<BackendWriteGate>(l.get<AppConfigHolder>()); });
     l.registerLazySingleton<ClipboardRepository>(
         [&l] { return std::make_shared<OfflineClipboardRepository>(l.get<ClipboardItemDataSource>(tags::local)); },
         tags::offline);
     l.registerLazySingleton<ClipCollectionRepository>([&l] {
         return std::make_shared<ClipCollectionRepository>(l.get<ClipCollectionDataSource>(tags::remote),
-                                                          l.get<ClipCollectionDataSource>(tags::local));
+                                                          l.get<ClipCollectionDataSource>(tags::local),
+                                                          l.get<BackendWriteGate>());
     });
     l.registerSingleton<WindowFocusService>(std::make_shared<WindowFocusService>());
     l.registerSingleton<AddressOpener>(std::make_shared<XdgUrlOpener>());
@@ -110,6 +114,9 @@ void addCoreSignOutSteps(AppRegistry &registry) {
     ServiceLocator &l = registry.locator();
     registry.addSignOutStep(SignOutStage::stop, QStringLiteral("capture"),
                             [&l] { l.get<OfflinePersistanceHolder>()->stopWatchingClipboard(); });
+    // What waits for the clock to be found right belongs to the account that leaves.
+    registry.addSignOutStep(SignOutStage::stop, QStringLiteral("held backend writes"),
+                            [&l] { l.get<BackendWriteGate>()->dropAll(); });
     registry.addSignOutStep(SignOutStage::wipe, QStringLiteral("offline files"), [] { return deleteOfflineFolder(); });
     // The language stays what the sign-in page shows after the logout.
     registry.addSignOutStep(SignOutStage::wipe, QStringLiteral("local database"), [&l] {

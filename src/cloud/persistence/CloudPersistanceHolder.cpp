@@ -6,8 +6,8 @@
 #include "cloud/drive/DriveSetupHolder.h"
 #include "store/repository/ClipboardRepository.h"
 #include "store/settings/AppConfigHolder.h"
+#include "store/settings/BackendWriteGate.h"
 
-#include <QCoro/QCoroSignal>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -37,6 +37,13 @@ ClipboardItem withRowOf(ClipboardItem change, const ClipboardItem &pushed) {
     return change;
 }
 
+// The gate's key of the writes of a stored item: a later one stands for an earlier one.
+QString heldItemKey(const ClipboardItem &item) {
+    static quint64 unstored = 0;
+    if (!item.isPersisted()) return QStringLiteral("item:unstored:%1").arg(++unstored);
+    return QStringLiteral("item:%1").arg(item.id);
+}
+
 // The size the upload limit is held to: the recorded one, else the local file's.
 qint64 sizeForLimit(const ClipboardItem &item) {
     if (item.fileSize) return *item.fileSize;
@@ -56,10 +63,11 @@ CloudPersistanceHolder::CloudPersistanceHolder(std::shared_ptr<AuthHolder> auth,
                                                std::shared_ptr<ClipboardRepository> cloudRepository,
                                                std::shared_ptr<DriveService> drive,
                                                std::shared_ptr<AppConfigHolder> config, QString deviceId,
-                                               QObject *parent)
+                                               std::shared_ptr<BackendWriteGate> gate, QObject *parent)
     : QObject(parent), StateHolder<CloudPersistanceState>(S::Initial{}), m_auth(std::move(auth)),
       m_driveSetup(std::move(driveSetup)), m_cloudRepository(std::move(cloudRepository)), m_drive(std::move(drive)),
-      m_config(std::move(config)), m_deviceId(std::move(deviceId)) {
+      m_config(std::move(config)), m_deviceId(std::move(deviceId)), m_gate(std::move(gate)) {
+    if (!m_gate && m_config) m_gate = std::make_shared<BackendWriteGate>(m_config);
     // Without a drive set-up there is never a token.
     if (!m_driveSetup.waitSettled) m_driveSetup.waitSettled = []() -> QCoro::Task<void> { co_return; };
     if (!m_driveSetup.validToken)
@@ -92,12 +100,11 @@ QCoro::Task<CloudPersistanceHolder::PushOutcome> CloudPersistanceHolder::pushInT
             waiting->item = withRowOf(std::move(item), waiting->item);
             waiting->item.userIntent = asked;
         } else {
-            waiting = std::make_shared<WaitingChange>(WaitingChange{std::move(item), std::nullopt});
+            waiting = std::make_shared<WaitingChange>(WaitingChange{std::move(item), {}});
         }
-        const std::shared_ptr<WaitingChange> mine = waiting;
-        while (!mine->outcome) co_await qCoro(this, &CloudPersistanceHolder::waitingChangesSettled);
-        // A const copy: QCoro moves from a non-const lvalue, and other callers share this one.
-        const PushOutcome outcome = *mine->outcome;
+        // A copy of the completion: the change may be dropped, and the holder go, meanwhile.
+        const Completion<PushOutcome> done = waiting->done;
+        const PushOutcome outcome = co_await done;
         co_return outcome;
     }
 
@@ -112,6 +119,7 @@ QCoro::Task<CloudPersistanceHolder::PushOutcome> CloudPersistanceHolder::pushInT
         if (found == m_pushes.end()) break;
         std::shared_ptr<WaitingChange> change = std::exchange(found->second.waiting, nullptr);
         if (!change || found->second.deleted) {
+            settle(change, PushOutcome{.deleted = true});
             m_pushes.erase(found);
             break;
         }
@@ -130,11 +138,14 @@ QCoro::Task<CloudPersistanceHolder::PushOutcome> CloudPersistanceHolder::pushNow
     if (m_auth->isLocalUser()) co_return PushOutcome{};
     // A device-time check under way first decides whether the clock lets anything out.
     const QPointer<CloudPersistanceHolder> guard(this);
-    auto clockChecking = m_config->clockChecked();
-    co_await std::move(clockChecking);
+    const std::shared_ptr<BackendWriteGate> gate = m_gate;
+    QCoro::Task<bool> asking = gate->mayWrite();
+    const bool clockRight = co_await std::move(asking);
     if (!guard) co_return PushOutcome{};
+    if (deletedWhilePushing(item)) co_return PushOutcome{.deleted = true};
     if (!m_config->isSyncEnabled()) {
         if (item.userIntent) emitState(S::Error{Failure::syncNotEnabled(), item});
+        if (!clockRight && m_config->config().enableSync) holdPush(item);
         co_return PushOutcome{};
     }
     const Opt<QString> userId = m_auth->signedInUserId();
@@ -144,7 +155,8 @@ QCoro::Task<CloudPersistanceHolder::PushOutcome> CloudPersistanceHolder::pushNow
         QCoro::Task<PushOutcome> updating = writeItemRow(owned, false);
         co_return co_await std::move(updating);
     }
-    if (owned.type == ClipItemType::text || owned.type == ClipItemType::url) {
+    // A file that is up already (its row was held while the clock was off) is not sent again.
+    if (owned.type == ClipItemType::text || owned.type == ClipItemType::url || owned.driveFileId) {
         QCoro::Task<PushOutcome> creating = writeItemRow(owned, true);
         co_return co_await std::move(creating);
     }
@@ -231,17 +243,59 @@ QCoro::Task<void> CloudPersistanceHolder::removeUnnamedDriveFiles(ClipboardItem 
 }
 
 QCoro::Task<void> CloudPersistanceHolder::removeRowOfDeleted(ClipboardItem written, bool madeByUpload) {
+    // A drive file the row had before this push is the delete's own to remove.
+    ClipboardItem row = madeByUpload ? written : keepingId(written.copyWith({.driveFileId = Opt<QString>()}), written);
+    return sendDelete(std::move(row), m_generation);
+}
+
+QCoro::Task<void> CloudPersistanceHolder::sendDelete(ClipboardItem item, quint64 generation) {
     QPointer<CloudPersistanceHolder> self(this);
+    const std::shared_ptr<BackendWriteGate> gate = m_gate;
+    QCoro::Task<bool> asking = gate->mayWrite();
+    const bool clockRight = co_await std::move(asking);
+    if (!self || !isCurrent(generation)) co_return;
+    if (!clockRight) {
+        holdDelete(item);
+        co_return;
+    }
+    if (item.driveFileId) {
+        QCoro::Task<void> removingFile = removeDriveFileOfDeleted(item);
+        co_await std::move(removingFile);
+        if (!self || !isCurrent(generation)) co_return;
+    }
+    if (!item.serverId) co_return;
     auto repository = m_cloudRepository;
-    ClipboardItem row = keepingId(written.copyWith({.deviceId = m_deviceId}), written);
+    ClipboardItem row = keepingId(item.copyWith({.deviceId = m_deviceId}), item);
     QCoro::Task<Result<bool>> removing = repository->remove(row);
     const Result<bool> removed = co_await std::move(removing);
     if (removed.isFailure())
         qCWarning(cloudPersistenceLog).noquote()
-            << "The row of an item deleted while it was pushed could not be deleted:" << removed.failure().message();
-    if (!self || !madeByUpload) co_return;
-    QCoro::Task<void> removingFile = removeDriveFileOfDeleted(row);
-    co_await std::move(removingFile);
+            << "The row of a deleted item could not be deleted:" << removed.failure().message();
+}
+
+void CloudPersistanceHolder::holdPush(const ClipboardItem &item) {
+    m_gate->hold(heldItemKey(item), [self = QPointer<CloudPersistanceHolder>(this), generation = m_generation, item] {
+        return sendHeld(self, generation, item, false);
+    });
+}
+
+void CloudPersistanceHolder::holdDelete(const ClipboardItem &item) {
+    m_gate->hold(heldItemKey(item), [self = QPointer<CloudPersistanceHolder>(this), generation = m_generation, item] {
+        return sendHeld(self, generation, item, true);
+    });
+}
+
+QCoro::Task<void> CloudPersistanceHolder::sendHeld(QPointer<CloudPersistanceHolder> self, quint64 generation,
+                                                   ClipboardItem item, bool deletion) {
+    // What a logout stopped stays unsent.
+    if (!self || !self->isCurrent(generation)) co_return;
+    if (deletion) {
+        QCoro::Task<void> deleting = self->sendDelete(std::move(item), generation);
+        co_await std::move(deleting);
+    } else {
+        QCoro::Task<void> pushing = self->syncItem(std::move(item));
+        co_await std::move(pushing);
+    }
 }
 
 QCoro::Task<void> CloudPersistanceHolder::removeDriveFileOfDeleted(ClipboardItem uploaded) {
@@ -279,23 +333,19 @@ bool CloudPersistanceHolder::deletedWhilePushing(const ClipboardItem &item) cons
     return found != m_pushes.end() && found->second.deleted;
 }
 
+bool CloudPersistanceHolder::transfersStoppedByDelete(const ClipboardItem &item) const {
+    if (!item.isPersisted()) return false;
+    const auto found = m_pushes.find(item.id);
+    return found != m_pushes.end() && (found->second.deleted || found->second.transfersStopped);
+}
+
 void CloudPersistanceHolder::settle(const std::shared_ptr<WaitingChange> &change, PushOutcome outcome) {
-    if (!change || change->outcome) return;
-    change->outcome = std::move(outcome);
-    emit waitingChangesSettled();
+    if (change) change->done.complete(std::move(outcome));
 }
 
 void CloudPersistanceHolder::dropWaitingChanges() {
-    bool dropped = false;
-    for (auto &[id, pushes] : m_pushes) {
-        for (const auto &change : {pushes.waiting, pushes.sending})
-            if (change && !change->outcome) {
-                change->outcome = PushOutcome{};
-                dropped = true;
-            }
-    }
-    m_pushes.clear();
-    if (dropped) emit waitingChangesSettled();
+    for (auto &[id, pushes] : std::exchange(m_pushes, {}))
+        for (const auto &change : {pushes.waiting, pushes.sending}) settle(change, PushOutcome{});
 }
 
 QCoro::Task<void> CloudPersistanceHolder::uploadFileItem(ClipboardItem item) {
@@ -324,6 +374,8 @@ QCoro::Task<CloudPersistanceHolder::PushOutcome> CloudPersistanceHolder::uploadT
     QCoro::Task<bool> handing = handDriveToken(item, generation);
     const bool tokenHanded = co_await std::move(handing);
     if (!self || !tokenHanded) co_return PushOutcome{};
+    // Deleted while the drive was being made ready: nothing goes up.
+    if (deletedWhilePushing(item)) co_return PushOutcome{.deleted = true};
     auto drive = m_drive;
 
     // Both run at once; the row waits for both.
@@ -348,16 +400,27 @@ QCoro::Task<CloudPersistanceHolder::PushOutcome> CloudPersistanceHolder::uploadT
     if (!self || !isCurrent(generation)) co_return PushOutcome{};
     if (thrown) uploaded = Result<ClipboardItem>(*thrown);
     if (uploaded->isFailure()) {
+        // The user asked for the stop: the delete tells how it went.
+        if (transfersStoppedByDelete(item)) co_return PushOutcome{.deleted = true};
         ClipboardItem failed = keepingId(item.copyWith({.imgBlurHash = blurHash}), item);
         emitState(S::Error{uploaded->failure(), failed.finishTransfer(uploaded->failure())});
         co_return PushOutcome{};
     }
     ClipboardItem withHash = keepingId(uploaded->value().copyWith({.imgBlurHash = blurHash}), item);
     if (!withHash.driveFileId) co_return PushOutcome{};
+    // The clock may have been found off while the file went up: then the row waits for it.
+    const std::shared_ptr<BackendWriteGate> gate = m_gate;
+    QCoro::Task<bool> asking = gate->mayWrite();
+    const bool clockRight = co_await std::move(asking);
+    if (!self || !isCurrent(generation)) co_return PushOutcome{};
     if (deletedWhilePushing(item)) {
-        QCoro::Task<void> removingFile = removeDriveFileOfDeleted(withHash);
+        QCoro::Task<void> removingFile = sendDelete(withHash, generation);
         co_await std::move(removingFile);
         co_return PushOutcome{.deleted = true};
+    }
+    if (!clockRight) {
+        holdPush(withHash);
+        co_return PushOutcome{};
     }
     QCoro::Task<PushOutcome> creating = writeItemRow(withHash, true);
     co_return co_await std::move(creating);
@@ -418,6 +481,7 @@ QCoro::Task<void> CloudPersistanceHolder::deleteItem(ClipboardItem item) {
     bool stoppedPush = false;
     if (const auto found = item.isPersisted() ? m_pushes.find(item.id) : m_pushes.end(); found != m_pushes.end()) {
         found->second.deleted = true;
+        found->second.transfersStopped = true;
         settle(std::exchange(found->second.waiting, nullptr), PushOutcome{.deleted = true});
         stoppedPush = true;
     }
@@ -427,7 +491,24 @@ QCoro::Task<void> CloudPersistanceHolder::deleteItem(ClipboardItem item) {
     };
     auto drive = m_drive;
     drive->forgetItemTransfers(item);
+    // A push held for the clock is moot now.
+    const std::shared_ptr<BackendWriteGate> gate = m_gate;
+    gate->drop(heldItemKey(item));
     ClipboardItem current = item;
+    if (item.driveFileId || item.serverId) {
+        QCoro::Task<bool> asking = gate->mayWrite();
+        const bool clockRight = co_await std::move(asking);
+        if (!self || !isCurrent(generation)) co_return;
+        if (!clockRight) {
+            // Gone here at once; the drive file and the row go once the clock is right.
+            holdDelete(item);
+            emitState(S::DeletedItem{keepingId(
+                current.copyWith(
+                    {.serverId = Opt<qint64>(), .lastSynced = Opt<DateTime>(), .driveFileId = Opt<QString>()}),
+                current)});
+            co_return;
+        }
+    }
     if (item.driveFileId) {
         QCoro::Task<bool> handing = handDriveToken(item, generation);
         const bool tokenHanded = co_await std::move(handing);
@@ -452,7 +533,8 @@ QCoro::Task<void> CloudPersistanceHolder::deleteItem(ClipboardItem item) {
     }
     current = keepingId(current.copyWith({.deviceId = m_deviceId}), current);
     auto repository = m_cloudRepository;
-    const Result<bool> removed = co_await repository->remove(current);
+    QCoro::Task<Result<bool>> removing = repository->remove(current);
+    const Result<bool> removed = co_await std::move(removing);
     if (!self || !isCurrent(generation)) co_return;
     if (removed.isFailure()) {
         keepPushing();

@@ -4,9 +4,11 @@
 #include "model/state/PersistenceStates.h"
 #include "model/state/StateHolder.h"
 #include "store/datasource/ClipboardItemDataSource.h"
+#include "store/worker/Completion.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -16,6 +18,7 @@ namespace quillet {
 
 class AppConfigHolder;
 class AuthHolder;
+class BackendWriteGate;
 class ClipboardRepository;
 class DriveService;
 class DriveSetupHolder;
@@ -34,20 +37,24 @@ struct DriveTokenSource {
 // table, uploads the file of a file or media item to the drive before the row is created,
 // downloads such a file for offline use and deletes an item's drive file and row. It never
 // writes the local database: every outcome is a state, which the root listener stores.
-// Main thread only; operations on different items run side by side.
+// Every write to the backend or the drive goes through the gate: while the clock is flagged
+// it is held there and sent once a check finds the clock right. Main thread only; operations
+// on different items run side by side.
 class CloudPersistanceHolder : public QObject, public StateHolder<CloudPersistanceState> {
     Q_OBJECT
 public:
     CloudPersistanceHolder(std::shared_ptr<AuthHolder> auth, DriveTokenSource driveSetup,
                            std::shared_ptr<ClipboardRepository> cloudRepository, std::shared_ptr<DriveService> drive,
-                           std::shared_ptr<AppConfigHolder> config, QString deviceId, QObject *parent = nullptr);
+                           std::shared_ptr<AppConfigHolder> config, QString deviceId,
+                           std::shared_ptr<BackendWriteGate> gate = nullptr, QObject *parent = nullptr);
 
     CloudPersistanceHolder(const CloudPersistanceHolder &) = delete;
     CloudPersistanceHolder &operator=(const CloudPersistanceHolder &) = delete;
     ~CloudPersistanceHolder() override;
 
     // Pushes one item: nothing for the local mode or without a signed-in user; with sync off
-    // (or the clock flagged) only an item the user asked for gets the "sync-not-enabled" error.
+    // (or the clock flagged) only an item the user asked for gets the "sync-not-enabled" error,
+    // and with the clock flagged the push is held until the clock is found right.
     // An item with a row is updated (a file item is not uploaded again); a new text or link gets
     // its row; a new file or media item is uploaded first. Ends once its outcome is emitted.
     // One push per stored item is under way at a time: a change that comes meanwhile waits and
@@ -69,16 +76,14 @@ public:
     QCoro::Task<void> downloadFile(ClipboardItem item);
     // Stops the item's transfers, deletes its drive file and soft-deletes its row; a never
     // synced item is only reported deleted. A push of the item under way ends without a state
-    // and soft-deletes the row it made or wrote; a change waiting to be pushed is dropped.
+    // and soft-deletes the row it made or wrote; a change waiting to be pushed is dropped, and
+    // an upload stopped by the delete ends silently. While the clock is flagged the item is
+    // reported deleted at once and its drive file and row are deleted once the clock is right.
     QCoro::Task<void> deleteItem(ClipboardItem item);
 
     // For the logout: stops every upload and download at once, and every operation begun
     // before it ends without a state, so none of their outcomes reaches the local database.
     void forgetItemTransfers();
-
-signals:
-    // Some changes that waited for their item's push were sent or dropped.
-    void waitingChangesSettled();
 
 private:
     // How one push of an item ended.
@@ -86,16 +91,18 @@ private:
         Opt<ClipboardItem> saved = std::nullopt; // the item as its row now is, after a `saved` state
         bool deleted = false;                    // the item was deleted while it was being pushed
     };
-    // A change of an item that came while the item's push was under way.
+    // A change of an item that came while the item's push was under way. Its callers wait for
+    // `done`, which resumes them from the event loop even when the holder has gone by then.
     struct WaitingChange {
         ClipboardItem item;
-        Opt<PushOutcome> outcome; // once it was sent, or dropped
+        Completion<PushOutcome> done; // once it was sent, or dropped
     };
     // The pushes of one stored item while one is under way.
     struct ItemPushes {
         std::shared_ptr<WaitingChange> waiting; // sent once the push under way ends
         std::shared_ptr<WaitingChange> sending; // the waiting change being sent now
         bool deleted = false;                   // the item was deleted meanwhile
+        bool transfersStopped = false;          // a delete stopped its upload, whatever it did next
     };
 
     // Pushes the item now, or after the push of it that is under way.
@@ -107,6 +114,9 @@ private:
     // The row of an item deleted while it was being pushed: soft-deleted, with the drive file
     // its upload made. Failures are only logged.
     QCoro::Task<void> removeRowOfDeleted(ClipboardItem written, bool madeByUpload);
+    // The account's part of a delete whose item is gone here: its drive file and its row, now
+    // or, while the clock is flagged, once it is found right. Failures are only logged.
+    QCoro::Task<void> sendDelete(ClipboardItem item, quint64 generation);
     QCoro::Task<void> removeDriveFileOfDeleted(ClipboardItem uploaded);
     // The drive files of rows the item's new row took over, which no row names any more: the
     // drive keeps the item's one file. Failures are only logged.
@@ -114,10 +124,16 @@ private:
     // The repository's update, in the form of a create's answer.
     static QCoro::Task<Result<CreatedItem>> updatedRow(std::shared_ptr<ClipboardRepository> repository,
                                                        ClipboardItem item);
+    // Hands the gate a push, or the account's part of a delete, to send once the clock is right.
+    void holdPush(const ClipboardItem &item);
+    void holdDelete(const ClipboardItem &item);
+    static QCoro::Task<void> sendHeld(QPointer<CloudPersistanceHolder> self, quint64 generation, ClipboardItem item,
+                                      bool deletion);
     // Ends a finished download: pushes the item and, when that push stores nothing, emits the
     // downloaded item as saved.
     QCoro::Task<void> endDownload(ClipboardItem downloaded, quint64 generation);
     bool deletedWhilePushing(const ClipboardItem &item) const;
+    bool transfersStoppedByDelete(const ClipboardItem &item) const;
     // Ends every waiting change without sending it.
     void dropWaitingChanges();
     void settle(const std::shared_ptr<WaitingChange> &change, PushOutcome outcome);
@@ -134,6 +150,7 @@ private:
     std::shared_ptr<DriveService> m_drive;
     std::shared_ptr<AppConfigHolder> m_config;
     QString m_deviceId;
+    std::shared_ptr<BackendWriteGate> m_gate;
     // Counts the stops: an operation keeps the count it began with.
     quint64 m_generation = 0;
     // By local id, the stored items whose push is under way.

@@ -3,7 +3,8 @@
 // within one auto-sync interval (two seconds here), and the sync button follows the pass.
 // Enter on the newest card puts it on the clipboard, which is how the test reads the card.
 // A manual sync (Ctrl+R) tells the outcome of its pass on the sync button and in its
-// snackbar, and with the time server ahead of the clock nothing leaves the device or comes in.
+// snackbar, and with the time server ahead of the clock nothing leaves the device or comes in
+// until "Check Again" finds the clock right: then what was held goes out.
 
 #include "AppProcess.h"
 #include "cloud/backend/BackendClient.h"
@@ -260,7 +261,8 @@ TEST_F(ClockGateEndToEndTest, AClockFoundOffSendsAndFetchesNothingUntilCheckAgai
     copier.stop();
     screenshot("sync-clock-warning.png");
 
-    // The clock is right again: "Check Again" closes the warning and copies go out.
+    // The clock is right again: "Check Again" closes the warning, and the held copy and new
+    // ones go out.
     ntp.setOffset(std::chrono::milliseconds(0));
     ASSERT_TRUE(clickShown(*app, QStringLiteral("timeSyncCheckAgain")));
     ASSERT_TRUE(waitUntil(
@@ -272,7 +274,7 @@ TEST_F(ClockGateEndToEndTest, AClockFoundOffSendsAndFetchesNothingUntilCheckAgai
                           std::chrono::milliseconds(20000)))
         << app->log().toStdString();
     copier.stop();
-    EXPECT_FALSE(pushedTexts().contains(QStringLiteral("copied while the clock was off")));
+    EXPECT_TRUE(pushedTexts().contains(QStringLiteral("copied while the clock was off")));
     // And passes fetch again.
     const qsizetype right = app->log().size();
     EXPECT_TRUE(manualSyncUntil(window, right, "Manual sync: Done")) << app->log().mid(right).toStdString();

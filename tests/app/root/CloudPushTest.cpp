@@ -101,6 +101,7 @@ protected:
             pushes +=
                 state.is<CloudPersistanceState::CreatingItem>() || state.is<CloudPersistanceState::UpdatingItem>();
             if (const auto *s = state.as<CloudPersistanceState::Saved>()) saves << s->item;
+            if (const auto *e = state.as<CloudPersistanceState::Error>()) failures << e->failure;
         });
         backend.clearRequests();
     }
@@ -167,6 +168,7 @@ protected:
     Waits retryWaits = std::make_shared<QList<std::chrono::milliseconds>>();
     int pushes = 0;             // rows created or updated, counted as each starts
     QList<ClipboardItem> saves; // the items of the cloud's `saved` states
+    QList<Failure> failures;    // the failures of the cloud's `error` states
 };
 
 } // namespace
@@ -489,4 +491,112 @@ TEST_F(CloudPushTest, APushWhoseEveryAttemptWasCutOffIsTakenOverBySync) {
     ASSERT_TRUE(waitUntil([&] { return local(twinId)->serverId.has_value(); }));
     EXPECT_EQ(backend.rows("clipboard_items").size(), 3);
     EXPECT_EQ(itemWrites("POST"), 2);
+}
+
+// A change that waits for its item's push ends when a logout resets the holder and when the
+// holder goes: whoever waits for it resumes, so no push is left waiting for ever.
+TEST_F(CloudPushTest, AChangeWaitingForAPushEndsWhenTheHolderGoes) {
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "the holder is destroyed" : "the holder is reset");
+        backend.injectFault(holdOnce("POST"));
+        ClipboardItem stored = *local(capture(ClipboardItem::fromText("first")));
+        ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 1; }));
+        stored.title = QStringLiteral("changed meanwhile");
+        QCoro::Task<void> waiting = cloud->syncItem(stored);
+        ASSERT_TRUE(runQueuedWork());
+        ASSERT_FALSE(waiting.isReady()) << "the change waits for the create";
+
+        if (destroyed) {
+            root.reset();
+            cloud.reset();
+        } else {
+            cloud->forgetItemTransfers();
+        }
+        EXPECT_TRUE(waitUntil([&] { return waiting.isReady(); }));
+        backend.releaseHeld();
+        ASSERT_TRUE(waitUntil([&] { return backend.heldCount() == 0; }));
+        ASSERT_TRUE(runQueuedWork());
+        backend.clearFaults();
+    }
+}
+
+// An upload that the item's delete stops ends with the delete, without an error of its own, and
+// an item deleted while its push waits for a clock check under way is not uploaded at all.
+TEST_F(CloudPushTest, AnUploadStoppedByItsItemsDeleteEndsSilently) {
+    struct Case {
+        const char *name;
+        bool duringTheCheck; // deleted while the push waits for the clock check, else while it uploads
+    };
+    // The stalled chunk stays stalled: that case comes last.
+    for (const Case &c : {Case{"while its push waits for the clock check", true}, Case{"while it uploads", false}}) {
+        SCOPED_TRACE(c.name);
+        // The pushes are this test's own, so it knows when each has ended.
+        root.reset();
+        drive.clearRequests();
+        failures.clear();
+        const int filesBefore = int(drive.files().size());
+        awaitTask(offline->saveItem(image("stopped")));
+        const ClipboardItem stored = *local(lastLocalId());
+        if (c.duringTheCheck)
+            config->beginClockCheck();
+        else
+            drive.stallChunk(1);
+        QCoro::Task<void> pushing = cloud->syncItem(stored);
+        if (c.duringTheCheck) {
+            ASSERT_TRUE(runQueuedWork());
+        } else {
+            ASSERT_TRUE(waitUntil([&] {
+                for (const testdrive::DriveRequest &r : drive.requests())
+                    if (r.method == "PUT" && r.status == 0) return true;
+                return false;
+            }));
+        }
+        ASSERT_FALSE(pushing.isReady());
+
+        awaitTask(cloud->deleteItem(stored));
+        if (c.duringTheCheck) config->endClockCheck();
+        awaitTask(std::move(pushing));
+        ASSERT_TRUE(runQueuedWork());
+        EXPECT_TRUE(failures.isEmpty()) << failures.first().toString().toStdString();
+        EXPECT_EQ(int(drive.files().size()), filesBefore);
+        if (c.duringTheCheck) {
+            EXPECT_TRUE(drive.requests().isEmpty()) << "nothing was sent to the drive";
+        }
+        EXPECT_TRUE(itemRequests().isEmpty());
+    }
+}
+
+// While the clock is flagged the drive is not written either: a new image is not uploaded and
+// a deleted one keeps its drive file and row until the clock is found right; the local row of
+// the deleted one goes at once. Then both are sent.
+TEST_F(CloudPushTest, DriveWritesAreHeldWhileTheClockIsFlagged) {
+    const qint64 doomedId = capture(image("doomed"));
+    ASSERT_TRUE(waitUntil([&] { return local(doomedId)->serverId.has_value(); }));
+    const ClipboardItem doomed = *local(doomedId);
+    ASSERT_TRUE(doomed.driveFileId);
+    ASSERT_TRUE(drive.file(*doomed.driveFileId));
+    drive.clearRequests();
+    backend.clearRequests();
+
+    config->setClockUnSynced(true);
+    const qint64 heldId = capture(image("held"));
+    awaitTask(cloud->deleteItem(doomed));
+    ASSERT_TRUE(waitUntil([&] { return !local(doomedId); })) << "the delete is stored here at once";
+    ASSERT_TRUE(runQueuedWork());
+    EXPECT_TRUE(drive.requests().isEmpty());
+    EXPECT_TRUE(itemRequests().isEmpty());
+    EXPECT_TRUE(failures.isEmpty());
+    EXPECT_TRUE(drive.file(*doomed.driveFileId));
+    EXPECT_TRUE(row(*doomed.serverId).value("deletedAt").isNull());
+
+    // As a check that finds the clock right clears it.
+    config->setClockUnSynced(false);
+    EXPECT_TRUE(waitUntil([&] { return !drive.file(*doomed.driveFileId); }));
+    EXPECT_TRUE(waitUntil([&] { return !row(*doomed.serverId).value("deletedAt").isNull(); }));
+    ASSERT_TRUE(waitUntil([&] { return local(heldId) && local(heldId)->serverId.has_value(); }));
+    const ClipboardItem held = *local(heldId);
+    ASSERT_TRUE(held.driveFileId);
+    EXPECT_TRUE(drive.file(*held.driveFileId));
+    EXPECT_EQ(row(*held.serverId).value("driveFileId").toString(), *held.driveFileId);
+    EXPECT_TRUE(failures.isEmpty());
 }

@@ -157,7 +157,14 @@ TEST_F(CloudPersistanceHolderTest, WhenNothingIsPushed) {
         }
     }
     awaitTask(config->setEnableSync(true));
+    // The push held while the clock was flagged (the newest of the item's) goes once it is right.
+    states.clear();
     config->setClockUnSynced(false);
+    ASSERT_TRUE(waitUntil([&] { return kinds().size() == 2; }));
+    ASSERT_TRUE(runQueuedWork());
+    EXPECT_EQ(kinds(), (QStringList{"creatingItem", "saved"}));
+    EXPECT_EQ(backend.rows("clipboard_items").size(), 1);
+    backend.clearRequests();
 
     // The local mode sends nothing, whatever was asked for.
     auth->continueWithoutAccount();
@@ -489,8 +496,8 @@ TEST_F(CloudPersistanceHolderTest, ADownloadEndsSavedWhenNothingIsPushed) {
     };
     const QList<Case> cases = {
         {"sync off", false, false, {"downloadingFile", "saved"}},
-        {"the clock flagged", true, true, {"downloadingFile", "saved"}},
         {"pushed", true, false, {"downloadingFile", "updatingItem", "saved"}},
+        {"the clock flagged", true, true, {"downloadingFile", "saved"}},
     };
     qint64 localId = 20;
     for (const Case &c : cases) {
@@ -514,6 +521,9 @@ TEST_F(CloudPersistanceHolderTest, ADownloadEndsSavedWhenNothingIsPushed) {
         ASSERT_TRUE(saved.localPath);
         EXPECT_TRUE(QFileInfo::exists(*saved.localPath));
     }
+    // The update held for the clock goes once it is right.
+    states.clear();
     config->setClockUnSynced(false);
-    awaitTask(config->setEnableSync(true));
+    ASSERT_TRUE(waitUntil([&] { return kinds().size() == 2; }));
+    EXPECT_EQ(kinds(), (QStringList{"updatingItem", "saved"}));
 }

@@ -101,6 +101,42 @@ TEST_F(AppConfigHolderTest, ChangesAreEmittedAtOnceAndSurviveARestart) {
     EXPECT_EQ(config().autoSyncInterval, 60);
 }
 
+// The clock flag is what the device-time check found, not a stored setting: a load, the first
+// or a later one, keeps the flag as it is when the row arrives, set or cleared, also when the
+// check answered while the row was being read.
+TEST_F(AppConfigHolderTest, ALoadKeepsTheClockFlag) {
+    struct Case {
+        const char *name;
+        bool firstLoad;
+        bool whileReading; // the flag changes after the load began
+        bool flagged;
+    };
+    const Case cases[] = {
+        {"flagged before the first load", true, false, true}, {"flagged while the first load reads", true, true, true},
+        {"flagged before a reload", false, false, true},      {"flagged while a reload reads", false, true, true},
+        {"cleared before a reload", false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        if (!c.firstLoad) {
+            run(holder->loadConfig());
+            run(holder->setThemeMode(ThemeMode::dark));
+            holder->setClockUnSynced(!c.flagged);
+        }
+        if (!c.whileReading) holder->setClockUnSynced(c.flagged);
+        QCoro::Task<void> loading = holder->loadConfig();
+        if (c.whileReading) holder->setClockUnSynced(c.flagged);
+        run(std::move(loading));
+        EXPECT_FALSE(holder->state().loaded().isLoading);
+        EXPECT_EQ(config().clockUnSynced, c.flagged);
+        EXPECT_EQ(holder->isSyncEnabled(), !c.flagged);
+        if (!c.firstLoad) {
+            EXPECT_EQ(config().themeMode, ThemeMode::dark) << "the rest comes from the row";
+        }
+    }
+}
+
 TEST_F(AppConfigHolderTest, Predicates) {
     run(holder->loadConfig());
     EXPECT_TRUE(holder->isWithinUploadLimit(10485760));
