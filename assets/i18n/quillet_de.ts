@@ -577,6 +577,10 @@
         <source>Danger Zone</source>
         <translation>Gefahrenbereich</translation>
     </message>
+    <message>
+        <source>Account deletion requests are not available in this installation.</source>
+        <translation>Anfragen zur Kontolöschung sind in dieser Installation nicht verfügbar.</translation>
+    </message>
 </context>
 <context>
     <name>quillet::CollectionChooserDialog</name>
@@ -1527,6 +1531,10 @@ Beim Abmelden werden nicht synchronisierte Änderungen in der lokalen Datenbank 
     <message>
         <source>Logged out successfully</source>
         <translation>Erfolgreich abgemeldet</translation>
+    </message>
+    <message>
+        <source>In local mode nothing is ever synced: logging out deletes the whole clipboard history on this device, its collections and its files.</source>
+        <translation>Im lokalen Modus wird nie etwas synchronisiert: Das Abmelden löscht den gesamten Verlauf der Zwischenablage auf diesem Gerät, seine Sammlungen und seine Dateien.</translation>
     </message>
 </context>
 <context>

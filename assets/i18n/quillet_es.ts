@@ -577,6 +577,10 @@
         <source>Danger Zone</source>
         <translation>Zona de peligro</translation>
     </message>
+    <message>
+        <source>Account deletion requests are not available in this installation.</source>
+        <translation>Las solicitudes de eliminación de cuenta no están disponibles en esta instalación.</translation>
+    </message>
 </context>
 <context>
     <name>quillet::CollectionChooserDialog</name>
@@ -1527,6 +1531,10 @@ Al cerrar sesión se eliminarán los cambios no sincronizados de la base de dato
     <message>
         <source>Logged out successfully</source>
         <translation>Sesión cerrada con éxito</translation>
+    </message>
+    <message>
+        <source>In local mode nothing is ever synced: logging out deletes the whole clipboard history on this device, its collections and its files.</source>
+        <translation>En el modo local nunca se sincroniza nada: al cerrar sesión se elimina todo el historial del portapapeles de este dispositivo, sus colecciones y sus archivos.</translation>
     </message>
 </context>
 <context>

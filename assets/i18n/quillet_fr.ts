@@ -577,6 +577,10 @@
         <source>Danger Zone</source>
         <translation>Zone de danger</translation>
     </message>
+    <message>
+        <source>Account deletion requests are not available in this installation.</source>
+        <translation>Les demandes de suppression de compte ne sont pas disponibles dans cette installation.</translation>
+    </message>
 </context>
 <context>
     <name>quillet::CollectionChooserDialog</name>
@@ -1527,6 +1531,10 @@ La déconnexion supprimera les modifications non synchronisées de la base de do
     <message>
         <source>Logged out successfully</source>
         <translation>Déconnexion réussie</translation>
+    </message>
+    <message>
+        <source>In local mode nothing is ever synced: logging out deletes the whole clipboard history on this device, its collections and its files.</source>
+        <translation>En mode local, rien n&apos;est jamais synchronisé : la déconnexion supprime tout l&apos;historique du presse-papiers de cet appareil, ses collections et ses fichiers.</translation>
     </message>
 </context>
 <context>

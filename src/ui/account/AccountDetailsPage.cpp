@@ -1,5 +1,6 @@
 #include "AccountDetailsPage.h"
 
+#include "AccountLog.h"
 #include "base/layout/CompactLayout.h"
 #include "cloud/auth/AuthHolder.h"
 #include "ui/common/ConfirmDialog.h"
@@ -40,17 +41,27 @@ QWidget *row(const QString &title, QWidget *content, int gap) {
 }
 } // namespace
 
-QCoro::Task<void> confirmAccountDeleteRequest(QWidget *context) {
+QString accountDeleteUnavailableText() {
+    return QCoreApplication::translate("quillet::AccountDetailsPage",
+                                       "Account deletion requests are not available in this installation.");
+}
+
+QCoro::Task<void> confirmAccountDeleteRequest(QWidget *context, std::shared_ptr<AddressOpener> opener) {
+    if (accountDeleteFormAddress().isEmpty()) {
+        qCWarning(accountLog) << "No account deletion request form is set; nothing to ask for";
+        co_return;
+    }
     ConfirmDialog dialog{
         QCoreApplication::translate("quillet::AccountDetailsPage", "Account Delete Request"),
         QCoreApplication::translate("quillet::AccountDetailsPage",
                                     "You will be redirected to the account delete request form, are you sure?")};
     const bool confirmed = co_await showConfirmDialog(dialog, context);
-    if (confirmed) openAccountDeleteForm();
+    if (confirmed) openAccountDeleteForm(std::move(opener));
 }
 
 AccountDetailsPage::AccountDetailsPage(std::shared_ptr<AuthHolder> auth, std::function<void()> openPasswordPage,
-                                       std::function<void()> close, QWidget *parent)
+                                       std::function<void()> close, std::shared_ptr<AddressOpener> opener,
+                                       QWidget *parent)
     : QWidget(parent), m_auth(std::move(auth)) {
     setObjectName(QStringLiteral("AccountDetailsPage"));
     auto *layout = new QVBoxLayout(this);
@@ -81,7 +92,12 @@ AccountDetailsPage::AccountDetailsPage(std::shared_ptr<AuthHolder> auth, std::fu
     m_deleteRequest = new QPushButton(tr("Request Account Deletion"));
     m_deleteRequest->setObjectName(QStringLiteral("deleteRequest"));
     m_deleteRequest->setProperty("buttonStyle", "filledError");
-    connect(m_deleteRequest, &QPushButton::clicked, this, [this] { confirmAccountDeleteRequest(this); });
+    connect(m_deleteRequest, &QPushButton::clicked, this,
+            [this, opener = std::move(opener)] { confirmAccountDeleteRequest(this, opener); });
+    // Read once: the deployment's settings do not change while the program runs.
+    const bool deleteFormSet = !accountDeleteFormAddress().isEmpty();
+    m_deleteRequest->setEnabled(deleteFormSet);
+    if (!deleteFormSet) m_deleteRequest->setToolTip(accountDeleteUnavailableText());
 
     column->addWidget(row(tr("Display Name"), m_displayName, 2));
     column->addWidget(row(tr("Email"), m_email, 2));

@@ -12,6 +12,7 @@
 #include "cloud/auth/EmailAuthFormHolder.h"
 #include "cloud/auth/PasswordResetFormHolder.h"
 #include "cloud/backend/BackendClient.h"
+#include "desktop/AddressOpener.h"
 #include "store/EventHook.h"
 #include "store/cache/LocalCache.h"
 #include "store/settings/AppConfigHolder.h"
@@ -50,8 +51,10 @@ void registerAccount(AppRegistry &registry) {
     });
     registry.addPage(routes::accountDetails, [&l](const RouteMatch &, const PageContext &context) {
         Router *router = context.router;
+        std::shared_ptr<AddressOpener> opener = l.isRegistered<AddressOpener>() ? l.get<AddressOpener>() : nullptr;
         return new AccountDetailsPage(
-            l.get<AuthHolder>(), [router] { router->push(routes::resetPassword); }, context.closePage);
+            l.get<AuthHolder>(), [router] { router->push(routes::resetPassword); }, context.closePage,
+            std::move(opener));
     });
 }
 

@@ -37,6 +37,11 @@ QCoro::Task<void> runCaught(SignOutStep step, std::shared_ptr<std::vector<SignOu
 
 } // namespace
 
+QString localModeLogoutWarning() {
+    return QCoreApplication::translate("Logout", "In local mode nothing is ever synced: logging out deletes the whole "
+                                                 "clipboard history on this device, its collections and its files.");
+}
+
 QCoro::Task<std::vector<SignOutStepFailure>> runSignOutSteps(std::shared_ptr<const SignOutSteps> steps) {
     auto failures = std::make_shared<std::vector<SignOutStepFailure>>();
     if (!steps) co_return *failures;
@@ -58,6 +63,8 @@ QCoro::Task<bool> confirmLogout(QWidget *context, LogoutServices services) {
     dialog.message = QCoreApplication::translate(
         "Logout", "⚠️ WARNING ⚠️\n\nLogging out will delete unsynced changes in the local database. Are you "
                   "sure you want to proceed?");
+    // In local mode nothing was ever synced: "unsynced changes" is everything there is.
+    if (services.auth->isLocalUser()) dialog.message += QStringLiteral("\n\n") + localModeLogoutWarning();
     const bool confirmed = co_await showConfirmDialog(dialog, context);
     if (!confirmed) co_return false;
 

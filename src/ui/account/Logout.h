@@ -32,7 +32,11 @@ struct SignOutStepFailure {
 // order the steps ended.
 QCoro::Task<std::vector<SignOutStepFailure>> runSignOutSteps(std::shared_ptr<const SignOutSteps> steps);
 
-// The whole logout, for a signed-in account and for the local mode alike. Asks first; anything
+// What the logout question adds for a user of the local mode, whose history exists nowhere else.
+QString localModeLogoutWarning();
+
+// The whole logout, for a signed-in account and for the local mode alike. Asks first (a user of
+// the local mode is also told that the whole history on this device goes); anything
 // but "Confirm" changes nothing and answers false. Then, under the busy snackbar "Logging you
 // out! Please wait...", runs every step and signs out, also when a step failed, so that no
 // session outlives a half-done logout. Last it shows "Logged out successfully", or the first

@@ -11,13 +11,14 @@
 namespace quillet {
 
 namespace {
-QCoro::Task<void> openSetting(const char *key, const char *page) {
+QCoro::Task<void> openSetting(const char *key, const char *page, std::shared_ptr<AddressOpener> opener = nullptr) {
     const QString address = deploymentSetting(QString::fromLatin1(key));
     if (address.isEmpty()) {
         qCWarning(uiCommonLog).nospace() << "The address of the " << page << " is not set (" << key << ")";
         co_return;
     }
-    const bool opened = co_await openUrl(address);
+    QCoro::Task<bool> opening = openUrl(address, std::move(opener));
+    const bool opened = co_await std::move(opening);
     if (!opened) qCWarning(uiCommonLog).nospace() << "No program opened the " << page;
 }
 } // namespace
@@ -40,7 +41,10 @@ QCoro::Task<bool> openUrl(QString address, std::shared_ptr<AddressOpener> opener
 
 void openPrivacyPage() { openSetting("privacy_url", "privacy policy"); }
 void openTermsPage() { openSetting("terms_url", "terms of service"); }
-void openAccountDeleteForm() { openSetting("account_delete_url", "account deletion request form"); }
+QString accountDeleteFormAddress() { return deploymentSetting(QStringLiteral("account_delete_url")); }
+void openAccountDeleteForm(std::shared_ptr<AddressOpener> opener) {
+    openSetting("account_delete_url", "account deletion request form", std::move(opener));
+}
 
 QString helpLinkAddress(HelpLink link) { return deploymentSetting(QString::fromLatin1(link.settingKey)); }
 void openHelpLink(HelpLink link) { openSetting(link.settingKey, "help page"); }

@@ -23,7 +23,11 @@ QCoro::Task<bool> openUrl(QString address, std::shared_ptr<AddressOpener> opener
 // nothing opens.
 void openPrivacyPage();
 void openTermsPage();
-void openAccountDeleteForm();
+// The address of the account deletion request form, empty where the deployment sets none.
+QString accountDeleteFormAddress();
+// Opens the account deletion request form through `opener` (the desktop's XDG opener when
+// null); where no form is set this is logged and nothing opens.
+void openAccountDeleteForm(std::shared_ptr<AddressOpener> opener = nullptr);
 
 // The help and community pages of the feature tour, also settings of the deployment.
 struct HelpLink {

@@ -5,6 +5,7 @@
 #include "cloud/auth/AuthTestFixture.h"
 #include "cloud/auth/EmailAuthFormHolder.h"
 #include "cloud/auth/PasswordResetFormHolder.h"
+#include "desktop/AddressOpener.h"
 #include "support/AppRouteTable.h"
 #include "ui/account/AccountDetailsPage.h"
 #include "ui/account/AuthPageLayout.h"
@@ -12,6 +13,7 @@
 #include "ui/account/LoginPage.h"
 #include "ui/account/MyAccountButton.h"
 #include "ui/account/ResetPasswordPage.h"
+#include "ui/common/ConfirmDialog.h"
 #include "ui/common/DialogHost.h"
 #include "ui/common/SnackbarHost.h"
 #include "ui/common/WhatsNewDialog.h"
@@ -197,6 +199,72 @@ TEST_F(AccountPagesTest, AccountPageShowsTheNameFromTheBackendLiterally) {
     ASSERT_EQ(name->text(), markup);
     // As markup the label shows a bold "x" and needs a few pixels only.
     EXPECT_GE(name->sizeHint().width(), QFontMetrics(name->font()).horizontalAdvance(markup));
+}
+
+// Stands in for the browser: keeps the addresses it is handed.
+class RecordingOpener : public AddressOpener {
+public:
+    QCoro::Task<bool> open(QUrl url) override {
+        opened << url.toString();
+        co_return true;
+    }
+    QStringList opened;
+};
+
+// "Request Account Deletion" with and without a deletion form in the installation's settings:
+// without one it cannot be pressed and says why; with one it asks, then opens the form only
+// when confirmed.
+TEST_F(AccountPagesTest, DeletionRequestOpensTheConfiguredFormOnlyWhenConfirmed) {
+    struct Case {
+        const char *address;
+        bool confirm;
+        QStringList opened;
+    };
+    const QString form = QStringLiteral("https://quillet.example.test/delete-account");
+    const Case cases[] = {
+        {"", true, {}},
+        {"https://quillet.example.test/delete-account", false, {}},
+        {"https://quillet.example.test/delete-account", true, {form}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "address \"" << c.address << "\", confirm " << c.confirm);
+        if (*c.address)
+            qputenv("QUILLET_ACCOUNT_DELETE_URL", c.address);
+        else
+            qunsetenv("QUILLET_ACCOUNT_DELETE_URL");
+        auto opener = std::make_shared<RecordingOpener>();
+        QWidget window;
+        window.resize(800, 600);
+        auto *page = new AccountDetailsPage(
+            auth, [] {}, [] {}, opener, &window);
+        page->resize(window.size());
+        window.show();
+        auth->emitAuthenticated(ann(), "token");
+        QPushButton *request = page->deleteRequestButton();
+        DialogHost *host = DialogHost::forWindow(&window);
+        auto question = [host] { return dynamic_cast<ConfirmDialogPanel *>(host->topPanel()); };
+
+        if (!*c.address) {
+            EXPECT_FALSE(request->isEnabled());
+            EXPECT_EQ(request->toolTip(), "Account deletion requests are not available in this installation.");
+            awaitTask(confirmAccountDeleteRequest(page, opener));
+            EXPECT_EQ(question(), nullptr) << "nothing to ask for without a form";
+        } else {
+            EXPECT_TRUE(request->isEnabled());
+            EXPECT_EQ(request->toolTip(), "");
+            request->click();
+            ASSERT_NE(question(), nullptr);
+            EXPECT_EQ(question()->titleLabel()->text(), "Account Delete Request");
+            (c.confirm ? question()->confirmButton() : question()->cancelButton())->click();
+            ASSERT_TRUE(waitUntil([&] { return question() == nullptr; }));
+            if (c.confirm) {
+                ASSERT_TRUE(waitUntil([&] { return !opener->opened.isEmpty(); }));
+            }
+        }
+        EXPECT_EQ(opener->opened, c.opened);
+        auth->emitUnauthenticated();
+    }
+    qunsetenv("QUILLET_ACCOUNT_DELETE_URL");
 }
 
 TEST_F(AccountPagesTest, PasswordPageUpdatesThePasswordAndCloses) {

@@ -126,6 +126,35 @@ TEST_F(LogoutTest, CancellingTheDialogChangesNothing) {
     EXPECT_EQ(snackbarText(), "");
 }
 
+// A user of the local mode loses everything on "Confirm", and is told so beside the warning
+// about unsynced changes; the focus stays on "Cancel" either way.
+TEST_F(LogoutTest, TheQuestionTellsALocalUserThatTheWholeHistoryGoes) {
+    const QString warning = QStringLiteral(
+        "⚠️ WARNING ⚠️\n\nLogging out will delete unsynced changes in the local database. Are you sure you "
+        "want to proceed?");
+    const QString local = QStringLiteral("In local mode nothing is ever synced: logging out deletes the whole "
+                                         "clipboard history on this device, its collections and its files.");
+    struct Case {
+        bool localMode;
+        QString message;
+    };
+    const Case cases[] = {{false, warning}, {true, warning + "\n\n" + local}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "local mode " << c.localMode);
+        if (c.localMode) auth->continueWithoutAccount();
+        auto logout = confirmLogout(window.get(), services());
+        ASSERT_NE(dialog(), nullptr);
+        EXPECT_EQ(dialog()->titleLabel()->text(), "Logout");
+        EXPECT_EQ(dialog()->messageLabel()->text(), c.message);
+        EXPECT_EQ(localModeLogoutWarning(), local);
+        EXPECT_EQ(window->focusWidget(), dialog()->cancelButton());
+        dialog()->cancelButton()->click();
+        EXPECT_FALSE(awaitTask(std::move(logout)));
+        EXPECT_EQ(auth->isLocalUser(), c.localMode);
+        EXPECT_EQ(signOutRequests(), 0);
+    }
+}
+
 TEST_F(LogoutTest, ConfirmedItRunsTheStepsUnderTheBusyBarThenSignsOut) {
     QString shownDuringSteps;
     bool loadingDuringSteps = false;
