@@ -4,10 +4,12 @@
 #include "base/router/Router.h"
 #include "ui/common/AppEventBus.h"
 #include "ui/common/DialogHost.h"
+#include "ui/common/UnsavedEdits.h"
 #include "ui/window/WindowTitleBar.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -89,13 +91,57 @@ void AppShellFrame::mousePressEvent(QMouseEvent *event) {
 void AppShellFrame::backAction() {
     Router *router = appRouter();
     if (router && router->canPop()) {
-        router->pop();
+        leaveTabPage([router = QPointer<Router>(router)] {
+            if (router && router->canPop()) router->pop();
+        });
         return;
     }
     qCInfo(appLogger).noquote() << QStringLiteral("DID POP: false");
 }
 
+bool AppShellFrame::leavesTabPage(ShellIntent intent) const {
+    const ShellTab tab = currentTab();
+    switch (intent) {
+    case ShellIntent::FocusSearch:
+        return tab != ShellTab::search;
+    case ShellIntent::GoHome:
+        return tab != ShellTab::home;
+    case ShellIntent::GoCollections:
+        return tab != ShellTab::collections;
+    case ShellIntent::GoSettings:
+        return tab != ShellTab::settings;
+    case ShellIntent::Escape: {
+        Router *router = appRouter();
+        return router && router->canPop();
+    }
+    case ShellIntent::PasteClipboard:
+    case ShellIntent::SyncNow:
+        return false;
+    }
+    return false;
+}
+
+void AppShellFrame::leaveTabPage(std::function<void()> leave) {
+    QPointer<QWidget> page(tabPage());
+    QPointer<AppShellFrame> self(this);
+    leaveDiscardingEdits(page, [self, page, leave = std::move(leave)] {
+        // Only from the page that was asked about.
+        if (self && self->tabPage() == page) leave();
+    });
+}
+
 void AppShellFrame::perform(ShellIntent intent) {
+    if (leavesTabPage(intent)) {
+        QPointer<AppShellFrame> self(this);
+        leaveTabPage([self, intent] {
+            if (self) self->carryOut(intent);
+        });
+        return;
+    }
+    carryOut(intent);
+}
+
+void AppShellFrame::carryOut(ShellIntent intent) {
     Router *router = appRouter();
     const ShellTab tab = currentTab();
     auto goTo = [router](ShellTab target) {

@@ -40,10 +40,11 @@ public:
     ShellTab currentTab() const;
     WindowTitleBar *titleBar() const { return m_titleBar; }
     ConnectivityWatcher *connectivityWatcher() const { return m_watcher; }
-    // Carries out an intent on the current tab.
+    // Carries out an intent on the current tab; one that leaves a tab page holding unsaved
+    // edits (UnsavedEdits) asks "Discard changes?" first.
     void perform(ShellIntent intent);
     // The shell cannot be popped; a back action only takes a page off the shell's own, and
-    // says so in the log when there is none.
+    // says so in the log when there is none. It asks first as `perform` does.
     void backAction();
 
 protected:
@@ -54,6 +55,10 @@ protected:
 private:
     // Keys go to the focused widget first; with none inside the shell they come here.
     void takeFocusUnlessInside();
+    bool leavesTabPage(ShellIntent intent) const;
+    // Runs `leave` once the tab page may be left, and only while it is still the one shown.
+    void leaveTabPage(std::function<void()> leave);
+    void carryOut(ShellIntent intent);
 
     Actions m_actions;
     WindowTitleBar *m_titleBar = nullptr;

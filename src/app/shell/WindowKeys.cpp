@@ -5,6 +5,7 @@
 #include "base/router/Router.h"
 #include "base/router/RouterView.h"
 #include "ui/common/DialogHost.h"
+#include "ui/common/UnsavedEdits.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -69,7 +70,7 @@ bool WindowKeys::handle(QWidget *receiver, QKeyEvent *event) {
             return true;
         }
         if (!router->canPop()) return false;
-        router->pop();
+        popAskingFirst();
         return true;
     }
     if (shellShown) {
@@ -81,10 +82,20 @@ bool WindowKeys::handle(QWidget *receiver, QKeyEvent *event) {
     }
     // A page outside the shell: Escape takes it off, as the shell's Escape does.
     if (key == Qt::Key_Escape && (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier && router->canPop()) {
-        router->pop();
+        popAskingFirst();
         return true;
     }
     return false;
+}
+
+void WindowKeys::popAskingFirst() {
+    QPointer<QWidget> page(m_view->currentPage());
+    QPointer<RouterView> view(m_view);
+    leaveDiscardingEdits(page, [view, page] {
+        // Only the page that was asked about: by the answer another may be on top.
+        if (!view || view->currentPage() != page || !view->router()) return;
+        if (view->router()->canPop()) view->router()->pop();
+    });
 }
 
 } // namespace quillet

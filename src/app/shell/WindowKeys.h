@@ -14,7 +14,8 @@ class RouterView;
 // swallows them: the shell's shortcuts while the tab pages are shown, and the back keys
 // (Escape, Alt+Left, Backspace outside a text field) that close a pushed page. A text field
 // keeps its editing keys (Ctrl+C, Ctrl+X, Ctrl+V, Backspace); an open dialog and a popup menu
-// keep every key. A window without a focused widget still gets its keys.
+// keep every key. A window without a focused widget still gets its keys. A key that would leave
+// a page holding unsaved edits asks "Discard changes?" first (UnsavedEdits).
 class WindowKeys : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +34,8 @@ private:
     // True when the key was taken.
     bool handle(QWidget *receiver, QKeyEvent *event);
     bool dialogOpen() const;
+    // Takes the page outside the shell off the stack, asking first while it holds unsaved edits.
+    void popAskingFirst();
 
     QPointer<QWidget> m_window;
     QPointer<RouterView> m_view;

@@ -307,36 +307,13 @@ bool DialogHost::escapePressed() {
     return true;
 }
 
-namespace {
-bool holdsUnsavedEdits(QWidget *panel) {
-    if (!panel) return false;
-    auto holds = [](QWidget *w) {
-        const auto *edits = dynamic_cast<const UnsavedEdits *>(w);
-        return edits && edits->hasUnsavedEdits();
-    };
-    if (holds(panel)) return true;
-    const QList<QWidget *> inside = panel->findChildren<QWidget *>();
-    return std::any_of(inside.begin(), inside.end(), holds);
-}
-} // namespace
-
 void DialogHost::dismiss(DialogLayer *layer) {
-    if (!holdsUnsavedEdits(layer->panel)) {
-        closeLayer(layer, QVariant());
-        return;
-    }
     // The question covers the dialog while it is open: no second tap reaches it.
-    dismissAfterAsking(layer);
-}
-
-QCoro::Task<void> DialogHost::dismissAfterAsking(QPointer<DialogLayer> layer) {
     QPointer<DialogHost> self(this);
-    // Built before the co_await: temporaries inside an awaited expression are not safe with
-    // this compiler.
-    ConfirmDialog question{tr("Discard changes?"), tr("Your changes have not been saved. Close without saving them?")};
-    QWidget *context = layer->panel;
-    const bool discard = co_await showConfirmDialog(std::move(question), context);
-    if (self && layer && discard) closeLayer(layer, QVariant());
+    QPointer<DialogLayer> guarded(layer);
+    leaveDiscardingEdits(layer->panel, [self, guarded] {
+        if (self && guarded) self->closeLayer(guarded, QVariant());
+    });
 }
 
 DialogLayer *DialogHost::layerOf(const QWidget *panel) const {

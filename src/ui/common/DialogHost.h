@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UnsavedEdits.h"
+
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QMargins>
@@ -23,14 +25,6 @@ struct DialogOptions {
     // The widget of the panel that takes the keyboard focus when the dialog opens; null: the
     // panel's focus proxy, else its first widget that takes the focus by Tab.
     QWidget *initialFocus = nullptr;
-};
-
-// A widget of a dialog's panel that may hold edits not saved yet. While it does, a tap on the
-// barrier or Escape first asks whether to discard them; "Cancel" keeps the dialog open.
-class UnsavedEdits {
-public:
-    virtual ~UnsavedEdits() = default;
-    virtual bool hasUnsavedEdits() const = 0;
 };
 
 // The dialogs of one window, drawn inside it: each open dialog lies on its own layer that
@@ -87,9 +81,9 @@ private:
     void closeLayer(detail::DialogLayer *layer, QVariant result);
     void barrierTapped(detail::DialogLayer *layer);
     bool escapePressed();
-    // Closes the layer without a result, asking first while its panel holds unsaved edits.
+    // Closes the layer without a result, asking first while its panel holds unsaved edits
+    // (UnsavedEdits).
     void dismiss(detail::DialogLayer *layer);
-    QCoro::Task<void> dismissAfterAsking(QPointer<detail::DialogLayer> layer);
 
     QPointer<QWidget> m_window;
     QList<detail::DialogLayer *> m_layers; // bottom first

@@ -25,7 +25,9 @@
 #include "store/settings/AppConfigHolder.h"
 #include "support/AppRouteTable.h"
 #include "support/AwaitTask.h"
+#include "ui/account/AccountDetailsPage.h"
 #include "ui/account/LoginPage.h"
+#include "ui/account/Logout.h"
 #include "ui/browser/collections/ClipCollectionHolder.h"
 #include "ui/browser/collections/CollectionChooser.h"
 #include "ui/browser/dnd/ClipboardDropZone.h"
@@ -43,6 +45,7 @@
 #include "ui/browser/search/SearchPage.h"
 #include "ui/browser/search/SearchResultsView.h"
 #include "ui/common/AppMessenger.h"
+#include "ui/common/ConfirmDialog.h"
 #include "ui/common/DialogHost.h"
 #include "ui/common/EmptyPlaceholder.h"
 #include "ui/common/Snackbars.h"
@@ -75,12 +78,14 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <algorithm>
 #include <functional>
@@ -1050,5 +1055,167 @@ INSTANTIATE_TEST_SUITE_P(
                       VaultShotTexts{"de", "E2EE-Tresor einrichten", "E2EE-Schlüssel importieren", "E2EE-Tresor",
                                      "⚠️ Der importierte Schlüssel ist ungültig!", "Abmelden"}),
     [](const ::testing::TestParamInfo<VaultShotTexts> &info) { return std::string(info.param.locale); });
+
+// The questions asked before work is lost (the logout question of the local mode, "Discard
+// changes?" over an edited preview and collection editor) and the account page of an
+// installation without a deletion form, wide and compact, in English and in German.
+class ScreenshotsTest_Leaving : public ::testing::TestWithParam<const char *>, protected RunningApp {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(backend.start());
+        backend.addUser(QStringLiteral("ann@example.org"), QStringLiteral("pw"), QJsonObject{{"display_name", "Ann"}});
+        qputenv("SUPABASE_URL", backend.url().toString().toUtf8());
+        qputenv("SUPABASE_KEY", backend.apiKey().toUtf8());
+        qunsetenv("QUILLET_ACCOUNT_DELETE_URL");
+        registerServices();
+        folder = QStringLiteral(QUILLET_SCREENSHOTS_DIR);
+        QDir().mkpath(folder);
+    }
+    void TearDown() override {
+        shutDown();
+        EXPECT_TRUE(waitUntil([] { return ObjectDatabase::findOpen() == nullptr; }));
+        for (const char *name : {"SUPABASE_URL", "SUPABASE_KEY"}) qunsetenv(name);
+    }
+    QString locale() const { return QString::fromLatin1(GetParam()); }
+    void resize(QSize size) {
+        EXPECT_TRUE(waitUntil([&] {
+            if (window->size() != size) window->resize(size);
+            return window->size() == size;
+        }));
+        waitUntil([] { return false; }, std::chrono::milliseconds(300)); // layouts settle
+    }
+    // Saves the window's picture as `name`-wide|compact-`locale`.png; the texts of `top` stand whole.
+    void shoot(const QString &name, QWidget *top) {
+        ASSERT_TRUE(runQueuedWork());
+        const QString file = QDir(folder).filePath(
+            QStringLiteral("%1-%2-%3.png").arg(name, window->width() > 576 ? "wide" : "compact", locale()));
+        EXPECT_TRUE(window->grab().toImage().save(file)) << file.toStdString();
+        if (top) expectTextsStandWhole(window.get(), top, file);
+    }
+    ConfirmDialogPanel *question() {
+        ConfirmDialogPanel *panel = nullptr;
+        waitUntil([&] {
+            panel = dynamic_cast<ConfirmDialogPanel *>(DialogHost::forWindow(window.get())->topPanel());
+            return panel && panel->isVisible();
+        });
+        return panel;
+    }
+    void answerCancel() {
+        ConfirmDialogPanel *panel = question();
+        ASSERT_NE(panel, nullptr);
+        panel->cancelButton()->click();
+        ASSERT_TRUE(waitUntil([&] {
+            return dynamic_cast<ConfirmDialogPanel *>(DialogHost::forWindow(window.get())->topPanel()) == nullptr;
+        }));
+        ASSERT_TRUE(runQueuedWork());
+    }
+
+    testbackend::TestBackend backend;
+    QString folder;
+    const QSize sizes[2] = {QSize(1280, 720), QSize(400, 720)};
+};
+
+TEST_P(ScreenshotsTest_Leaving, TheLocalLogoutQuestionAndDiscardChangesWideAndCompact) {
+    QList<ClipboardItem> items{ClipboardItem::fromText("Meeting notes: bring the quarterly figures.")};
+    locator.get<ObjectDatabase>()->clipboardItems().putAll(items);
+    auto auth = locator.get<AuthHolder>();
+    auth->setLocalSignedIn(true);
+    auto config = locator.get<AppConfigHolder>();
+    awaitTask(config->loadConfig());
+    awaitTask(config->setThemeMode(ThemeMode::light));
+    awaitTask(config->setLocale(locale()));
+    startRoot();
+    window->showAndFocus();
+    Router *router = root->view()->router();
+    ASSERT_TRUE(waitUntil([&] { return router->current().name == routes::home; }));
+
+    for (const QSize size : sizes) {
+        resize(size);
+        router->go(routes::settings);
+        ASSERT_TRUE(waitUntil([&] { return router->current().name == routes::settings; }));
+        auto logout = confirmLogout(window.get(), LogoutServices{auth, nullptr});
+        ASSERT_NE(question(), nullptr);
+        EXPECT_TRUE(question()->messageLabel()->text().endsWith(localModeLogoutWarning()));
+        shoot(QStringLiteral("logout-local-mode"), question());
+        answerCancel();
+        EXPECT_FALSE(awaitTask(std::move(logout)));
+
+        const bool compact = size.width() <= 576;
+        ASSERT_TRUE(router->push(routes::preview, {{"id", QString::number(items[0].id)}}));
+        QLineEdit *title = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            title = window->findChild<QLineEdit *>(QStringLiteral("titleField"));
+            return title && title->isVisible();
+        }));
+        title->setText(QStringLiteral("Quarterly"));
+        if (compact)
+            window->findChild<QToolButton *>(QStringLiteral("closeButton"))->click();
+        else
+            QTest::keyClick(title, Qt::Key_Escape);
+        ASSERT_NE(question(), nullptr);
+        shoot(QStringLiteral("preview-discard-changes"), question());
+        answerCancel();
+        QPointer<QLineEdit> shownTitle(title);
+        router->pop();
+        ASSERT_TRUE(waitUntil([&] { return !shownTitle || !shownTitle->isVisible(); }));
+
+        router->pushLocation(QStringLiteral("/collections/write/new"));
+        ASSERT_TRUE(waitUntil([&] {
+            title = window->findChild<QLineEdit *>(QStringLiteral("collectionTitleField"));
+            return title && title->isVisible();
+        }));
+        title->setText(QStringLiteral("Work"));
+        if (compact)
+            window->findChild<QToolButton *>(QStringLiteral("back"))->click();
+        else
+            QTest::keyClick(title, Qt::Key_Escape);
+        ASSERT_NE(question(), nullptr);
+        shoot(QStringLiteral("collection-editor-discard-changes"), question());
+        answerCancel();
+        shownTitle = title;
+        router->pop();
+        ASSERT_TRUE(waitUntil([&] { return !shownTitle || !shownTitle->isVisible(); }));
+    }
+}
+
+TEST_P(ScreenshotsTest_Leaving, TheAccountPageWithoutADeletionFormWideAndCompact) {
+    awaitTask(locator.get<BackendClient>()->signInWithPassword("ann@example.org", "pw"));
+    auto auth = locator.get<AuthHolder>();
+    auto config = locator.get<AppConfigHolder>();
+    awaitTask(config->loadConfig());
+    awaitTask(config->setThemeMode(ThemeMode::light));
+    awaitTask(config->setLocale(locale()));
+    startRoot();
+    window->showAndFocus();
+    auth->checkSession();
+    ASSERT_TRUE(waitUntil([&] { return auth->state().is<AuthState::Authenticated>(); }));
+    Router *router = root->view()->router();
+    ASSERT_TRUE(waitUntil([&] { return router->current().name == routes::home; }));
+    router->go(routes::settings);
+    router->push(routes::accountDetails);
+    QPushButton *request = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        request = window->findChild<QPushButton *>(QStringLiteral("deleteRequest"));
+        return request && request->isVisible();
+    }));
+    EXPECT_FALSE(request->isEnabled());
+    EXPECT_EQ(request->toolTip(), accountDeleteUnavailableText());
+    for (const QSize size : sizes) {
+        resize(size);
+        shoot(QStringLiteral("account-no-deletion-form"),
+              window->findChild<QWidget *>(QStringLiteral("AccountDetailsPage")));
+        // The tooltip is a window of its own: the screen shows it over the page.
+        QToolTip::showText(request->mapToGlobal(request->rect().center()), request->toolTip(), request);
+        ASSERT_TRUE(waitUntil([] { return QToolTip::isVisible(); }));
+        ASSERT_TRUE(runQueuedWork());
+        const QString file = QDir(folder).filePath(QStringLiteral("account-no-deletion-form-tooltip-%1-%2.png")
+                                                       .arg(size.width() > 576 ? "wide" : "compact", locale()));
+        EXPECT_TRUE(window->screen()->grabWindow(0).save(file));
+        QToolTip::hideText();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, ScreenshotsTest_Leaving, ::testing::Values("en", "de"),
+                         [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 
 } // namespace

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -454,6 +455,177 @@ TEST_F(WindowKeysTest, TheCollectionEditorMovesOnWithTabAndSavesWithEnter) {
         kWait))
         << "Enter in the title did not save";
     EXPECT_TRUE(waitUntil([&] { return DialogHost::forWindow(window.get())->topPanel() == nullptr; }, kWait));
+}
+
+// The ways out of an edited form, each pressed on the real window.
+struct WayOut {
+    const char *what;
+    Qt::Key key; // Qt::Key_unknown: the button named `button` is clicked instead
+    Qt::KeyboardModifiers modifiers;
+    // The widget that has the focus when the key is pressed: the title field, or a button
+    // (Backspace outside a text field).
+    const char *focusOn;
+    const char *button;
+};
+
+// Asks for every way out of a narrow window's edited "Preview" page; "Cancel" keeps the page
+// with the typed title, "Confirm" closes it, and without an edit it closes at once.
+TEST_F(WindowKeysTest, EveryWayOutOfAnEditedNarrowPreviewAsksFirst) {
+    window->resize(400, 720);
+    ASSERT_TRUE(waitUntil([&] { return window->width() == 400; }, kWait));
+    Opt<qint64> newest;
+    for (const ClipboardItem &item : storedItems())
+        if (item.text == QStringLiteral("newest card")) newest = item.id;
+    ASSERT_TRUE(newest);
+    int questions = 0;
+    QObject::connect(DialogHost::forWindow(window.get()), &DialogHost::dialogOpened, window.get(), [&](QWidget *panel) {
+        if (dynamic_cast<ConfirmDialogPanel *>(panel)) ++questions;
+    });
+    const WayOut ways[] = {
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, "titleField", nullptr},
+        {"Alt+Left", Qt::Key_Left, Qt::AltModifier, "titleField", nullptr},
+        {"Backspace outside a text field", Qt::Key_Backspace, Qt::NoModifier, "saveButton", nullptr},
+        {"the close button", Qt::Key_unknown, Qt::NoModifier, "titleField", "closeButton"},
+    };
+    for (const bool edited : {true, false}) {
+        for (const WayOut &way : ways) {
+            SCOPED_TRACE(testing::Message() << way.what << (edited ? ", edited" : ", unchanged"));
+            router().push(routes::preview, {{QStringLiteral("id"), QString::number(*newest)}});
+            ASSERT_TRUE(waitForRoute(routes::preview));
+            auto *title = shown<QLineEdit>(QStringLiteral("titleField"));
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(DialogHost::forWindow(window.get())->topPanel(), nullptr) << "the narrow preview is a page";
+            title->setFocus();
+            ASSERT_TRUE(waitUntil([&] { return focused() == title; }, kWait));
+            if (edited) type(QStringLiteral("Work"));
+            auto *target = shown<QWidget>(QString::fromLatin1(way.focusOn));
+            ASSERT_NE(target, nullptr);
+            target->setFocus();
+            ASSERT_TRUE(waitUntil([&] { return focused() == target; }, kWait));
+            const auto leave = [&] {
+                if (way.button) {
+                    auto *button = shown<QAbstractButton>(QString::fromLatin1(way.button));
+                    ASSERT_NE(button, nullptr);
+                    button->click();
+                } else {
+                    press(way.key, way.modifiers);
+                }
+            };
+            questions = 0;
+            leave();
+            if (!edited) {
+                EXPECT_TRUE(waitForRoute(routes::home)) << "an unchanged preview closes at once";
+                EXPECT_EQ(questions, 0);
+                continue;
+            }
+            ConfirmDialogPanel *question = openQuestion();
+            ASSERT_NE(question, nullptr) << "the preview closed without asking";
+            EXPECT_EQ(question->titleLabel()->text(), "Discard changes?");
+            EXPECT_EQ(focused(), question->cancelButton());
+            question->cancelButton()->click();
+            ASSERT_TRUE(waitUntil([&] { return DialogHost::forWindow(window.get())->topPanel() == nullptr; }, kWait));
+            EXPECT_EQ(currentRoute(), routes::preview);
+            EXPECT_EQ(title->text(), "Work");
+
+            target->setFocus();
+            ASSERT_TRUE(waitUntil([&] { return focused() == target; }, kWait));
+            leave();
+            question = openQuestion();
+            ASSERT_NE(question, nullptr);
+            question->confirmButton()->click();
+            EXPECT_TRUE(waitForRoute(routes::home));
+        }
+    }
+    EXPECT_EQ(storedTexts(), (QStringList{"newest card", "middle card", "oldest card"}));
+    for (const ClipboardItem &item : storedItems()) EXPECT_EQ(item.title, std::nullopt) << "nothing was saved";
+}
+
+// Asks for every way out of the edited collection editor: in a narrow window a page inside
+// the shell (the back keys, its back arrow, a shell key to another tab), in a wide one a
+// dialog (Escape). "Cancel" keeps what was typed; "Confirm" leaves without saving.
+TEST_F(WindowKeysTest, EveryWayOutOfAnEditedCollectionEditorAsksFirst) {
+    struct Case {
+        WayOut way;
+        int width;
+        const char *leadsTo;
+    };
+    const Case cases[] = {
+        {{"Escape", Qt::Key_Escape, Qt::NoModifier, "collectionTitleField", nullptr}, 400, "collections"},
+        {{"Alt+Left", Qt::Key_Left, Qt::AltModifier, "collectionTitleField", nullptr}, 400, "collections"},
+        {{"Backspace outside a text field", Qt::Key_Backspace, Qt::NoModifier, "collectionSaveButton", nullptr},
+         400,
+         "collections"},
+        {{"the back arrow", Qt::Key_unknown, Qt::NoModifier, "collectionTitleField", "back"}, 400, "collections"},
+        {{"Ctrl+D", Qt::Key_D, Qt::ControlModifier, "collectionTitleField", nullptr}, 400, "home"},
+        {{"Ctrl+X", Qt::Key_X, Qt::ControlModifier, "collectionSaveButton", nullptr}, 400, "settings"},
+        {{"Escape", Qt::Key_Escape, Qt::NoModifier, "collectionTitleField", nullptr}, 1280, "collections"},
+    };
+    int questions = 0;
+    QObject::connect(DialogHost::forWindow(window.get()), &DialogHost::dialogOpened, window.get(), [&](QWidget *panel) {
+        if (dynamic_cast<ConfirmDialogPanel *>(panel)) ++questions;
+    });
+    auto editorShown = [&] { return shown<QLineEdit>(QStringLiteral("collectionTitleField")) != nullptr; };
+    for (const bool edited : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << c.way.what << " at " << c.width << (edited ? ", edited" : ", unchanged"));
+            window->resize(c.width, 720);
+            ASSERT_TRUE(waitUntil([&] { return window->width() == c.width; }, kWait));
+            router().go(routes::collections);
+            ASSERT_TRUE(waitForRoute(routes::collections));
+            router().push(routes::createEditCollection, {{QStringLiteral("id"), QStringLiteral("new")}});
+            ASSERT_TRUE(waitForRoute(routes::createEditCollection));
+            ASSERT_TRUE(editorShown());
+            auto *title = shown<QLineEdit>(QStringLiteral("collectionTitleField"));
+            EXPECT_EQ(DialogHost::forWindow(window.get())->topPanel() != nullptr, c.width > 576);
+            title->setFocus();
+            ASSERT_TRUE(waitUntil([&] { return focused() == title; }, kWait));
+            if (edited) type(QStringLiteral("Work"));
+            auto *target = shown<QWidget>(QString::fromLatin1(c.way.focusOn));
+            ASSERT_NE(target, nullptr);
+            target->setFocus();
+            ASSERT_TRUE(waitUntil([&] { return focused() == target; }, kWait));
+            const auto leave = [&] {
+                if (c.way.button) {
+                    auto *button = shown<QAbstractButton>(QString::fromLatin1(c.way.button));
+                    ASSERT_NE(button, nullptr);
+                    button->click();
+                } else {
+                    press(c.way.key, c.way.modifiers);
+                }
+            };
+            questions = 0;
+            leave();
+            if (!edited) {
+                EXPECT_TRUE(waitForRoute(QString::fromLatin1(c.leadsTo))) << "an unchanged editor closes at once";
+                EXPECT_EQ(questions, 0);
+                continue;
+            }
+            ConfirmDialogPanel *question = openQuestion();
+            ASSERT_NE(question, nullptr) << "the editor closed without asking";
+            EXPECT_EQ(question->titleLabel()->text(), "Discard changes?");
+            question->cancelButton()->click();
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    return dynamic_cast<ConfirmDialogPanel *>(DialogHost::forWindow(window.get())->topPanel()) ==
+                           nullptr;
+                },
+                kWait));
+            EXPECT_EQ(currentRoute(), routes::createEditCollection);
+            EXPECT_EQ(title->text(), "Work");
+
+            target->setFocus();
+            ASSERT_TRUE(waitUntil([&] { return focused() == target; }, kWait));
+            leave();
+            question = openQuestion();
+            ASSERT_NE(question, nullptr);
+            question->confirmButton()->click();
+            EXPECT_TRUE(waitForRoute(QString::fromLatin1(c.leadsTo)));
+            EXPECT_TRUE(waitUntil([&] { return DialogHost::forWindow(window.get())->topPanel() == nullptr; }, kWait));
+        }
+    }
+    const auto *loaded = locator.get<ClipCollectionHolder>()->state().as<ClipCollectionState::Loaded>();
+    EXPECT_TRUE(!loaded || loaded->collections.isEmpty()) << "nothing was saved";
 }
 
 TEST_F(WindowKeysTest, DeletingTheFocusedCollectionLeavesTheFocusOnTheNextTile) {

@@ -58,7 +58,9 @@ ClipCollection collectionFromForm(const Opt<ClipCollection> &existing, const QSt
 CollectionForm::CollectionForm(Opt<ClipCollection> collection, Services services, QWidget *parent)
     : QWidget(parent), m_collection(std::move(collection)), m_services(std::move(services)) {
     setObjectName(QStringLiteral("CollectionForm"));
-    m_emoji = m_collection && !m_collection->emoji.isEmpty() ? m_collection->emoji : collectionform::kDefaultEmoji;
+    m_openedEmoji =
+        m_collection && !m_collection->emoji.isEmpty() ? m_collection->emoji : collectionform::kDefaultEmoji;
+    m_emoji = m_openedEmoji;
 
     m_emojiButton = new QPushButton;
     m_emojiButton->setObjectName(QStringLiteral("collectionEmojiButton"));
@@ -133,6 +135,13 @@ void CollectionForm::setEmoji(const QString &emoji) {
     m_emojiButton->setText(emoji);
 }
 
+bool CollectionForm::hasUnsavedEdits() const {
+    const QString openedTitle = m_collection ? m_collection->title : QString();
+    const QString openedDescription = m_collection ? m_collection->description.value_or(QString()) : QString();
+    return m_emoji != m_openedEmoji || m_title->text() != openedTitle ||
+           m_description->toPlainText() != openedDescription;
+}
+
 void CollectionForm::showTitleMessage() {
     const Opt<QString> message = collectionform::validateTitle(m_title->text());
     m_titleMessage->setText(message.value_or(QString()));
@@ -194,7 +203,9 @@ CreateEditCollectionPage::CreateEditCollectionPage(Opt<ClipCollection> collectio
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     if (compact) {
-        column->addWidget(new PageAppBar(text, close));
+        // The back arrow is a way out like Escape: it asks before it drops an edit.
+        QPointer<CollectionForm> form(m_form);
+        column->addWidget(new PageAppBar(text, [form, close] { leaveDiscardingEdits(form, close); }));
     } else {
         setFixedSize(kCardSize, kCardSize);
         column->addSpacing(16);

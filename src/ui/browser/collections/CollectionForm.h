@@ -2,6 +2,7 @@
 
 #include "model/ClipCollection.h"
 #include "model/Failure.h"
+#include "ui/common/UnsavedEdits.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -36,8 +37,9 @@ ClipCollection collectionFromForm(const Opt<ClipCollection> &existing, const QSt
 
 // The editor's fields: the emoji button (it asks `pickEmoji` for a new one), "Title",
 // "Description" (at most 255, with a counter) and "Cancel" and "Save". A field shows its
-// message once the user has changed it, and all of them on "Save".
-class CollectionForm : public QWidget {
+// message once the user has changed it, and all of them on "Save". Every way out of the editor
+// but "Cancel" and "Save" asks before it drops what was changed (UnsavedEdits).
+class CollectionForm : public QWidget, public UnsavedEdits {
     Q_OBJECT
 public:
     struct Services {
@@ -61,6 +63,8 @@ public:
     QPushButton *saveButton() const { return m_save; }
     QString emoji() const { return m_emoji; }
     void setEmoji(const QString &emoji);
+    // The emoji, the title or the description differs from what the editor opened with.
+    bool hasUnsavedEdits() const override;
 
     // Validates; when valid, hands the collection to the holder without waiting and closes.
     // False when a field is invalid (nothing is saved).
@@ -77,6 +81,7 @@ private:
 
     Opt<ClipCollection> m_collection;
     Services m_services;
+    QString m_openedEmoji;
     QString m_emoji;
     QPushButton *m_emojiButton;
     QLineEdit *m_title;

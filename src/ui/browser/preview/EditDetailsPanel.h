@@ -2,7 +2,7 @@
 
 #include "ItemDetails.h"
 #include "model/ClipboardItem.h"
-#include "ui/common/DialogHost.h"
+#include "ui/common/UnsavedEdits.h"
 
 #include <QWidget>
 
@@ -18,8 +18,8 @@ namespace quillet {
 // "Edit Details": the item's title and description in two fields checked while the user
 // types (at most 100 and 255 characters), the item's collection, and "Save" and "Cancel".
 // "Save" with an invalid field only shows the messages; with valid fields it hands the edit
-// to `onSave`. Nothing is saved by this view itself. A tap outside the dialog asks before it
-// drops what was typed.
+// to `onSave`. Nothing is saved by this view itself. Every way out of the preview but "Save" and
+// "Cancel" asks before it drops what was typed (UnsavedEdits).
 class EditDetailsPanel : public QWidget, public UnsavedEdits {
     Q_OBJECT
 public:

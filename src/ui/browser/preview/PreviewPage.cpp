@@ -13,6 +13,7 @@
 #include "ui/common/ProgressSpinner.h"
 #include "ui/common/TextStyles.h"
 #include "ui/common/ThemeColors.h"
+#include "ui/common/UnsavedEdits.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -104,7 +105,12 @@ PreviewPage::PreviewPage(ClipboardItem item, bool compact, PreviewServices servi
     m_closeButton->setIcon(appIcon(IconId::close, palette().color(QPalette::WindowText), 24));
     m_closeButton->setIconSize(QSize(24, 24));
     m_closeButton->setToolTip(QCoreApplication::translate("PreviewPage", "Close"));
-    connect(m_closeButton, &QToolButton::clicked, this, [this] { closePreview(); });
+    connect(m_closeButton, &QToolButton::clicked, this, [this] {
+        QPointer<PreviewPage> self(this);
+        leaveDiscardingEdits(m_panel, [self] {
+            if (self) self->closePreview();
+        });
+    });
     topRow->addWidget(m_closeButton);
     outer->addWidget(top);
 

@@ -8,6 +8,8 @@
 #include "ui/browser/collections/CollectionChooser.h"
 #include "ui/browser/collections/CollectionForm.h"
 #include "ui/browser/collections/NoCollectionsView.h"
+#include "ui/common/ConfirmDialog.h"
+#include "ui/common/DialogHost.h"
 #include "ui/common/TextLengthLimit.h"
 
 #include <QApplication>
@@ -18,6 +20,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace quillet;
 using namespace quillet::testsupport;
@@ -72,6 +76,90 @@ TEST_F(CollectionEditorTest, HeadingsAndTheFieldsOfANewAndOfAnExistingCollection
     EXPECT_EQ(editing.form()->titleField()->text(), "Work");
     EXPECT_EQ(editing.form()->descriptionField()->toPlainText(), "Things");
     EXPECT_EQ(CreateEditCollectionPage::heading(true), "Edit Collection");
+}
+
+// The editor holds unsaved edits once its emoji, title or description differs from what it
+// opened with, and no longer when they are changed back.
+TEST_F(CollectionEditorTest, TheFormKnowsWhenItHoldsUnsavedEdits) {
+    const ClipCollection existing = storeCollection("Work", QStringLiteral("Things"));
+    struct Change {
+        const char *what;
+        std::function<void(CollectionForm &)> change;
+    };
+    const Change changes[] = {
+        {"emoji", [](CollectionForm &f) { f.setEmoji(QStringLiteral("🎵")); }},
+        {"title", [](CollectionForm &f) { f.titleField()->setText(f.titleField()->text() + "s"); }},
+        {"description",
+         [](CollectionForm &f) { f.descriptionField()->setPlainText(f.descriptionField()->toPlainText() + "!"); }},
+    };
+    for (const Opt<ClipCollection> &opened : {Opt<ClipCollection>(), Opt<ClipCollection>(existing)}) {
+        for (const Change &c : changes) {
+            SCOPED_TRACE(testing::Message() << c.what << (opened ? " of an existing collection" : " of a new one"));
+            CollectionForm form(opened, formServices());
+            EXPECT_FALSE(form.hasUnsavedEdits());
+            const QString emoji = form.emoji();
+            const QString title = form.titleField()->text();
+            const QString description = form.descriptionField()->toPlainText();
+            c.change(form);
+            EXPECT_TRUE(form.hasUnsavedEdits());
+            EXPECT_TRUE(holdsUnsavedEdits(&form));
+            form.setEmoji(emoji);
+            form.titleField()->setText(title);
+            form.descriptionField()->setPlainText(description);
+            EXPECT_FALSE(form.hasUnsavedEdits());
+        }
+    }
+}
+
+// The editor the chooser opens without a route: with a typed title, Escape and (in a narrow
+// window) the back arrow ask "Discard changes?" first; "Cancel" keeps the editor, "Confirm"
+// closes it and stores nothing. Untouched, it closes at once.
+TEST_F(CollectionEditorTest, TheInlineEditorAsksBeforeItDropsATypedTitle) {
+    struct Case {
+        int width;
+        const char *way; // "Escape" or the name of the button clicked
+        bool edited;
+    };
+    const Case cases[] = {{400, "Escape", true},  {400, "back", true},  {900, "Escape", true},
+                          {400, "Escape", false}, {400, "back", false}, {900, "Escape", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.way << " at " << c.width << (c.edited ? ", edited" : ", untouched"));
+        QWidget window;
+        window.resize(c.width, 700);
+        window.show();
+        showCreateCollectionInline(&window, formServices());
+        DialogHost *host = DialogHost::forWindow(&window);
+        auto *form = window.findChild<CollectionForm *>();
+        ASSERT_NE(form, nullptr);
+        if (c.edited) form->titleField()->setText(QStringLiteral("Work"));
+        auto leave = [&] {
+            if (QString::fromLatin1(c.way) == "Escape") {
+                QTest::keyClick(form->titleField(), Qt::Key_Escape);
+            } else {
+                auto *back = form->window()->findChild<QToolButton *>(QString::fromLatin1(c.way));
+                ASSERT_NE(back, nullptr);
+                back->click();
+            }
+        };
+        auto question = [host] { return dynamic_cast<ConfirmDialogPanel *>(host->topPanel()); };
+        leave();
+        if (!c.edited) {
+            EXPECT_TRUE(waitUntil([&] { return host->topPanel() == nullptr; }));
+            continue;
+        }
+        ASSERT_NE(question(), nullptr) << "the editor closed without asking";
+        EXPECT_EQ(question()->titleLabel()->text(), "Discard changes?");
+        question()->cancelButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return question() == nullptr; }));
+        ASSERT_NE(window.findChild<CollectionForm *>(), nullptr);
+        EXPECT_EQ(form->titleField()->text(), "Work");
+        leave();
+        ASSERT_NE(question(), nullptr);
+        question()->confirmButton()->click();
+        EXPECT_TRUE(waitUntil([&] { return host->topPanel() == nullptr; }));
+        settle();
+        EXPECT_TRUE(rows().isEmpty());
+    }
 }
 
 TEST_F(CollectionEditorTest, TitleRulesAndWhatASaveStores) {
