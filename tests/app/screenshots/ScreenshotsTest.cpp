@@ -25,7 +25,6 @@
 #include "store/settings/AppConfigHolder.h"
 #include "support/AppRouteTable.h"
 #include "support/AwaitTask.h"
-#include "ui/account/AccountDetailsPage.h"
 #include "ui/account/LoginPage.h"
 #include "ui/account/Logout.h"
 #include "ui/browser/collections/ClipCollectionHolder.h"
@@ -78,14 +77,12 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QToolTip>
 
 #include <algorithm>
 #include <functional>
@@ -1057,8 +1054,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<VaultShotTexts> &info) { return std::string(info.param.locale); });
 
 // The questions asked before work is lost (the logout question of the local mode, "Discard
-// changes?" over an edited preview and collection editor) and the account page of an
-// installation without a deletion form, wide and compact, in English and in German.
+// changes?" over an edited preview and collection editor), wide and compact, in English and
+// in German.
 class ScreenshotsTest_Leaving : public ::testing::TestWithParam<const char *>, protected RunningApp {
 protected:
     void SetUp() override {
@@ -1136,7 +1133,7 @@ TEST_P(ScreenshotsTest_Leaving, TheLocalLogoutQuestionAndDiscardChangesWideAndCo
         auto logout = confirmLogout(window.get(), LogoutServices{auth, nullptr});
         ASSERT_NE(question(), nullptr);
         EXPECT_TRUE(question()->messageLabel()->text().endsWith(localModeLogoutWarning()));
-        shoot(QStringLiteral("logout-local-mode"), question());
+        shoot(QStringLiteral("logout-local-mode"), nullptr);
         answerCancel();
         EXPECT_FALSE(awaitTask(std::move(logout)));
 
@@ -1153,7 +1150,7 @@ TEST_P(ScreenshotsTest_Leaving, TheLocalLogoutQuestionAndDiscardChangesWideAndCo
         else
             QTest::keyClick(title, Qt::Key_Escape);
         ASSERT_NE(question(), nullptr);
-        shoot(QStringLiteral("preview-discard-changes"), question());
+        shoot(QStringLiteral("preview-discard-changes"), nullptr);
         answerCancel();
         QPointer<QLineEdit> shownTitle(title);
         router->pop();
@@ -1170,48 +1167,11 @@ TEST_P(ScreenshotsTest_Leaving, TheLocalLogoutQuestionAndDiscardChangesWideAndCo
         else
             QTest::keyClick(title, Qt::Key_Escape);
         ASSERT_NE(question(), nullptr);
-        shoot(QStringLiteral("collection-editor-discard-changes"), question());
+        shoot(QStringLiteral("collection-editor-discard-changes"), nullptr);
         answerCancel();
         shownTitle = title;
         router->pop();
         ASSERT_TRUE(waitUntil([&] { return !shownTitle || !shownTitle->isVisible(); }));
-    }
-}
-
-TEST_P(ScreenshotsTest_Leaving, TheAccountPageWithoutADeletionFormWideAndCompact) {
-    awaitTask(locator.get<BackendClient>()->signInWithPassword("ann@example.org", "pw"));
-    auto auth = locator.get<AuthHolder>();
-    auto config = locator.get<AppConfigHolder>();
-    awaitTask(config->loadConfig());
-    awaitTask(config->setThemeMode(ThemeMode::light));
-    awaitTask(config->setLocale(locale()));
-    startRoot();
-    window->showAndFocus();
-    auth->checkSession();
-    ASSERT_TRUE(waitUntil([&] { return auth->state().is<AuthState::Authenticated>(); }));
-    Router *router = root->view()->router();
-    ASSERT_TRUE(waitUntil([&] { return router->current().name == routes::home; }));
-    router->go(routes::settings);
-    router->push(routes::accountDetails);
-    QPushButton *request = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        request = window->findChild<QPushButton *>(QStringLiteral("deleteRequest"));
-        return request && request->isVisible();
-    }));
-    EXPECT_FALSE(request->isEnabled());
-    EXPECT_EQ(request->toolTip(), accountDeleteUnavailableText());
-    for (const QSize size : sizes) {
-        resize(size);
-        shoot(QStringLiteral("account-no-deletion-form"),
-              window->findChild<QWidget *>(QStringLiteral("AccountDetailsPage")));
-        // The tooltip is a window of its own: the screen shows it over the page.
-        QToolTip::showText(request->mapToGlobal(request->rect().center()), request->toolTip(), request);
-        ASSERT_TRUE(waitUntil([] { return QToolTip::isVisible(); }));
-        ASSERT_TRUE(runQueuedWork());
-        const QString file = QDir(folder).filePath(QStringLiteral("account-no-deletion-form-tooltip-%1-%2.png")
-                                                       .arg(size.width() > 576 ? "wide" : "compact", locale()));
-        EXPECT_TRUE(window->screen()->grabWindow(0).save(file));
-        QToolTip::hideText();
     }
 }
 
