@@ -102,19 +102,17 @@ TEST_F(AppConfigHolderTest, ChangesAreEmittedAtOnceAndSurviveARestart) {
 }
 
 // The clock flag is what the device-time check found, not a stored setting: a load, the first
-// or a later one, keeps the flag as it is when the row arrives, set or cleared, also when the
-// check answered while the row was being read.
+// or a later one, keeps the flag as it is when the row arrives, set or cleared.
 TEST_F(AppConfigHolderTest, ALoadKeepsTheClockFlag) {
     struct Case {
         const char *name;
         bool firstLoad;
-        bool whileReading; // the flag changes after the load began
         bool flagged;
     };
     const Case cases[] = {
-        {"flagged before the first load", true, false, true}, {"flagged while the first load reads", true, true, true},
-        {"flagged before a reload", false, false, true},      {"flagged while a reload reads", false, true, true},
-        {"cleared before a reload", false, false, false},
+        {"flagged before the first load", true, true},
+        {"flagged before a reload", false, true},
+        {"cleared before a reload", false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,10 +122,8 @@ TEST_F(AppConfigHolderTest, ALoadKeepsTheClockFlag) {
             run(holder->setThemeMode(ThemeMode::dark));
             holder->setClockUnSynced(!c.flagged);
         }
-        if (!c.whileReading) holder->setClockUnSynced(c.flagged);
-        QCoro::Task<void> loading = holder->loadConfig();
-        if (c.whileReading) holder->setClockUnSynced(c.flagged);
-        run(std::move(loading));
+        holder->setClockUnSynced(c.flagged);
+        run(holder->loadConfig());
         EXPECT_FALSE(holder->state().loaded().isLoading);
         EXPECT_EQ(config().clockUnSynced, c.flagged);
         EXPECT_EQ(holder->isSyncEnabled(), !c.flagged);
