@@ -283,15 +283,15 @@
     <name>FailureText</name>
     <message>
         <source>No account server is set up for this installation. Choose &quot;Use Locally&quot; to keep your clipboard on this device.</source>
-        <translation>Für diese Installation ist kein Kontoserver eingerichtet. Wählen Sie „Lokal verwenden“, um Ihre Zwischenablage auf diesem Gerät zu behalten.</translation>
+        <translation>Für diese Installation ist kein Kontoserver eingerichtet. Wähle „Lokal verwenden“, um deine Zwischenablage auf diesem Gerät zu behalten.</translation>
     </message>
     <message>
         <source>Connect it in Settings &gt; Syncing.</source>
-        <translation>Verbinden Sie es unter Einstellungen &gt; Synchronisierung.</translation>
+        <translation>Verbinde es unter Einstellungen &gt; Synchronisierung.</translation>
     </message>
     <message>
         <source>The server did not answer in time. Please try again later.</source>
-        <translation>Der Server hat nicht rechtzeitig geantwortet. Bitte versuchen Sie es später erneut.</translation>
+        <translation>Der Server hat nicht rechtzeitig geantwortet. Bitte versuche es später erneut.</translation>
     </message>
     <message>
         <source>The server could not take the item. It stays on this device.</source>
@@ -1033,7 +1033,7 @@
     </message>
     <message>
         <source>Keep your clips synced across devices</source>
-        <translation>Halten Sie Ihre Clips auf allen Geräten synchron</translation>
+        <translation>Halte deine Clips auf allen Geräten synchron</translation>
     </message>
     <message>
         <source>Sync Files and Medias</source>
@@ -1041,7 +1041,7 @@
     </message>
     <message>
         <source>Keep your files and media items updated across devices.</source>
-        <translation>Halten Sie Ihre Dateien und Medien auf allen Geräten aktuell.</translation>
+        <translation>Halte deine Dateien und Medien auf allen Geräten aktuell.</translation>
     </message>
     <message>
         <source>Auto Sync Interval</source>
@@ -1085,7 +1085,7 @@
     </message>
     <message>
         <source>Access your E2EE vault settings</source>
-        <translation>Zu den Einstellungen Ihres E2EE-Tresors</translation>
+        <translation>Zu den Einstellungen deines E2EE-Tresors</translation>
     </message>
     <message>
         <source>Encrypt Clipboard</source>
@@ -1302,7 +1302,7 @@ It can be kept aside under a new name, never deleted, and a new history started.
         <translation>Die Verlaufsdatei ist beschädigt und kann nicht gelesen werden:
 %1
 
-Sie kann unter einem neuen Namen beiseitegelegt (nie gelöscht) und ein neuer Verlauf begonnen werden.</translation>
+Die Datei kann unter einem neuen Namen beiseitegelegt (nie gelöscht) und ein neuer Verlauf begonnen werden.</translation>
     </message>
     <message>
         <source>Keep It Aside and Start a New History</source>
@@ -1333,7 +1333,7 @@ Quillet Clipboard wird jetzt beendet. Verschiebe die Datei von Hand oder gib den
     <name>quillet::HomePage</name>
     <message>
         <source>The history file is read-only: it is shown, but nothing new is recorded.</source>
-        <translation>Die Verlaufsdatei ist schreibgeschützt: Sie wird angezeigt, aber nichts Neues wird aufgezeichnet.</translation>
+        <translation>Die Verlaufsdatei ist schreibgeschützt: Der Verlauf wird angezeigt, aber nichts Neues wird aufgezeichnet.</translation>
     </message>
 </context>
 <context>
@@ -1522,11 +1522,11 @@ Quillet Clipboard wird jetzt beendet. Verschiebe die Datei von Hand oder gib den
 Logging out will delete unsynced changes in the local database. Are you sure you want to proceed?</source>
         <translation>⚠️ WARNUNG ⚠️
 
-Beim Abmelden werden nicht synchronisierte Änderungen in der lokalen Datenbank gelöscht. Möchten Sie wirklich fortfahren?</translation>
+Beim Abmelden werden nicht synchronisierte Änderungen in der lokalen Datenbank gelöscht. Möchtest du wirklich fortfahren?</translation>
     </message>
     <message>
         <source>Logging you out! Please wait...</source>
-        <translation>Sie werden abgemeldet! Bitte warten...</translation>
+        <translation>Du wirst abgemeldet! Bitte warten...</translation>
     </message>
     <message>
         <source>Logged out successfully</source>
@@ -1545,11 +1545,11 @@ Beim Abmelden werden nicht synchronisierte Änderungen in der lokalen Datenbank 
     </message>
     <message>
         <source>If you lose your E2EE key and do not have a backup, your encrypted data will be permanently inaccessible. Keep your key safe and backed up.</source>
-        <translation>Wenn Sie Ihren E2EE-Schlüssel verlieren und keine Sicherung haben, sind Ihre verschlüsselten Daten dauerhaft unzugänglich. Bewahren Sie Ihren Schlüssel sicher auf und sichern Sie ihn.</translation>
+        <translation>Wenn du deinen E2EE-Schlüssel verlierst und keine Sicherung hast, sind deine verschlüsselten Daten dauerhaft unzugänglich. Bewahre deinen Schlüssel sicher auf und sichere ihn.</translation>
     </message>
     <message>
         <source>Generate your E2EE Vault key and save it in a secure location. You will need this key to set up other devices to access your encrypted information.</source>
-        <translation>Erzeugen Sie Ihren E2EE-Tresorschlüssel und speichern Sie ihn an einem sicheren Ort. Sie benötigen ihn, um auf anderen Geräten auf Ihre verschlüsselten Daten zuzugreifen.</translation>
+        <translation>Erzeuge deinen E2EE-Tresorschlüssel und speichere ihn an einem sicheren Ort. Du brauchst ihn, um auf anderen Geräten auf deine verschlüsselten Daten zuzugreifen.</translation>
     </message>
     <message>
         <source>Generate E2EE Vault Key</source>
@@ -1569,7 +1569,7 @@ Beim Abmelden werden nicht synchronisierte Änderungen in der lokalen Datenbank 
     </message>
     <message>
         <source>Import your E2EE Vault key below to enable access to your encrypted information on this device. Make sure the key is securely stored and not shared with anyone.</source>
-        <translation>Importieren Sie unten Ihren E2EE-Tresorschlüssel, um auf diesem Gerät auf Ihre verschlüsselten Daten zuzugreifen. Bewahren Sie den Schlüssel sicher auf und geben Sie ihn niemandem weiter.</translation>
+        <translation>Importiere unten deinen E2EE-Tresorschlüssel, um auf diesem Gerät auf deine verschlüsselten Daten zuzugreifen. Bewahre den Schlüssel sicher auf und gib ihn niemandem weiter.</translation>
     </message>
     <message>
         <source>Importing...</source>
@@ -1581,13 +1581,13 @@ Beim Abmelden werden nicht synchronisierte Änderungen in der lokalen Datenbank 
     </message>
     <message>
         <source>Congratulations, you have successfully configured the end-to-end encryption.</source>
-        <translation>Glückwunsch, Sie haben die Ende-zu-Ende-Verschlüsselung erfolgreich eingerichtet.</translation>
+        <translation>Glückwunsch, du hast die Ende-zu-Ende-Verschlüsselung erfolgreich eingerichtet.</translation>
     </message>
     <message>
         <source>Click the button below to export your E2EE Vault key.
 Save the key in a secure location to ensure you can set up other devices to access your encrypted information.</source>
-        <translation>Klicken Sie auf die Schaltfläche unten, um Ihren E2EE-Tresorschlüssel zu exportieren.
-Speichern Sie den Schlüssel an einem sicheren Ort, damit Sie andere Geräte für den Zugriff auf Ihre verschlüsselten Daten einrichten können.</translation>
+        <translation>Klicke auf die Schaltfläche unten, um deinen E2EE-Tresorschlüssel zu exportieren.
+Speichere den Schlüssel an einem sicheren Ort, damit du andere Geräte für den Zugriff auf deine verschlüsselten Daten einrichten kannst.</translation>
     </message>
     <message>
         <source>Export E2EE Vault Key</source>
@@ -1676,11 +1676,11 @@ Bitte warten...</translation>
     <name>quillet::AuthHolder</name>
     <message>
         <source>This password reset link can no longer be used. Ask for a new password reset email with &quot;Forgot your password?&quot; on the sign-in page.</source>
-        <translation>Dieser Link zum Zurücksetzen des Passworts kann nicht mehr verwendet werden. Fordern Sie auf der Anmeldeseite mit „Passwort vergessen?“ eine neue E-Mail zum Zurücksetzen des Passworts an.</translation>
+        <translation>Dieser Link zum Zurücksetzen des Passworts kann nicht mehr verwendet werden. Fordere auf der Anmeldeseite mit „Passwort vergessen?“ eine neue E-Mail zum Zurücksetzen des Passworts an.</translation>
     </message>
     <message>
         <source>The password reset link could not be checked because the backend cannot be reached. Open the link again when you are online.</source>
-        <translation>Der Link zum Zurücksetzen des Passworts konnte nicht geprüft werden, weil das Backend nicht erreichbar ist. Öffnen Sie den Link erneut, sobald Sie online sind.</translation>
+        <translation>Der Link zum Zurücksetzen des Passworts konnte nicht geprüft werden, weil das Backend nicht erreichbar ist. Öffne den Link erneut, sobald du online bist.</translation>
     </message>
 </context>
 <context>
@@ -1710,7 +1710,7 @@ Synchronisierung einrichten</translation>
         <source>This might take about a minute to complete.
 ( Please do not close the app )</source>
         <translation>Das kann etwa eine Minute dauern.
-( Bitte schließen Sie die App nicht )</translation>
+( Bitte schließe die App nicht )</translation>
     </message>
     <message>
         <source>Drive Setup Done 🥳</source>
@@ -1725,7 +1725,7 @@ Synchronisierung einrichten</translation>
     </message>
     <message>
         <source>A new version of %1 is available! Version %2 is now available - you have %3.</source>
-        <translation>Eine neue Version von %1 ist verfügbar! Version %2 ist jetzt verfügbar – Sie haben %3.</translation>
+        <translation>Eine neue Version von %1 ist verfügbar! Version %2 ist jetzt verfügbar – du hast %3.</translation>
     </message>
     <message>
         <source>Release Notes</source>
@@ -1733,7 +1733,7 @@ Synchronisierung einrichten</translation>
     </message>
     <message>
         <source>Would you like to update it now?</source>
-        <translation>Möchten Sie jetzt aktualisieren?</translation>
+        <translation>Möchtest du jetzt aktualisieren?</translation>
     </message>
     <message>
         <source>Later</source>
@@ -1768,7 +1768,7 @@ Synchronisierung einrichten</translation>
     </message>
     <message>
         <source>Your files and media are synced securely across devices using Google Drive to protect your privacy.</source>
-        <translation>Ihre Dateien und Medien werden über Google Drive sicher zwischen Ihren Geräten synchronisiert, um Ihre Privatsphäre zu schützen.</translation>
+        <translation>Deine Dateien und Medien werden über Google Drive sicher zwischen deinen Geräten synchronisiert, um deine Privatsphäre zu schützen.</translation>
     </message>
     <message>
         <source>Google Drive not connected, File and media syncing is disabled.</source>
@@ -1801,7 +1801,7 @@ Synchronisierung einrichten</translation>
     </message>
     <message>
         <source>Your changes have not been saved. Close without saving them?</source>
-        <translation>Ihre Änderungen wurden nicht gespeichert. Ohne Speichern schließen?</translation>
+        <translation>Deine Änderungen wurden nicht gespeichert. Ohne Speichern schließen?</translation>
     </message>
 </context>
 <context>
@@ -1813,6 +1813,25 @@ Synchronisierung einrichten</translation>
     <message>
         <source>The entries changed too often while they were synced. Try again later.</source>
         <translation>Die Einträge haben sich während der Synchronisierung zu oft geändert. Versuche es später erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::TrayHost</name>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to quit?</source>
+        <translation>Möchtest du das Programm wirklich beenden?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
     </message>
 </context>
 </TS>

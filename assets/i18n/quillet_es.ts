@@ -1665,7 +1665,7 @@ Por favor espera...</translation>
     <name>quillet::AppLinkListener</name>
     <message>
         <source>Please Wait...</source>
-        <translation>Espere, por favor...</translation>
+        <translation>Espera, por favor...</translation>
     </message>
     <message>
         <source>This drive link was not asked for by this app, so it was ignored.</source>
@@ -1703,14 +1703,14 @@ Por favor espera...</translation>
     <message>
         <source>Please wait while we setup
 syncing</source>
-        <translation>Espere mientras configuramos
+        <translation>Espera mientras configuramos
 la sincronización</translation>
     </message>
     <message>
         <source>This might take about a minute to complete.
 ( Please do not close the app )</source>
         <translation>Esto puede tardar alrededor de un minuto.
-( Por favor, no cierre la aplicación )</translation>
+( Por favor, no cierres la aplicación )</translation>
     </message>
     <message>
         <source>Drive Setup Done 🥳</source>
@@ -1725,7 +1725,7 @@ la sincronización</translation>
     </message>
     <message>
         <source>A new version of %1 is available! Version %2 is now available - you have %3.</source>
-        <translation>¡Hay una nueva versión de %1! La versión %2 ya está disponible; usted tiene la %3.</translation>
+        <translation>¡Hay una nueva versión de %1! La versión %2 ya está disponible; tú tienes la %3.</translation>
     </message>
     <message>
         <source>Release Notes</source>
@@ -1733,7 +1733,7 @@ la sincronización</translation>
     </message>
     <message>
         <source>Would you like to update it now?</source>
-        <translation>¿Desea actualizarla ahora?</translation>
+        <translation>¿Quieres actualizarla ahora?</translation>
     </message>
     <message>
         <source>Later</source>
@@ -1813,6 +1813,25 @@ la sincronización</translation>
     <message>
         <source>The entries changed too often while they were synced. Try again later.</source>
         <translation>Las entradas cambiaron demasiadas veces durante la sincronización. Inténtalo de nuevo más tarde.</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::TrayHost</name>
+    <message>
+        <source>Quit</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to quit?</source>
+        <translation>¿Seguro que quieres salir?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Sí</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
     </message>
 </context>
 </TS>

@@ -1815,4 +1815,23 @@ la synchronisation</translation>
         <translation>Les entrées ont changé trop souvent pendant la synchronisation. Réessayez plus tard.</translation>
     </message>
 </context>
+<context>
+    <name>quillet::TrayHost</name>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to quit?</source>
+        <translation>Voulez-vous vraiment quitter&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Non</translation>
+    </message>
+</context>
 </TS>

@@ -2,6 +2,8 @@
 
 #include "desktop/DesktopWindow.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QPointer>
 
@@ -12,7 +14,6 @@ TrayHost::TrayHost(Services services, QObject *parent) : QObject(parent), m_serv
 TrayHost::~TrayHost() { disposeTrayHost(); }
 
 QList<TrayMenuEntry> TrayHost::trayMenuEntries() {
-    // Not translated: the tray menu reads the same in every language.
     TrayMenuEntry heading;
     heading.label = QStringLiteral("Quillet Clipboard");
     heading.enabled = false;
@@ -21,13 +22,16 @@ QList<TrayMenuEntry> TrayHost::trayMenuEntries() {
     separator.enabled = false;
     TrayMenuEntry quit;
     quit.key = QStringLiteral("quit_app");
-    quit.label = QStringLiteral("Quit");
+    quit.label = tr("Quit");
     return {heading, separator, quit};
 }
 
 void TrayHost::initTray() {
     if (!m_listening) {
         m_listening = true;
+        // The menu is set before the settings tell the language; it is set again in each
+        // language the program changes to.
+        QCoreApplication::instance()->installEventFilter(this);
         SystemTray *tray = m_services.tray.get();
         connect(tray, &SystemTray::leftButtonPressed, this, &TrayHost::toggleWindowVisibility);
         connect(tray, &SystemTray::menuItemClicked, this, &TrayHost::onMenuItemClicked);
@@ -45,6 +49,13 @@ void TrayHost::disposeTrayHost() {
     if (!m_listening) return;
     m_listening = false;
     disconnect(m_services.tray.get(), nullptr, this, nullptr);
+    if (QCoreApplication *application = QCoreApplication::instance()) application->removeEventFilter(this);
+}
+
+bool TrayHost::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::LanguageChange && watched == QCoreApplication::instance())
+        m_services.tray->setContextMenu(trayMenuEntries());
+    return QObject::eventFilter(watched, event);
 }
 
 void TrayHost::toggleWindowVisibility() {
@@ -76,9 +87,9 @@ void TrayHost::onTrayMenuItemClick(const TrayMenuEntry &entry) {
 QCoro::Task<MessageBoxButton> TrayHost::showQuitConfirmation() {
     MessageBoxRequest request;
     request.title = QStringLiteral("Quillet Clipboard");
-    request.text = QStringLiteral("Are you sure you want to quit?");
-    request.positiveButton = QStringLiteral("Yes");
-    request.negativeButton = QStringLiteral("No");
+    request.text = tr("Are you sure you want to quit?");
+    request.positiveButton = tr("Yes");
+    request.negativeButton = tr("No");
     return showNativeMessageBox(request);
 }
 

@@ -31,7 +31,7 @@ public:
     explicit TrayHost(Services services, QObject *parent = nullptr);
     ~TrayHost() override;
 
-    // The menu as set at start, entries in order.
+    // The menu as set at start, entries in order, in the program's current language.
     static QList<TrayMenuEntry> trayMenuEntries();
 
     void initTray();
@@ -44,6 +44,9 @@ public:
     QCoro::Task<MessageBoxButton> showQuitConfirmation();
 
     SystemTray &tray() const { return *m_services.tray; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void onMenuItemClicked(int id);

@@ -21,13 +21,15 @@
 #include "ui/window/WindowFrameState.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QVBoxLayout>
 
 namespace quillet {
 
 AppView::AppView(Services services, QWidget *window, QWidget *parent)
     : QWidget(parent), m_services(std::move(services)), m_router(new Router(m_services.registry->routeTable(), this)),
-      m_presenter(std::make_unique<DialogOverlayPresenter>(window)), m_localization(new AppLocalization(this)) {
+      m_presenter(std::make_unique<DialogOverlayPresenter>(window)), m_localization(new AppLocalization(this)),
+      m_window(window) {
     followSettings();
     m_configListener = m_services.config->listen([this](const AppConfigState &previous, const AppConfigState &current) {
         // Most changes (the focused window, the sync switches) leave the look alone: the
@@ -60,6 +62,10 @@ void AppView::followSettings() {
     if (m_selection && *m_selection == selection) return;
     m_selection = std::move(selection);
     m_localization->apply(m_selection->locale);
+    // The window was made before the settings told the language, in the desktop's locale; its
+    // widgets (the date picker's month and day names, its first day of the week) take the
+    // window's, so it follows the program's language.
+    if (m_window && m_window->locale() != QLocale()) m_window->setLocale(QLocale());
     applyTheme();
 }
 

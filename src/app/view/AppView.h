@@ -5,6 +5,7 @@
 #include "base/theme/ThemeSelection.h"
 #include "model/state/Subscription.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -70,6 +71,7 @@ private:
     std::unique_ptr<DialogOverlayPresenter> m_presenter;
     QString m_paintedLocation;
     AppLocalization *m_localization;
+    QPointer<QWidget> m_window;
     std::optional<theme::ThemeSelection> m_selection;
     theme::SystemColorSchemeWatcher *m_systemScheme = nullptr;
     Subscription m_configListener;

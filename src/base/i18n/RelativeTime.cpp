@@ -106,6 +106,39 @@ RelativeTimeMessages germanMessages() {
     };
 }
 
+// The cards' short form: abbreviations as the languages write them in narrow places.
+RelativeTimeMessages frenchShortMessages() {
+    return {
+        .moment = QStringLiteral("maintenant"),
+        .minute = QStringLiteral("1 min"),
+        .minutes = QStringLiteral("%n min"),
+        .hour = QStringLiteral("~1 h"),
+        .hours = QStringLiteral("%n h"),
+        .day = QStringLiteral("~1 j"),
+        .days = QStringLiteral("%n j"),
+        .month = QStringLiteral("~1 mois"),
+        .months = QStringLiteral("%n mois"),
+        .year = QStringLiteral("~1 an"),
+        .years = QStringLiteral("%n ans"),
+    };
+}
+
+RelativeTimeMessages germanShortMessages() {
+    return {
+        .moment = QStringLiteral("jetzt"),
+        .minute = QStringLiteral("1 Min."),
+        .minutes = QStringLiteral("%n Min."),
+        .hour = QStringLiteral("~1 Std."),
+        .hours = QStringLiteral("%n Std."),
+        .day = QStringLiteral("~1 Tg."),
+        .days = QStringLiteral("%n Tg."),
+        .month = QStringLiteral("~1 Mon."),
+        .months = QStringLiteral("%n Mon."),
+        .year = QStringLiteral("~1 J."),
+        .years = QStringLiteral("%n J."),
+    };
+}
+
 // a / b to the nearest whole number, halves up; both positive.
 qint64 roundedQuotient(qint64 a, qint64 b) { return (a + b / 2) / b; }
 
@@ -183,7 +216,9 @@ RelativeTimeFormatter &relativeTimeFormatter() {
 
 void registerRelativeTimeLocales(RelativeTimeFormatter &formatter) {
     formatter.setMessages(QStringLiteral("fr"), frenchMessages());
+    formatter.setMessages(QStringLiteral("fr") + RelativeTimeFormatter::shortSuffix, frenchShortMessages());
     formatter.setMessages(QStringLiteral("de"), germanMessages());
+    formatter.setMessages(QStringLiteral("de") + RelativeTimeFormatter::shortSuffix, germanShortMessages());
 }
 
 QString formatRelativeTime(const DateTime &then, const DateTime &now, const QString &localeKey) {

@@ -52,7 +52,7 @@ private:
 // The process's formatter, which the views use.
 RelativeTimeFormatter &relativeTimeFormatter();
 
-// Registers the French ("fr") and German ("de") texts; the start-up calls it once.
+// Registers the French ("fr") and German ("de") texts, full and short; the start-up calls it once.
 void registerRelativeTimeLocales(RelativeTimeFormatter &formatter = relativeTimeFormatter());
 
 // relativeTimeFormatter().format(then, now, localeKey).

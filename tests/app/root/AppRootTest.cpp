@@ -158,10 +158,18 @@ TEST_F(AppRootTest, ViewsFollowTheLanguageSetting) {
     };
     awaitTask(config->setLocale("de"));
     EXPECT_TRUE(shows("Lokal verwenden")) << login->localModeButton()->text().toStdString();
+    // The toolkit's own texts in the window (a date picker's month and day names) too.
+    EXPECT_EQ(window->locale().language(), QLocale::German);
+    EXPECT_EQ(login->locale().language(), QLocale::German);
     awaitTask(config->setLocale("it")); // no Italian texts: German shows
     EXPECT_TRUE(shows("Lokal verwenden")) << login->localModeButton()->text().toStdString();
+    EXPECT_EQ(window->locale().language(), QLocale::German);
+    awaitTask(config->setLocale("fr"));
+    EXPECT_TRUE(shows("Utiliser en local")) << login->localModeButton()->text().toStdString();
+    EXPECT_EQ(window->locale().language(), QLocale::French);
     awaitTask(config->setLocale(""));
     EXPECT_TRUE(shows("Use Locally")) << login->localModeButton()->text().toStdString();
+    EXPECT_EQ(window->locale().language(), QLocale::English);
 }
 
 TEST_F(AppRootTest, ShellShortcutsMoveBetweenTabsAndFocusTheSearch) {

@@ -133,6 +133,48 @@ TEST_F(WindowRootTest, QuitAsksFirstAndNoKeepsTheProgramRunning) {
     EXPECT_FALSE(log.joined().contains("Shutting down")) << log.joined().toStdString();
 }
 
+// The menu is set at start, before the settings tell the language: it follows the language
+// the program shows, and so does the question "Quit" asks.
+TEST_F(WindowRootTest, TheTrayMenuAndTheQuitQuestionFollowTheLanguage) {
+    struct LanguageCase {
+        const char *locale;
+        const char *quit;
+        const char *question;
+        QStringList buttons; // sorted
+        const char *no;
+    };
+    const LanguageCase cases[] = {
+        {"de", "Beenden", "Möchtest du das Programm wirklich beenden?", {"Ja", "Nein"}, "Nein"},
+        {"fr", "Quitter", "Voulez-vous vraiment quitter\u00a0?", {"Non", "Oui"}, "Non"},
+        {"es", "Salir", "¿Seguro que quieres salir?", {"No", "Sí"}, "No"},
+        {"en", "Quit", "Are you sure you want to quit?", {"No", "Yes"}, "No"},
+    };
+    for (const LanguageCase &c : cases) {
+        SCOPED_TRACE(c.locale);
+        awaitTask(config->setLocale(QString::fromLatin1(c.locale)));
+        const auto quitAction = [&] { return root->trayHost()->tray().menu()->actions().value(2); };
+        ASSERT_TRUE(waitUntil([&] { return quitAction() && quitAction()->text() == QString::fromUtf8(c.quit); }))
+            << (quitAction() ? quitAction()->text().toStdString() : "no entry");
+        const QList<TrayMenuEntry> entries = root->trayHost()->tray().contextMenu();
+        ASSERT_EQ(entries.size(), 3);
+        EXPECT_EQ(entries[0].label, "Quillet Clipboard");
+        EXPECT_EQ(entries[2].key, "quit_app");
+
+        quitAction()->trigger();
+        QPointer<QMessageBox> box = openMessageBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "Quillet Clipboard");
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.question));
+        QStringList buttons;
+        for (QAbstractButton *button : box->buttons()) buttons << button->text();
+        buttons.sort();
+        EXPECT_EQ(buttons, c.buttons);
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == QString::fromUtf8(c.no)) button->click();
+        ASSERT_TRUE(waitUntil([&] { return !box || !box->isVisible(); }));
+    }
+}
+
 // This display has no notification area: hidden, the window could come back only by the
 // hotkey, so closing minimises it, and says why once, where it can be read: as the window
 // comes back from the taskbar, not inside the minimised window.

@@ -73,6 +73,33 @@ TEST(RelativeTime, FrenchAndGermanComeWithTheirRegistration) {
     EXPECT_EQ(formatter.format(now.addSeconds(-3 * kDay), now, QStringLiteral("de")), QStringLiteral("vor 3 Tagen"));
 }
 
+// The cards ask for the short texts: German and French have their own, not the English "now".
+TEST(RelativeTime, GermanAndFrenchShortTextsComeWithTheirRegistration) {
+    struct ShortCase {
+        qint64 secondsAgo;
+        const char *de;
+        const char *fr;
+    };
+    const ShortCase cases[] = {
+        {0, "jetzt", "maintenant"},        {60, "1 Min.", "1 min"},           {10 * kMinute, "10 Min.", "10 min"},
+        {60 * kMinute, "~1 Std.", "~1 h"}, {5 * kHour, "5 Std.", "5 h"},      {30 * kHour, "~1 Tg.", "~1 j"},
+        {3 * kDay, "3 Tg.", "3 j"},        {45 * kDay, "~1 Mon.", "~1 mois"}, {90 * kDay, "3 Mon.", "3 mois"},
+        {400 * kDay, "~1 J.", "~1 an"},    {1100 * kDay, "3 J.", "3 ans"},
+    };
+    RelativeTimeFormatter formatter;
+    EXPECT_FALSE(formatter.hasMessages(QStringLiteral("de_short")));
+    registerRelativeTimeLocales(formatter);
+    testsupport::LogCapture log(QStringLiteral("quillet.i18n"));
+    const DateTime now = DateTime::fromFields(2026, 6, 1, 18, 0);
+    for (const ShortCase &c : cases) {
+        SCOPED_TRACE(c.secondsAgo);
+        const DateTime then = now.addSeconds(-c.secondsAgo);
+        EXPECT_EQ(formatter.format(then, now, QStringLiteral("de_short")), QString::fromUtf8(c.de));
+        EXPECT_EQ(formatter.format(then, now, QStringLiteral("fr_short")), QString::fromUtf8(c.fr));
+    }
+    EXPECT_TRUE(log.all().isEmpty()) << log.joined().toStdString();
+}
+
 TEST(RelativeTime, AKeyWithoutTextsUsesEnglishOfItsStyleAndSaysSoOnce) {
     RelativeTimeFormatter formatter;
     registerRelativeTimeLocales(formatter);
@@ -80,14 +107,14 @@ TEST(RelativeTime, AKeyWithoutTextsUsesEnglishOfItsStyleAndSaysSoOnce) {
     const DateTime now = DateTime::fromFields(2026, 6, 1, 18, 0);
     const DateTime then = now.addSeconds(-10 * kMinute);
 
-    EXPECT_EQ(formatter.format(then, now, QStringLiteral("fr_short")), QStringLiteral("10 min"));
-    EXPECT_EQ(formatter.format(then, now, QStringLiteral("fr_short")), QStringLiteral("10 min"));
+    EXPECT_EQ(formatter.format(then, now, QStringLiteral("it_short")), QStringLiteral("10 min"));
+    EXPECT_EQ(formatter.format(then, now, QStringLiteral("it_short")), QStringLiteral("10 min"));
     EXPECT_EQ(formatter.format(then, now, QStringLiteral("it")), QStringLiteral("10 minutes ago"));
     EXPECT_EQ(formatter.format(then, now, QStringLiteral("fr")), QStringLiteral("il y a 10 minutes"));
 
     EXPECT_EQ(log.all(),
               (QStringList{
-                  QStringLiteral("Locale [fr_short] has not been added, using [en_short] as fallback. To add "
+                  QStringLiteral("Locale [it_short] has not been added, using [en_short] as fallback. To add "
                                  "a locale, register its messages with the relative-time formatter."),
                   QStringLiteral("Locale [it] has not been added, using [en] as fallback. To add a locale, "
                                  "register its messages with the relative-time formatter."),

@@ -160,14 +160,44 @@ QSet<QString> sameInLanguage(const QString &language) {
         {"de", {"Text", "System", "Neutral", "Esc",   "Pause", "B",    "KB",    "MB",    "GB",    "TB",    "PB",
                 "EB",   "ZB",     "YB",      "%1 MB", "%1 GB", "5 MB", "10 MB", "20 MB", "50 MB", "100 MB"}},
         {"fr", {"Collection", "Collections", "Description", "Image", "Local", "Monochrome", "Ctrl", "Menu", "Pause"}},
-        {"es", {"Local", "Color", "Asc",   "Desc", "General", "Experimental", "Ctrl",  "Esc",
-                "B",     "KB",    "MB",    "GB",   "TB",      "PB",           "EB",    "ZB",
-                "YB",    "%1 MB", "%1 GB", "5 MB", "10 MB",   "20 MB",        "50 MB", "100 MB"}},
+        {"es", {"No",    "Local", "Color", "Asc",   "Desc",  "General", "Experimental", "Ctrl", "Esc",
+                "B",     "KB",    "MB",    "GB",    "TB",    "PB",      "EB",           "ZB",   "YB",
+                "%1 MB", "%1 GB", "5 MB",  "10 MB", "20 MB", "50 MB",   "100 MB"}},
         {"en", {}},
     };
     QSet<QString> same(everywhere.begin(), everywhere.end());
     for (const QString &text : own.value(language)) same.insert(text);
     return same;
+}
+
+// The words of the form of address a language does not use: the program says "du" in German
+// (so the capitalised "Sie", "Ihr" and "Ihnen" of the formal address never appear, not even
+// as "they" at the start of a sentence), "vous" in French and "tú" in Spanish.
+QStringList otherFormOfAddress(const QString &language, const QString &text) {
+    static const QHash<QString, QRegularExpression> patterns = {
+        {QStringLiteral("de"), QRegularExpression(QStringLiteral("\\b(Sie|Ihnen|Ihr|Ihre|Ihrem|Ihren|Ihrer|Ihres)\\b"),
+                                                  QRegularExpression::UseUnicodePropertiesOption)},
+        {QStringLiteral("fr"), QRegularExpression(QStringLiteral("\\b(tu|toi|te|ton|ta|tes)\\b|\\bt['’]"),
+                                                  QRegularExpression::CaseInsensitiveOption |
+                                                      QRegularExpression::UseUnicodePropertiesOption)},
+        {QStringLiteral("es"), QRegularExpression(QStringLiteral("\\b(usted|ustedes|desea|espere|cierre la)\\b"),
+                                                  QRegularExpression::CaseInsensitiveOption |
+                                                      QRegularExpression::UseUnicodePropertiesOption)},
+    };
+    QStringList words;
+    const auto found = patterns.constFind(language);
+    if (found == patterns.constEnd()) return words;
+    for (const auto &match : found->globalMatch(text)) words << match.captured(0);
+    return words;
+}
+
+QStringList formOfAddressProblems(const TsFile &committed) {
+    QStringList problems;
+    for (const TsMessage &m : committed.messages)
+        for (const QString &form : m.forms)
+            if (const QStringList words = otherFormOfAddress(committed.language, form); !words.isEmpty())
+                problems << QStringLiteral("%1: \"%2\" says %3").arg(m.describe(), form, words.join(u", "));
+    return problems;
 }
 
 bool writeText(const QString &path, const QByteArray &text) {
@@ -236,6 +266,43 @@ TEST(TranslationCoverage, TheCheckFindsTextsLeftInEnglish) {
     committed.messages = {message("Smart Paste", "Smart Paste"), message("Text", "Text"), message("Dark", "Dunkel")};
     const QStringList problems = englishLeftIn(committed.messages, committed, sameInLanguage(QStringLiteral("de")));
     EXPECT_EQ(problems, QStringList{QStringLiteral("[Settings] \"Smart Paste\": the translation is the English text")});
+}
+
+TEST(TranslationCoverage, TheCheckFindsTheOtherFormOfAddress) {
+    struct AddressCase {
+        const char *language;
+        const char *text;
+        QStringList words;
+    };
+    const AddressCase cases[] = {
+        {"de", "Bitte versuchen Sie es später erneut.", {"Sie"}},
+        {"de", "Ihre Änderungen wurden nicht gespeichert.", {"Ihre"}},
+        {"de", "Wenn du Ihnen schreibst", {"Ihnen"}},
+        {"de", "Die Sammlung wurde gelöscht, weil sie leer ist. Versuche es mit deinem Passwort.", {}},
+        {"fr", "As-tu oublié ton mot de passe ?", {"tu", "ton"}},
+        {"fr", "Veuillez patienter, t’es presque là", {"t’"}},
+        {"fr", "Voulez-vous vraiment quitter ? Vos données restent sur cet appareil.", {}},
+        {"es", "¿Desea actualizarla ahora? Usted tiene la 1.0.", {"Desea", "Usted"}},
+        {"es", "Espere, por favor...", {"Espere"}},
+        {"es", "¿Seguro que quieres salir? Guarda tu clave.", {}},
+    };
+    for (const AddressCase &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(otherFormOfAddress(QString::fromLatin1(c.language), QString::fromUtf8(c.text)), c.words);
+    }
+}
+
+TEST(TranslationCoverage, EachLanguageAddressesTheUserInOneForm) {
+    for (const char *language : {"de", "fr", "es"}) {
+        SCOPED_TRACE(language);
+        const QString path =
+            QDir(QStringLiteral(QUILLET_TRANSLATIONS_DIR)).filePath(QStringLiteral("quillet_%1.ts").arg(language));
+        const TsFile committed = readTs(path);
+        ASSERT_TRUE(committed.ok) << path.toStdString() << ": " << committed.error.toStdString();
+        ASSERT_GT(committed.messages.size(), 100) << path.toStdString();
+        const QStringList problems = formOfAddressProblems(committed);
+        EXPECT_TRUE(problems.isEmpty()) << path.toStdString() << ":\n" << problems.join(u'\n').toStdString();
+    }
 }
 
 TEST(TranslationCoverage, EveryExtractedTextIsTranslatedInEveryLanguage) {
