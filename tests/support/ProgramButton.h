@@ -56,10 +56,8 @@ inline void expectProgramButton(QAbstractButton *button, const theme::ColorSchem
             button->isEnabled() ? scheme.color(theme::ColorRole::secondaryContainer) : disabledLayer;
         expectNear(drawn.pixelColor(insideTop), expected, "container");
     } else if (style == QLatin1String("outlined")) {
-        // A focused button shows its focus ring where the outline is.
-        const QColor expected = !button->isEnabled() ? disabledLayer
-                                : button->hasFocus() ? scheme.color(theme::ColorRole::secondary)
-                                                     : scheme.color(theme::ColorRole::outline);
+        // A focused button keeps its outline: its focus ring lies inside it.
+        const QColor expected = button->isEnabled() ? scheme.color(theme::ColorRole::outline) : disabledLayer;
         expectNear(drawn.pixelColor(button->width() / 2, 0), expected, "outline");
     } else if (style == QLatin1String("icon")) {
         EXPECT_EQ(drawn.pixelColor(insideTop).alpha(), 0) << "flat";

@@ -1,8 +1,10 @@
 #include "ThemeStyle.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QFileDialog>
+#include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStyle>
@@ -189,12 +191,6 @@ QPushButton[buttonStyle="outlined"]:pressed, QToolButton[buttonStyle="outlined"]
 QPushButton[buttonStyle="text"]:pressed, QToolButton[buttonStyle="text"]:pressed {
     background: {primary@12};
 }
-QPushButton[buttonStyle]:focus, QToolButton[buttonStyle]:focus {
-    border: 2px solid {secondary};
-}
-QPushButton[buttonStyle="outlined"]:focus, QToolButton[buttonStyle="outlined"]:focus {
-    padding: 8px 22px;
-}
 
 QLabel[role="fieldError"] {
     color: {error};
@@ -310,11 +306,72 @@ void markThemed(QWidget *window, const QPalette &desktop) {
 
 // Marks each window of the program for the style sheet when it is polished; the file dialogs
 // are left unmarked and get the desktop's palette, so they look as the desktop draws them.
+// The ring inside the focused button of a "buttonStyle", over its fill: a child of the button,
+// drawn after it, that lets every mouse event through.
+class FocusRing : public QWidget {
+public:
+    explicit FocusRing(QWidget *button) : QWidget(button) {
+        setObjectName(QStringLiteral("buttonFocusRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        button->installEventFilter(this);
+        follow();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == parent() && event->type() == QEvent::Resize) follow();
+        return false;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        const QWidget *button = parentWidget();
+        const QString look = button->property("buttonStyle").toString();
+        const QColor color = qApp->property(colorPropertyName(focusRingRole(look)).constData()).value<QColor>();
+        if (!color.isValid()) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(color, kFocusRingWidth));
+        painter.setBrush(Qt::NoBrush);
+        const QRectF ring = focusRingRect(size());
+        const qreal radius = std::min(ring.width(), ring.height()) / 2;
+        painter.drawRoundedRect(ring, radius, radius);
+    }
+
+private:
+    void follow() {
+        setGeometry(parentWidget()->rect());
+        raise();
+    }
+};
+
+bool takesFocusRing(const QWidget *widget) {
+    return widget && qobject_cast<const QAbstractButton *>(widget) && widget->property("buttonStyle").isValid() &&
+           widget->window()->property(kThemedProperty).toBool();
+}
+
 class ThemedWindows : public QObject {
 public:
-    ThemedWindows(QPalette desktop, QObject *parent) : QObject(parent), m_desktop(std::move(desktop)) {
+    ThemedWindows(QPalette desktop, QApplication *app) : QObject(app), m_desktop(std::move(desktop)) {
         // Every role counts as set: a widget takes none of them from the program's palette.
         m_desktop.setResolveMask(~QPalette::ResolveMask(0));
+        connect(app, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { ringFocused(now); });
+    }
+
+    // The focused button of a "buttonStyle" shows the ring; only one widget has the focus, so
+    // one ring moves from button to button.
+    void ringFocused(QWidget *now) {
+        if (!takesFocusRing(now)) {
+            if (m_ring) m_ring->hide();
+            return;
+        }
+        if (!m_ring || m_ring->parentWidget() != now) {
+            delete m_ring;
+            m_ring = new FocusRing(now);
+        }
+        m_ring->show();
+        m_ring->update();
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override {
@@ -339,6 +396,7 @@ public:
 
 private:
     QPalette m_desktop;
+    QPointer<FocusRing> m_ring;
 };
 
 QPointer<ThemedWindows> &themedWindows() {
@@ -430,6 +488,19 @@ QString styleSheetFor(const ColorScheme &scheme) {
 QPalette desktopPalette() {
     const QPointer<ThemedWindows> &windows = themedWindows();
     return windows ? windows->desktop() : QApplication::palette();
+}
+
+ColorRole focusRingRole(QStringView buttonStyle) {
+    if (buttonStyle == u"filled") return ColorRole::onPrimary;
+    if (buttonStyle == u"tonal" || buttonStyle == u"tonalIcon") return ColorRole::onSecondaryContainer;
+    if (buttonStyle == u"filledError") return ColorRole::onError;
+    if (buttonStyle == u"icon") return ColorRole::onSurfaceVariant;
+    return ColorRole::primary;
+}
+
+QRectF focusRingRect(QSizeF button) {
+    constexpr qreal inset = kFocusRingInset + kFocusRingWidth / 2;
+    return QRectF(QPointF(0, 0), button).adjusted(inset, inset, -inset, -inset);
 }
 
 void applyTheme(QApplication &app, const ColorScheme &scheme) {

@@ -7,7 +7,9 @@
 
 #include <QByteArray>
 #include <QPalette>
+#include <QRectF>
 #include <QString>
+#include <QStringView>
 
 class QApplication;
 
@@ -30,7 +32,7 @@ QPalette paletteFor(const ColorScheme &scheme);
 //  - QPushButton and QToolButton by the property "buttonStyle": "filled" (primary),
 //    "tonal" (secondaryContainer), "outlined", "text" (flat, primary text),
 //    "filledError" (error), and for buttons of an icon only "icon" (flat) and "tonalIcon";
-//    disabled ones in onSurface at 38 % on onSurface at 12 %; a focused one ringed;
+//    disabled ones in onSurface at 38 % on onSurface at 12 %; a focused one is ringed (below);
 // The rules of a bare widget type (the text inputs, the tab bar's scroll buttons, tool tips)
 // reach the program's windows only: not the file dialogs, which look as the desktop draws them
 // and take the desktop's palette (applyTheme sees to both). A file dialog must therefore be
@@ -41,6 +43,18 @@ QPalette paletteFor(const ColorScheme &scheme);
 //    their buttons with the property "navDestination"; "selected"=true marks the current
 //    one. After changing "selected", re-polish the button (style()->unpolish/polish).
 QString styleSheetFor(const ColorScheme &scheme);
+
+// The focused button of a "buttonStyle" in the program's windows is ringed inside its edge, over
+// its own fill: a ring along the edge would touch both the fill and the page behind, and no
+// colour stands out from both in every scheme (a light filled button on a dark dialog). The
+// ring takes the colour of the button's text (primary on the page for the flat ones), which
+// the scheme keeps at 3:1 and more from the fill. The ring is a child widget of the button
+// named "buttonFocusRing".
+inline constexpr qreal kFocusRingWidth = 2;
+inline constexpr qreal kFocusRingInset = 2; // fill between the button's edge and the ring
+ColorRole focusRingRole(QStringView buttonStyle);
+// Where the ring's line runs in a button of `button` size (the pen's middle).
+QRectF focusRingRect(QSizeF button);
 
 // Sets the application properties "quillet.color.<role>" (QColor) for every role, then the
 // palette, then the style sheet, so views that react to the palette change already find

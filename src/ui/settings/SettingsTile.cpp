@@ -24,19 +24,36 @@ ToggleSwitch::ToggleSwitch(QWidget *parent) : QAbstractButton(parent) {
     setFixedSize(sizeHint());
 }
 
+ToggleSwitchColors toggleSwitchColors(bool on, bool enabled, const QPalette &palette) {
+    ToggleSwitchColors colors;
+    colors.outline = schemeColor(ColorRole::outline, palette);
+    if (on && !enabled) {
+        // The faded accent of an enabled switch's colours vanishes on a dark page: the outline
+        // tone is far from every surface tone, and the surface is far from it.
+        colors.track = schemeColor(ColorRole::outline, palette);
+        colors.thumb = schemeColor(ColorRole::surface, palette);
+        return colors;
+    }
+    colors.track =
+        on ? schemeColor(ColorRole::primary, palette) : schemeColor(ColorRole::surfaceContainerHighest, palette);
+    colors.thumb = on ? schemeColor(ColorRole::onPrimary, palette) : colors.outline;
+    if (!enabled) {
+        colors.track.setAlphaF(0.12);
+        colors.thumb.setAlphaF(0.38);
+        colors.outline.setAlphaF(0.12);
+    }
+    return colors;
+}
+
 void ToggleSwitch::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette p = palette();
     const bool on = isChecked();
-    QColor track = on ? schemeColor(ColorRole::primary, p) : schemeColor(ColorRole::surfaceContainerHighest, p);
-    QColor outline = schemeColor(ColorRole::outline, p);
-    QColor thumb = on ? schemeColor(ColorRole::onPrimary, p) : outline;
-    if (!isEnabled()) {
-        track.setAlphaF(0.12);
-        thumb.setAlphaF(0.38);
-        outline.setAlphaF(0.12);
-    }
+    const ToggleSwitchColors colors = toggleSwitchColors(on, isEnabled(), p);
+    const QColor &track = colors.track;
+    const QColor &outline = colors.outline;
+    const QColor &thumb = colors.thumb;
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
     painter.setPen(on ? Qt::NoPen : QPen(outline, 2));
     painter.setBrush(track);

@@ -19,6 +19,16 @@ class QVBoxLayout;
 
 namespace quillet {
 
+// The colours of a switch by its state, from the scheme's roles. A disabled switch that is on
+// stays readable on the page and on a card in both brightnesses: its track stands out from
+// them and its thumb from the track (3:1 at least), in neutral colours instead of the accent.
+struct ToggleSwitchColors {
+    QColor track;
+    QColor outline; // the track's border, drawn only while the switch is off
+    QColor thumb;
+};
+ToggleSwitchColors toggleSwitchColors(bool on, bool enabled, const QPalette &palette);
+
 // A switch drawn as a track with a sliding thumb in the theme's colours.
 class ToggleSwitch : public QAbstractButton {
 public:

@@ -12,6 +12,7 @@
 #include "support/AppliedTheme.h"
 #include "support/AwaitTask.h"
 #include "support/LogCapture.h"
+#include "ui/browser/list/ClipColors.h"
 #include "ui/common/DialogHost.h"
 #include "ui/common/HotkeyRecorder.h"
 #include "ui/common/HotkeyRecorderDialog.h"
@@ -826,3 +827,47 @@ TEST_F(SettingsTilesTest, ANarrowTabBarShowsOnlyWholeTabs) {
         }
     }
 }
+
+namespace {
+
+// A switch that is on reads as on where it lies (the page, or a card in the wide layout), in
+// light and dark schemes of several seeds, enabled and disabled: its track stands out from what
+// is behind it and its thumb from the track, by 3:1 at least, as painted.
+TEST(ToggleSwitchLook, AnOnSwitchStandsOutFromItsBackgroundAndItsThumbFromItsTrack) {
+    testsupport::AppliedTheme applied;
+    for (const quint32 seed : {quint32(theme::kDefaultSeedColor), 0xFF4285F4u, 0xFF2E7D32u}) {
+        for (const theme::Brightness brightness : {theme::Brightness::light, theme::Brightness::dark}) {
+            applied.apply(seed, brightness);
+            for (const theme::ColorRole behind : {theme::ColorRole::surface, theme::ColorRole::surfaceContainerLow}) {
+                for (const bool enabled : {true, false}) {
+                    SCOPED_TRACE(QStringLiteral("seed %1, %2, on %3, %4")
+                                     .arg(seed, 0, 16)
+                                     .arg(brightness == theme::Brightness::dark ? "dark" : "light",
+                                          theme::colorRoleName(behind), enabled ? "enabled" : "disabled")
+                                     .toStdString());
+                    QWidget page;
+                    QPalette palette = page.palette();
+                    palette.setColor(QPalette::Window, applied.scheme.color(behind));
+                    page.setPalette(palette);
+                    page.setAutoFillBackground(true);
+                    auto *toggle = new ToggleSwitch(&page);
+                    toggle->setChecked(true);
+                    toggle->setEnabled(enabled);
+                    page.resize(toggle->size());
+                    const QImage image = page.grab().toImage();
+                    const int middle = toggle->height() / 2;
+                    const QColor background = image.pixelColor(0, 0); // outside the rounded track
+                    const QColor track = image.pixelColor(6, middle); // left of the thumb
+                    const QColor thumb = image.pixelColor(toggle->width() - toggle->height() / 2, middle);
+                    EXPECT_EQ(background, applied.scheme.color(behind));
+                    EXPECT_GE(contrastRatio(track, background), 3.0)
+                        << track.name().toStdString() << " on " << background.name().toStdString();
+                    EXPECT_GE(contrastRatio(thumb, track), 3.0)
+                        << thumb.name().toStdString() << " on " << track.name().toStdString();
+                }
+            }
+        }
+    }
+}
+
+} // namespace

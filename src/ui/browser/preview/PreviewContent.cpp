@@ -160,24 +160,31 @@ UrlPreview::UrlPreview(const ClipboardItem &item, bool compact, QWidget *parent)
 
 // ---- file --------------------------------------------------------------------------------
 
-QString formatBytes(qint64 bytes, int decimals) {
+QString formatFileSize(qint64 bytes) {
     // The units as the language writes them ("Ko", "Mo" in French).
     static const char *suffixes[] = {
         QT_TRANSLATE_NOOP("FileSize", "B"),  QT_TRANSLATE_NOOP("FileSize", "KB"), QT_TRANSLATE_NOOP("FileSize", "MB"),
         QT_TRANSLATE_NOOP("FileSize", "GB"), QT_TRANSLATE_NOOP("FileSize", "TB"), QT_TRANSLATE_NOOP("FileSize", "PB"),
         QT_TRANSLATE_NOOP("FileSize", "EB"), QT_TRANSLATE_NOOP("FileSize", "ZB"), QT_TRANSLATE_NOOP("FileSize", "YB")};
-    if (bytes <= 0) return QStringLiteral("0 ") + QCoreApplication::translate("FileSize", suffixes[0]);
-    const int i = std::min(8, int(std::floor(std::log(double(bytes)) / std::log(1024.0))));
-    const double value = double(bytes) / std::pow(1024.0, i);
-    return QString::number(value, 'f', decimals) + QLatin1Char(' ') +
-           QCoreApplication::translate("FileSize", suffixes[i]);
+    constexpr int kLastUnit = 8;
+    if (bytes < 1024)
+        return QString::number(std::max<qint64>(bytes, 0)) + QLatin1Char(' ') +
+               QCoreApplication::translate("FileSize", suffixes[0]);
+    int unit = 0;
+    double value = double(bytes);
+    // 1048575 bytes are "1.0 MB", not "1024.0 KB": the unit is chosen after the rounding.
+    while (unit < kLastUnit && std::round(value * 10) >= 1024 * 10) {
+        value /= 1024;
+        ++unit;
+    }
+    return QString::number(value, 'f', 1) + QLatin1Char(' ') + QCoreApplication::translate("FileSize", suffixes[unit]);
 }
 
 FilePreviewLines filePreviewLines(const ClipboardItem &item) {
     FilePreviewLines lines;
-    lines.name = item.fileName ? item.fileName->left(10) : QString();
+    lines.name = item.fileName.value_or(QString());
     if (item.fileMimeType) lines.mimeType = QStringLiteral("(") + *item.fileMimeType + QStringLiteral(")");
-    if (item.fileSize) lines.size = formatBytes(*item.fileSize, 2);
+    if (item.fileSize) lines.size = formatFileSize(*item.fileSize);
     return lines;
 }
 
@@ -188,8 +195,9 @@ FilePreview::FilePreview(const ClipboardItem &item, bool compact, std::function<
     layout->addStretch(1);
     const FilePreviewLines lines = filePreviewLines(item);
     const QColor muted = palette().color(QPalette::PlaceholderText);
+    // A long name or type is cut in the middle to the card's width instead of widening it.
     const auto line = [&](const QString &text, const QFont &font) {
-        QLabel *label = plainLabel(text, this);
+        auto *label = new MiddleElidedLabel(text, this);
         label->setAlignment(Qt::AlignCenter);
         label->setFont(font);
         QPalette p = label->palette();

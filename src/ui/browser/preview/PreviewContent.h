@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ClipboardItem.h"
+#include "ui/common/PlainLabel.h"
 #include <QPainterPath>
 
 #include <QImage>
@@ -67,8 +68,8 @@ public:
     UrlPreview(const ClipboardItem &item, bool compact, QWidget *parent = nullptr);
 };
 
-// The lines a file preview shows: the first 10 characters of the name, the MIME type in
-// brackets and the size with two decimals, each only when the item has it.
+// The lines a file preview shows: the whole name (the view cuts it in the middle to its
+// width), the MIME type in brackets and the size, each only when the item has it.
 struct FilePreviewLines {
     QString name;
     Opt<QString> mimeType;
@@ -76,21 +77,22 @@ struct FilePreviewLines {
 };
 FilePreviewLines filePreviewLines(const ClipboardItem &item);
 
-// A byte count with two decimals: "0 B", "512.00 B", "1.50 KB", "2.00 MB".
-QString formatBytes(qint64 bytes, int decimals = 2);
+// A file's size: whole bytes below 1 KB ("22 B"), then the largest unit of 1024 steps that
+// keeps the number below 1024, with one decimal ("1.5 KB", "22.0 MB").
+QString formatFileSize(qint64 bytes);
 
 // The name, type and size of a file, and "Open" when the file is on this device.
 class FilePreview : public PreviewFrame {
 public:
     FilePreview(const ClipboardItem &item, bool compact, std::function<void()> onOpen, QWidget *parent = nullptr);
 
-    QLabel *nameLabel() const { return m_name; }
+    MiddleElidedLabel *nameLabel() const { return m_name; }
     QLabel *mimeLabel() const { return m_mime; }
     QLabel *sizeLabel() const { return m_size; }
     QPushButton *openButton() const { return m_open; }
 
 private:
-    QLabel *m_name;
+    MiddleElidedLabel *m_name;
     QLabel *m_mime = nullptr;
     QLabel *m_size = nullptr;
     QPushButton *m_open = nullptr;

@@ -6,12 +6,14 @@
 #include "ui/common/PlainLabel.h"
 #include "ui/common/TextStyles.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
@@ -84,7 +86,37 @@ public:
     RangeCalendar(const DatePickerRange &range, QWidget *parent) : QCalendarWidget(parent) {
         setMinimumDate(range.earliest);
         setMaximumDate(range.latest);
-        connect(this, &QCalendarWidget::currentPageChanged, this, [this] { markDaysOutsideRange(); });
+        connect(this, &QCalendarWidget::currentPageChanged, this, [this] {
+            markDaysOutsideRange();
+            frameChosenDay();
+        });
+        connect(this, &QCalendarWidget::selectionChanged, this, [this] { frameChosenDay(); });
+    }
+    // The toolkit's calendar frames a cell, not a day: when its columns move (the week numbers
+    // go, or the window's language starts the week on another day) the frame and the chosen
+    // cell stay where they were, on a neighbour of the chosen day, which may be one it does not
+    // offer. They are put back on the chosen day.
+    void frameChosenDay() {
+        auto *days = findChild<QAbstractItemView *>();
+        if (!days || !days->selectionModel()) return;
+        const QDate chosen = selectedDate();
+        if (chosen.year() != yearShown() || chosen.month() != monthShown()) return;
+        const QAbstractItemModel *cells = days->model();
+        const int firstRow = horizontalHeaderFormat() == NoHorizontalHeader ? 0 : 1;
+        const int firstColumn = verticalHeaderFormat() == NoVerticalHeader ? 0 : 1;
+        // The shown month's days follow its 1st, which no day of the month before precedes.
+        bool inMonth = false;
+        for (int row = firstRow; row < cells->rowCount(); ++row) {
+            for (int column = firstColumn; column < cells->columnCount(); ++column) {
+                const QModelIndex cell = cells->index(row, column);
+                const int day = cell.data(Qt::DisplayRole).toInt();
+                if (day == 1) inMonth = true;
+                if (!inMonth || day != chosen.day()) continue;
+                if (days->currentIndex() != cell || !days->selectionModel()->isSelected(cell))
+                    days->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+                return;
+            }
+        }
     }
     void markDaysOutsideRange() {
         // Every day a page can show: the weeks before and after its month included.
@@ -99,6 +131,7 @@ protected:
     void changeEvent(QEvent *event) override {
         QCalendarWidget::changeEvent(event);
         if (event->type() == QEvent::PaletteChange) markDaysOutsideRange();
+        if (event->type() == QEvent::LocaleChange) frameChosenDay();
     }
 };
 
@@ -302,6 +335,7 @@ DatePickerPanel::DatePickerPanel(const DatePickerRange &range, QWidget *parent) 
     m_calendar->setSelectedDate(range.initial.isValid() ? range.initial : range.latest);
     calendar->markDaysOutsideRange();
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar->frameChosenDay();
     column->addWidget(m_calendar);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -2,17 +2,21 @@
 // editor's texts and validation, what a save stores, the chooser's rows and the tile's texts.
 
 #include "../frame/FrameTestSupport.h"
+#include "base/theme/ThemeStyle.h"
 #include "store/local/LocalStoreFixture.h"
 #include "store/repository/ClipCollectionRepository.h"
+#include "support/AppliedTheme.h"
 #include "ui/browser/collections/ClipCollectionHolder.h"
 #include "ui/browser/collections/CollectionChooser.h"
 #include "ui/browser/collections/CollectionForm.h"
 #include "ui/browser/collections/NoCollectionsView.h"
+#include "ui/browser/list/ClipColors.h"
 #include "ui/common/ConfirmDialog.h"
 #include "ui/common/DialogHost.h"
 #include "ui/common/TextLengthLimit.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -420,6 +424,61 @@ TEST_F(CollectionEditorTest, TheTileShowsTheCurrentCollectionAndChangesItOnlyThr
     CollectionChooserTile missing(holder, 9999, choose, changed);
     QApplication::processEvents();
     EXPECT_EQ(missing.titleLabel()->text(), "No Collection") << "a collection that is not found";
+}
+
+} // namespace
+
+namespace {
+
+// The focused "Save" and "Cancel" show a ring that stands out, by 3:1 at least, from what it
+// lies on (the filled button's own colour inside and outside the ring, the page under the
+// flat one), in light and dark schemes, on the dialog and on the compact page; without the
+// focus the ring is gone.
+TEST_F(CollectionEditorTest, TheFocusRingOfItsButtonsStandsOutFromWhatItLiesOn) {
+    AppliedTheme applied;
+    for (const quint32 seed : {quint32(theme::kDefaultSeedColor), 0xFF4285F4u}) {
+        for (const theme::Brightness brightness : {theme::Brightness::light, theme::Brightness::dark}) {
+            applied.apply(seed, brightness);
+            for (const bool compact : {false, true}) {
+                SCOPED_TRACE(
+                    QStringLiteral("seed %1, %2, %3")
+                        .arg(seed, 0, 16)
+                        .arg(brightness == theme::Brightness::dark ? "dark" : "light", compact ? "compact" : "dialog")
+                        .toStdString());
+                CreateEditCollectionPage page(std::nullopt, formServices(), compact);
+                page.show();
+                page.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+                for (QPushButton *button : {page.form()->saveButton(), page.form()->cancelButton()}) {
+                    SCOPED_TRACE(button->text().toStdString());
+                    const QPoint origin = button->mapTo(&page, QPoint(0, 0));
+                    const int x = origin.x() + button->width() / 2;
+                    const int top = origin.y();
+                    // Down the middle of the button from its top edge: the edge's band, the
+                    // ring's line, then the inside above the text.
+                    const auto column = [&] {
+                        const QImage image = page.grab().toImage();
+                        return std::array<QColor, 3>{image.pixelColor(x, top + 1),
+                                                     image.pixelColor(x, top + int(theme::kFocusRingInset + 1)),
+                                                     image.pixelColor(x, top + 7)};
+                    };
+                    page.form()->titleField()->setFocus();
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return page.form()->titleField()->hasFocus(); }, 5000));
+                    const std::array<QColor, 3> unfocused = column();
+                    EXPECT_EQ(unfocused[0], unfocused[1]) << "a ring without the focus";
+                    button->setFocus(Qt::TabFocusReason);
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }, 5000));
+                    const std::array<QColor, 3> focused = column();
+                    const QColor ring = focused[1];
+                    EXPECT_EQ(focused[0], unfocused[0]);
+                    EXPECT_GE(contrastRatio(ring, focused[0]), 3.0)
+                        << ring.name().toStdString() << " next to " << focused[0].name().toStdString();
+                    EXPECT_GE(contrastRatio(ring, focused[2]), 3.0)
+                        << ring.name().toStdString() << " next to " << focused[2].name().toStdString();
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -15,10 +15,12 @@
 #include "ui/browser/preview/PreviewRoute.h"
 #include "ui/common/ProgressSpinner.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 
 using namespace quillet;
@@ -92,14 +94,17 @@ TEST_F(PreviewPageTest, ColourTextLiesOnItsColour) {
     EXPECT_NE(preview.textLabel()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
 
-TEST_F(PreviewPageTest, FileShowsItsCutNameTypeAndSize) {
+TEST_F(PreviewPageTest, FileShowsItsNameTypeAndSize) {
     const ClipboardItem item = localFile("a-long-file-name.pdf", "application/pdf");
     FilePreview preview(item, false, {});
-    EXPECT_EQ(preview.nameLabel()->text(), "a-long-fil");
+    preview.resize(600, 400);
+    preview.show();
+    EXPECT_EQ(preview.nameLabel()->text(), "a-long-file-name.pdf");
+    EXPECT_EQ(preview.nameLabel()->toolTip(), "");
     ASSERT_TRUE(preview.mimeLabel());
     EXPECT_EQ(preview.mimeLabel()->text(), "(application/pdf)");
     ASSERT_TRUE(preview.sizeLabel());
-    EXPECT_EQ(preview.sizeLabel()->text(), "1.50 KB");
+    EXPECT_EQ(preview.sizeLabel()->text(), "1.5 KB");
     EXPECT_TRUE(preview.openButton());
 
     FilePreview remote(waitingForDownload(item), false, {});
@@ -112,6 +117,53 @@ TEST_F(PreviewPageTest, FileShowsItsCutNameTypeAndSize) {
     EXPECT_EQ(nameless.nameLabel()->text(), "");
     EXPECT_FALSE(nameless.mimeLabel());
     EXPECT_FALSE(nameless.sizeLabel());
+}
+
+// A name longer than the card is cut in the middle, so that its start and its extension show,
+// and the whole name, shown as it is, is the tool tip; a name that fits is shown whole.
+TEST_F(PreviewPageTest, ALongFileNameIsCutInTheMiddleWithTheWholeNameAsItsToolTip) {
+    const QString name = QStringLiteral("report-2024-<b>quarterly-figures-for-the-board-final.pdf");
+    FilePreview preview(localFile(name, "application/pdf"), true, {});
+    preview.resize(240, 400);
+    preview.show();
+    QApplication::processEvents();
+    MiddleElidedLabel *label = preview.nameLabel();
+    EXPECT_LE(label->width(), 240);
+    const QString shown = label->text();
+    EXPECT_NE(shown, name);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("report-20"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(".pdf"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->width());
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    // The tool tip says the name as it is: its markup is shown, not applied.
+    QTextDocument tip;
+    tip.setHtml(label->toolTip());
+    EXPECT_EQ(tip.toPlainText(), name);
+
+    preview.resize(1000, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(label->text(), name);
+    EXPECT_EQ(label->toolTip(), "");
+}
+
+TEST(FileSize, WholeBytesThenOneDecimalInTheLargestUnitBelow1024) {
+    struct Case {
+        qint64 bytes;
+        const char *text;
+    };
+    const Case cases[] = {
+        {0, "0 B"},
+        {22, "22 B"},
+        {1023, "1023 B"},
+        {1024, "1.0 KB"},
+        {1536, "1.5 KB"},
+        {1048575, "1.0 MB"}, // 1023.999 KB rounds up into the next unit
+        {23068672, "22.0 MB"},
+        {1073741824, "1.0 GB"},
+        {5LL * 1024 * 1024 * 1024 * 1024, "5.0 TB"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(formatFileSize(c.bytes), c.text) << c.bytes;
 }
 
 TEST_F(PreviewPageTest, MediaSourceAndOverlayByFileAndType) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -397,6 +398,75 @@ TEST_F(SearchFilterDialogTest, DaysOutsideThePickersRangeAreDrawnDisabled) {
     EXPECT_EQ(calendar->dateTextFormat(QDate(2024, 5, 15)).foreground().color(), disabled);
     QTest::keyClick(calendar, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return host->topPanel() == nullptr; }, 10000));
+}
+
+// The calendar's focus frame is drawn on the day that is chosen: when the picker opens, on the
+// last day it offers, after a day is clicked and after the arrow keys moved the choice, and
+// never on a day it does not offer.
+TEST_F(SearchFilterDialogTest, TheFocusFrameOfThePickerSitsOnTheChosenDay) {
+    struct Case {
+        const char *name;
+        DatePickerRange range;
+    };
+    const Case cases[] = {
+        {"a day inside", {.earliest = QDate(2024, 3, 10), .latest = QDate(2024, 3, 20), .initial = QDate(2024, 3, 15)}},
+        // The start picker without an end: up to today, which the calendar chose as it was made.
+        {"today, the latest day", {.earliest = QDate(2023, 1, 1), .latest = QDate::currentDate(), .initial = QDate()}},
+        {"the latest day", {.earliest = QDate(2023, 1, 1), .latest = QDate(2024, 3, 20), .initial = QDate()}},
+        {"one day only", {.earliest = QDate(2024, 3, 20), .latest = QDate(2024, 3, 20), .initial = QDate(2024, 3, 20)}},
+        {"the earliest day",
+         {.earliest = QDate(2023, 1, 1), .latest = QDate(2024, 3, 20), .initial = QDate(2023, 1, 1)}},
+    };
+    testsupport::AppliedTheme applied;
+    applied.apply(theme::kDefaultSeedColor, theme::Brightness::light);
+    // A picker is made in the program's language (the week starts on Sunday) and shown in a
+    // window made before that language was set (the week starts on Monday), as in the program.
+    const QLocale before;
+    const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    window.setLocale(QLocale(QLocale::German, QLocale::Germany));
+    window.resize(900, 720);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<QCoro::Task<Opt<QDate>>> picking;
+        picking.emplace(pickDate(c.range, &window));
+        DatePickerPanel *panel = picker();
+        ASSERT_TRUE(panel);
+        QCalendarWidget *calendar = panel->calendar();
+        auto *days = calendar->findChild<QAbstractItemView *>();
+        ASSERT_TRUE(days);
+        QApplication::processEvents();
+        // The day of the cell the focus frame is drawn on, and whether the view has the focus.
+        const auto framedDay = [&] {
+            const QModelIndex current = days->currentIndex();
+            return current.isValid() ? current.data(Qt::DisplayRole).toInt() : -1;
+        };
+        const auto checkFramed = [&](const char *when) {
+            SCOPED_TRACE(when);
+            const QDate chosen = calendar->selectedDate();
+            EXPECT_GE(chosen, c.range.earliest);
+            EXPECT_LE(chosen, c.range.latest);
+            EXPECT_EQ(framedDay(), chosen.day()) << "chosen " << chosen.toString(Qt::ISODate).toStdString();
+            const QModelIndexList selected = days->selectionModel()->selectedIndexes();
+            ASSERT_EQ(selected.size(), 1);
+            EXPECT_EQ(selected.first(), days->currentIndex());
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return days->hasFocus() || calendar->hasFocus(); }, 10000));
+        checkFramed("opened");
+        const QDate initial = c.range.initial.isValid() ? c.range.initial : c.range.latest;
+        EXPECT_EQ(calendar->selectedDate(), initial);
+        for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Left, Qt::Key_Down, Qt::Key_Up}) {
+            QTest::keyClick(days, key);
+            checkFramed("after an arrow key");
+        }
+        // A choice made by the program moves the frame with it.
+        calendar->setSelectedDate(c.range.earliest);
+        checkFramed("after the choice moved to the earliest day");
+        QTest::keyClick(calendar, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return host->topPanel() == nullptr; }, 10000));
+    }
 }
 
 // Toggling a chip never moves the controls: the text categories' room stays while they are
