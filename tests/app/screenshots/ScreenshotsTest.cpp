@@ -5,9 +5,11 @@
 
 #include "app/ServiceRegistration.h"
 #include "app/root/AppRoot.h"
+#include "app/root/TrayHost.h"
 #include "app/support/RunningApp.h"
 #include "app/view/AppView.h"
 #include "app/view/AppWindow.h"
+#include "base/i18n/RelativeTime.h"
 #include "base/locator/ServiceLocator.h"
 #include "base/router/Router.h"
 #include "base/theme/ColorScheme.h"
@@ -64,6 +66,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -73,6 +76,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
@@ -1177,5 +1182,176 @@ TEST_P(ScreenshotsTest_Leaving, TheLocalLogoutQuestionAndDiscardChangesWideAndCo
 
 INSTANTIATE_TEST_SUITE_P(Locales, ScreenshotsTest_Leaving, ::testing::Values("en", "de"),
                          [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
+
+} // namespace
+
+namespace {
+
+using ScreenshotsTest_Details = ScreenshotsTest;
+
+// The shown one of `top`'s children of type T (pages left behind may still be around, hidden).
+template <typename T> T *shownDetailChild(QWidget *top) {
+    for (T *child : top->findChildren<T *>())
+        if (child->isVisible()) return child;
+    return nullptr;
+}
+
+// The details of several screens in English and German, wide and at 400 px: a file with a
+// long name in the preview, the collection editor with the focus on "Save" and the syncing tab
+// with its disabled switches (light and dark), the date picker with its chosen day framed,
+// the cards' times just after a copy, and the quit question.
+TEST_F(ScreenshotsTest_Details, LongNamesFocusRingsDisabledSwitchesDatePickerTimesAndTheQuitQuestion) {
+    const QString image = data.filePath("harbour.png");
+    const QString document = data.filePath("report-2024-quarterly-figures-for-the-board-final.pdf");
+    ASSERT_TRUE(writeSampleFiles(image, document));
+    registerRelativeTimeLocales(); // as the start-up does
+    QList<ClipboardItem> items{
+        ClipboardItem::fromText("Meeting notes: bring the quarterly figures and the new logo drafts."),
+        ClipboardItem::fromFile(document, ".pdf", "application/pdf",
+                                QStringLiteral("report-2024-quarterly-figures-for-the-board-final.pdf"), 22),
+    };
+    ASSERT_TRUE(showHome(items));
+    auto config = locator.get<AppConfigHolder>();
+    Router *router = root->view()->router();
+    DialogHost *host = DialogHost::forWindow(window.get());
+    const QString folder = QStringLiteral(QUILLET_SCREENSHOTS_DIR);
+    QDir().mkpath(folder);
+    const QSize sizes[] = {QSize(1280, 720), QSize(400, 720)};
+    const auto sizeName = [](QSize size) {
+        return size.width() > 576 ? QStringLiteral("wide") : QStringLiteral("400");
+    };
+    const auto save = [&](const QString &name) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->grab().toImage().save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
+    };
+    const auto resize = [&](QSize size) {
+        window->resize(size);
+        ASSERT_TRUE(waitUntil([&] { return window->size() == size; }));
+    };
+
+    for (const char *locale : {"en", "de"}) {
+        SCOPED_TRACE(locale);
+        const QString language = QString::fromLatin1(locale);
+        awaitTask(config->setLocale(language));
+        awaitTask(config->setThemeMode(ThemeMode::light));
+        // Without a window manager, nothing gives the window its focus back after the question.
+        window->showAndFocus();
+        ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
+        for (const QSize size : sizes) {
+            resize(size);
+            // The cards just after the copy.
+            router->go(routes::home);
+            ASSERT_TRUE(waitUntil([&] { return router->current().name == routes::home; }));
+            save(QStringLiteral("details-home-cards-%1-%2").arg(sizeName(size), language));
+
+            // The file with its long name.
+            ASSERT_TRUE(router->push(routes::preview, {{"id", QString::number(items[1].id)}}));
+            PreviewPage *preview = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                for (PreviewPage *shown : window->findChildren<PreviewPage *>())
+                    if (shown->isVisible() && shown->item().id == items[1].id) preview = shown;
+                return preview != nullptr;
+            }));
+            ASSERT_TRUE(waitUntil([&] {
+                auto *name = preview->findChild<QLabel *>(QStringLiteral("fileName"));
+                return name && name->isVisible() && !name->text().isEmpty();
+            }));
+            save(QStringLiteral("details-preview-long-file-name-%1-%2").arg(sizeName(size), language));
+            QPointer<PreviewPage> shownPreview(preview);
+            ASSERT_TRUE(router->pop());
+            ASSERT_TRUE(waitUntil([&] { return !shownPreview || !shownPreview->isVisible(); }));
+
+            // The date picker of "From", its day chosen and framed.
+            router->go(routes::search);
+            SearchPage *search = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (search = shownDetailChild<SearchPage>(window.get())); }));
+            QTest::mouseClick(search->searchBar()->filterButton(), Qt::LeftButton);
+            SearchFilterDialog *filter = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (filter = shownDetailChild<SearchFilterDialog>(window.get())); }));
+            QTest::mouseClick(filter->fromButton(), Qt::LeftButton);
+            DatePickerPanel *picker = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] { return (picker = dynamic_cast<DatePickerPanel *>(host->topPanel())) && picker->isVisible(); }));
+            auto *days = picker->calendar()->findChild<QAbstractItemView *>();
+            ASSERT_TRUE(waitUntil([&] { return days && days->hasFocus(); }));
+            EXPECT_EQ(days->currentIndex().data().toInt(), picker->calendar()->selectedDate().day());
+            EXPECT_EQ(picker->calendar()->locale().language(), QLocale(language).language());
+            save(QStringLiteral("details-date-picker-%1-%2").arg(sizeName(size), language));
+            DialogHost::closeDialogOf(picker);
+            ASSERT_TRUE(waitUntil([&] { return host->topPanel() == filter; }));
+            DialogHost::closeDialogOf(filter);
+            ASSERT_TRUE(waitUntil([&] { return host->topPanel() == nullptr; }));
+        }
+
+        for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+            awaitTask(config->setThemeMode(mode));
+            const QString brightness = mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+            for (const QSize size : sizes) {
+                resize(size);
+                const QString suffix = QStringLiteral("%1-%2-%3").arg(sizeName(size), brightness, language);
+                router->go(routes::collections);
+                ASSERT_TRUE(waitUntil([&] { return router->current().name == routes::collections; }));
+                router->pushLocation(QStringLiteral("/collections/write/new"));
+                ASSERT_TRUE(waitUntil([&] { return router->current().name == routes::createEditCollection; }));
+                QPushButton *saveButton = nullptr;
+                ASSERT_TRUE(waitUntil([&] {
+                    for (auto *button : window->findChildren<QPushButton *>(QStringLiteral("collectionSaveButton")))
+                        if (button->isVisible()) saveButton = button;
+                    return saveButton != nullptr;
+                }));
+                saveButton->setFocus(Qt::TabFocusReason);
+                ASSERT_TRUE(waitUntil([&] { return saveButton->hasFocus(); }));
+                ASSERT_TRUE(waitUntil([&] {
+                    auto *ring = saveButton->findChild<QWidget *>(QStringLiteral("buttonFocusRing"));
+                    return ring && ring->isVisible();
+                }));
+                save(QStringLiteral("details-collection-editor-save-focused-%1").arg(suffix));
+                router->pop();
+                ASSERT_TRUE(waitUntil([&] { return router->current().name == routes::collections; }));
+
+                router->go(routes::settings);
+                SettingsPage *settings = nullptr;
+                ASSERT_TRUE(waitUntil([&] { return (settings = shownDetailChild<SettingsPage>(window.get())); }));
+                // A switch that is on but cannot be changed (as the syncing tab shows its switches
+                // while syncing is off), beside one that is on and one that is off.
+                settings->tabs()->setCurrentIndex(0);
+                ASSERT_TRUE(waitUntil([&] { return settings->tabPage(0)->isVisible(); }));
+                const QList<ToggleSwitch *> switches = settings->tabPage(0)->findChildren<ToggleSwitch *>();
+                ASSERT_GE(switches.size(), 2);
+                const bool wasOn = switches[0]->isChecked();
+                {
+                    const QSignalBlocker quiet(switches[0]); // the settings stay as they are
+                    switches[0]->setChecked(true);
+                    switches[0]->setEnabled(false);
+                    save(QStringLiteral("details-settings-disabled-switch-%1").arg(suffix));
+                    switches[0]->setChecked(wasOn);
+                    switches[0]->setEnabled(true);
+                }
+            }
+        }
+        awaitTask(config->setThemeMode(ThemeMode::light));
+
+        // The quit question of the tray, in the program's language.
+        resize(QSize(1280, 720));
+        root->trayHost()->tray().menu()->actions().at(2)->trigger();
+        QMessageBox *box = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *found = qobject_cast<QMessageBox *>(widget); found && found->isVisible()) box = found;
+            return box != nullptr;
+        }));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(box->grab().toImage().save(
+            QDir(folder).filePath(QStringLiteral("details-quit-question-%1.png").arg(language))));
+        QImage menu = root->trayHost()->tray().menu()->grab().toImage();
+        EXPECT_TRUE(menu.save(QDir(folder).filePath(QStringLiteral("details-tray-menu-%1.png").arg(language))));
+        QPointer<QMessageBox> shownBox(box);
+        for (QAbstractButton *button : box->buttons())
+            if (box->buttonRole(button) == QMessageBox::NoRole) button->click();
+        ASSERT_TRUE(waitUntil([&] { return !shownBox || !shownBox->isVisible(); }));
+    }
+    awaitTask(config->setLocale(QStringLiteral("en")));
+}
 
 } // namespace
