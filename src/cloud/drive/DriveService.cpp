@@ -256,7 +256,13 @@ QCoro::Task<ClipboardItem> DriveService::download(DriveAuthClient &client, Clipb
             if (offset != 0) throw otherPart;
             const QByteArray length = reply.header("content-length").trimmed();
             bool known = false;
-            const qint64 expected = length.toLongLong(&known);
+            qint64 expected = length.toLongLong(&known);
+            // Without a length, a body that ends when its connection closes looks whole
+            // however early it closed: only the size the item recorded can tell.
+            if (!known && item.fileSize) {
+                known = true;
+                expected = *item.fileSize;
+            }
             if (known && expected != *written) throw cutShort;
             break;
         }

@@ -45,7 +45,8 @@ public:
     // Downloads the item's drive file and answers the item with its new `localPath`, or the
     // failure. The file is written as "<name>.part" and renamed once complete: every part the
     // drive answered arrived whole, with as many bytes as its range (or, for a whole file, its
-    // length) announces. A download that fails, is cut short or is stopped leaves no file.
+    // length) announces; a whole file without a length has the item's `fileSize`, when it has
+    // one. A download that fails, is cut short or is stopped leaves no file.
     QCoro::Task<Result<ClipboardItem>> downloadDriveFile(ClipboardItem item);
     // Deletes the item's drive file; errors are only logged. Throws "No access token provided"
     // when no token is set.

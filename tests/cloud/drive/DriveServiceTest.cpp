@@ -487,6 +487,12 @@ TEST_F(DriveServiceTest, ADownloadCutShortFailsAndLeavesNoFile) {
              drive.cutDownloadsAfter(100 * 1024);
          },
          true},
+        {"the whole file without a length cut in the middle",
+         [&] {
+             drive.setIgnoreDownloadRanges(true);
+             drive.cutDownloadsAfter(100 * 1024, false);
+         },
+         false},
         {"the body stops after the head", [&] { drive.stallDownloadsAfter(1024); }, true},
     };
     for (const Case &c : cases) {
@@ -507,7 +513,8 @@ TEST_F(DriveServiceTest, ADownloadCutShortFailsAndLeavesNoFile) {
             EXPECT_THROW(awaitTask(client.send(get, "GET", {}, counting), kLongTransfer), Error);
             EXPECT_LT(sunk, kSize);
         }
-        const ClipboardItem item = onDrive(id, ClipItemType::file, "Report", ".pdf");
+        ClipboardItem item = onDrive(id, ClipItemType::file, "Report", ".pdf");
+        item.fileSize = kSize;
         const Result<ClipboardItem> r = awaitTask(service->downloadDriveFile(item), kLongTransfer);
         EXPECT_TRUE(r.isFailure()) << "stored " << QFileInfo(r.value().localPath.value_or("")).size() << " bytes";
         EXPECT_TRUE(entries("files").isEmpty()) << entries("files").join(", ").toStdString();
@@ -522,6 +529,42 @@ TEST_F(DriveServiceTest, ADownloadCutShortFailsAndLeavesNoFile) {
     QFile stored(*whole.value().localPath);
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_TRUE(stored.readAll() == patterned(kSize, 13));
+}
+
+// A whole file answered without a length ends when its connection closes, early or not: it is
+// kept only with the size its item recorded, or when the item recorded none.
+TEST_F(DriveServiceTest, AWholeFileWithoutALengthIsHeldToTheItemsSize) {
+    constexpr qint64 kSize = 200 * 1024;
+    const QString id = drive.addFile(patterned(kSize, 5), "application/pdf");
+    drive.setIgnoreDownloadRanges(true);
+    drive.cutDownloadsAfter(-1, false);
+    struct Case {
+        const char *what;
+        Opt<qint64> fileSize;
+        bool kept;
+    };
+    const QList<Case> cases = {
+        {"the recorded size", kSize, true},
+        {"no recorded size", std::nullopt, true},
+        {"a recorded size one byte larger", kSize + 1, false},
+        {"a recorded size one byte smaller", kSize - 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ClipboardItem item = onDrive(id, ClipItemType::file, "Whole", ".pdf");
+        item.fileSize = c.fileSize;
+        const Result<ClipboardItem> r = awaitTask(service->downloadDriveFile(item), kLongTransfer);
+        ASSERT_EQ(r.isValue(), c.kept) << (r.isFailure() ? r.failure().message().toStdString() : "kept");
+        EXPECT_EQ(drive.requests().last().status, 200) << "the whole file, not a part";
+        if (!c.kept) {
+            EXPECT_TRUE(entries("files").isEmpty()) << entries("files").join(", ").toStdString();
+            continue;
+        }
+        QFile stored(*r.value().localPath);
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(stored.readAll() == patterned(kSize, 5));
+        stored.remove();
+    }
 }
 
 TEST_F(DriveServiceTest, ADownloadPartOutsideItsFileFails) {

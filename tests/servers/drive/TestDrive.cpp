@@ -44,7 +44,8 @@ struct BodyFault {
 void streamBody(QTcpSocket *socket, QByteArray bytes, BodyFault fault) {
     auto offset = std::make_shared<qint64>(0);
     const qint64 end = fault.after < 0 ? bytes.size() : std::min<qint64>(fault.after, bytes.size());
-    const bool close = fault.after >= 0 && fault.close;
+    // A body without a length ends only when its connection does.
+    const bool close = fault.close && (fault.after >= 0 || !fault.announceLength);
     auto feed = [socket, bytes, offset, end] {
         while (*offset < end && socket->bytesToWrite() < kDownloadPiece) {
             const qint64 n = std::min<qint64>(kDownloadPiece, end - *offset);

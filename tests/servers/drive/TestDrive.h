@@ -80,7 +80,8 @@ public:
     void stallDownloadsAfter(qint64 bytes);
     // Downloads send their first `bytes` bytes and then close the connection; with
     // `announceLength` false their head carries no length ("Connection: close"), so only the
-    // ranges tell the body ended early. -1 sends them whole.
+    // ranges tell the body ended early. -1 sends them whole (and closes the connection after
+    // them when their head carries no length).
     void cutDownloadsAfter(qint64 bytes, bool announceLength = true);
     // Media answers of a range carry this "Content-Range" instead of the true one; empty (the
     // default) for the true one.
