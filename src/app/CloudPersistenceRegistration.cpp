@@ -47,7 +47,7 @@ void registerCloudPersistence(AppRegistry &registry) {
             l.get<AuthHolder>(),
             l.isRegistered<DriveSetupHolder>() ? DriveTokenSource::of(l.get<DriveSetupHolder>()) : DriveTokenSource{},
             l.get<ClipboardRepository>(tags::cloud), l.get<DriveService>(tags::googleDrive), l.get<AppConfigHolder>(),
-            *l.get<QString>(tags::deviceId), l.get<BackendWriteGate>());
+            *l.get<QString>(tags::deviceId), l.get<BackendWriteGate>(), l.get<ClipboardRepository>(tags::offline));
     });
     // A logout stops every transfer, and drops what the pushes in flight would still answer,
     // before the local data goes.

@@ -8,6 +8,7 @@
 #include "store/settings/AppConfigHolder.h"
 #include "store/settings/BackendWriteGate.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -63,10 +64,12 @@ CloudPersistanceHolder::CloudPersistanceHolder(std::shared_ptr<AuthHolder> auth,
                                                std::shared_ptr<ClipboardRepository> cloudRepository,
                                                std::shared_ptr<DriveService> drive,
                                                std::shared_ptr<AppConfigHolder> config, QString deviceId,
-                                               std::shared_ptr<BackendWriteGate> gate, QObject *parent)
+                                               std::shared_ptr<BackendWriteGate> gate,
+                                               std::shared_ptr<ClipboardRepository> localItems, QObject *parent)
     : QObject(parent), StateHolder<CloudPersistanceState>(S::Initial{}), m_auth(std::move(auth)),
       m_driveSetup(std::move(driveSetup)), m_cloudRepository(std::move(cloudRepository)), m_drive(std::move(drive)),
-      m_config(std::move(config)), m_deviceId(std::move(deviceId)), m_gate(std::move(gate)) {
+      m_config(std::move(config)), m_deviceId(std::move(deviceId)), m_gate(std::move(gate)),
+      m_localItems(std::move(localItems)) {
     if (!m_gate && m_config) m_gate = std::make_shared<BackendWriteGate>(m_config);
     // Without a drive set-up there is never a token.
     if (!m_driveSetup.waitSettled) m_driveSetup.waitSettled = []() -> QCoro::Task<void> { co_return; };
@@ -459,17 +462,50 @@ QCoro::Task<void> CloudPersistanceHolder::downloadFile(ClipboardItem item) {
         co_return;
     }
     // Not awaited: its states follow on their own.
-    endDownload(downloaded.value(), generation);
+    endDownload(std::move(item), downloaded.value(), generation);
 }
 
-QCoro::Task<void> CloudPersistanceHolder::endDownload(ClipboardItem downloaded, quint64 generation) {
+QCoro::Task<void> CloudPersistanceHolder::endDownload(ClipboardItem called, ClipboardItem downloaded,
+                                                      quint64 generation) {
     QPointer<CloudPersistanceHolder> self(this);
-    QCoro::Task<PushOutcome> pushing = pushInTurn(downloaded);
+    const QString path = downloaded.localPath.value_or(QString());
+    // The item may have been edited while its file came: the row as it is now takes the path,
+    // so the push and the local store do not put the edit back.
+    ClipboardItem current = downloaded;
+    if (m_localItems && downloaded.isPersisted()) {
+        auto localItems = m_localItems;
+        QCoro::Task<Result<Opt<ClipboardItem>>> reading = localItems->get(downloaded.id);
+        const Result<Opt<ClipboardItem>> read = co_await std::move(reading);
+        if (!self || !isCurrent(generation)) co_return;
+        if (read.isFailure()) {
+            qCWarning(cloudPersistenceLog).noquote()
+                << "The downloaded item's row could not be read:" << read.failure().message();
+            QFile::remove(path);
+            emitState(S::Error{read.failure(), called});
+            co_return;
+        }
+        if (!read.value()) {
+            // Deleted while its file came: nothing brings it back.
+            QFile::remove(path);
+            co_return;
+        }
+        const ClipboardItem &stored = *read.value();
+        // A file another download of it stored first stays the item's.
+        const bool hasFile = stored.localPath && !stored.localPath->isEmpty() && *stored.localPath != path &&
+                             QFileInfo::exists(*stored.localPath);
+        if (hasFile) QFile::remove(path);
+        current = keepingId(stored.copyWith({.localPath = hasFile ? *stored.localPath : path}), stored);
+    }
+    if (deletedWhilePushing(current)) {
+        QFile::remove(path);
+        co_return;
+    }
+    QCoro::Task<PushOutcome> pushing = pushInTurn(current);
     const PushOutcome pushed = co_await std::move(pushing);
     if (!self || !isCurrent(generation) || pushed.deleted || pushed.saved) co_return;
     // The push stored nothing, yet the file is here: the download ends all the same, and the
     // root listener keeps its path with the item.
-    emitState(S::Saved{downloaded.finishTransfer(), false});
+    emitState(S::Saved{current.finishTransfer(), false});
 }
 
 QCoro::Task<void> CloudPersistanceHolder::deleteItem(ClipboardItem item) {

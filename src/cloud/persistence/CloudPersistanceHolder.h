@@ -43,10 +43,13 @@ struct DriveTokenSource {
 class CloudPersistanceHolder : public QObject, public StateHolder<CloudPersistanceState> {
     Q_OBJECT
 public:
+    // `localItems` is the local history the root listener stores the states in; a finished
+    // download reads its item's row there. Without it, the downloaded item is taken as it is.
     CloudPersistanceHolder(std::shared_ptr<AuthHolder> auth, DriveTokenSource driveSetup,
                            std::shared_ptr<ClipboardRepository> cloudRepository, std::shared_ptr<DriveService> drive,
                            std::shared_ptr<AppConfigHolder> config, QString deviceId,
-                           std::shared_ptr<BackendWriteGate> gate = nullptr, QObject *parent = nullptr);
+                           std::shared_ptr<BackendWriteGate> gate = nullptr,
+                           std::shared_ptr<ClipboardRepository> localItems = nullptr, QObject *parent = nullptr);
 
     CloudPersistanceHolder(const CloudPersistanceHolder &) = delete;
     CloudPersistanceHolder &operator=(const CloudPersistanceHolder &) = delete;
@@ -70,9 +73,13 @@ public:
     // Emits `uploadingFile` with `item` at sent ÷ total.
     void onUploadProgress(const ClipboardItem &item, qint64 sent, qint64 total);
     // Fetches the file of a synced file or media item; nothing when it is there or on its way.
-    // A finished download updates the row, whose `saved` state stores the new local path; when
-    // that push stores nothing (sync off, the clock flagged, a failed update), the download
-    // ends with a `saved` state of the downloaded item all the same, so its file is kept.
+    // A finished download adds the new local path to the item as its local row is by then (a
+    // title, description or collection changed meanwhile stays) and updates the backend row
+    // with that, whose `saved` state stores it; when that push stores nothing (sync off, the
+    // clock flagged, a failed update), the download ends with a `saved` state of that item all
+    // the same, so its file is kept. When the item's row went meanwhile, its file goes too and
+    // nothing is stored or pushed; when its row cannot be read, the file goes and the failure
+    // is the download's.
     QCoro::Task<void> downloadFile(ClipboardItem item);
     // Stops the item's transfers, deletes its drive file and soft-deletes its row; a never
     // synced item is only reported deleted. A push of the item under way ends without a state
@@ -129,9 +136,9 @@ private:
     void holdDelete(const ClipboardItem &item);
     static QCoro::Task<void> sendHeld(QPointer<CloudPersistanceHolder> self, quint64 generation, ClipboardItem item,
                                       bool deletion);
-    // Ends a finished download: pushes the item and, when that push stores nothing, emits the
-    // downloaded item as saved.
-    QCoro::Task<void> endDownload(ClipboardItem downloaded, quint64 generation);
+    // Ends a finished download: gives the item's current local row the new path, pushes it and,
+    // when that push stores nothing, emits it as saved.
+    QCoro::Task<void> endDownload(ClipboardItem called, ClipboardItem downloaded, quint64 generation);
     bool deletedWhilePushing(const ClipboardItem &item) const;
     bool transfersStoppedByDelete(const ClipboardItem &item) const;
     // Ends every waiting change without sending it.
@@ -151,6 +158,7 @@ private:
     std::shared_ptr<AppConfigHolder> m_config;
     QString m_deviceId;
     std::shared_ptr<BackendWriteGate> m_gate;
+    std::shared_ptr<ClipboardRepository> m_localItems;
     // Counts the stops: an operation keeps the count it began with.
     quint64 m_generation = 0;
     // By local id, the stored items whose push is under way.

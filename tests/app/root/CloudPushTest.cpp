@@ -78,9 +78,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(signIn());
         // The program's own encryption: until it is active, texts go out as they are.
         encryptor = std::make_shared<EncryptorService>();
+        localItems = std::make_shared<OfflineClipboardRepository>(std::make_shared<ClipboardItemLocalDataSource>(db));
         offline = std::make_shared<OfflinePersistanceHolder>(
-            auth, std::make_shared<OfflineClipboardRepository>(std::make_shared<ClipboardItemLocalDataSource>(db)),
-            std::make_shared<ClipboardMonitorService>(std::make_shared<FakeClipboardPort>()), config, "device-1");
+            auth, localItems, std::make_shared<ClipboardMonitorService>(std::make_shared<FakeClipboardPort>()), config,
+            "device-1");
         // The drive is connected: its stored token is the one the test drive takes.
         const QJsonObject token = backend.seedDriveToken(userId, DateTime::nowUtc().toIso8601(), 3600);
         drive.setAccessToken(token.value("access_token").toString());
@@ -91,7 +92,8 @@ protected:
             auth, DriveTokenSource::of(driveSetup),
             std::make_shared<CloudClipboardRepository>(
                 std::make_shared<ClipboardItemRemoteDataSource>(*client, instantRetry(retryWaits)), encryptor),
-            std::make_shared<DriveService>(drive.url(), dir.filePath("offline")), config, "device-1");
+            std::make_shared<DriveService>(drive.url(), dir.filePath("offline")), config, "device-1", nullptr,
+            localItems);
         RootListeners::Services services;
         services.config = config;
         services.offline = offline;
@@ -160,6 +162,7 @@ protected:
     }
 
     std::shared_ptr<EncryptorService> encryptor;
+    std::shared_ptr<ClipboardRepository> localItems;
     std::shared_ptr<OfflinePersistanceHolder> offline;
     std::shared_ptr<DriveSetupHolder> driveSetup;
     std::shared_ptr<CloudPersistanceHolder> cloud;
@@ -416,6 +419,79 @@ TEST_F(CloudPushTest, AFinishedDownloadIsKeptWhateverThePushDoes) {
         backend.clearFaults();
         config->setClockUnSynced(false);
         awaitTask(config->setEnableSync(true));
+    }
+}
+
+// What changes while a file downloads stays: the download's end adds the new path to the item
+// as it is by then, locally and in its backend row; an item deleted meanwhile (as a pull applies
+// a delete made on another device) is not brought back.
+TEST_F(CloudPushTest, AChangeWhileAFileDownloadsIsKept) {
+    struct Case {
+        const char *name;
+        std::function<void(ClipboardItem &)> edit; // none: the local row is deleted
+    };
+    const QList<Case> cases = {
+        {"renamed", [](ClipboardItem &i) { i.title = QStringLiteral("Quarterly report"); }},
+        {"described", [](ClipboardItem &i) { i.description = QStringLiteral("The one with the charts"); }},
+        {"moved to a collection",
+         [](ClipboardItem &i) {
+             i.collectionId = 3;
+             i.serverCollectionId = 31;
+         }},
+        {"deleted elsewhere", nullptr},
+    };
+    const QStringList edited = {"title", "description", "collectionId"};
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = QByteArray("%PDF-1.4 downloading ") + QByteArray::number(++n);
+        ClipboardItem remote =
+            ClipboardItem::fromFile(QString(), ".pdf", "application/pdf", QStringLiteral("Report"), bytes.size());
+        remote.localPath = std::nullopt;
+        remote.userId = userId;
+        remote.driveFileId = drive.addFile(bytes, "application/pdf");
+        remote.serverId = backend.insertRow("clipboard_items", remote.toJson().toQJsonObject());
+        remote.lastSynced = DateTime::now();
+        awaitTask(offline->saveItem(remote, true));
+        const qint64 id = lastLocalId();
+        const qint64 serverId = *remote.serverId;
+
+        drive.holdDownloads(true);
+        QCoro::Task<void> downloading = cloud->downloadFile(*local(id));
+        ASSERT_TRUE(waitUntil([&] { return drive.heldDownloads() == 1; }));
+        ClipboardItem changed = *local(id);
+        if (c.edit) {
+            // Saved as the edit page saves it; its own push goes out at once.
+            saves.clear();
+            c.edit(changed);
+            awaitTask(offline->saveItem(changed));
+            ASSERT_TRUE(waitUntil([&] { return !saves.isEmpty(); }));
+        } else {
+            ASSERT_TRUE(awaitTask(localItems->remove(changed)).isValue());
+        }
+        drive.holdDownloads(false);
+        drive.releaseDownloads();
+        awaitTask(std::move(downloading));
+
+        if (!c.edit) {
+            ASSERT_TRUE(runQueuedWork());
+            EXPECT_FALSE(local(id)) << "the deleted item came back";
+            continue;
+        }
+        ASSERT_TRUE(waitUntil([&] { return local(id)->localPath.has_value(); }));
+        ASSERT_TRUE(runQueuedWork());
+        const ClipboardItem stored = *local(id);
+        QFile file(*stored.localPath);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), bytes);
+        const QJsonObject want = changed.toJson().toQJsonObject();
+        const QJsonObject kept = stored.toJson().toQJsonObject();
+        const QJsonObject onBackend = row(serverId);
+        for (const QString &member : edited) {
+            EXPECT_EQ(kept.value(member), want.value(member)) << member.toStdString();
+            EXPECT_EQ(onBackend.value(member), want.value(member)) << member.toStdString();
+        }
+        EXPECT_EQ(stored.collectionId, changed.collectionId);
     }
 }
 

@@ -109,15 +109,17 @@ protected:
         device.encryptor = std::make_shared<EncryptorService>();
         auto local = std::make_shared<ClipboardItemLocalDataSource>(device.db);
         local->setEncryption(device.encryptor.get());
+        auto localItems = std::make_shared<OfflineClipboardRepository>(local);
         device.offline = std::make_shared<OfflinePersistanceHolder>(
-            device.auth, std::make_shared<OfflineClipboardRepository>(local),
-            std::make_shared<ClipboardMonitorService>(std::make_shared<FakeClipboardPort>()), device.config, name);
+            device.auth, localItems, std::make_shared<ClipboardMonitorService>(std::make_shared<FakeClipboardPort>()),
+            device.config, name);
         device.offline->setDecryptDelay(std::chrono::milliseconds(0));
         device.cloud = std::make_shared<CloudPersistanceHolder>(
             device.auth, DriveTokenSource{},
             std::make_shared<CloudClipboardRepository>(std::make_shared<ClipboardItemRemoteDataSource>(*device.client),
                                                        device.encryptor),
-            std::make_shared<DriveService>(QUrl(), device.dir.filePath("offline")), device.config, name);
+            std::make_shared<DriveService>(QUrl(), device.dir.filePath("offline")), device.config, name, nullptr,
+            localItems);
         device.sync = std::make_shared<SyncManagerHolder>(
             device.db, device.auth,
             std::make_shared<SyncRepository>(std::make_shared<SyncRemoteDataSource>(*device.client), device.encryptor),

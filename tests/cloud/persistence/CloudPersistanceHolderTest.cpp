@@ -3,16 +3,20 @@
 #include "cloud/drive/DriveService.h"
 #include "cloud/drive/DriveSetupHolder.h"
 #include "cloud/tables/ClipboardItemRemoteDataSource.h"
+#include "store/local/ClipboardItemLocalDataSource.h"
 #include "store/repository/CloudClipboardRepository.h"
+#include "store/repository/OfflineClipboardRepository.h"
 #include "support/AwaitTask.h"
 #include "support/InstantRetry.h"
 #include "support/SignedInAccount.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 using namespace quillet;
@@ -47,8 +51,9 @@ protected:
         drive.setAccessToken(token.value("access_token").toString());
         driveSetup = newDriveSetup();
         ASSERT_TRUE(awaitTask(driveSetup->loadDriveCredentials()));
+        localItems = std::make_shared<OfflineClipboardRepository>(std::make_shared<ClipboardItemLocalDataSource>(db));
         holder = std::make_shared<CloudPersistanceHolder>(auth, DriveTokenSource::of(driveSetup), repository,
-                                                          driveService, config, "device-1");
+                                                          driveService, config, "device-1", nullptr, localItems);
         listening = holder->listen([this](const S &, const S &state) { states << state; });
         backend.clearRequests();
     }
@@ -92,7 +97,31 @@ protected:
         return *last.as<S::Error>()->item;
     }
     const Failure &lastFailure() const { return states.last().as<S::Error>()->failure; }
+    // A file item synced from another device: its row and drive file exist, and its local row
+    // has no file yet.
+    ClipboardItem syncedFile(const QByteArray &bytes) {
+        ClipboardItem item =
+            ClipboardItem::fromFile(QString(), ".pdf", "application/pdf", QStringLiteral("Report"), bytes.size());
+        item.localPath = std::nullopt;
+        item.userId = userId;
+        item.driveFileId = drive.addFile(bytes, "application/pdf");
+        item.serverId = backend.insertRow("clipboard_items", item.toJson().toQJsonObject());
+        item.lastSynced = DateTime::now();
+        const Result<ClipboardItem> stored = awaitTask(localItems->create(item));
+        EXPECT_TRUE(stored.isValue());
+        return stored.value();
+    }
+    // The backend row's members as the last update of item table row `serverId` sent them.
+    QJsonObject lastPatchOf(qint64 serverId) const {
+        QJsonObject body;
+        for (const auto &r : backend.requests())
+            if (r.method == "PATCH" && r.path == QLatin1String("/rest/v1/clipboard_items") &&
+                r.query == QStringLiteral("id=eq.%1").arg(serverId))
+                body = QJsonDocument::fromJson(r.body).object();
+        return body;
+    }
 
+    std::shared_ptr<ClipboardRepository> localItems;
     std::shared_ptr<CloudClipboardRepository> repository;
     std::shared_ptr<DriveService> driveService;
     std::shared_ptr<DriveSetupHolder> driveSetup;
@@ -335,12 +364,7 @@ TEST_F(CloudPersistanceHolderTest, FailuresAreShownOnceAndLeaveTheItemLocal) {
 
 TEST_F(CloudPersistanceHolderTest, DownloadsOnceAndStoresThePathThroughAnUpdate) {
     const QByteArray bytes = "%PDF-1.4 tiny";
-    ClipboardItem item = ClipboardItem::fromFile(QString(), ".pdf", "application/pdf", QStringLiteral("Report"), 13);
-    item.localPath = std::nullopt;
-    item.userId = userId;
-    item.driveFileId = drive.addFile(bytes, "application/pdf");
-    item.serverId = backend.insertRow("clipboard_items", item.toJson().toQJsonObject());
-    item.id = 11;
+    const ClipboardItem item = syncedFile(bytes);
 
     awaitTask(holder->downloadFile(item));
     ASSERT_TRUE(
@@ -499,16 +523,9 @@ TEST_F(CloudPersistanceHolderTest, ADownloadEndsSavedWhenNothingIsPushed) {
         {"pushed", true, false, {"downloadingFile", "updatingItem", "saved"}},
         {"the clock flagged", true, true, {"downloadingFile", "saved"}},
     };
-    qint64 localId = 20;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ClipboardItem item =
-            ClipboardItem::fromFile(QString(), ".pdf", "application/pdf", QStringLiteral("Report"), 13);
-        item.localPath = std::nullopt;
-        item.userId = userId;
-        item.driveFileId = drive.addFile("%PDF-1.4 tiny", "application/pdf");
-        item.serverId = backend.insertRow("clipboard_items", item.toJson().toQJsonObject());
-        item.id = ++localId;
+        const ClipboardItem item = syncedFile("%PDF-1.4 tiny");
         awaitTask(config->setEnableSync(c.syncOn));
         config->setClockUnSynced(c.clockFlagged);
         states.clear();
@@ -526,4 +543,73 @@ TEST_F(CloudPersistanceHolderTest, ADownloadEndsSavedWhenNothingIsPushed) {
     config->setClockUnSynced(false);
     ASSERT_TRUE(waitUntil([&] { return kinds().size() == 2; }));
     EXPECT_EQ(kinds(), (QStringList{"updatingItem", "saved"}));
+}
+
+// A download ends with the item as its local row is once the file has come: an edit made
+// meanwhile is what the backend row gets and what the `saved` state stores with the new path,
+// and an item whose row went meanwhile is not stored again, nor its file kept.
+TEST_F(CloudPersistanceHolderTest, ADownloadEndsWithTheItemAsItIsWhenItsFileHasCome) {
+    struct Case {
+        const char *name;
+        std::function<void(ClipboardItem &)> edit; // none: the local row is deleted
+    };
+    const QList<Case> cases = {
+        {"a new title", [](ClipboardItem &i) { i.title = QStringLiteral("Renamed while it came"); }},
+        {"a new description", [](ClipboardItem &i) { i.description = QStringLiteral("Read before Friday"); }},
+        {"another collection",
+         [](ClipboardItem &i) {
+             i.collectionId = 4;
+             i.serverCollectionId = 42;
+         }},
+        {"the row deleted", nullptr},
+    };
+    const QStringList edited = {"title", "description", "collectionId"};
+    const auto filesStored = [this] {
+        return QDir(dir.filePath("offline/files")).entryList(QDir::Files | QDir::Hidden).size();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ClipboardItem item = syncedFile("%PDF-1.4 " + QByteArray(c.name));
+        const qsizetype filesBefore = filesStored();
+        drive.holdDownloads(true);
+        states.clear();
+        backend.clearRequests();
+        QCoro::Task<void> downloading = holder->downloadFile(item);
+        ASSERT_TRUE(waitUntil([&] { return drive.heldDownloads() == 1; }));
+
+        Opt<ClipboardItem> now = awaitTask(localItems->get(item.id)).value();
+        ASSERT_TRUE(now);
+        if (c.edit) {
+            c.edit(*now);
+            ASSERT_TRUE(awaitTask(localItems->update(*now)).isValue());
+        } else {
+            ASSERT_TRUE(awaitTask(localItems->remove(*now)).isValue());
+        }
+        drive.holdDownloads(false);
+        drive.releaseDownloads();
+        awaitTask(std::move(downloading));
+
+        if (!c.edit) {
+            ASSERT_TRUE(runQueuedWork());
+            EXPECT_EQ(kinds(), QStringList{"downloadingFile"});
+            EXPECT_EQ(requestsTo("PATCH", "/rest/v1/clipboard_items"), 0);
+            EXPECT_EQ(filesStored(), filesBefore) << "the file of a deleted item is not kept";
+            continue;
+        }
+        ASSERT_TRUE(waitUntil([&] { return !states.isEmpty() && states.last().is<S::Saved>(); }))
+            << kinds().join(", ").toStdString();
+        EXPECT_EQ(kinds(), (QStringList{"downloadingFile", "updatingItem", "saved"}));
+        const ClipboardItem saved = lastItem();
+        EXPECT_EQ(saved.id, item.id);
+        ASSERT_TRUE(saved.localPath);
+        EXPECT_TRUE(QFileInfo::exists(*saved.localPath));
+        const QJsonObject want = now->toJson().toQJsonObject();
+        const QJsonObject got = saved.toJson().toQJsonObject();
+        const QJsonObject sent = lastPatchOf(*item.serverId);
+        for (const QString &member : edited) {
+            EXPECT_EQ(got.value(member), want.value(member)) << member.toStdString();
+            EXPECT_EQ(sent.value(member), want.value(member)) << member.toStdString();
+        }
+        EXPECT_EQ(saved.collectionId, now->collectionId);
+    }
 }

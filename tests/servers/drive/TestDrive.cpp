@@ -66,6 +66,15 @@ void streamBody(QTcpSocket *socket, QByteArray bytes, BodyFault fault) {
     if (close && end == 0) socket->disconnectFromHost();
 }
 
+// The answer to a media download, with its body as `fault` has it.
+void sendDownload(QTcpSocket *socket, const Response &response, BodyFault fault) {
+    QByteArray head = responseHead(response.status, response.body.size(), response.contentType, response.headers);
+    if (!fault.announceLength)
+        head.replace("Content-Length: " + QByteArray::number(response.body.size()) + "\r\n", "Connection: close\r\n");
+    socket->write(head);
+    streamBody(socket, response.body, fault);
+}
+
 } // namespace
 
 QByteArray DriveRequest::header(const QByteArray &name) const {
@@ -97,6 +106,14 @@ struct TestDrive::State {
     BodyFault downloadFault;
     QByteArray downloadContentRange;
     bool ignoreDownloadRanges = false;
+    bool holdDownloads = false;
+    // Media answers kept back, with the socket each one goes to (server thread only).
+    struct HeldDownload {
+        QPointer<QTcpSocket> socket;
+        Response response;
+        BodyFault fault;
+    };
+    QList<HeldDownload> heldDownloads;
     QList<DriveRequest> log;
     int nextFile = 1;
 
@@ -237,23 +254,24 @@ protected:
         logged.bodySize = logged.body.size();
         std::optional<Response> response;
         BodyFault fault;
+        bool hold = false;
         {
             QMutexLocker locker(&m_state.lock);
             response = m_state.process(logged);
             if (logged.method == "PUT") logged.body.clear();
             logged.status = response ? response->status : 0;
             fault = m_state.downloadFault;
+            hold = m_state.holdDownloads;
             m_state.log.append(logged);
         }
         if (!response) return true; // stalled: the client ends it
         if (logged.method == "GET" && (response->status == 200 || response->status == 206)) {
-            QByteArray head =
-                responseHead(response->status, response->body.size(), response->contentType, response->headers);
-            if (!fault.announceLength)
-                head.replace("Content-Length: " + QByteArray::number(response->body.size()) + "\r\n",
-                             "Connection: close\r\n");
-            socket->write(head);
-            streamBody(socket, response->body, fault);
+            if (hold) {
+                QMutexLocker locker(&m_state.lock);
+                m_state.heldDownloads.append(State::HeldDownload{socket, *response, fault});
+                return true;
+            }
+            sendDownload(socket, *response, fault);
         } else {
             writeResponse(socket, *response);
         }
@@ -350,6 +368,28 @@ void TestDrive::setDownloadContentRange(const QByteArray &range) {
 void TestDrive::setIgnoreDownloadRanges(bool ignore) {
     QMutexLocker locker(&m_state->lock);
     m_state->ignoreDownloadRanges = ignore;
+}
+
+void TestDrive::holdDownloads(bool hold) {
+    QMutexLocker locker(&m_state->lock);
+    m_state->holdDownloads = hold;
+}
+
+int TestDrive::heldDownloads() const {
+    QMutexLocker locker(&m_state->lock);
+    return int(m_state->heldDownloads.size());
+}
+
+void TestDrive::releaseDownloads() {
+    m_state->thread.run([this] {
+        QList<State::HeldDownload> answers;
+        {
+            QMutexLocker locker(&m_state->lock);
+            answers = std::exchange(m_state->heldDownloads, {});
+        }
+        for (const State::HeldDownload &held : answers)
+            if (held.socket) sendDownload(held.socket, held.response, held.fault);
+    });
 }
 
 int TestDrive::openSessions() const {

@@ -88,6 +88,12 @@ public:
     void setDownloadContentRange(const QByteArray &range);
     // Media downloads answer 200 with the whole file, whatever range was asked for.
     void setIgnoreDownloadRanges(bool ignore);
+    // While on, media answers are kept back, as they were when asked for, until
+    // releaseDownloads sends them.
+    void holdDownloads(bool hold);
+    // How many media answers are kept back.
+    int heldDownloads() const;
+    void releaseDownloads();
     // Upload sessions that were opened and have not received their whole file.
     int openSessions() const;
 
