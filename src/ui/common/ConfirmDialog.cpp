@@ -7,6 +7,7 @@
 #include "UiCommonLog.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -24,6 +25,10 @@ ConfirmDialogPanel::ConfirmDialogPanel(const ConfirmDialog &dialog, QWidget *par
     m_title->setObjectName(QStringLiteral("confirmDialogTitle"));
     m_title->setFont(textstyle::headlineSmall(font()));
     m_title->setWordWrap(true);
+    // A line of the title is never lower than its font's line, and its text hangs from the
+    // top: the accents over capitals ("Ä") stay whole.
+    m_title->setMinimumHeight(QFontMetrics(m_title->font()).height());
+    m_title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     column->addWidget(m_title);
     column->addSpacing(16);
 
@@ -33,7 +38,13 @@ ConfirmDialogPanel::ConfirmDialogPanel(const ConfirmDialog &dialog, QWidget *par
     m_message->setWordWrap(true);
     m_message->setFixedWidth(kMessageWidth);
     m_message->setForegroundRole(QPalette::PlaceholderText);
-    column->addWidget(m_message);
+    // In a row of its own: a column measures the height of a wrapping label at the column's
+    // width, wider than the label's, and so would leave the panel a line short.
+    auto *messageRow = new QHBoxLayout;
+    messageRow->setContentsMargins(0, 0, 0, 0);
+    messageRow->addWidget(m_message);
+    messageRow->addStretch(1);
+    column->addLayout(messageRow);
     column->addSpacing(24);
 
     auto *buttons = new QHBoxLayout;
