@@ -16,6 +16,7 @@
 #include "ui/browser/PasteClipboard.h"
 #include "ui/browser/actions/CopyBack.h"
 #include "ui/browser/home/HomeRegistration.h"
+#include "ui/common/ButtonKeys.h"
 #include "ui/common/SnackbarHost.h"
 #include "ui/common/Snackbars.h"
 #include "ui/window/WindowFrameState.h"
@@ -50,6 +51,7 @@ AppView::AppView(Services services, QWidget *window, QWidget *parent)
     layout->addWidget(m_routerView);
     registerPages();
     new WindowKeys(window, m_routerView, this);
+    new ButtonKeys(window, this);
     SnackbarHost::install(window);
     // Exports ask for their path over the main window.
     installSaveFileDialog(m_services.offline->writer(), QPointer<QWidget>(window));

@@ -115,11 +115,29 @@ void EmailAuthForm::showState(const EmailAuthFormState &state) {
     m_toggleMode->setText(signUp ? EmailAuthFormTexts::toSignIn() : EmailAuthFormTexts::toSignUp());
     m_notice->setVisible(state.infoMessage.has_value());
     m_notice->setText(state.infoMessage.value_or(QString()));
+    // While the request runs the fields are disabled; the focus waits on the form meanwhile
+    // rather than move on to the next control of the page, and comes back to the field to
+    // type into again when the answer was a failure.
+    QWidget *focused = window()->focusWidget();
+    const bool focusInForm = focused && (focused == this || isAncestorOf(focused));
+    if (state.busy && !m_busy && focusInForm) {
+        m_focusWaiting = true;
+        setFocus(Qt::OtherFocusReason);
+    }
     for (QWidget *w :
          {static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_email), static_cast<QWidget *>(m_password),
           static_cast<QWidget *>(m_submit), static_cast<QWidget *>(m_toReset), static_cast<QWidget *>(m_toggleMode),
           static_cast<QWidget *>(m_backToSignIn)})
         w->setEnabled(!state.busy);
+    if (!state.busy && m_focusWaiting) {
+        m_focusWaiting = false;
+        QLineEdit *field = reset ? m_email : m_password;
+        if (window()->focusWidget() == this && field->isVisibleTo(this)) {
+            field->setFocus(Qt::OtherFocusReason);
+            field->selectAll();
+        }
+    }
+    m_busy = state.busy;
 }
 
 bool EmailAuthForm::check(QLabel *message, const Opt<QString> &error) {

@@ -52,6 +52,9 @@ private:
     QPushButton *m_toggleMode;
     QPushButton *m_backToSignIn;
     QLabel *m_notice;
+    bool m_busy = false;
+    // The focus was in the form when the request started and waits on it for the answer.
+    bool m_focusWaiting = false;
     Subscription m_listener;
 };
 

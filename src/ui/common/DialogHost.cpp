@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 
 #include <algorithm>
 #include <exception>
@@ -119,7 +120,25 @@ protected:
             host->escapePressed();
             return;
         }
+        // An Enter that no widget of the panel took (a spin box passes it on) presses the
+        // panel's default button, as in a desktop dialog.
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (QPushButton *button = defaultButton()) {
+                event->accept();
+                if (!event->isAutoRepeat()) button->click();
+                return;
+            }
+        }
         QWidget::keyPressEvent(event);
+    }
+
+    QPushButton *defaultButton() const {
+        if (!panel) return nullptr;
+        const QList<QPushButton *> buttons = panel->findChildren<QPushButton *>();
+        for (QPushButton *button : buttons)
+            if (button->isDefault() && button->isEnabled() && button->isVisibleTo(panel)) return button;
+        return nullptr;
     }
 
     // Tab and Backtab go round the panel's widgets and never leave the dialog.
@@ -303,7 +322,13 @@ void DialogHost::barrierTapped(DialogLayer *layer) {
 bool DialogHost::escapePressed() {
     if (m_layers.isEmpty()) return false;
     DialogLayer *top = m_layers.last();
-    if (top->options.barrierDismissible) dismiss(top);
+    if (top->options.onEscape) {
+        // A copy: the call may close the dialog and delete its options.
+        const std::function<void()> onEscape = top->options.onEscape;
+        onEscape();
+    } else if (top->options.barrierDismissible) {
+        dismiss(top);
+    }
     return true;
 }
 

@@ -20,6 +20,9 @@ class DialogLayer;
 struct DialogOptions {
     // A tap on the barrier and the Escape key close the dialog with an invalid result.
     bool barrierDismissible = true;
+    // What Escape does instead, when set: a dialog that a tap outside must not close may still
+    // close on Escape as its own close button does.
+    std::function<void()> onEscape;
     // The least room between the panel and the window's edges.
     QMargins insetPadding{40, 24, 40, 24};
     // The widget of the panel that takes the keyboard focus when the dialog opens; null: the

@@ -202,12 +202,13 @@ TimePickerDialog::TimePickerDialog(QTime initial, QWidget *parent) : DialogFrame
     auto *title = plainLabel(QCoreApplication::translate("Settings", "Select time"));
     column->addWidget(title);
     column->addSpacing(12);
-    m_edit = new QTimeEdit(initial);
-    m_edit->setDisplayFormat(QStringLiteral("HH:mm"));
+    m_edit = new TimeField(initial);
     m_edit->setFont(textstyle::headlineSmall(m_edit->font()));
     column->addWidget(m_edit);
     column->addSpacing(12);
     column->addLayout(buttonRow(m_cancel, m_ok, QCoreApplication::translate("Settings", "OK")));
+    // Enter in the time field presses "OK".
+    m_ok->setDefault(true);
     connect(m_cancel, &QPushButton::clicked, this, [this] { DialogHost::closeDialogOf(this); });
     connect(m_ok, &QPushButton::clicked, this, [this] { DialogHost::closeDialogOf(this, QVariant(m_edit->time())); });
     setFocusProxy(m_edit);

@@ -3,13 +3,13 @@
 #include "SettingsServices.h"
 #include "SettingsTile.h"
 #include "ui/common/DialogFrame.h"
+#include "ui/common/TimeField.h"
 
 #include <QColor>
 
 class QColorDialog;
 class QPushButton;
 class QScrollArea;
-class QTimeEdit;
 
 namespace quillet {
 
@@ -95,12 +95,12 @@ class TimePickerDialog : public DialogFrame {
     Q_OBJECT
 public:
     explicit TimePickerDialog(QTime initial, QWidget *parent = nullptr);
-    QTimeEdit *timeEdit() const { return m_edit; }
+    TimeField *timeEdit() const { return m_edit; }
     QPushButton *cancelButton() const { return m_cancel; }
     QPushButton *okButton() const { return m_ok; }
 
 private:
-    QTimeEdit *m_edit;
+    TimeField *m_edit;
     QPushButton *m_cancel;
     QPushButton *m_ok;
 };

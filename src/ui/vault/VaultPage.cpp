@@ -7,6 +7,7 @@
 #include "ui/common/TextStyles.h"
 #include "ui/common/ThemeColors.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -110,6 +111,8 @@ VaultPage::VaultPage(std::shared_ptr<VaultHolder> holder, std::function<void()> 
 VaultPage::~VaultPage() = default;
 
 void VaultPage::rebuild() {
+    // The focus stays in the dialog when the view it was in goes.
+    const bool hadFocus = m_content && m_content->isAncestorOf(QApplication::focusWidget());
     if (m_content) {
         // Later: the rebuild may come from a click on the button it removes.
         m_layout->removeWidget(m_content);
@@ -129,9 +132,13 @@ void VaultPage::rebuild() {
         m_text = centredText(QCoreApplication::translate("VaultPage", "⏱️ Rebuilding Database\nPlease Wait..."));
         m_text->setFixedSize(250, 250);
         column->addWidget(m_text, 0, Qt::AlignHCenter);
+        if (hadFocus) keepFocus();
         return;
     }
-    if (m_shown == VaultHolder::View::nothing) return;
+    if (m_shown == VaultHolder::View::nothing) {
+        if (hadFocus) keepFocus();
+        return;
+    }
     const ViewTexts &texts = m_shown == VaultHolder::View::setUp    ? kSetUp
                              : m_shown == VaultHolder::View::import ? kImport
                                                                     : kDone;
@@ -198,6 +205,7 @@ void VaultPage::rebuild() {
     connect(m_action, &QPushButton::clicked, this, &VaultPage::act);
     column->addWidget(m_action, 0, Qt::AlignHCenter);
     fitActionText();
+    if (hadFocus) keepFocus();
 }
 
 QSize VaultPage::sizeHint() const {
@@ -205,6 +213,19 @@ QSize VaultPage::sizeHint() const {
     if (m_shown == VaultHolder::View::nothing) return hint;
     const QMargins margins = m_layout->contentsMargins();
     return {kContentWidth + margins.left() + margins.right(), hint.height()};
+}
+
+void VaultPage::keepFocus() {
+    if (m_action && m_action->isEnabled())
+        m_action->setFocus(Qt::OtherFocusReason);
+    else if (m_close && !m_close->isHidden())
+        m_close->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
+}
+
+void VaultPage::escape() {
+    if (m_close && !m_close->isHidden()) m_close->click();
 }
 
 void VaultPage::fitActionText() {
@@ -267,6 +288,9 @@ void openVaultDialog(QWidget *context, std::shared_ptr<VaultHolder> holder) {
     page->setCloseDialog([guard] {
         if (guard) DialogHost::closeDialogOf(guard);
     });
+    options.onEscape = [guard] {
+        if (guard) guard->escape();
+    };
     host->open(page, options);
 }
 

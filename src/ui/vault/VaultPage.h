@@ -35,6 +35,9 @@ public:
     QLabel *textLabel() const { return m_text; }
     QPushButton *actionButton() const { return m_action; }
     QToolButton *closeButton() const { return m_close; }
+    // Escape: closes the dialog as the close button does, and does nothing while the view shows
+    // none (the keys being made, the database being rebuilt).
+    void escape();
 
     static constexpr int kContentWidth = 420;
 
@@ -49,6 +52,8 @@ protected:
 private:
     void rebuild();
     void act();
+    // Into the shown view: its button, else its close button, else the page itself.
+    void keepFocus();
     // The button's text on one line, or on two where the page is too narrow for one.
     void fitActionText();
 
@@ -65,7 +70,8 @@ private:
     QVBoxLayout *m_layout;
 };
 
-// Opens the vault dialog over the window of `context`; tapping outside does not close it.
+// Opens the vault dialog over the window of `context`; tapping outside does not close it,
+// Escape does as its close button does.
 void openVaultDialog(QWidget *context, std::shared_ptr<VaultHolder> holder);
 
 } // namespace quillet

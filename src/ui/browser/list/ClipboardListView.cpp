@@ -6,6 +6,7 @@
 #include "ClipListModel.h"
 #include "LoadMoreButton.h"
 #include "ui/common/CompactLayoutWatcher.h"
+#include "ui/common/DialogHost.h"
 #include "ui/common/EmptyPlaceholder.h"
 #include "ui/common/PlainLabel.h"
 #include "ui/common/ThemeColors.h"
@@ -114,7 +115,11 @@ void ClipboardListView::takeAutofocus() {
     const bool typing =
         focused && focused != this &&
         (focused->inherits("QLineEdit") || focused->inherits("QTextEdit") || focused->inherits("QPlainTextEdit"));
-    if (!typing) setFocus(Qt::OtherFocusReason);
+    // A dialog opened before the grid came up keeps the focus too.
+    bool inDialog = false;
+    for (const QWidget *w = focused; w && !inDialog; w = w->parentWidget())
+        inDialog = qobject_cast<const DialogHost *>(w);
+    if (!typing && !inDialog) setFocus(Qt::OtherFocusReason);
     setCurrentIndex(m_model->index(0));
 }
 
