@@ -1,6 +1,7 @@
 #include "ClipCollectionRemoteDataSource.h"
 
 #include "BackendTables.h"
+#include "CreateRetry.h"
 #include "cloud/backend/BackendClient.h"
 #include "model/Errors.h"
 #include "model/json/IsoDateConverter.h"
@@ -16,7 +17,6 @@ ClipCollection synced(const ClipCollection &c, Opt<qint64> serverId) {
     return copy;
 }
 
-qint64 collectionRowId(const QJsonValue &row) { return row.toObject().value(QStringLiteral("id")).toInteger(); }
 } // namespace
 
 QCoro::Task<ClipCollection> ClipCollectionRemoteDataSource::insertRow(ClipCollection collection) {
@@ -36,14 +36,7 @@ QCoro::Task<QJsonArray> ClipCollectionRemoteDataSource::rowsMadeHere(ClipCollect
         .limit(100);
     QCoro::Task<QJsonArray> reading = m_client.select(std::move(query));
     const QJsonArray rows = co_await std::move(reading);
-    QList<QJsonValue> found;
-    for (const QJsonValue &row : rows)
-        if (row.toObject().value(QStringLiteral("id")).isDouble()) found.append(row);
-    std::sort(found.begin(), found.end(),
-              [](const QJsonValue &a, const QJsonValue &b) { return collectionRowId(a) < collectionRowId(b); });
-    QJsonArray oldestFirst;
-    for (const QJsonValue &row : found) oldestFirst.append(row);
-    co_return oldestFirst;
+    co_return rowsWithIdOldestFirst(rows);
 }
 
 QCoro::Task<ClipCollection> ClipCollectionRemoteDataSource::createOnce(ClipCollection collection, QString userId) {
@@ -55,12 +48,12 @@ QCoro::Task<ClipCollection> ClipCollectionRemoteDataSource::createOnce(ClipColle
         QCoro::Task<ClipCollection> inserting = insertRow(collection);
         co_return co_await std::move(inserting);
     }
-    const qint64 kept = collectionRowId(madeHere.first());
+    const qint64 kept = rowIdOf(madeHere.first());
     const JsonObject row = collection.toJson();
     co_await m_client.updateById(kCollectionsTable, kept, row);
     for (const QJsonValue &earlier : madeHere) {
-        if (collectionRowId(earlier) == kept) continue;
-        ClipCollection twin = collection.copyWith({.serverId = collectionRowId(earlier)});
+        if (rowIdOf(earlier) == kept) continue;
+        ClipCollection twin = collection.copyWith({.serverId = rowIdOf(earlier)});
         QCoro::Task<bool> removing = softDeleteRemoteCollection(twin);
         co_await std::move(removing);
     }

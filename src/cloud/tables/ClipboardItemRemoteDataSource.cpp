@@ -1,6 +1,7 @@
 #include "ClipboardItemRemoteDataSource.h"
 
 #include "BackendTables.h"
+#include "CreateRetry.h"
 #include "cloud/backend/BackendClient.h"
 #include "model/Errors.h"
 #include "model/json/IsoDateConverter.h"
@@ -8,12 +9,6 @@
 #include <algorithm>
 
 namespace quillet {
-
-namespace {
-
-qint64 rowId(const QJsonValue &row) { return row.toObject().value(QStringLiteral("id")).toInteger(); }
-
-} // namespace
 
 QCoro::Task<QJsonArray> ClipboardItemRemoteDataSource::rowsMadeHere(ClipboardItem item) {
     TableQuery query(kItemsTable);
@@ -25,13 +20,7 @@ QCoro::Task<QJsonArray> ClipboardItemRemoteDataSource::rowsMadeHere(ClipboardIte
         .limit(100);
     QCoro::Task<QJsonArray> reading = m_client.select(std::move(query));
     const QJsonArray rows = co_await std::move(reading);
-    QList<QJsonValue> found;
-    for (const QJsonValue &row : rows)
-        if (row.toObject().value(QStringLiteral("id")).isDouble()) found.append(row);
-    std::sort(found.begin(), found.end(), [](const QJsonValue &a, const QJsonValue &b) { return rowId(a) < rowId(b); });
-    QJsonArray oldestFirst;
-    for (const QJsonValue &row : found) oldestFirst.append(row);
-    co_return oldestFirst;
+    co_return rowsWithIdOldestFirst(rows);
 }
 
 QCoro::Task<ClipboardItem> ClipboardItemRemoteDataSource::insertRow(ClipboardItem item) {
@@ -73,15 +62,15 @@ QCoro::Task<CreatedItem> ClipboardItemRemoteDataSource::createOnce(ClipboardItem
         const ClipboardItem stored = co_await std::move(inserting);
         co_return CreatedItem{stored, {}};
     }
-    const qint64 kept = rowId(madeHere.first());
+    const qint64 kept = rowIdOf(madeHere.first());
     co_await m_client.updateById(kItemsTable, kept, row);
     QStringList named;
     for (const QJsonValue &earlier : madeHere) {
         const QString fileId = earlier.toObject().value(QStringLiteral("driveFileId")).toString();
         if (!fileId.isEmpty() && fileId != item.driveFileId.value_or(QString()) && !named.contains(fileId))
             named << fileId;
-        if (rowId(earlier) == kept) continue;
-        ClipboardItem twin = item.copyWith({.serverId = rowId(earlier)});
+        if (rowIdOf(earlier) == kept) continue;
+        ClipboardItem twin = item.copyWith({.serverId = rowIdOf(earlier)});
         QCoro::Task<bool> removing = softDeleteRemoteItem(twin);
         co_await std::move(removing);
     }

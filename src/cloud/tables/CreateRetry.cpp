@@ -4,8 +4,12 @@
 #include "cloud/backend/BackendError.h"
 
 #include <QCoro/QCoroTimer>
+#include <QJsonObject>
+#include <QList>
 #include <QPointer>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace quillet {
 
@@ -41,6 +45,19 @@ bool isConnectionFailure(const std::exception_ptr &error) {
     } catch (...) {
         return false;
     }
+}
+
+qint64 rowIdOf(const QJsonValue &row) { return row.toObject().value(QStringLiteral("id")).toInteger(); }
+
+QJsonArray rowsWithIdOldestFirst(const QJsonArray &rows) {
+    QList<QJsonValue> found;
+    for (const QJsonValue &row : rows)
+        if (row.toObject().value(QStringLiteral("id")).isDouble()) found.append(row);
+    std::sort(found.begin(), found.end(),
+              [](const QJsonValue &a, const QJsonValue &b) { return rowIdOf(a) < rowIdOf(b); });
+    QJsonArray oldestFirst;
+    for (const QJsonValue &row : found) oldestFirst.append(row);
+    return oldestFirst;
 }
 
 } // namespace quillet

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QJsonArray>
 
 #include <chrono>
 #include <exception>
@@ -21,6 +22,12 @@ struct CreateRetry {
 };
 
 class BackendClient;
+
+// The backend id of a row of a select's answer.
+qint64 rowIdOf(const QJsonValue &row);
+// The rows of `rows` that carry a backend id, oldest (lowest id) first: what a look-up for the
+// rows a create left behind keeps, the first of them being the one to take over.
+QJsonArray rowsWithIdOldestFirst(const QJsonArray &rows);
 
 // While the client lives and has the signed-in user it has now: a create begun for one account
 // sends nothing once that account signed out.

@@ -457,20 +457,37 @@ TEST_F(SyncFixture, AStoppedPassWritesNothingOfWhatItStillFetches) {
     EXPECT_EQ(localCollections().size(), 1);
 }
 
+// Holds the database's write lock from a connection of its own, so a merge of the worker waits
+// for it, until released.
+class WriteLockHolder {
+public:
+    explicit WriteLockHolder(const QString &path)
+        : m_thread([this, path] {
+              std::unique_ptr<ObjectDatabase> own = ObjectDatabase::open({&ClipboardItemSchema()}, path);
+              own->write([&] {
+                  own->clipboardItems().count();
+                  m_locked = true;
+                  while (!m_release) std::this_thread::yield();
+              });
+          }) {}
+    ~WriteLockHolder() { release(); }
+    bool locked() const { return m_locked; }
+    void release() {
+        m_release = true;
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_locked{false};
+    std::atomic<bool> m_release{false};
+    std::thread m_thread;
+};
+
 TEST_F(SyncFixture, AStopWaitsForThePageTheWorkerIsWriting) {
     seedTexts(3);
     // Another connection holds the database's write lock, so the worker's merge waits for it.
-    std::atomic<bool> locked{false};
-    std::atomic<bool> release{false};
-    std::thread holder([&] {
-        std::unique_ptr<ObjectDatabase> own = ObjectDatabase::open({&ClipboardItemSchema()}, dir.filePath("db"));
-        own->write([&] {
-            own->clipboardItems().count();
-            locked = true;
-            while (!release) std::this_thread::yield();
-        });
-    });
-    ASSERT_TRUE(waitUntil([&] { return locked.load(); }));
+    WriteLockHolder lock(dir.filePath("db"));
+    ASSERT_TRUE(waitUntil([&] { return lock.locked(); }));
     QCoro::Task<Opt<Failure>> passing = sync->syncNow();
     ASSERT_TRUE(waitUntil([&] { return sync->worker().pendingCount() == 1; }));
 
@@ -483,9 +500,8 @@ TEST_F(SyncFixture, AStopWaitsForThePageTheWorkerIsWriting) {
     ASSERT_TRUE(runQueuedWork());
     EXPECT_FALSE(stopped) << "the page on its way into the database is waited for";
     EXPECT_FALSE(sync->isSyncing());
-    release = true;
+    lock.release();
     awaitTask(std::move(stopping));
-    holder.join();
     EXPECT_EQ(localItems().size(), 3) << "the page is written once the stop is done, so a wipe after it finds it";
     EXPECT_EQ(awaitTask(std::move(passing)), std::nullopt);
     EXPECT_FALSE(sync->readSyncStatus()) << "the stopped pass records nothing";
@@ -505,17 +521,8 @@ TEST_F(SyncFixture, AStopWaitsForTheLinksTheWorkerIsWriting) {
     database->write([&] { database->clipCollections().put(c); });
     advance(20);
 
-    std::atomic<bool> locked{false};
-    std::atomic<bool> release{false};
-    std::thread holder([&] {
-        std::unique_ptr<ObjectDatabase> own = ObjectDatabase::open({&ClipboardItemSchema()}, dir.filePath("db"));
-        own->write([&] {
-            own->clipboardItems().count();
-            locked = true;
-            while (!release) std::this_thread::yield();
-        });
-    });
-    ASSERT_TRUE(waitUntil([&] { return locked.load(); }));
+    WriteLockHolder lock(dir.filePath("db"));
+    ASSERT_TRUE(waitUntil([&] { return lock.locked(); }));
     QCoro::Task<Opt<Failure>> passing = sync->syncNow();
     ASSERT_TRUE(waitUntil([&] { return sync->worker().pendingCount() == 1; }));
 
@@ -527,9 +534,8 @@ TEST_F(SyncFixture, AStopWaitsForTheLinksTheWorkerIsWriting) {
     QCoro::Task<void> stopping = stop();
     ASSERT_TRUE(runQueuedWork());
     EXPECT_FALSE(stopped) << "the links on their way into the database are waited for";
-    release = true;
+    lock.release();
     awaitTask(std::move(stopping));
-    holder.join();
     EXPECT_EQ(localItems().first().collectionId, localCollections().first().id);
     EXPECT_EQ(awaitTask(std::move(passing)), std::nullopt);
     EXPECT_EQ(sync->readSyncStatus()->lastSync, saved) << "the stopped pass records nothing";
