@@ -81,7 +81,7 @@ TEST_P(ConfirmDialogTextTest, ShowsTheWholeTitleAndMessage) {
 
 const ConfirmDialog kGermanDiscard{
     QStringLiteral("Änderungen verwerfen?"),
-    QStringLiteral("Ihre Änderungen wurden nicht gespeichert. Ohne Speichern schließen?")};
+    QStringLiteral("Deine Änderungen wurden nicht gespeichert. Ohne Speichern schließen?")};
 const ConfirmDialog kLongMessage{
     QStringLiteral("Élan über Ärger?"),
     QStringLiteral("Logging out deletes the whole clipboard history on this device. Its collections and files go "
