@@ -214,20 +214,22 @@ QCoro::Task<CloudPersistanceHolder::PushOutcome> CloudPersistanceHolder::writeIt
         shown = withRowOf(found->second.waiting->item, saved).finishTransfer();
     emitState(S::Saved{shown, create});
     if (!unnamedDriveFiles.isEmpty()) {
-        QCoro::Task<void> removing = removeUnnamedDriveFiles(saved, unnamedDriveFiles);
+        QCoro::Task<void> removing = removeDriveFiles(
+            saved, unnamedDriveFiles, QStringLiteral("An earlier upload's drive file of the item stays:"));
         co_await std::move(removing);
     }
     co_return PushOutcome{.saved = saved};
 }
 
-QCoro::Task<void> CloudPersistanceHolder::removeUnnamedDriveFiles(ClipboardItem item, QStringList driveFileIds) {
+QCoro::Task<void> CloudPersistanceHolder::removeDriveFiles(ClipboardItem item, QStringList driveFileIds,
+                                                           QString stays) {
     QPointer<CloudPersistanceHolder> self(this);
     const DriveTokenSource driveSetup = m_driveSetup;
     QCoro::Task<Opt<QString>> asking = driveSetup.validToken();
     const Opt<QString> token = co_await std::move(asking);
     if (!self) co_return;
     if (!token) {
-        qCWarning(cloudPersistenceLog) << "An earlier upload's drive file of the item stays: no drive token";
+        qCWarning(cloudPersistenceLog).noquote() << stays << "no drive token";
         co_return;
     }
     auto drive = m_drive;
@@ -238,8 +240,7 @@ QCoro::Task<void> CloudPersistanceHolder::removeUnnamedDriveFiles(ClipboardItem 
             QCoro::Task<void> deleting = drive->deleteDriveFile(earlier);
             co_await std::move(deleting);
         } catch (...) {
-            qCWarning(cloudPersistenceLog).noquote()
-                << "An earlier upload's drive file of the item stays:" << Failure::fromCurrentException().message();
+            qCWarning(cloudPersistenceLog).noquote() << stays << Failure::fromCurrentException().message();
         }
         if (!self) co_return;
     }
@@ -262,7 +263,8 @@ QCoro::Task<void> CloudPersistanceHolder::sendDelete(ClipboardItem item, quint64
         co_return;
     }
     if (item.driveFileId) {
-        QCoro::Task<void> removingFile = removeDriveFileOfDeleted(item);
+        QCoro::Task<void> removingFile =
+            removeDriveFiles(item, {*item.driveFileId}, QStringLiteral("The drive file of a deleted item stays:"));
         co_await std::move(removingFile);
         if (!self || !isCurrent(generation)) co_return;
     }
@@ -298,27 +300,6 @@ QCoro::Task<void> CloudPersistanceHolder::sendHeld(QPointer<CloudPersistanceHold
     } else {
         QCoro::Task<void> pushing = self->syncItem(std::move(item));
         co_await std::move(pushing);
-    }
-}
-
-QCoro::Task<void> CloudPersistanceHolder::removeDriveFileOfDeleted(ClipboardItem uploaded) {
-    QPointer<CloudPersistanceHolder> self(this);
-    const DriveTokenSource driveSetup = m_driveSetup;
-    QCoro::Task<Opt<QString>> asking = driveSetup.validToken();
-    const Opt<QString> token = co_await std::move(asking);
-    if (!self) co_return;
-    if (!token) {
-        qCWarning(cloudPersistenceLog) << "The drive file of an item deleted during its upload stays: no drive token";
-        co_return;
-    }
-    auto drive = m_drive;
-    drive->setAccessToken(token);
-    try {
-        QCoro::Task<void> deleting = drive->deleteDriveFile(uploaded);
-        co_await std::move(deleting);
-    } catch (...) {
-        qCWarning(cloudPersistenceLog).noquote() << "The drive file of an item deleted during its upload stays:"
-                                                 << Failure::fromCurrentException().message();
     }
 }
 

@@ -124,10 +124,9 @@ private:
     // The account's part of a delete whose item is gone here: its drive file and its row, now
     // or, while the clock is flagged, once it is found right. Failures are only logged.
     QCoro::Task<void> sendDelete(ClipboardItem item, quint64 generation);
-    QCoro::Task<void> removeDriveFileOfDeleted(ClipboardItem uploaded);
-    // The drive files of rows the item's new row took over, which no row names any more: the
-    // drive keeps the item's one file. Failures are only logged.
-    QCoro::Task<void> removeUnnamedDriveFiles(ClipboardItem item, QStringList driveFileIds);
+    // Deletes the drive files `driveFileIds` of `item` (a deleted item's, or those of rows its
+    // new row took over that no row names any more); failures are only logged, after `stays`.
+    QCoro::Task<void> removeDriveFiles(ClipboardItem item, QStringList driveFileIds, QString stays);
     // The repository's update, in the form of a create's answer.
     static QCoro::Task<Result<CreatedItem>> updatedRow(std::shared_ptr<ClipboardRepository> repository,
                                                        ClipboardItem item);
