@@ -101,6 +101,25 @@ SntpServer SntpServer::parse(const QString &text) {
 
 SntpServer SntpServer::fromDeployment() { return parse(deploymentSetting(QStringLiteral("ntp_host"))); }
 
+std::chrono::milliseconds parseSntpTimeout(const QString &text) {
+    constexpr std::chrono::seconds kDefault(5);
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) return kDefault;
+    bool ok = false;
+    const uint seconds = trimmed.toUInt(&ok);
+    // Past a day no answer is worth waiting for, and the milliseconds stay well inside an int.
+    if (!ok || seconds == 0 || seconds > 86400) {
+        qCWarning(syncLog).noquote() << "The time server's time-out" << trimmed
+                                     << "is not a whole number of seconds up to a day; 5 s are waited";
+        return kDefault;
+    }
+    return std::chrono::seconds(seconds);
+}
+
+std::chrono::milliseconds sntpTimeoutFromDeployment() {
+    return parseSntpTimeout(deploymentSetting(QStringLiteral("ntp_timeout")));
+}
+
 SntpClient::SntpClient(SntpServer server, std::function<DateTime()> deviceClock, std::chrono::milliseconds timeout)
     : m_server(std::move(server)), m_deviceClock(std::move(deviceClock)), m_timeout(timeout) {}
 

@@ -28,6 +28,11 @@ struct SntpServer {
     static SntpServer fromDeployment();
 };
 
+// How long a time request waits for its answer. The installation setting "ntp_timeout" gives
+// it in whole seconds; without it, or with anything but a positive whole number, 5 s.
+std::chrono::milliseconds parseSntpTimeout(const QString &text);
+std::chrono::milliseconds sntpTimeoutFromDeployment();
+
 // One SNTP (RFC 4330) request from an unbound UDP socket and its answer. An answer is used
 // only when it comes from the address and port that were asked, is at least 48 bytes long,
 // is a server's answer (mode 4) with a known leap indicator (not 3) and a stratum from 1 to

@@ -65,7 +65,8 @@ void registerSync(AppRegistry &registry) {
     registry.addSignOutStep(SignOutStage::reset, QStringLiteral("sync status"),
                             [&l] { l.get<SyncManagerHolder>()->resetSyncManager(); });
 
-    auto sntp = std::make_shared<SntpClient>(SntpServer::fromDeployment());
+    auto sntp = std::make_shared<SntpClient>(SntpServer::fromDeployment(), std::function<DateTime()>(),
+                                             sntpTimeoutFromDeployment());
     l.registerSingleton<DeviceTimeCheck>(
         std::make_shared<DeviceTimeCheck>(config, [sntp] { return sntp->currentTime(); }));
     l.registerLazySingleton<ReachabilitySource>([] { return std::make_shared<NetworkReachability>(); });

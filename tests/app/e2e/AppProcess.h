@@ -154,6 +154,30 @@ inline bool clickShown(AppProcess &app, const QString &request,
     return true;
 }
 
+// The program's window: presses on its widgets, found by their object names (see
+// WidgetProbe) once they are shown, and keys.
+struct ProgramWindow {
+    QByteArray id;
+
+    static ProgramWindow find() { return ProgramWindow{visibleWindow()}; }
+    // Presses the middle of the widget `request` names; the window is focused first unless
+    // `focus` is false (a popup menu would close).
+    bool press(AppProcess &app, const QString &request, const char *button = "1", bool focus = true) const {
+        const std::optional<ShownWidget> shown = app.waitForShown(request);
+        if (!shown) return false;
+        if (focus) runTool("xdotool", {"windowfocus", "--sync", QString::fromLatin1(id)});
+        const QPoint at = shown->rect.center();
+        runTool("xdotool", {"mousemove", "--window", QString::fromLatin1(shown->window), QString::number(at.x()),
+                            QString::number(at.y()), "click", button});
+        return true;
+    }
+    void key(const QString &keys) const {
+        runTool("xdotool", {"windowfocus", "--sync", QString::fromLatin1(id)});
+        runTool("xdotool", {"key", keys});
+    }
+    void type(const QString &text) const { runTool("xdotool", {"type", "--delay", "30", text}); }
+};
+
 // The text on the clipboard, as xclip reads it.
 inline QByteArray clipboardText() { return runTool("xclip", {"-o", "-selection", "clipboard"}); }
 

@@ -14,30 +14,6 @@ namespace {
 
 using CollectionsEndToEndTest = WindowManagedAppTest;
 
-// The program's window: presses on its widgets, found by their object names (see
-// WidgetProbe) once they are shown, and keys.
-struct Window {
-    QByteArray id;
-
-    static Window find() { return Window{visibleWindow()}; }
-    // Presses the middle of the widget `request` names; the window is focused first unless
-    // `focus` is false (a popup menu would close).
-    bool press(AppProcess &app, const QString &request, const char *button = "1", bool focus = true) const {
-        const std::optional<ShownWidget> shown = app.waitForShown(request);
-        if (!shown) return false;
-        if (focus) runTool("xdotool", {"windowfocus", "--sync", QString::fromLatin1(id)});
-        const QPoint at = shown->rect.center();
-        runTool("xdotool", {"mousemove", "--window", QString::fromLatin1(shown->window), QString::number(at.x()),
-                            QString::number(at.y()), "click", button});
-        return true;
-    }
-    void key(const QString &keys) const {
-        runTool("xdotool", {"windowfocus", "--sync", QString::fromLatin1(id)});
-        runTool("xdotool", {"key", keys});
-    }
-    void type(const QString &text) const { runTool("xdotool", {"type", "--delay", "30", text}); }
-};
-
 const QString kFirstCard = QStringLiteral("clipboardListView[0]");
 const QString kChangeCollection = QStringLiteral("contextMenu#Change Collection");
 
@@ -54,7 +30,7 @@ TEST_F(CollectionsEndToEndTest, ACollectionMadeAndFilledInTheAppSurvivesARestart
         AppProcess app(environment);
         app.start();
         ASSERT_TRUE(app.waitForLog("go /home")) << app.log().toStdString();
-        const Window window = Window::find();
+        const ProgramWindow window = ProgramWindow::find();
         ASSERT_FALSE(window.id.isEmpty());
 
         {
@@ -112,7 +88,7 @@ TEST_F(CollectionsEndToEndTest, ACollectionMadeAndFilledInTheAppSurvivesARestart
     AppProcess again(environment);
     again.start();
     ASSERT_TRUE(again.waitForLog("go /home")) << again.log().toStdString();
-    const Window window = Window::find();
+    const ProgramWindow window = ProgramWindow::find();
     window.key(QStringLiteral("ctrl+c"));
     ASSERT_TRUE(again.waitForLog("go /collections")) << again.log().toStdString();
     const QList<ClipCollection> collections = storedCollectionsIn(dataFolder());

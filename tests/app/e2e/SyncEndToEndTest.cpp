@@ -4,7 +4,9 @@
 // Enter on the newest card puts it on the clipboard, which is how the test reads the card.
 // A manual sync (Ctrl+R) tells the outcome of its pass on the sync button and in its
 // snackbar, and with the time server ahead of the clock nothing leaves the device or comes in
-// until "Check Again" finds the clock right: then what was held goes out.
+// until "Check Again" finds the clock right: then what was held goes out. A card deleted and a
+// collection created while the check after the start still waits for the time server's answer
+// wait for it too.
 
 #include "AppProcess.h"
 #include "cloud/backend/BackendClient.h"
@@ -14,7 +16,10 @@
 #include "support/AwaitTask.h"
 #include "support/X11TestSupport.h"
 
+#include <xcb/xcb.h>
+
 #include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
@@ -117,10 +122,35 @@ protected:
             },
             limit);
     }
-    // The whole display, for a look by eye, in the build's screenshots folder.
+    // The whole display as the X server holds it, for a look by eye, as a PNG in the build's
+    // screenshots folder.
     static void screenshot(const QString &name) {
         QDir().mkpath(QStringLiteral(QUILLET_SCREENSHOTS_DIR));
-        runTool("import", {"-window", "root", QDir(QStringLiteral(QUILLET_SCREENSHOTS_DIR)).filePath(name)});
+        const QImage picture = displayPicture();
+        if (picture.isNull() || !picture.save(QDir(QStringLiteral(QUILLET_SCREENSHOTS_DIR)).filePath(name), "PNG"))
+            qWarning().noquote() << "No picture of the display was written as" << name;
+    }
+    // The root window's pixels; none on a display of another depth than 24 bits in 32.
+    static QImage displayPicture() {
+        xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+        QImage picture;
+        if (!xcb_connection_has_error(connection)) {
+            const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+            const quint16 width = screen->width_in_pixels;
+            const quint16 height = screen->height_in_pixels;
+            xcb_get_image_cookie_t cookie =
+                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, width, height, ~0u);
+            if (xcb_get_image_reply_t *reply = xcb_get_image_reply(connection, cookie, nullptr)) {
+                const int bytes = xcb_get_image_data_length(reply);
+                // Blue, green, red and a pad byte per pixel, rows without padding.
+                if (reply->depth == 24 && bytes == int(width) * int(height) * 4)
+                    picture =
+                        QImage(xcb_get_image_data(reply), width, height, int(width) * 4, QImage::Format_RGB32).copy();
+                free(reply);
+            }
+        }
+        xcb_disconnect(connection);
+        return picture;
     }
     // What the sync button said last.
     QByteArray lastSyncButtonText() { return syncButtonTextBefore(app->log().size()); }
@@ -279,6 +309,137 @@ TEST_F(ClockGateEndToEndTest, AClockFoundOffSendsAndFetchesNothingUntilCheckAgai
     const qsizetype right = app->log().size();
     EXPECT_TRUE(manualSyncUntil(window, right, "Manual sync: Done")) << app->log().mid(right).toStdString();
     EXPECT_GT(tableReads(), 0);
+    EXPECT_EQ(app->stop(), 0) << app->log().toStdString();
+}
+
+// The user deletes a card and creates a collection in the window while the check of the clock
+// after the start still waits for the time server, which is 6.5 s ahead and keeps its answer
+// back: neither reaches the backend, nor once the answer flags the clock and the warning is
+// up. "Check Again" with the clock right sends both, the collection once.
+TEST_F(ClockGateEndToEndTest, ADeleteAndACollectionMadeInTheWindowWhileTheClockIsBeingCheckedWaitForTheAnswer) {
+    // Longer than the test could take, so the check ends only with the answer let go.
+    environment.insert(QStringLiteral("QUILLET_NTP_TIMEOUT"), QStringLiteral("600"));
+    const QString text = QStringLiteral("copied before the clock went off");
+    const QString title = QStringLiteral("Made while checking");
+    // A copy on the account, from a run with the clock right.
+    {
+        ASSERT_FALSE(start().isEmpty()) << app->log().toStdString();
+        OwnerProcess copier;
+        ASSERT_TRUE(copier.startXclip(text.toUtf8()));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (const ClipboardItem &item : storedItemsIn(dataFolder()))
+                    if (item.text == text && item.serverId) return true;
+                return false;
+            },
+            std::chrono::milliseconds(20000)))
+            << app->log().toStdString();
+        copier.stop();
+        ASSERT_EQ(app->stop(), 0) << app->log().toStdString();
+    }
+    Opt<qint64> rowId;
+    for (const ClipboardItem &item : storedItemsIn(dataFolder()))
+        if (item.text == text) rowId = item.serverId;
+    ASSERT_TRUE(rowId);
+    const auto itemRow = [&] {
+        for (const QJsonValue &row : backend.rows(QStringLiteral("clipboard_items")))
+            if (row.toObject().value(QStringLiteral("id")).toInteger() == *rowId) return row.toObject();
+        return QJsonObject();
+    };
+    const auto collectionRows = [&] {
+        int n = 0;
+        for (const QJsonValue &row : backend.rows(QStringLiteral("clip_collections")))
+            n += row.toObject().value(QStringLiteral("title")).toString() == title;
+        return n;
+    };
+    // Any write to the rows of items and collections since the start.
+    const auto tableWrites = [&] {
+        QStringList writes;
+        for (const testbackend::LoggedRequest &r : backend.requests())
+            if (r.method != "GET" && (r.path == QLatin1String("/rest/v1/clipboard_items") ||
+                                      r.path == QLatin1String("/rest/v1/clip_collections")))
+                writes << QString::fromLatin1(r.method) + QLatin1Char(' ') + r.path;
+        return writes;
+    };
+    const auto sentNothing = [&](const char *when) {
+        EXPECT_EQ(tableWrites(), QStringList()) << when;
+        EXPECT_TRUE(itemRow().value(QStringLiteral("deletedAt")).isNull()) << when;
+        EXPECT_EQ(collectionRows(), 0) << when;
+    };
+    ASSERT_TRUE(itemRow().value(QStringLiteral("deletedAt")).isNull());
+
+    ntp.setOffset(std::chrono::milliseconds(6500));
+    ntp.holdAnswers();
+    backend.clearRequests();
+    // The sign-in steps end with a pass, which waits for the check: only the home page is
+    // waited for.
+    app = std::make_unique<AppProcess>(environment);
+    app->start();
+    ASSERT_TRUE(app->waitForLog("go /home")) << app->log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return ntp.heldCount() > 0; }, std::chrono::milliseconds(20000)))
+        << "the check after the start asks the time server\n"
+        << app->log().toStdString();
+    const ProgramWindow window = ProgramWindow::find();
+    ASSERT_FALSE(window.id.isEmpty());
+
+    // The card's menu, "Delete" and its question.
+    ASSERT_TRUE(window.press(*app, QStringLiteral("clipboardListView[0]"), "3")) << app->log().toStdString();
+    ASSERT_TRUE(window.press(*app, QStringLiteral("contextMenu#Delete"), "1", false)) << app->log().toStdString();
+    ASSERT_TRUE(window.press(*app, QStringLiteral("confirmDialogConfirm"))) << app->log().toStdString();
+    ASSERT_TRUE(
+        waitUntil([&] { return !app->waitForShown(QStringLiteral("confirmDialog"), std::chrono::milliseconds(200)); },
+                  std::chrono::milliseconds(20000)))
+        << app->log().toStdString();
+    // A new collection on the collections tab.
+    window.key(QStringLiteral("ctrl+c"));
+    ASSERT_TRUE(app->waitForLog("go /collections")) << app->log().toStdString();
+    ASSERT_TRUE(window.press(*app, QStringLiteral("collection-fab")));
+    ASSERT_TRUE(app->waitForLog("go /collections/write/new")) << app->log().toStdString();
+    ASSERT_TRUE(window.press(*app, QStringLiteral("collectionTitleField")));
+    window.type(title);
+    ASSERT_TRUE(window.press(*app, QStringLiteral("collectionSaveButton")));
+    ASSERT_TRUE(app->waitForLog("pop back to /collections")) << app->log().toStdString();
+    screenshot("clock-check-waiting.png");
+
+    // The check still waits, and so does what the user did.
+    EXPECT_GT(ntp.heldCount(), 0);
+    EXPECT_FALSE(app->log().contains("Checking the device time failed")) << app->log().toStdString();
+    sentNothing("while the check waits");
+
+    // The answer: the clock is off. The item goes here and the collection is stored here, and
+    // the backend gets neither while the warning is up.
+    ntp.releaseHeld();
+    ASSERT_TRUE(app->waitForShown(QStringLiteral("timeSyncCheckAgain"))) << app->log().toStdString();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            bool collectionStored = false;
+            for (const ClipCollection &c : storedCollectionsIn(dataFolder())) collectionStored |= c.title == title;
+            for (const ClipboardItem &item : storedItemsIn(dataFolder()))
+                if (item.text == text) return false;
+            return collectionStored;
+        },
+        std::chrono::milliseconds(20000)))
+        << app->log().toStdString();
+    screenshot("clock-check-answered-off.png");
+    sentNothing("with the clock found off");
+
+    // The clock right again: "Check Again" sends the delete and the collection.
+    ntp.setOffset(std::chrono::milliseconds(0));
+    ASSERT_TRUE(clickShown(*app, QStringLiteral("timeSyncCheckAgain")));
+    EXPECT_TRUE(waitUntil([&] { return !itemRow().value(QStringLiteral("deletedAt")).isNull(); },
+                          std::chrono::milliseconds(20000)))
+        << app->log().toStdString();
+    // Sent once its row's id is stored with it.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            for (const ClipCollection &c : storedCollectionsIn(dataFolder()))
+                if (c.title == title && c.serverId) return true;
+            return false;
+        },
+        std::chrono::milliseconds(20000)))
+        << app->log().toStdString();
+    EXPECT_EQ(collectionRows(), 1);
+    screenshot("clock-check-again-sent.png");
     EXPECT_EQ(app->stop(), 0) << app->log().toStdString();
 }
 

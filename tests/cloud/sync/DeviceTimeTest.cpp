@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -105,6 +106,38 @@ TEST_F(DeviceTimeTest, ASlowAnswerIsAwaitedWithoutHoldingUpTheProgram) {
     EXPECT_TRUE(config->config().clockUnSynced);
 }
 
+// The answer kept back by the server until the test lets it go: the check and whatever waits
+// for it wait as long, and the offset is measured as set however long the wait was (read at
+// the release, 5.5 s ahead would count as 6 after a wait of a second or more).
+TEST_F(DeviceTimeTest, AnAnswerHeldBackIsWaitedForAndMeasuredAsTheOffsetSet) {
+    useTimeout(60s);
+    server.setOffset(5500ms);
+    server.holdAnswers();
+    config->setClockUnSynced(true);
+    QElapsedTimer held;
+    held.start();
+    QCoro::Task<Opt<bool>> checking = timeCheck->checkDeviceTime();
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
+    auto checked = std::make_shared<bool>(false);
+    auto waitForCheck = [](std::shared_ptr<AppConfigHolder> config, std::shared_ptr<bool> done) -> QCoro::Task<void> {
+        co_await config->clockChecked();
+        *done = true;
+    };
+    QCoro::Task<void> waiting = waitForCheck(config, checked);
+    ASSERT_TRUE(waitUntil([&] { return held.elapsed() >= 1500; }));
+    EXPECT_FALSE(*checked);
+    EXPECT_TRUE(config->config().clockUnSynced);
+    server.releaseHeld();
+    EXPECT_EQ(awaitTask(std::move(checking)), true);
+    awaitTask(std::move(waiting));
+    EXPECT_TRUE(*checked);
+    EXPECT_FALSE(config->config().clockUnSynced);
+    // Answered at once again.
+    server.setOffset(6500ms);
+    EXPECT_EQ(check(), false);
+    EXPECT_EQ(server.heldCount(), 0);
+}
+
 TEST_F(DeviceTimeTest, WithoutATimeServerNothingIsChecked) {
     timeCheck = std::make_shared<DeviceTimeCheck>(config, DeviceTimeCheck::NetworkTime());
     config->setClockUnSynced(true);
@@ -131,6 +164,18 @@ TEST(SntpServerSetting, HostAndPort) {
         EXPECT_EQ(server.host, QString::fromUtf8(c.host)) << c.text;
         EXPECT_EQ(server.port, c.port) << c.text;
     }
+}
+
+TEST(SntpTimeoutSetting, WholeSecondsUpToADayOrFive) {
+    struct Case {
+        const char *text;
+        std::chrono::milliseconds timeout;
+    };
+    const Case cases[] = {
+        {"", 5s},  {"5", 5s},  {" 120 ", 120s}, {"86400", 86400s}, {"86401", 5s},
+        {"0", 5s}, {"-3", 5s}, {"2.5", 5s},     {"soon", 5s},
+    };
+    for (const Case &c : cases) EXPECT_EQ(parseSntpTimeout(QString::fromUtf8(c.text)), c.timeout) << c.text;
 }
 
 // The instant NTP's seconds first wrap: 2^32 s after 1900-01-01, 2036-02-07T06:28:16Z.

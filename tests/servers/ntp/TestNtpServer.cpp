@@ -1,8 +1,10 @@
 #include "TestNtpServer.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QNetworkDatagram>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QUdpSocket>
@@ -11,6 +13,8 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <mutex>
+#include <vector>
 
 namespace quillet::testntp {
 
@@ -32,6 +36,44 @@ struct TestNtpServer::State {
     std::atomic<int> requests{0};
     std::atomic<quint16> port{0};
     QThread thread;
+
+    // A request whose answer is kept back, and since when.
+    struct Held {
+        QNetworkDatagram request;
+        QElapsedTimer waiting;
+    };
+    mutable std::mutex heldMutex;
+    bool holding = false;
+    std::vector<Held> held;
+    // The sockets live in the server's thread; a release is carried there.
+    QPointer<QUdpSocket> socket;
+    QPointer<QUdpSocket> other;
+
+    // Answers `request` as the mode says, the server's clock read `shiftMs` from now.
+    void answer(const QNetworkDatagram &request, qint64 shiftMs) const {
+        const auto current = NtpMode(mode.load());
+        if (current == NtpMode::Silent || request.data().size() < 48) return;
+        QByteArray packet(48, '\0');
+        packet[0] = char((current == NtpMode::Unsynchronised ? 0xC0 : 0x00) | (4 << 3) |
+                         (current == NtpMode::WrongMode ? 3 : 4));
+        packet[1] = char(current == NtpMode::Stratum0 ? 0 : 2);
+        const quint64 originate = qFromBigEndian<quint64>(request.data().constData() + 40);
+        const quint64 now = ntpNow(offsetMs.load() + shiftMs);
+        qToBigEndian<quint64>(current == NtpMode::WrongOriginate ? originate + 1 : originate, packet.data() + 24);
+        qToBigEndian<quint64>(now, packet.data() + 32);
+        qToBigEndian<quint64>(now, packet.data() + 40);
+        if (current == NtpMode::ShortPacket) packet.truncate(40);
+        QUdpSocket *from = current == NtpMode::FromOtherPort ? other.data() : socket.data();
+        const QHostAddress to = request.senderAddress();
+        const auto toPort = quint16(request.senderPort());
+        const qint64 delay = delayMs.load();
+        if (delay <= 0) {
+            from->writeDatagram(packet, to, toPort);
+            return;
+        }
+        QTimer::singleShot(std::chrono::milliseconds(delay), from,
+                           [from, packet, to, toPort] { from->writeDatagram(packet, to, toPort); });
+    }
 };
 
 TestNtpServer::TestNtpServer() : m_state(std::make_shared<State>()) {}
@@ -54,34 +96,24 @@ bool TestNtpServer::start() {
             listening.set_value(0);
             return;
         }
-        QObject::connect(socket, &QUdpSocket::readyRead, socket, [state, socket, other] {
+        state->socket = socket;
+        state->other = other;
+        QObject::connect(socket, &QUdpSocket::readyRead, socket, [state, socket] {
             while (socket->hasPendingDatagrams()) {
-                const QNetworkDatagram request = socket->receiveDatagram();
+                QNetworkDatagram request = socket->receiveDatagram();
                 ++state->requests;
-                const auto mode = NtpMode(state->mode.load());
-                if (mode == NtpMode::Silent || request.data().size() < 48) continue;
-                QByteArray answer(48, '\0');
-                answer[0] = char((mode == NtpMode::Unsynchronised ? 0xC0 : 0x00) | (4 << 3) |
-                                 (mode == NtpMode::WrongMode ? 3 : 4));
-                answer[1] = char(mode == NtpMode::Stratum0 ? 0 : 2);
-                const quint64 originate = qFromBigEndian<quint64>(request.data().constData() + 40);
-                // A held answer stands for a slow network both ways: the server's clock is read
-                // halfway, so the client still measures the offset set.
-                const qint64 delayMs = state->delayMs.load();
-                const quint64 now = ntpNow(state->offsetMs.load() + std::max<qint64>(0, delayMs) / 2);
-                qToBigEndian<quint64>(mode == NtpMode::WrongOriginate ? originate + 1 : originate, answer.data() + 24);
-                qToBigEndian<quint64>(now, answer.data() + 32);
-                qToBigEndian<quint64>(now, answer.data() + 40);
-                if (mode == NtpMode::ShortPacket) answer.truncate(40);
-                QUdpSocket *from = mode == NtpMode::FromOtherPort ? other : socket;
-                const QHostAddress to = request.senderAddress();
-                const auto toPort = quint16(request.senderPort());
-                if (delayMs <= 0) {
-                    from->writeDatagram(answer, to, toPort);
-                    continue;
+                {
+                    const std::lock_guard<std::mutex> lock(state->heldMutex);
+                    if (state->holding) {
+                        State::Held held{std::move(request), {}};
+                        held.waiting.start();
+                        state->held.push_back(std::move(held));
+                        continue;
+                    }
                 }
-                QTimer::singleShot(std::chrono::milliseconds(delayMs), from,
-                                   [from, answer, to, toPort] { from->writeDatagram(answer, to, toPort); });
+                // A delayed answer stands for a slow network both ways: the server's clock is
+                // read halfway, so the client still measures the offset set.
+                state->answer(request, std::max<qint64>(0, state->delayMs.load()) / 2);
             }
         });
         listening.set_value(socket->localPort());
@@ -100,5 +132,37 @@ void TestNtpServer::setOffset(std::chrono::milliseconds offset) { m_state->offse
 void TestNtpServer::setDelay(std::chrono::milliseconds delay) { m_state->delayMs = delay.count(); }
 void TestNtpServer::setMode(NtpMode mode) { m_state->mode = int(mode); }
 int TestNtpServer::requestCount() const { return m_state->requests; }
+
+void TestNtpServer::holdAnswers() {
+    const std::lock_guard<std::mutex> lock(m_state->heldMutex);
+    m_state->holding = true;
+}
+
+void TestNtpServer::releaseHeld() {
+    {
+        const std::lock_guard<std::mutex> lock(m_state->heldMutex);
+        m_state->holding = false;
+    }
+    // Requests that came before the flag fell are in the list by now: the server's thread
+    // takes them after every datagram it has already read.
+    State *state = m_state.get();
+    if (!state->socket) return;
+    QMetaObject::invokeMethod(
+        state->socket.data(),
+        [state] {
+            std::vector<State::Held> held;
+            {
+                const std::lock_guard<std::mutex> lock(state->heldMutex);
+                held = std::exchange(state->held, {});
+            }
+            for (const State::Held &h : held) state->answer(h.request, -h.waiting.elapsed() / 2);
+        },
+        Qt::QueuedConnection);
+}
+
+int TestNtpServer::heldCount() const {
+    const std::lock_guard<std::mutex> lock(m_state->heldMutex);
+    return int(m_state->held.size());
+}
 
 } // namespace quillet::testntp

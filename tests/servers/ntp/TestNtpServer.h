@@ -41,6 +41,15 @@ public:
     // by default).
     void setDelay(std::chrono::milliseconds delay);
     void setMode(NtpMode mode);
+    // From now on every answer is kept back until releaseHeld(), however long that takes, as
+    // a network that holds the packet would.
+    void holdAnswers();
+    // Sends the answers kept back, with the offset and mode set by then and the server's clock
+    // read halfway through each wait (so the client still measures the offset set); answers
+    // go out at once again afterwards.
+    void releaseHeld();
+    // How many answers are kept back now.
+    int heldCount() const;
     // The requests that arrived so far.
     int requestCount() const;
 
