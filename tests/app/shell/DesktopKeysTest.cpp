@@ -22,6 +22,7 @@
 #include "support/AwaitTask.h"
 #include "support/WindowManagerProcess.h"
 #include "ui/browser/collections/ClipCollectionHolder.h"
+#include "ui/browser/frame/AppScaffold.h"
 #include "ui/browser/list/ClipListModel.h"
 #include "ui/browser/list/ClipboardListView.h"
 #include "ui/common/AppMessenger.h"
@@ -32,6 +33,7 @@
 #include "ui/settings/SettingsPage.h"
 #include "ui/vault/VaultHolder.h"
 #include "ui/vault/VaultPage.h"
+#include "ui/window/WindowActionHolder.h"
 #include "ui/window/WindowFrameState.h"
 #include "ui/window/WindowModeButtons.h"
 #include "ui/window/WindowTitleBar.h"
@@ -46,6 +48,7 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
@@ -98,11 +101,11 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return router().current().name == route; }, kDesktopWait))
             << router().current().name.toStdString();
     }
-    void startLocally() {
+    // Signed in locally on the home grid with `cards` saved oldest first, the newest focused.
+    void startLocally(const QStringList &cards = {"oldest card", "middle card", "newest card"}) {
         locator.get<AuthHolder>()->setLocalSignedIn(true);
-        for (const char *text : {"oldest card", "middle card", "newest card"})
-            awaitTask(
-                locator.get<OfflinePersistanceHolder>()->saveItem(ClipboardItem::fromText(QString::fromUtf8(text))));
+        for (const QString &text : cards)
+            awaitTask(locator.get<OfflinePersistanceHolder>()->saveItem(ClipboardItem::fromText(text)));
         showOn(routes::home);
         ASSERT_TRUE(waitUntil([&] { return focusedCard() == 0; }, kDesktopWait)) << focusedName();
     }
@@ -353,6 +356,91 @@ TEST_F(DesktopKeysTest, EscapeClosesTheVaultDialogWhereverTheFocusIs) {
         EXPECT_TRUE(waitUntil([&] { return !dialogs()->topPanel(); }, kDesktopWait));
         EXPECT_EQ(router().current().name, routes::settings) << "Escape closed the dialog only";
     }
+}
+
+// The compact button of the window's strip switches the frame of the home page: its rail or its
+// bottom bar is built anew around the card grid. The card that had the focus has it again once
+// the switch is done, and the grid's keys act on it at once, to compact and back; a click on the
+// strip takes the focus from no card.
+TEST_F(DesktopKeysTest, SwitchingCompactModeLeavesTheFocusOnTheCardThatHadIt) {
+    QStringList cards;
+    // Enough for a second row of cards in either layout; the newest comes first.
+    for (int i = 1; i <= 12; ++i) cards << QStringLiteral("card %1").arg(i);
+    ASSERT_NO_FATAL_FAILURE(startLocally(cards));
+    press(Qt::Key_Right);
+    ASSERT_EQ(focusedCard(), 1) << focusedName();
+    const QString focusedText = QStringLiteral("card 11");
+    const auto switchTo = [&](bool compact) {
+        auto *button = shown<WindowModeButton>(QStringLiteral("CompactModeButton"));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        const int width = compact ? WindowActionHolder::kCompactWidth : 1280;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                auto *frame = shown<AppScaffold>(QStringLiteral("appScaffold"));
+                return window->width() == width && frame && frame->isCompactLayout() == compact;
+            },
+            kDesktopWait))
+            << window->width();
+        // Done with the switch: nothing more is to come that gives the focus.
+        ASSERT_TRUE(runQueuedWork());
+    };
+
+    auto *pin = shown<WindowModeButton>(QStringLiteral("PinToTopButton"));
+    ASSERT_NE(pin, nullptr);
+    for (const char *state : {"pinned", "unpinned"}) {
+        SCOPED_TRACE(state);
+        QTest::mouseClick(pin, Qt::LeftButton);
+        EXPECT_EQ(focusedCard(), 1) << focusedName();
+    }
+
+    for (const bool compact : {true, false}) {
+        SCOPED_TRACE(compact ? "to compact" : "to wide");
+        ASSERT_NO_FATAL_FAILURE(switchTo(compact));
+        EXPECT_EQ(focusedCard(), 1) << focusedName();
+
+        // The arrows move to the card below and back.
+        press(Qt::Key_Down);
+        EXPECT_GT(focusedCard(), 1) << focusedName();
+        press(Qt::Key_Up);
+        EXPECT_EQ(focusedCard(), 1) << focusedName();
+        // The Menu key opens the card's menu.
+        press(Qt::Key_Menu);
+        QMenu *menu = nullptr;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                return menu && menu->isVisible();
+            },
+            kDesktopWait))
+            << "no menu for the card";
+        if (menu) {
+            QStringList entries;
+            for (QAction *action : menu->actions()) entries << action->text();
+            EXPECT_TRUE(entries.contains("Copy to Clipboard")) << entries.join(", ").toStdString();
+            press(Qt::Key_Escape);
+            ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; }, kDesktopWait));
+        }
+        // Enter copies the card back.
+        QGuiApplication::clipboard()->setText(QStringLiteral("before Enter"));
+        ASSERT_TRUE(waitUntil([] { return QGuiApplication::clipboard()->text() == "before Enter"; }, kDesktopWait));
+        press(Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([&] { return QGuiApplication::clipboard()->text() == focusedText; }, kDesktopWait))
+            << QGuiApplication::clipboard()->text().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return focusedCard() == 1; }, kDesktopWait)) << focusedName();
+    }
+
+    // A floating button of the compact layout that had the focus goes with it: the current card
+    // takes the focus.
+    ASSERT_NO_FATAL_FAILURE(switchTo(true));
+    auto *paste = shown(QStringLiteral("paste-fab"));
+    ASSERT_NE(paste, nullptr);
+    paste->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return focused() == paste; }, kDesktopWait)) << focusedName();
+    ASSERT_NO_FATAL_FAILURE(switchTo(false));
+    EXPECT_EQ(focusedCard(), 1) << focusedName();
+    press(Qt::Key_Down);
+    EXPECT_GT(focusedCard(), 1) << focusedName();
 }
 
 TEST_F(DesktopKeysTest, AFailedSignInLeavesTheFocusInThePasswordFieldReadyToTypeAgain) {

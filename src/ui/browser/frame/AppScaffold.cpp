@@ -3,10 +3,10 @@
 #include "AppNavigationBar.h"
 #include "AppNavigationRail.h"
 #include "MainActionButtons.h"
-#include "RailLayout.h"
 #include "ui/common/CompactLayoutWatcher.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QVBoxLayout>
 
 namespace quillet {
@@ -15,9 +15,12 @@ AppScaffold::AppScaffold(Fields fields, FrameActions actions, QWidget *parent)
     : QWidget(parent), m_tab(fields.tab), m_actions(std::move(actions)), m_appBar(fields.appBar), m_body(fields.body),
       m_bodyColor(std::move(fields.bodyColor)), m_bodyCorner(std::move(fields.bodyCorner)) {
     setObjectName(QStringLiteral("appScaffold"));
-    auto *root = new QVBoxLayout(this);
+    // The rail left of the page, or the bar under it; the page keeps its cell in both.
+    auto *root = new QGridLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
+    root->setRowStretch(0, 1);
+    root->setColumnStretch(1, 1);
 
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("scaffoldPage"));
@@ -32,6 +35,9 @@ AppScaffold::AppScaffold(Fields fields, FrameActions actions, QWidget *parent)
     if (m_body) surfaceLayout->addWidget(m_body);
     page->addWidget(m_surface, 1);
     applyBodySurface();
+    // The page stays a child of the scaffold and in its cell through every switch, so a switch
+    // never hides it, and whatever in it has the focus keeps it.
+    root->addWidget(m_content, 0, 1);
 
     m_watcher = new CompactLayoutWatcher(this, [this](bool compact) {
         build(compact);
@@ -42,37 +48,49 @@ AppScaffold::AppScaffold(Fields fields, FrameActions actions, QWidget *parent)
 
 bool AppScaffold::isCompactLayout() const { return m_bar != nullptr; }
 
-AppNavigationRail *AppScaffold::navigationRail() const { return m_railLayout ? m_railLayout->rail() : nullptr; }
-
 void AppScaffold::clearLayout() {
-    // The page outlives the layouts: take it out of the rail layout before that goes.
-    m_content->setParent(this);
-    layout()->removeWidget(m_content);
-    delete m_railLayout;
+    // The rail takes its action buttons with it.
+    delete m_rail;
     delete m_bar;
     delete m_actionButtons;
 }
 
 void AppScaffold::build(bool compact) {
+    // The floating action buttons go with the layout and may hold the focus (Tab reaches them);
+    // so may the frame around the page, while the page had no control for it. The page takes it
+    // then.
+    QWidget *focused = window()->focusWidget();
+    const bool focusGoes =
+        isVisible() && focused &&
+        ((m_actionButtons && (focused == m_actionButtons || m_actionButtons->isAncestorOf(focused))) ||
+         focused->isAncestorOf(this));
     clearLayout();
-    auto *root = static_cast<QVBoxLayout *>(layout());
+    auto *root = static_cast<QGridLayout *>(layout());
     if (compact) {
         m_actionButtons = new MainActionButtons(m_tab, true, false, m_actions, m_content);
-        root->addWidget(m_content, 1);
         m_bar = new AppNavigationBar(m_tab);
-        root->addWidget(m_bar);
-        m_content->show();
+        root->addWidget(m_bar, 1, 0, 1, 2);
         m_actionButtons->installEventFilter(this);
         m_actionButtons->show();
         m_actionButtons->raise();
-        placeFloatingButtons();
     } else {
         const bool logoShown = m_tab == ShellTab::home || m_tab == ShellTab::collections;
         m_actionButtons = new MainActionButtons(m_tab, false, logoShown, m_actions);
-        m_railLayout = new RailLayout(m_tab, m_actionButtons, m_content);
-        root->addWidget(m_railLayout);
-        m_content->show();
-        placeFloatingButtons();
+        m_rail = new AppNavigationRail(m_tab, m_actionButtons);
+        root->addWidget(m_rail, 0, 0);
+    }
+    placeFloatingButtons();
+    if (focusGoes) focusPage();
+}
+
+void AppScaffold::focusPage() {
+    // The page's first control that Tab reaches, as the shell gives a page the focus.
+    for (QWidget *w = m_content->nextInFocusChain(); w && w != m_content; w = w->nextInFocusChain()) {
+        if (!m_content->isAncestorOf(w) || (m_actionButtons && m_actionButtons->isAncestorOf(w))) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !w->isEnabled() || !w->isVisibleTo(m_content))
+            continue;
+        w->setFocus(Qt::OtherFocusReason);
+        return;
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "AppNavigationBar.h"
+#include "AppNavigationRail.h"
 #include "BodySurface.h"
 #include "FrameActions.h"
 #include "MainActionButtons.h"
-#include "RailLayout.h"
 #include "ui/common/ThemeColors.h"
 
 #include <QPointer>
@@ -14,14 +14,15 @@
 
 namespace quillet {
 
-class AppNavigationRail;
 class CompactLayoutWatcher;
 
 // The frame of every tab page. In a compact window (at most 576 wide) it shows the app bar
 // and the body over the bottom navigation bar, with the tab's main action buttons floating
 // at the bottom right of the body; wider, the navigation rail with the main action buttons
 // on its top stands left of the app bar and body. It switches whenever a resize crosses the
-// limit.
+// limit, and the switch leaves the focus where it was in the app bar and body; a focus on the
+// floating buttons, or on the frame around a page that had no control for it, goes to the
+// page's first control that Tab reaches.
 class AppScaffold : public QWidget {
     Q_OBJECT
 public:
@@ -51,9 +52,8 @@ public:
     QWidget *body() const { return m_body; }
     BodySurface *bodySurface() const { return m_surface; }
 
-    // The rail and the rail layout in the wide layout, else null.
-    AppNavigationRail *navigationRail() const;
-    RailLayout *railLayout() const { return m_railLayout; }
+    // The rail in the wide layout, else null.
+    AppNavigationRail *navigationRail() const { return m_rail; }
     // The bottom bar in the compact layout, else null.
     AppNavigationBar *navigationBar() const { return m_bar; }
     // The main action buttons of the current layout: on the rail or floating.
@@ -81,6 +81,7 @@ protected:
 private:
     void build(bool compact);
     void clearLayout();
+    void focusPage();
     void placeFloatingButtons();
     void applyBodySurface();
 
@@ -91,10 +92,10 @@ private:
     std::optional<ColorRole> m_bodyColor;
     std::optional<CornerRadii> m_bodyCorner;
     CompactLayoutWatcher *m_watcher = nullptr;
-    // The app bar over the body surface; moved between the layouts.
+    // The app bar over the body surface; in the same cell of both layouts.
     QWidget *m_content;
     BodySurface *m_surface;
-    QPointer<RailLayout> m_railLayout;
+    QPointer<AppNavigationRail> m_rail;
     QPointer<AppNavigationBar> m_bar;
     // On the rail (and deleted with it) or floating over the page.
     QPointer<MainActionButtons> m_actionButtons;
