@@ -5,7 +5,6 @@
 #include "ui/common/AppEventBus.h"
 #include "ui/common/DialogHost.h"
 #include "ui/common/UnsavedEdits.h"
-#include "ui/window/WindowTitleBar.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,14 +17,10 @@ namespace quillet {
 
 AppShellFrame::AppShellFrame(Actions actions, QWidget *parent) : ShellFrame(parent), m_actions(std::move(actions)) {
     setObjectName(QStringLiteral("ShellPage"));
-    // Tab reaches the shell, a click does not: a click on the window's strip above the pages or
-    // on a part of a page that takes no focus leaves the focus where it is (a card keeps its
-    // keys), where Qt would otherwise give it to the nearest frame taking a click's focus.
+    // Tab reaches the shell, a click does not: a click on a part of a page that takes no focus
+    // leaves the focus where it is (a card keeps its keys), where Qt would otherwise give it to
+    // the nearest frame taking a click's focus.
     setFocusPolicy(Qt::TabFocus);
-    if (m_actions.window) {
-        m_titleBar = new WindowTitleBar(m_actions.window, m_actions.windowActions, this);
-        static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_titleBar);
-    }
 }
 
 void AppShellFrame::setTabPage(QWidget *page, int tabIndex) {

@@ -9,10 +9,6 @@
 
 namespace quillet {
 
-class DesktopWindow;
-class WindowActionHolder;
-class WindowTitleBar;
-
 // The frame of the four tab pages. It owns the shortcuts of the main window: each key raises
 // its intent, and each intent has one action here. Keys that a focused text field takes
 // (Ctrl+C, Ctrl+X, Ctrl+V) stay with the field. The window's keys (WindowKeys) reach it before
@@ -26,10 +22,6 @@ public:
         std::function<void()> syncNow;
         // Gives the focus back to the window that had it before this one.
         std::function<void()> refocusPreviousWindow;
-        // The window the title bar above the tab pages moves, hides and switches between its
-        // modes; without one there is no title bar.
-        std::shared_ptr<DesktopWindow> window;
-        std::shared_ptr<WindowActionHolder> windowActions;
         // The connection watcher around the tab pages; none without an auth holder.
         ConnectivityWatcher::Services connectivity;
     };
@@ -38,7 +30,6 @@ public:
 
     void setTabPage(QWidget *page, int tabIndex) override;
     ShellTab currentTab() const;
-    WindowTitleBar *titleBar() const { return m_titleBar; }
     ConnectivityWatcher *connectivityWatcher() const { return m_watcher; }
     // Carries out an intent on the current tab; one that leaves a tab page holding unsaved
     // edits (UnsavedEdits) asks "Discard changes?" first.
@@ -61,7 +52,6 @@ private:
     void carryOut(ShellIntent intent);
 
     Actions m_actions;
-    WindowTitleBar *m_titleBar = nullptr;
     ConnectivityWatcher *m_watcher = nullptr;
 };
 

@@ -17,9 +17,11 @@
 #include "ui/browser/actions/CopyBack.h"
 #include "ui/browser/home/HomeRegistration.h"
 #include "ui/common/ButtonKeys.h"
+#include "ui/common/DialogHost.h"
 #include "ui/common/SnackbarHost.h"
 #include "ui/common/Snackbars.h"
 #include "ui/window/WindowFrameState.h"
+#include "ui/window/WindowTitleBar.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -46,9 +48,17 @@ AppView::AppView(Services services, QWidget *window, QWidget *parent)
     setAppRouter(m_router);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // Above every page, the shell's and those pushed over it, and beside the dialogs' barrier
+    // rather than under it, so the window's own buttons are always within reach.
+    if (m_services.window) {
+        m_titleBar = new WindowTitleBar(m_services.window, m_services.windowActions, this);
+        layout->addWidget(m_titleBar);
+        if (DialogHost *dialogs = DialogHost::forWindow(window)) dialogs->setUncoveredTop(WindowTitleBar::kHeight);
+    }
     m_routerView = new RouterView(m_router, this);
     m_routerView->setOverlayPresenter(m_presenter.get());
-    layout->addWidget(m_routerView);
+    layout->addWidget(m_routerView, 1);
     registerPages();
     new WindowKeys(window, m_routerView, this);
     new ButtonKeys(window, this);
@@ -116,9 +126,7 @@ void AppView::registerPages() {
             route, [build = build, context](const RouteMatch &match) { return build(match, context); });
     }
     auto offline = m_services.offline;
-    auto window = m_services.window;
-    auto windowActions = m_services.windowActions;
-    m_routerView->setShellBuilder([this, offline, window, windowActions](const RouteMatch &) {
+    m_routerView->setShellBuilder([this, offline](const RouteMatch &) {
         AppShellFrame::Actions actions;
         actions.pasteClipboard = [offline] { pasteClipboardIntoApp(offline); };
         if (m_services.manualSync)
@@ -127,8 +135,6 @@ void AppView::registerPages() {
         actions.refocusPreviousWindow = [this] {
             if (WindowFrameState *frame = findWindowFrameState(this)) frame->refocusPreviousWindow();
         };
-        actions.window = window;
-        actions.windowActions = windowActions;
         return new AppShellFrame(std::move(actions));
     });
 }

@@ -23,12 +23,13 @@ class OfflinePersistanceHolder;
 class Router;
 class RouterView;
 class WindowActionHolder;
+class WindowTitleBar;
 namespace theme {
 class SystemColorSchemeWatcher;
 }
 
-// The content of the main window: the router with every page the features registered, the snackbar
-// messenger and the dialog host over it.
+// The content of the main window: the window's title bar over the router with every page the
+// features registered, the snackbar messenger and the dialog host over the pages.
 class AppView : public QWidget {
     Q_OBJECT
 public:
@@ -37,7 +38,7 @@ public:
         std::shared_ptr<const AppRegistry> registry;
         std::shared_ptr<OfflinePersistanceHolder> offline;
         std::shared_ptr<AppConfigHolder> config;
-        // The main window and its modes, for the title bar; optional.
+        // The main window and its modes, for the title bar above every page; optional.
         std::shared_ptr<DesktopWindow> window;
         std::shared_ptr<WindowActionHolder> windowActions;
         // Ctrl+R: the user's sync with feedback, over the given view.
@@ -52,6 +53,8 @@ public:
 
     Router *router() const { return m_router; }
     RouterView *routerView() const { return m_routerView; }
+    // The strip above every page; null without a window to move.
+    WindowTitleBar *titleBar() const { return m_titleBar; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -67,6 +70,7 @@ private:
 
     Services m_services;
     Router *m_router;
+    WindowTitleBar *m_titleBar = nullptr;
     RouterView *m_routerView;
     std::unique_ptr<DialogOverlayPresenter> m_presenter;
     QString m_paintedLocation;

@@ -9,7 +9,7 @@ namespace quillet {
 
 // The frame around the tab pages of the shell: built once while the location stays inside
 // the shell; the router view hands it the tab page to show. The app derives from it to put
-// its title bar, navigation and watchers around `tabArea()`.
+// its watchers around `tabArea()`.
 class ShellFrame : public QWidget {
     Q_OBJECT
 

@@ -17,7 +17,7 @@ namespace quillet {
 
 namespace detail {
 
-// One open dialog: the barrier over the whole window and the panel in its centre.
+// One open dialog: the barrier over the host and the panel in its centre.
 class DialogLayer : public QWidget {
 public:
     DialogLayer(DialogHost *host, QWidget *panel, DialogOptions options, std::function<void(QVariant)> onClosed)
@@ -216,11 +216,18 @@ bool DialogHost::closeDialogOf(QWidget *widgetInPanel, QVariant result) {
 DialogHost::DialogHost(QWidget *window) : QWidget(window ? window->window() : nullptr) {
     setObjectName(QStringLiteral("dialogHost"));
     m_window = parentWidget();
-    if (m_window) {
-        m_window->installEventFilter(this);
-        setGeometry(m_window->rect());
-    }
+    if (m_window) m_window->installEventFilter(this);
+    cover();
     hide();
+}
+
+void DialogHost::setUncoveredTop(int height) {
+    m_uncoveredTop = std::max(0, height);
+    cover();
+}
+
+void DialogHost::cover() {
+    if (m_window) setGeometry(m_window->rect().adjusted(0, m_uncoveredTop, 0, 0));
 }
 
 DialogHost::~DialogHost() {
@@ -255,7 +262,7 @@ void DialogHost::open(QWidget *panel, DialogOptions options, std::function<void(
         if (m_layers.contains(layer)) closeLayer(layer, QVariant());
     });
 
-    if (m_window) setGeometry(m_window->rect());
+    cover();
     show();
     raise();
     layer->setGeometry(rect());
@@ -368,7 +375,7 @@ void DialogHost::resizeEvent(QResizeEvent *event) {
 bool DialogHost::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_window) {
         if (event->type() == QEvent::Resize) {
-            setGeometry(m_window->rect());
+            cover();
         } else if (event->type() == QEvent::KeyPress && !m_layers.isEmpty()) {
             // Escape pressed while the focus sat outside the dialog, e.g. after a tap.
             auto *key = static_cast<QKeyEvent *>(event);

@@ -31,10 +31,10 @@ struct DialogOptions {
 };
 
 // The dialogs of one window, drawn inside it: each open dialog lies on its own layer that
-// covers the window with a barrier (black at 54 % opacity) and holds the panel in its
-// centre. Dialogs stack; the top one gets all input, and Tab stays within its panel. The
-// window keeps its keyboard focus: the focus moves into the panel when a dialog opens and
-// back to the widget that had it when the dialog closes.
+// covers the window (below its uncovered top) with a barrier (black at 54 % opacity) and
+// holds the panel in its centre. Dialogs stack; the top one gets all input, and Tab stays
+// within its panel. The window keeps its keyboard focus: the focus moves into the panel when
+// a dialog opens and back to the widget that had it when the dialog closes.
 class DialogHost : public QWidget {
     Q_OBJECT
 
@@ -50,6 +50,10 @@ public:
     explicit DialogHost(QWidget *window);
     // Open dialogs end with an invalid result, told from the event loop afterwards.
     ~DialogHost() override;
+
+    // The dialogs leave the window's top `height` pixels uncovered, so what lies there (the
+    // window's own strip) stays in reach while one is open; none at first.
+    void setUncoveredTop(int height);
 
     // Opens a dialog over the others. The host takes the panel; `onClosed` gets the result
     // once the dialog has closed, just before the panel is deleted.
@@ -87,8 +91,11 @@ private:
     // Closes the layer without a result, asking first while its panel holds unsaved edits
     // (UnsavedEdits).
     void dismiss(detail::DialogLayer *layer);
+    // Lays the host over the window below its uncovered top.
+    void cover();
 
     QPointer<QWidget> m_window;
+    int m_uncoveredTop = 0;
     QList<detail::DialogLayer *> m_layers; // bottom first
 };
 

@@ -13,7 +13,7 @@ class DesktopWindow;
 class WindowActionHolder;
 class WindowModeButton;
 
-// The strip above the tab pages, 26 high across the window. Dragging on it moves the window,
+// The strip above every page, 26 high across the window. Dragging on it moves the window,
 // a double click maximises the window or restores it. The window manager takes over the
 // pointer only once a pressed pointer has moved past the drag distance, so a click or a
 // double click stays the strip's own. At its right end: the compact mode

@@ -4,11 +4,9 @@
 #include "app/root/AppRoot.h"
 #include "app/root/HotkeyListener.h"
 #include "app/root/TrayHost.h"
-#include "app/shell/AppShellFrame.h"
 #include "app/support/RunningApp.h"
 #include "app/view/AppView.h"
 #include "base/router/Router.h"
-#include "base/router/RouterView.h"
 #include "cloud/auth/AuthHolder.h"
 #include "desktop/DesktopWindow.h"
 #include "model/hotkey/HotkeyText.h"
@@ -200,10 +198,8 @@ TEST_F(WindowRootTest, WithoutATrayIconClosingMinimisesTheWindowAndSaysSoOnceItI
     ASSERT_FALSE(window->isMinimized());
     EXPECT_TRUE(waitUntil([&] { return told() == 1; }));
 
-    auto *shellFrame = qobject_cast<AppShellFrame *>(root->view()->routerView()->shellFrame());
-    ASSERT_NE(shellFrame, nullptr);
-    ASSERT_NE(shellFrame->titleBar(), nullptr) << "the shell puts the title bar above the tab pages";
-    QTest::mouseClick(shellFrame->titleBar()->closeButton(), Qt::LeftButton);
+    ASSERT_NE(root->view()->titleBar(), nullptr) << "the view puts the title bar above the pages";
+    QTest::mouseClick(root->view()->titleBar()->closeButton(), Qt::LeftButton);
     EXPECT_TRUE(window->isMinimized());
     window->showNormal();
     QCoreApplication::processEvents();
@@ -236,11 +232,15 @@ TEST_F(WindowRootTest, ToggleShowsAHiddenWindowAndHidesAFocusedOne) {
 // after a click on it), the summoned window has the newest card focused, so the first Enter
 // picks it.
 TEST_F(WindowRootTest, EachSummonFocusesTheNewestCard) {
+    auto *home = window->findChild<HomePage *>();
+    ASSERT_NE(home, nullptr);
+    // The page starts reading its first page as it is built. Read from the empty history and
+    // answered after the refresh below, that page would come last (a load applies its page to
+    // the list as it is then) and take "Load More" away: the items are stored once it is in.
+    ASSERT_TRUE(waitUntil([&] { return !home->list().current().loading; }));
     QList<ClipboardItem> items;
     for (int i = 0; i < 55; ++i) items.append(ClipboardItem::fromText(QStringLiteral("item %1").arg(i)));
     locator.get<ObjectDatabase>()->clipboardItems().putAll(items);
-    auto *home = window->findChild<HomePage *>();
-    ASSERT_NE(home, nullptr);
     awaitTask(home->list().load(true));
     ClipboardListView *grid = home->listView();
     ASSERT_TRUE(waitUntil([&] { return grid->loadMoreButton() != nullptr; }));
@@ -255,8 +255,10 @@ TEST_F(WindowRootTest, EachSummonFocusesTheNewestCard) {
     TrayHost *tray = root->trayHost();
     const std::function<void()> elsewhere = [&] { grid->setCurrentIndex(grid->model()->index(3, 0)); };
     const std::function<void()> loadMore = [&] {
-        grid->loadMoreButton()->setFocus();
-        grid->loadMoreButton()->click();
+        LoadMoreButton *button = grid->loadMoreButton();
+        ASSERT_NE(button, nullptr) << "the second page is still to come";
+        button->setFocus();
+        button->click();
         waitUntil([&] { return home->list().current().items.size() == 55; });
     };
     const std::function<void()> hotkey = [&] { awaitTask(frame->toggleWindow()); };

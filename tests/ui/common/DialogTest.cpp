@@ -217,6 +217,34 @@ TEST_F(DialogFixture, TheOverlayFollowsTheWindowAndCentresThePanel) {
     host()->close(sheet);
 }
 
+// The window's own strip above the pages stays out of the barrier: it is seen, and a press
+// there reaches it while the dialog stays open.
+TEST_F(DialogFixture, TheUncoveredTopOfTheWindowStaysOutOfTheBarrier) {
+    auto *strip = new QPushButton(QStringLiteral("Strip"), window.get());
+    strip->setGeometry(0, 0, 120, 26);
+    strip->show();
+    int pressed = 0;
+    QObject::connect(strip, &QPushButton::clicked, strip, [&] { ++pressed; });
+    host()->setUncoveredTop(26);
+    QWidget *panel = buttonsPanel("below");
+    host()->open(panel);
+    for (const QSize size : {QSize(1200, 800), QSize(640, 400)}) {
+        window->resize(size);
+        ASSERT_EQ(window->size(), size);
+        EXPECT_EQ(host()->geometry(), QRect(0, 26, size.width(), size.height() - 26));
+        EXPECT_EQ(host()->barrierOf(panel)->geometry(), host()->rect());
+        const QPoint centre = panel->mapTo(window.get(), panel->rect().center());
+        EXPECT_LE(std::abs(centre.x() - size.width() / 2), 1);
+        EXPECT_LE(std::abs(centre.y() - (26 + (size.height() - 26) / 2)), 1);
+        EXPECT_EQ(window->childAt(QPoint(10, 10)), strip);
+        EXPECT_EQ(window->childAt(QPoint(10, 40)), host()->barrierOf(panel));
+    }
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(host()->isOpen(panel));
+    host()->close(panel);
+}
+
 TEST_F(DialogFixture, DialogsEndWithoutResultWhenTheirPanelOrWindowGoes) {
     std::optional<QVariant> deletedResult;
     QWidget *deleted = buttonsPanel("deleted");
