@@ -12,8 +12,7 @@ namespace quillet {
 WindowModeButton::WindowModeButton(Mode mode, std::shared_ptr<WindowActionHolder> holder, QWidget *parent)
     : QToolButton(parent), m_mode(mode), m_holder(std::move(holder)) {
     setObjectName(mode == Mode::compact ? QStringLiteral("CompactModeButton") : QStringLiteral("PinToTopButton"));
-    setToolTip(mode == Mode::compact ? QCoreApplication::translate("WindowTitleBar", "Compact Mode")
-                                     : QCoreApplication::translate("WindowTitleBar", "Pin to Top"));
+    applyTexts();
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
     setIconSize(QSize(kIconSize, kIconSize));
@@ -48,9 +47,15 @@ void WindowModeButton::repaintIcon() {
     setIcon(appIcon(m_mode == Mode::compact ? IconId::compactWindow : IconId::pin, color, kIconSize));
 }
 
+void WindowModeButton::applyTexts() {
+    setToolTip(m_mode == Mode::compact ? QCoreApplication::translate("WindowTitleBar", "Compact Mode")
+                                       : QCoreApplication::translate("WindowTitleBar", "Pin to Top"));
+}
+
 void WindowModeButton::changeEvent(QEvent *event) {
     QToolButton::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) repaintIcon();
+    if (event->type() == QEvent::LanguageChange) applyTexts();
 }
 
 } // namespace quillet

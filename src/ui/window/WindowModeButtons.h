@@ -31,6 +31,7 @@ protected:
 private:
     void follow();
     void repaintIcon();
+    void applyTexts();
 
     Mode m_mode;
     std::shared_ptr<WindowActionHolder> m_holder;

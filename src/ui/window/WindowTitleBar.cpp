@@ -33,7 +33,7 @@ WindowTitleBar::WindowTitleBar(std::shared_ptr<DesktopWindow> window, std::share
         layout->addWidget(m_pin);
     }
     m_close->setObjectName(QStringLiteral("WindowCloseButton"));
-    m_close->setToolTip(QCoreApplication::translate("WindowTitleBar", "Close"));
+    applyTexts();
     m_close->setFocusPolicy(Qt::NoFocus);
     m_close->setFixedSize(kCloseButtonWidth, kHeight);
     m_close->setIconSize(QSize(16, 16));
@@ -80,7 +80,10 @@ void WindowTitleBar::mouseDoubleClickEvent(QMouseEvent *event) {
 void WindowTitleBar::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) repaintCloseIcon();
+    if (event->type() == QEvent::LanguageChange) applyTexts();
 }
+
+void WindowTitleBar::applyTexts() { m_close->setToolTip(QCoreApplication::translate("WindowTitleBar", "Close")); }
 
 void WindowTitleBar::repaintCloseIcon() {
     // The caption style of the desktop: flat, in the error colour under the pointer, where the

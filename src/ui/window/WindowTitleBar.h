@@ -40,6 +40,7 @@ protected:
 
 private:
     void repaintCloseIcon();
+    void applyTexts();
 
     std::shared_ptr<DesktopWindow> m_window;
     WindowModeButton *m_compact = nullptr;

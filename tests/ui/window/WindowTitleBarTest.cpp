@@ -1,4 +1,5 @@
 #include "ui/window/WindowTitleBar.h"
+#include "base/i18n/AppLocalization.h"
 #include "desktop/DesktopWindow.h"
 #include "support/AwaitTask.h"
 #include "support/LogCapture.h"
@@ -56,6 +57,22 @@ TEST_F(WindowTitleBarTest, StripSpansTheWindowWithTheButtonsAtItsRightEnd) {
     EXPECT_LT(bar->compactButton()->x(), bar->pinButton()->x());
     EXPECT_LT(bar->pinButton()->x(), bar->closeButton()->x());
     EXPECT_EQ(bar->closeButton()->geometry().right(), bar->width() - 1);
+}
+
+// The strip stays for the whole run, so its tooltips follow a change of language.
+TEST_F(WindowTitleBarTest, TheTooltipsFollowTheLanguage) {
+    awaitTask(actions->loadWindowActions());
+    const auto tooltips = [&] {
+        return QStringList{bar->compactButton()->toolTip(), bar->pinButton()->toolTip(), bar->closeButton()->toolTip()};
+    };
+    AppLocalization localization;
+    localization.apply(QStringLiteral("de"));
+    const QStringList german = {QStringLiteral("Kompaktmodus"), QStringLiteral("Im Vordergrund halten"),
+                                QString::fromUtf8("Schließen")};
+    EXPECT_TRUE(waitUntil([&] { return tooltips() == german; })) << tooltips().join(", ").toStdString();
+    localization.apply(QStringLiteral("en"));
+    const QStringList english = {QStringLiteral("Compact Mode"), QStringLiteral("Pin to Top"), QStringLiteral("Close")};
+    EXPECT_TRUE(waitUntil([&] { return tooltips() == english; })) << tooltips().join(", ").toStdString();
 }
 
 TEST_F(WindowTitleBarTest, ModeButtonsToggleTheirModeAndShowIt) {
