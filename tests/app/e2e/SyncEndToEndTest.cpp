@@ -168,6 +168,21 @@ protected:
         const qsizetype end = log.indexOf('\n', at);
         return log.mid(at + marker.size(), end < 0 ? -1 : end - at - marker.size()).trimmed();
     }
+    // Copies the text with xclip and holds it until the program has stored it with its row id
+    // on the account, at most `limit`.
+    bool copyUntilStoredOnTheAccount(const QString &text, std::chrono::milliseconds limit) {
+        OwnerProcess copier;
+        if (!copier.startXclip(text.toUtf8())) return false;
+        const bool stored = waitUntil(
+            [&] {
+                for (const ClipboardItem &item : storedItemsIn(dataFolder()))
+                    if (item.text == text && item.serverId) return true;
+                return false;
+            },
+            limit);
+        copier.stop();
+        return stored;
+    }
     int tableReads() const {
         int n = 0;
         for (const testbackend::LoggedRequest &r : backend.requests())
@@ -324,17 +339,7 @@ TEST_F(ClockGateEndToEndTest, ADeleteAndACollectionMadeInTheWindowWhileTheClockI
     // A copy on the account, from a run with the clock right.
     {
         ASSERT_FALSE(start().isEmpty()) << app->log().toStdString();
-        OwnerProcess copier;
-        ASSERT_TRUE(copier.startXclip(text.toUtf8()));
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                for (const ClipboardItem &item : storedItemsIn(dataFolder()))
-                    if (item.text == text && item.serverId) return true;
-                return false;
-            },
-            std::chrono::milliseconds(20000)))
-            << app->log().toStdString();
-        copier.stop();
+        ASSERT_TRUE(copyUntilStoredOnTheAccount(text, std::chrono::milliseconds(20000))) << app->log().toStdString();
         ASSERT_EQ(app->stop(), 0) << app->log().toStdString();
     }
     Opt<qint64> rowId;
@@ -454,19 +459,8 @@ TEST_F(CreateOnceEndToEndTest, EveryItemInsertHungUpAfterItWasStoredLeavesOneRow
     ASSERT_FALSE(window.isEmpty()) << app->log().toStdString();
     const QStringList texts = {QStringLiteral("the first copy"), QStringLiteral("the second copy"),
                                QStringLiteral("the third copy")};
-    for (const QString &text : texts) {
-        OwnerProcess copier;
-        ASSERT_TRUE(copier.startXclip(text.toUtf8()));
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                for (const ClipboardItem &item : storedItemsIn(dataFolder()))
-                    if (item.text == text && item.serverId) return true;
-                return false;
-            },
-            std::chrono::milliseconds(30000)))
-            << app->log().toStdString();
-        copier.stop();
-    }
+    for (const QString &text : texts)
+        ASSERT_TRUE(copyUntilStoredOnTheAccount(text, std::chrono::milliseconds(30000))) << app->log().toStdString();
     const QStringList pushed = pushedTexts();
     for (const QString &text : texts) EXPECT_EQ(pushed.count(text), 1) << text.toStdString();
     EXPECT_EQ(pushed.size(), texts.size());

@@ -18,6 +18,7 @@
 #include "store/settings/AppConfigHolder.h"
 #include "support/AppRouteTable.h"
 #include "support/AwaitTask.h"
+#include "support/ResizeWindow.h"
 #include "ui/browser/collections/ClipCollectionHolder.h"
 #include "ui/common/DialogHost.h"
 #include "ui/window/WindowActionHolder.h"
@@ -66,15 +67,7 @@ protected:
     Router &router() { return *root->view()->router(); }
     std::shared_ptr<WindowActionHolder> actions() { return root->windowActions(); }
 
-    bool resizeTo(QSize size) {
-        window->resize(size);
-        return waitUntil(
-            [&] {
-                if (window->size() != size) window->resize(size);
-                return window->size() == size;
-            },
-            kDisplayWait);
-    }
+    bool resizeTo(QSize size) { return resizeWindow(window.get(), size, kDisplayWait); }
 
     // The shown button of that name; the strip's buttons are found as a user finds them.
     QAbstractButton *shownButton(const QString &name) {

@@ -27,6 +27,7 @@
 #include "store/settings/AppConfigHolder.h"
 #include "support/AppRouteTable.h"
 #include "support/AwaitTask.h"
+#include "support/ResizeWindow.h"
 #include "ui/account/LoginPage.h"
 #include "ui/account/Logout.h"
 #include "ui/browser/collections/ClipCollectionHolder.h"
@@ -882,13 +883,7 @@ TEST_P(ScreenshotsTest_Vault, EveryViewOfTheVaultTheCloudTabsAndTheLogoutWideAnd
                                                      SchemeVariant::tonalSpot, theme::Brightness::light);
     const QSize sizes[] = {QSize(1280, 720), QSize(400, 720)};
     const auto resize = [&](QSize size) {
-        window->resize(size);
-        // The window's least width follows its texts, which wrap only once they are laid out
-        // in the narrower window: asked again, it gets the size.
-        EXPECT_TRUE(waitUntil([&] {
-            if (window->size() != size) window->resize(size);
-            return window->size() == size;
-        }));
+        EXPECT_TRUE(resizeWindow(window.get(), size));
         waitUntil([] { return false; }, std::chrono::milliseconds(300)); // layouts settle
     };
     const auto fileName = [&](const QString &name, QSize size) {
@@ -1080,10 +1075,7 @@ protected:
     }
     QString locale() const { return QString::fromLatin1(GetParam()); }
     void resize(QSize size) {
-        EXPECT_TRUE(waitUntil([&] {
-            if (window->size() != size) window->resize(size);
-            return window->size() == size;
-        }));
+        EXPECT_TRUE(resizeWindow(window.get(), size));
         waitUntil([] { return false; }, std::chrono::milliseconds(300)); // layouts settle
     }
     // Saves the window's picture as `name`-wide|compact-`locale`.png; the texts of `top` stand whole.

@@ -20,6 +20,7 @@
 #include "store/settings/AppConfigHolder.h"
 #include "support/AppRouteTable.h"
 #include "support/AwaitTask.h"
+#include "support/ResizeWindow.h"
 #include "support/WindowManagerProcess.h"
 #include "ui/browser/collections/ClipCollectionHolder.h"
 #include "ui/browser/frame/AppScaffold.h"
@@ -158,15 +159,7 @@ protected:
         auto *list = qobject_cast<ClipboardListView *>(focused());
         return list && list->currentIndex().isValid() ? list->currentIndex().row() : -1;
     }
-    bool resizeTo(QSize size) {
-        window->resize(size);
-        return waitUntil(
-            [&] {
-                if (window->size() != size) window->resize(size);
-                return window->size() == size;
-            },
-            kDesktopWait);
-    }
+    bool resizeTo(QSize size) { return resizeWindow(window.get(), size, kDesktopWait); }
 
     WindowManagerProcess windowManager;
     testbackend::TestBackend backend;
