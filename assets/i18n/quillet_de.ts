@@ -1792,6 +1792,10 @@ Synchronisierung einrichten</translation>
         <source>There is no notification area: the window was minimized instead of hidden.</source>
         <translation>Es gibt keinen Infobereich: Das Fenster wurde minimiert statt ausgeblendet.</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>quillet::DialogHost</name>

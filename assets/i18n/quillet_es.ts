@@ -1792,6 +1792,10 @@ la sincronización</translation>
         <source>There is no notification area: the window was minimized instead of hidden.</source>
         <translation>No hay área de notificación: la ventana se minimizó en lugar de ocultarse.</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
 </context>
 <context>
     <name>quillet::DialogHost</name>

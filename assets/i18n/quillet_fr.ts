@@ -1792,6 +1792,10 @@ la synchronisation</translation>
         <source>There is no notification area: the window was minimized instead of hidden.</source>
         <translation>Il n’y a pas de zone de notification : la fenêtre a été réduite au lieu d’être masquée.</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>quillet::DialogHost</name>

@@ -20,10 +20,21 @@ namespace quillet {
 DesktopWindow::DesktopWindow(QWidget *window, QObject *parent)
     : QObject(parent), m_window(window), m_activation(createWindowFocusPlatform()) {
     window->installEventFilter(this);
+    watchNativeWindow();
 }
 
 DesktopWindow::~DesktopWindow() {
     if (m_window) m_window->removeEventFilter(this);
+    if (m_nativeWindow) m_nativeWindow->removeEventFilter(this);
+}
+
+void DesktopWindow::watchNativeWindow() {
+    QWindow *handle = m_window ? m_window->windowHandle() : nullptr;
+    if (handle == m_nativeWindow) return;
+    if (m_nativeWindow) m_nativeWindow->removeEventFilter(this);
+    m_nativeWindow = handle;
+    m_exposed = handle && handle->isExposed();
+    if (handle) handle->installEventFilter(this);
 }
 
 bool DesktopWindow::isFocused() const {
@@ -42,7 +53,12 @@ bool DesktopWindow::isFocused() const {
     }
     return m_window->isActiveWindow();
 }
+bool DesktopWindow::isActive() const { return m_window && m_window->isActiveWindow(); }
 bool DesktopWindow::isVisible() const { return m_window && m_window->isVisible(); }
+bool DesktopWindow::isExposed() const {
+    QWindow *handle = m_window ? m_window->windowHandle() : nullptr;
+    return handle && handle->isExposed();
+}
 bool DesktopWindow::isMinimized() const { return m_window && m_window->isMinimized(); }
 bool DesktopWindow::isMaximized() const { return m_window && m_window->isMaximized(); }
 
@@ -152,8 +168,19 @@ void DesktopWindow::startDragging() {
 }
 
 bool DesktopWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_nativeWindow && m_nativeWindow) {
+        if (event->type() == QEvent::Expose && m_nativeWindow->isExposed() != m_exposed) {
+            m_exposed = !m_exposed;
+            Q_EMIT exposedChanged(m_exposed);
+        }
+        return false;
+    }
     if (watched != m_window) return false;
     switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::WinIdChange:
+        watchNativeWindow();
+        break;
     case QEvent::Close:
         if (m_preventClose) {
             event->ignore();

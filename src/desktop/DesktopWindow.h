@@ -10,6 +10,7 @@
 #include <memory>
 
 class QPropertyAnimation;
+class QWindow;
 
 namespace quillet {
 
@@ -17,8 +18,9 @@ class WindowFocusPlatform;
 
 // What the program asks of the desktop's window manager for its one main window: showing,
 // hiding and focusing it, its size and place, staying on top of other windows, and the window
-// events the frame listens to (a close request, gaining and losing the focus). A close request
-// can be intercepted: the window then stays open and `closeRequested` is emitted instead.
+// events the frame listens to (a close request, gaining and losing the focus, coming onto the
+// screen and leaving it). A close request can be intercepted: the window then stays open and
+// `closeRequested` is emitted instead.
 class DesktopWindow : public QObject {
     Q_OBJECT
 public:
@@ -30,7 +32,13 @@ public:
     QWidget *widget() const { return m_window; }
 
     bool isFocused() const;
+    // Whether the toolkit counts the window as the active one (it may still do so a moment
+    // after the window manager took the focus away).
+    bool isActive() const;
     bool isVisible() const;
+    // Whether the platform shows the window on the screen. On X11 a minimised window is not
+    // exposed; a platform that cannot tell (Wayland's) keeps a shown window exposed.
+    bool isExposed() const;
     bool isMinimized() const;
     bool isMaximized() const;
 
@@ -76,12 +84,19 @@ Q_SIGNALS:
     void closeRequested();
     void focused();
     void blurred();
+    // The platform put the window on the screen or took it off (see isExposed).
+    void exposedChanged(bool exposed);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Follows the window's native window, which the toolkit may make anew.
+    void watchNativeWindow();
+
     QPointer<QWidget> m_window;
+    QPointer<QWindow> m_nativeWindow;
+    bool m_exposed = false;
     QPointer<QPropertyAnimation> m_moveAnimation;
     std::unique_ptr<WindowFocusPlatform> m_activation;
     bool m_preventClose = false;

@@ -3,6 +3,7 @@
 // between two paste target windows (under openbox, started where no window manager runs, or
 // under no window manager at all) and types Ctrl+V into the active one.
 
+#include "desktop/DesktopWindow.h"
 #include "desktop/PasteKeys.h"
 #include "desktop/WindowFocusService.h"
 #include "support/AwaitTask.h"
@@ -21,6 +22,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
@@ -384,6 +386,42 @@ TEST(WindowFocusX11WithoutWindowManager, TheFocusGoesStraightToTheWindowAndThePa
     EXPECT_TRUE(second.waitForText(kClipText)) << "the field holds: " << second.text().toStdString();
     first.poll();
     EXPECT_TRUE(first.text().isEmpty());
+}
+
+// The main window's coming and going as DesktopWindow tells of it, on the X server under an
+// EWMH window manager: a minimised window leaves the screen (the window manager unmaps it) and
+// comes back onto it, active, when the window manager brings it back as a taskbar asks.
+TEST(DesktopWindowX11, AMinimisedWindowLeavesTheScreenAndComesBackOntoItActive) {
+    QUILLET_REQUIRE_XCB_PLATFORM();
+    WindowManagerProcess windowManager;
+    ASSERT_TRUE(windowManager.ensureRunning()) << "openbox did not come up on the display";
+    QWidget widget;
+    widget.resize(300, 200);
+    DesktopWindow window(&widget);
+    QList<bool> exposures;
+    QObject::connect(&window, &DesktopWindow::exposedChanged, [&](bool exposed) { exposures << exposed; });
+    EXPECT_FALSE(window.isExposed());
+    // A window manager that has only just started may let a map request made during its own
+    // start go: the window is shown anew then.
+    bool shown = false;
+    for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
+        window.show();
+        shown = waitUntil([&] { return window.isExposed(); }, std::chrono::milliseconds(2000));
+        if (!shown) window.hide();
+    }
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(xdotoolActivate(static_cast<qint64>(widget.winId())));
+    ASSERT_TRUE(waitUntil([&] { return window.isActive(); }));
+    EXPECT_EQ(exposures, QList<bool>{true});
+
+    window.minimize();
+    ASSERT_TRUE(waitUntil([&] { return !window.isExposed(); }));
+    EXPECT_TRUE(window.isMinimized());
+    EXPECT_EQ(exposures, (QList<bool>{true, false}));
+
+    ASSERT_TRUE(xdotoolActivate(static_cast<qint64>(widget.winId())));
+    ASSERT_TRUE(waitUntil([&] { return window.isExposed() && !window.isMinimized() && window.isActive(); }));
+    EXPECT_EQ(exposures, (QList<bool>{true, false, true}));
 }
 
 } // namespace

@@ -43,6 +43,7 @@ Snackbar buildAppSnackbar(const QString &text, const SnackbarOptions &options, i
     applyWindowWidth(bar, windowWidth, !options.loading);
     bar.action = options.action;
     bar.returnsWhenReplaced = options.returnsWhenReplaced;
+    bar.stays = options.stays;
     if (options.seconds)
         bar.duration = std::chrono::seconds(std::max(0, *options.seconds));
     else

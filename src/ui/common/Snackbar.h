@@ -28,6 +28,9 @@ struct SnackbarOptions {
     // A bar that replaces this one puts it back behind itself instead of dismissing it (a busy
     // bar whose work goes on).
     bool returnsWhenReplaced = false;
+    // No time limit: the bar stays until its action or close icon is pressed or it is hidden
+    // (something to be read once, whenever the user looks).
+    bool stays = false;
 };
 
 enum class SnackbarTone {
@@ -55,6 +58,8 @@ struct Snackbar {
     std::optional<int> maxLines = std::nullopt; // further lines are clipped; none: as many as the text needs
     std::optional<SnackbarAction> action = std::nullopt;
     std::chrono::milliseconds duration{4000};
+    // On screen without a time limit: `duration` does not count.
+    bool stays = false;
     // Replaced while on screen, the bar waits right behind the bar that replaced it and comes
     // up again after it, for its whole duration.
     bool returnsWhenReplaced = false;

@@ -73,7 +73,10 @@ void SnackbarQueue::showHead() {
     }
     Entry &head = m_entries.front();
     head.ticket->showing = true;
-    m_timer.start(head.snackbar.duration);
+    if (head.snackbar.stays)
+        m_timer.stop();
+    else
+        m_timer.start(head.snackbar.duration);
 }
 
 void SnackbarQueue::hideCurrent(SnackbarClosedReason reason) {

@@ -14,9 +14,9 @@
 namespace quillet {
 
 // The messenger's order of snackbars, without any view: the head is on screen, the others
-// wait in the order they came. The head closes when its duration has passed, when it is
-// hidden, or through its handle or its buttons; then the next one comes up. The view shows
-// the head and follows currentChanged. Main thread only.
+// wait in the order they came. The head closes when its duration has passed (a bar that stays
+// has none), when it is hidden, or through its handle or its buttons; then the next one comes
+// up. The view shows the head and follows currentChanged. Main thread only.
 class SnackbarQueue : public QObject {
     Q_OBJECT
 
@@ -51,7 +51,8 @@ public:
     std::optional<SnackbarHandle> currentHandle() const;
     qsizetype waitingCount() const { return m_entries.empty() ? 0 : qsizetype(m_entries.size()) - 1; }
 
-    // How long the bar on screen was given when it came up; none when nothing is on screen.
+    // How long the bar on screen was given when it came up; none when nothing is on screen or
+    // the bar stays.
     std::optional<std::chrono::milliseconds> scheduledDuration() const;
 
 signals:

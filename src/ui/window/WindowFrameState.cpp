@@ -41,28 +41,68 @@ WindowFrameState::WindowFrameState(Services services, QWidget *frame)
             return;
         }
         m_services.window->minimize();
+        m_awaySinceClose = false;
         // Told where it can be read: once the window is back from the taskbar.
-        if (!m_toldMinimized) m_tellMinimized = true;
+        if (!m_toldMinimized && !m_tellingMinimized) m_tellMinimized = true;
     });
     if (QWidget *widget = window->widget()) widget->installEventFilter(this);
+    connect(window, &DesktopWindow::focused, this, &WindowFrameState::tellMinimizedOnceBack);
+    connect(window, &DesktopWindow::exposedChanged, this, [this](bool exposed) {
+        if (!exposed) m_awaySinceClose = true;
+        tellMinimizedOnceBack();
+    });
     connect(window, &DesktopWindow::blurred, this, [this] {
+        if (m_disposed) return;
+        m_awaySinceClose = true;
         // A focus loss that the toolkit reports while the window is being summoned happened
         // before it (the user's own switch to the window being remembered): it must not
         // forget that window.
-        if (!m_disposed && !m_summoning) forgetFocusedWindow();
+        if (!m_summoning) forgetFocusedWindow();
     });
 }
 
 WindowFrameState::~WindowFrameState() { dispose(); }
 
 bool WindowFrameState::eventFilter(QObject *watched, QEvent *event) {
-    if (m_tellMinimized && event->type() == QEvent::WindowStateChange && watched == m_services.window->widget() &&
-        !m_services.window->isMinimized()) {
-        m_tellMinimized = false;
-        m_toldMinimized = true;
-        showAppSnackbar(minimizedInsteadText());
-    }
+    if (event->type() == QEvent::WindowStateChange && watched == m_services.window->widget()) tellMinimizedOnceBack();
     return QObject::eventFilter(watched, event);
+}
+
+void WindowFrameState::tellMinimizedOnceBack() {
+    // Back means: away since the close (the focus lost, or off the screen), and now neither
+    // minimised nor off the screen, and the active window. The state alone does not tell:
+    // where the window protocol has no minimised state (Wayland's), the toolkit reports the
+    // window as normal right after minimising it, while the user sees nothing of it. A window
+    // brought back from the taskbar, by the hotkey or by a second start is active; one brought
+    // back at once is active still, as the toolkit takes a lost focus for real only a moment
+    // later.
+    const DesktopWindow &window = *m_services.window;
+    if (m_disposed || !m_tellMinimized || !m_awaySinceClose || window.isMinimized() || !window.isExposed() ||
+        !window.isActive())
+        return;
+    m_tellMinimized = false;
+    // A notification area that appeared meanwhile holds the icon now: a close hides the
+    // window from here on, and there is nothing to explain.
+    if (m_services.trayIconShown && m_services.trayIconShown()) return;
+    SnackbarOptions options;
+    options.stays = true;
+    // Another bar put up meanwhile shows in front of it, and then it comes back.
+    options.returnsWhenReplaced = true;
+    options.action = SnackbarAction{QCoreApplication::translate("WindowFrameState", "OK"), [] {}};
+    m_tellingMinimized = true;
+    qCInfo(windowFrameLog) << "Saying why closing minimised the window";
+    QPointer<WindowFrameState> self(this);
+    showAppSnackbar(minimizedInsteadText(), options).onClosed([self](SnackbarClosedReason reason) {
+        if (!self) return;
+        self->m_tellingMinimized = false;
+        // A bar that never came up (no messenger, or the views went first) is told at the
+        // next return; one that was on screen has been told.
+        if (reason == SnackbarClosedReason::remove) {
+            if (!self->m_toldMinimized) self->m_tellMinimized = true;
+        } else {
+            self->m_toldMinimized = true;
+        }
+    });
 }
 
 QString WindowFrameState::minimizedInsteadText() {

@@ -21,10 +21,11 @@ class WindowFocusService;
 
 // The frame around the whole view tree of the main window. It listens to the window's events
 // (a close request hides the window, or minimises it while there is no tray icon to bring a
-// hidden window back, saying so when the window first comes back; losing the focus forgets the
-// remembered window), keeps
-// the window that had the focus before the app was summoned, and shows or hides the app
-// window. The remembered window is mirrored into the settings as the Smart Paste target.
+// hidden window back, saying why once: when the window is first back from the taskbar and
+// focused, in a bar that stays until its "OK"; losing the focus forgets the remembered
+// window), keeps the window that had the focus before the app was summoned, and shows or hides
+// the app window. The remembered window is mirrored into the settings as the Smart Paste
+// target.
 //
 // It lives as a child of the frame's widget, where views below find it with
 // findWindowFrameState.
@@ -44,8 +45,9 @@ public:
         std::function<bool()> trayIconShown;
     };
 
-    // Told once, as the window comes back, when a close minimised it for want of a
-    // notification area.
+    // Told once, when the window is back and focused, after a close minimised it for want of a
+    // notification area; nothing when one has appeared by then. It counts as told once its bar
+    // has been on screen.
     static QString minimizedInsteadText();
 
     WindowFrameState(Services services, QWidget *frame);
@@ -73,12 +75,15 @@ protected:
 
 private:
     void forgetFocusedWindow();
+    void tellMinimizedOnceBack();
 
     Services m_services;
     Opt<WindowHandle> m_lastFocusedWindow;
     bool m_disposed = false;
     bool m_toldMinimized = false;
     bool m_tellMinimized = false;
+    bool m_tellingMinimized = false;
+    bool m_awaySinceClose = false;
     bool m_summoning = false;
     std::shared_ptr<char> m_alive = std::make_shared<char>();
 };

@@ -90,18 +90,28 @@ public:
         return found;
     }
 
+    // Waits until the program answers that it does not show the widget `request` names; false
+    // when it still does (or does not answer) after `limit`.
+    bool waitForGone(const QString &request, std::chrono::milliseconds limit = std::chrono::milliseconds(20000)) {
+        return waitUntil([&] { return probeAnswer(request) == "none"; }, limit);
+    }
+
 private:
-    std::optional<ShownWidget> askProbe(const QString &request) {
+    // The probe's answer line, empty when it gave none.
+    QByteArray probeAnswer(const QString &request) {
         if (m_probe.state() != QLocalSocket::ConnectedState) {
             m_probe.abort();
             m_probe.connectToServer(m_probePath);
-            if (!m_probe.waitForConnected(2000)) return std::nullopt;
+            if (!m_probe.waitForConnected(2000)) return {};
         }
         m_probe.write(request.toUtf8() + '\n');
-        if (!m_probe.waitForBytesWritten(2000)) return std::nullopt;
+        if (!m_probe.waitForBytesWritten(2000)) return {};
         while (!m_probe.canReadLine())
-            if (!m_probe.waitForReadyRead(5000)) return std::nullopt;
-        const QList<QByteArray> parts = m_probe.readLine().trimmed().split(' ');
+            if (!m_probe.waitForReadyRead(5000)) return {};
+        return m_probe.readLine().trimmed();
+    }
+    std::optional<ShownWidget> askProbe(const QString &request) {
+        const QList<QByteArray> parts = probeAnswer(request).split(' ');
         if (parts.size() != 5) return std::nullopt;
         return ShownWidget{parts[0], QRect(parts[1].toInt(), parts[2].toInt(), parts[3].toInt(), parts[4].toInt())};
     }

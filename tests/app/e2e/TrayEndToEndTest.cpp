@@ -152,4 +152,43 @@ TEST_F(TrayEndToEndTest, TrayIconTogglesTheWindowAndQuitAsksFirst) {
     EXPECT_EQ(storedItemsIn(dataFolder()).size(), 1);
 }
 
+// Closed on a desktop without a notification area, the window is minimised; a panel that
+// starts before the window is back takes the icon, and the window it brings back has nothing to
+// explain: no bar says there is no notification area, and a close now hides the window.
+TEST_F(TrayEndToEndTest, APanelThatStartsWhileTheWindowIsMinimisedLeavesNothingToExplain) {
+    chooseLocalMode(environment);
+    AppProcess app(environment);
+    app.start();
+    ASSERT_TRUE(app.waitForLog("go /home")) << app.log().toStdString();
+    const QByteArray window = visibleWindow();
+    ASSERT_FALSE(window.isEmpty()) << "without a tray the window is shown";
+    const auto iconic = [&] {
+        return runTool("xprop", {"-id", QString::fromLatin1(window), "WM_STATE"}).contains("Iconic");
+    };
+    runTool("xdotool", {"windowactivate", "--sync", QString::fromLatin1(window)});
+    ASSERT_TRUE(clickShown(app, QStringLiteral("WindowCloseButton")));
+    ASSERT_TRUE(waitUntil(iconic, std::chrono::milliseconds(20000))) << app.log().toStdString();
+
+    TrayerProcess trayer(trayAvailable);
+    if (!trayer.start()) GTEST_SKIP() << "trayer is not installed or did not start";
+    ASSERT_TRUE(app.waitForLog("A notification area appeared")) << app.log().toStdString();
+    ASSERT_TRUE(waitUntil([] { return !trayIconWindow().isEmpty(); }, std::chrono::milliseconds(10000)));
+    // The tray may still be placing the icon: a click that found nothing is made again.
+    bool back = false;
+    for (int attempt = 0; attempt < 5 && !back; ++attempt) {
+        clickTrayIcon(1);
+        back = waitUntil([&] { return !iconic() && runTool("xdotool", {"getwindowfocus"}) == window; },
+                         std::chrono::milliseconds(2000));
+    }
+    ASSERT_TRUE(back) << app.log().toStdString();
+    EXPECT_FALSE(app.waitForShown(QStringLiteral("snackbar"), std::chrono::milliseconds(1000)))
+        << "no bar says there is no notification area";
+
+    // The close reaches the program after the focus did, when the bar would have been put up.
+    ASSERT_TRUE(clickShown(app, QStringLiteral("WindowCloseButton")));
+    EXPECT_TRUE(waitUntil([] { return !windowShown(); }, std::chrono::milliseconds(5000))) << "hidden now";
+    EXPECT_EQ(app.stop(), 0) << app.log().toStdString();
+    EXPECT_FALSE(app.log().contains("Saying why closing minimised the window")) << app.log().toStdString();
+}
+
 } // namespace

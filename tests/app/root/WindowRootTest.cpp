@@ -24,12 +24,14 @@
 #include "ui/common/AppMessenger.h"
 #include "ui/common/SnackbarHost.h"
 #include "ui/common/SnackbarQueue.h"
+#include "ui/common/SnackbarView.h"
 #include "ui/window/WindowActionHolder.h"
 #include "ui/window/WindowFrameState.h"
 #include "ui/window/WindowTitleBar.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -38,6 +40,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <functional>
 
@@ -174,9 +177,12 @@ TEST_F(WindowRootTest, TheTrayMenuAndTheQuitQuestionFollowTheLanguage) {
 }
 
 // This display has no notification area: hidden, the window could come back only by the
-// hotkey, so closing minimises it, and says why once, where it can be read: as the window
-// comes back from the taskbar, not inside the minimised window.
-TEST_F(WindowRootTest, WithoutATrayIconClosingMinimisesTheWindowAndSaysSoOnceItIsBack) {
+// hotkey, so closing minimises it, and says why once, where it can be read: when the window is
+// back and has the focus again, not inside the minimised window, also where the platform
+// reports the window as normal while it is still away (Wayland's window protocol has no
+// minimised state: the toolkit reports a normal window right after minimising it). The bar
+// stays until its "OK".
+TEST_F(WindowRootTest, WithoutATrayIconClosingMinimisesTheWindowAndSaysWhyOnceItIsBackAndFocused) {
     ASSERT_FALSE(root->trayHost()->tray().isShown());
     SnackbarHost *messenger = appMessengerKey.messenger();
     ASSERT_NE(messenger, nullptr);
@@ -188,22 +194,100 @@ TEST_F(WindowRootTest, WithoutATrayIconClosingMinimisesTheWindowAndSaysSoOnceItI
     const auto told = [&] {
         return shown.count(WindowFrameState::minimizedInsteadText()) + messenger->queue().waitingCount();
     };
+    ASSERT_NE(root->view()->titleBar(), nullptr) << "the view puts the title bar above the pages";
+    // The offscreen platform has no window manager: the test moves the focus as one would, away
+    // from a minimised window and onto one brought back.
+    const auto focus = [&](QWidget *active) {
+        QApplication::setActiveWindow(active);
+        return waitUntil([&] { return window->isActiveWindow() == (active != nullptr); });
+    };
     window->show();
-    EXPECT_FALSE(window->close());
+    ASSERT_TRUE(focus(window.get()));
+
+    QTest::mouseClick(root->view()->titleBar()->closeButton(), Qt::LeftButton);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isMinimized());
-    EXPECT_EQ(told(), 0) << "nobody would read it in the minimised window";
     ASSERT_NE(root->view(), nullptr) << "the views stay";
-    window->showNormal();
-    ASSERT_FALSE(window->isMinimized());
-    EXPECT_TRUE(waitUntil([&] { return told() == 1; }));
+    ASSERT_TRUE(runQueuedWork());
+    EXPECT_EQ(told(), 0) << "nobody would read it in the minimised window";
+    // As Wayland's platform does: normal again at once, still active, the focus lost after.
+    window->windowHandle()->setWindowStates(Qt::WindowNoState);
+    ASSERT_TRUE(waitUntil([&] { return !window->isMinimized(); }));
+    ASSERT_TRUE(runQueuedWork());
+    EXPECT_EQ(told(), 0) << "reported normal right after the minimise, but never away";
+    ASSERT_TRUE(focus(nullptr));
+    ASSERT_TRUE(runQueuedWork());
+    EXPECT_EQ(told(), 0) << "away";
 
-    ASSERT_NE(root->view()->titleBar(), nullptr) << "the view puts the title bar above the pages";
+    ASSERT_TRUE(focus(window.get()));
+    ASSERT_TRUE(waitUntil([&] { return told() == 1; }));
+    ASSERT_NE(messenger->queue().current(), nullptr);
+    EXPECT_EQ(messenger->queue().current()->text, WindowFrameState::minimizedInsteadText());
+    EXPECT_EQ(messenger->queue().scheduledDuration(), std::nullopt) << "it stays until acted on";
+    ASSERT_NE(messenger->currentView(), nullptr);
+    QAbstractButton *ok = messenger->currentView()->actionButton();
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), "OK");
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return messenger->queue().current() == nullptr; }));
+
+    // Said once.
     QTest::mouseClick(root->view()->titleBar()->closeButton(), Qt::LeftButton);
     EXPECT_TRUE(window->isMinimized());
+    ASSERT_TRUE(focus(nullptr));
     window->showNormal();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(focus(window.get()));
+    ASSERT_TRUE(runQueuedWork());
     EXPECT_EQ(told(), 1) << "said once";
+    EXPECT_EQ(messenger->queue().current(), nullptr);
+}
+
+// The notice counts as told only once its bar has been on screen: one that waited behind
+// another bar comes up after it, one cleared away before it came up is told at the next return.
+TEST_F(WindowRootTest, TheMinimisedNoticeCountsAsToldOnlyOnceItWasOnScreen) {
+    SnackbarHost *messenger = appMessengerKey.messenger();
+    ASSERT_NE(messenger, nullptr);
+    ASSERT_NE(root->view()->titleBar(), nullptr);
+    const auto focus = [&](QWidget *active) {
+        QApplication::setActiveWindow(active);
+        return waitUntil([&] { return window->isActiveWindow() == (active != nullptr); });
+    };
+    const auto closeAndReturn = [&] {
+        QTest::mouseClick(root->view()->titleBar()->closeButton(), Qt::LeftButton);
+        EXPECT_TRUE(window->isMinimized());
+        EXPECT_TRUE(focus(nullptr));
+        window->showNormal();
+        EXPECT_TRUE(focus(window.get()));
+    };
+    const auto notice = [&]() -> const Snackbar * {
+        const Snackbar *current = messenger->queue().current();
+        return current && current->text == WindowFrameState::minimizedInsteadText() ? current : nullptr;
+    };
+    window->show();
+    ASSERT_TRUE(focus(window.get()));
+
+    // Behind a bar of work under way, cleared away with it before it came up.
+    showAppSnackbar(QStringLiteral("Syncing"), {.loading = true});
+    closeAndReturn();
+    ASSERT_TRUE(waitUntil([&] { return messenger->queue().waitingCount() == 1; }));
+    EXPECT_EQ(notice(), nullptr);
+    messenger->queue().clear();
+    ASSERT_TRUE(runQueuedWork());
+
+    // Told at the next return, behind another such bar: it comes up when that one ends.
+    const SnackbarHandle busy = showAppSnackbar(QStringLiteral("Syncing"), {.loading = true});
+    closeAndReturn();
+    ASSERT_TRUE(waitUntil([&] { return messenger->queue().waitingCount() == 1; }));
+    busy.close();
+    ASSERT_TRUE(waitUntil([&] { return notice() != nullptr; }));
+    ASSERT_NE(messenger->currentView(), nullptr);
+    ASSERT_NE(messenger->currentView()->actionButton(), nullptr);
+    QTest::mouseClick(messenger->currentView()->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return messenger->queue().current() == nullptr; }));
+
+    closeAndReturn();
+    ASSERT_TRUE(runQueuedWork());
+    EXPECT_EQ(messenger->queue().current(), nullptr) << "told once it was on screen";
 }
 
 TEST_F(WindowRootTest, TheWindowModesAreReadBackAtStart) {

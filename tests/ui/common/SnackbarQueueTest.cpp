@@ -171,6 +171,35 @@ TEST(SnackbarQueueTest, ABarThatReturnsWhenReplacedComesBackAfterTheBarThatRepla
     EXPECT_EQ(queue.waitingCount(), 0);
 }
 
+// A bar that stays has no time on screen: it waits for its action (or its handle), and the
+// bars behind it wait as long; replaced, it comes back and stays again.
+TEST(SnackbarQueueTest, ABarThatStaysClosesOnlyWhenActedOnAndComesBackWhenReplaced) {
+    SnackbarQueue queue;
+    const Snackbar staying =
+        buildAppSnackbar("Read me", {.seconds = 0, .returnsWhenReplaced = true, .stays = true}, kWide);
+    EXPECT_TRUE(staying.stays);
+    EXPECT_FALSE(buildAppSnackbar("Copied", {}, kWide).stays);
+    const SnackbarHandle told = queue.enqueue(staying);
+    const SnackbarHandle behind = queue.enqueue(bar("behind", 0ms));
+    EXPECT_EQ(queue.scheduledDuration(), std::nullopt) << "no time runs";
+    // A zero time would have run out by now.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(told.isClosed());
+    EXPECT_TRUE(told.isShowing());
+    EXPECT_FALSE(behind.isShowing());
+
+    const SnackbarHandle front = queue.replaceCurrent(bar("in front", 0ms));
+    ASSERT_TRUE(waitUntil([&] { return front.isClosed(); }));
+    EXPECT_EQ(queue.current()->text, "Read me");
+    EXPECT_EQ(queue.scheduledDuration(), std::nullopt) << "it stays again";
+
+    queue.close(told.id(), SnackbarClosedReason::action);
+    EXPECT_EQ(told.closedReason(), SnackbarClosedReason::action);
+    EXPECT_TRUE(behind.isShowing());
+    EXPECT_TRUE(waitUntil([&] { return behind.isClosed(); })) << "the bar behind keeps its own time";
+}
+
 TEST(SnackbarQueueTest, HandlesCloseTheirOwnBar) {
     SnackbarQueue queue;
     const SnackbarHandle a = queue.enqueue(bar("a"));
